@@ -1,0 +1,2 @@
+// Placeholder until the main program lands.
+int main() { return 0; }

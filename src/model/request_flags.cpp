@@ -1,0 +1,30 @@
+#include "model/request_flags.h"
+
+#include "platform/platform.h"
+
+namespace ortelan {
+
+RequestFlags& request_flags() {
+    static RequestFlags flags;
+    return flags;
+}
+
+void RequestFlags::reset() {
+    for (auto* f : {&MENU_REQUEST_PENDING, &FILE_CHOSEN, &INPUT_OPEN, &INPUT_FILE_ACCEPTED, &EXECUTE_REQUESTED,
+                    &REOPEN_REQUESTED, &STOP_REQUESTED, &CHECK_LISTING_REQUESTED, &FONT_DIALOG_REQUESTED,
+                    &Set_font_size_XYZ_is_Selected, &Set_font_size_name_GIRDER_is_Selected,
+                    &Set_font_size_NODE_is_Selected, &Set_font_size_ELEM_is_Selected, &EXIT_REQUESTED,
+                    &MENU_LANGUAGE_ENGLISH})
+        f->store(false);
+    for (auto& f : RECENT_FILE_CHOSEN) f.store(false);
+    for (auto& f : DISPLAY_COMMAND_FLAGS) f.store(false);
+    for (auto& f : BUTTON_ON) f.store(false);
+    FRAME_CLOSE_ALLOWED.store(true);
+}
+
+void raise_request(std::atomic<bool>& flag) {
+    flag.store(true);
+    if (has_platform()) platform().wake_user_thread();
+}
+
+}  // namespace ortelan

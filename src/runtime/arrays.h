@@ -1,0 +1,153 @@
+#pragma once
+// 1-based arrays of one to four extents, stored column-major like Fortran's,
+// so that a whole array written to a work file keeps its item order. Lower
+// bounds other than 1 may be given. An extent of zero or less gives an empty
+// array. Indices are checked in debug and test builds (ORTELAN_BOUNDS_CHECK).
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+namespace ortelan {
+
+struct Bounds {
+    std::int64_t lo = 1;
+    std::int64_t hi = 0;
+    constexpr std::int64_t extent() const { return hi >= lo ? hi - lo + 1 : 0; }
+};
+
+[[noreturn]] void array_index_error(const char* what, std::int64_t index, Bounds b);
+
+template <typename T, int R>
+class Array {
+    static_assert(!std::is_same_v<T, bool>, "use a byte or int32 type for logicals");
+
+public:
+    Array() { bounds_.fill(Bounds{1, 0}); }
+
+    // Extents only (every lower bound 1).
+    template <typename... I>
+        requires(sizeof...(I) == R && (std::is_integral_v<I> && ...))
+    explicit Array(I... extents) {
+        std::int64_t e[] = {static_cast<std::int64_t>(extents)...};
+        for (int k = 0; k < R; ++k) bounds_[k] = Bounds{1, e[k]};
+        allocate(T{});
+    }
+    template <typename... B>
+        requires(sizeof...(B) == R && (std::is_same_v<B, Bounds> && ...))
+    explicit Array(B... b) : bounds_{b...} {
+        allocate(T{});
+    }
+
+    // Re-creates the array with new extents, every item set to `fill`.
+    template <typename... I>
+        requires(sizeof...(I) == R && (std::is_integral_v<I> && ...))
+    void resize(I... extents) {
+        std::int64_t e[] = {static_cast<std::int64_t>(extents)...};
+        for (int k = 0; k < R; ++k) bounds_[k] = Bounds{1, e[k]};
+        allocate(T{});
+    }
+    void reset(std::array<Bounds, R> b, const T& fill = T{}) {
+        bounds_ = b;
+        allocate(fill);
+    }
+    void clear() {
+        data_.clear();
+        data_.shrink_to_fit();
+        bounds_.fill(Bounds{1, 0});
+    }
+    void fill(const T& v) { std::fill(data_.begin(), data_.end(), v); }
+
+    bool allocated() const { return !data_.empty(); }
+    bool empty() const { return data_.empty(); }
+    std::size_t size() const { return data_.size(); }
+    std::int64_t extent(int k = 1) const { return bounds_[k - 1].extent(); }
+    std::int64_t lower(int k = 1) const { return bounds_[k - 1].lo; }
+    std::int64_t upper(int k = 1) const { return bounds_[k - 1].hi; }
+    const std::array<Bounds, R>& bounds() const { return bounds_; }
+
+    T* data() { return data_.data(); }
+    const T* data() const { return data_.data(); }
+    auto begin() { return data_.begin(); }
+    auto end() { return data_.end(); }
+    auto begin() const { return data_.begin(); }
+    auto end() const { return data_.end(); }
+
+    template <typename... I>
+        requires(sizeof...(I) == R)
+    T& operator()(I... idx) {
+        return data_[offset(static_cast<std::int64_t>(idx)...)];
+    }
+    template <typename... I>
+        requires(sizeof...(I) == R)
+    const T& operator()(I... idx) const {
+        return data_[offset(static_cast<std::int64_t>(idx)...)];
+    }
+    // Address of the column that starts at (lo, j, ...): lets a routine work on
+    // a contiguous column like Fortran's A(1,J) passed to a vector argument.
+    template <typename... I>
+        requires(sizeof...(I) == R)
+    T* at_ptr(I... idx) {
+        return data_.data() + offset(static_cast<std::int64_t>(idx)...);
+    }
+
+    // Whether the index tuple lies inside the array.
+    template <typename... I>
+        requires(sizeof...(I) == R)
+    bool contains(I... idx) const {
+        std::int64_t v[] = {static_cast<std::int64_t>(idx)...};
+        for (int k = 0; k < R; ++k)
+            if (v[k] < bounds_[k].lo || v[k] > bounds_[k].hi) return false;
+        return true;
+    }
+
+    friend bool operator==(const Array& a, const Array& b) {
+        return a.bounds_ == b.bounds_ && a.data_ == b.data_;
+    }
+
+private:
+    void allocate(const T& fill) {
+        std::size_t n = 1;
+        for (auto& b : bounds_) n *= static_cast<std::size_t>(b.extent());
+        data_.assign(n, fill);
+    }
+    std::size_t offset(std::int64_t i0) const
+        requires(R == 1)
+    {
+        check(0, i0);
+        return static_cast<std::size_t>(i0 - bounds_[0].lo);
+    }
+    template <typename... I>
+    std::size_t offset(std::int64_t i0, I... rest) const
+        requires(R > 1)
+    {
+        std::int64_t v[] = {i0, rest...};
+        std::size_t off = 0;
+        std::size_t stride = 1;
+        for (int k = 0; k < R; ++k) {
+            check(k, v[k]);
+            off += static_cast<std::size_t>(v[k] - bounds_[k].lo) * stride;
+            stride *= static_cast<std::size_t>(bounds_[k].extent());
+        }
+        return off;
+    }
+    void check([[maybe_unused]] int k, [[maybe_unused]] std::int64_t i) const {
+#if defined(ORTELAN_BOUNDS_CHECK)
+        if (i < bounds_[k].lo || i > bounds_[k].hi) array_index_error("array index out of bounds", i, bounds_[k]);
+#endif
+    }
+
+    std::array<Bounds, R> bounds_;
+    std::vector<T> data_;
+};
+
+template <typename T> using Vec = Array<T, 1>;
+template <typename T> using Mat = Array<T, 2>;
+template <typename T> using Cube = Array<T, 3>;
+template <typename T> using Arr4 = Array<T, 4>;
+
+}  // namespace ortelan

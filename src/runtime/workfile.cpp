@@ -1,0 +1,389 @@
+#include "runtime/workfile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <bit>
+#include <utility>
+
+#include "runtime/cp932.h"
+
+namespace ortelan {
+namespace {
+
+static_assert(std::endian::native == std::endian::little, "work files are little-endian");
+
+constexpr std::size_t kBinaryBuffer = 1 << 20;
+
+// Opens read-write without truncation (or read-only); with regular_only, a
+// symbolic link or anything but a regular file is refused.
+std::FILE* open_stream(const std::filesystem::path& p, const OpenOptions& opt, std::string& error) {
+    int flags = opt.read_only ? O_RDONLY : (O_RDWR | O_CREAT);
+    flags |= O_CLOEXEC;
+    if (opt.regular_only) flags |= O_NOFOLLOW | O_NONBLOCK;
+    int fd = ::open(p.c_str(), flags, 0644);
+    if (fd < 0) {
+        int e = errno;
+        if (e == ELOOP && opt.regular_only)
+            error = p.string() + ": is a symbolic link";
+        else
+            error = p.string() + ": " + std::strerror(e);
+        return nullptr;
+    }
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || (!S_ISREG(st.st_mode) && (opt.regular_only || S_ISDIR(st.st_mode)))) {
+        error = p.string() + ": not a regular file";
+        ::close(fd);
+        return nullptr;
+    }
+    if (opt.regular_only) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* fp = fdopen(fd, opt.read_only ? "rb" : "r+b");
+    if (!fp) {
+        error = p.string() + ": " + std::strerror(errno);
+        ::close(fd);
+    }
+    return fp;
+}
+
+// Cuts the file at the current position: a write after a rewind or a read
+// makes the written record the last one.
+bool truncate_here(std::FILE* fp) {
+    if (std::fflush(fp) != 0) return false;
+    long pos = std::ftell(fp);
+    if (pos < 0) return false;
+    if (::ftruncate(fileno(fp), pos) != 0) return false;
+    return std::fseek(fp, pos, SEEK_SET) == 0;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- TextFile
+
+TextFile::~TextFile() { close(); }
+
+TextFile::TextFile(TextFile&& o) noexcept
+    : fp_(std::exchange(o.fp_, nullptr)),
+      path_(std::move(o.path_)),
+      error_(std::move(o.error_)),
+      writing_(o.writing_),
+      io_error_(o.io_error_) {}
+
+TextFile& TextFile::operator=(TextFile&& o) noexcept {
+    if (this != &o) {
+        close();
+        fp_ = std::exchange(o.fp_, nullptr);
+        path_ = std::move(o.path_);
+        error_ = std::move(o.error_);
+        writing_ = o.writing_;
+        io_error_ = o.io_error_;
+    }
+    return *this;
+}
+
+bool TextFile::fail(const char* what) {
+    error_ = path_.string() + ": " + what + ": " + std::strerror(errno);
+    io_error_ = true;
+    return false;
+}
+
+bool TextFile::open(const std::filesystem::path& p, OpenOptions opt) {
+    close();
+    path_ = p;
+    error_.clear();
+    io_error_ = false;
+    writing_ = false;
+    fp_ = open_stream(p, opt, error_);
+    return fp_ != nullptr;
+}
+
+bool TextFile::rewind() {
+    if (!fp_) return false;
+    if (std::fflush(fp_) != 0 || std::fseek(fp_, 0, SEEK_SET) != 0) return fail("rewind");
+    writing_ = false;
+    return true;
+}
+
+bool TextFile::seek_end() {
+    if (!fp_) return false;
+    if (std::fseek(fp_, 0, SEEK_END) != 0) return fail("seek");
+    writing_ = true;  // at the end: nothing after it to cut
+    return true;
+}
+
+bool TextFile::prepare_write() {
+    if (!fp_) {
+        error_ = path_.string() + ": not open";
+        return false;
+    }
+    if (!writing_) {
+        if (!truncate_here(fp_)) return fail("write");
+        writing_ = true;
+    }
+    return true;
+}
+
+bool TextFile::write_line(std::string_view record) {
+    if (!prepare_write()) return false;
+    if (std::fwrite(record.data(), 1, record.size(), fp_) != record.size() || std::fwrite("\r\n", 1, 2, fp_) != 2)
+        return fail("write");
+    return true;
+}
+
+bool TextFile::write_lines(const std::vector<std::string>& records) {
+    for (const auto& r : records)
+        if (!write_line(r)) return false;
+    return true;
+}
+
+ReadLine TextFile::read_line(std::string& record, std::size_t limit) {
+    record.clear();
+    if (!fp_) return ReadLine::Error;
+    if (writing_) {
+        // Reading right after writing: the stream must be repositioned first.
+        if (std::fflush(fp_) != 0) return fail("read"), ReadLine::Error;
+        writing_ = false;
+    }
+    bool any = false;
+    int c;
+    while ((c = std::getc(fp_)) != EOF) {
+        any = true;
+        if (c == '\n') break;
+        record.push_back(static_cast<char>(c));
+    }
+    if (c == EOF && std::ferror(fp_)) return fail("read"), ReadLine::Error;
+    if (!any) return ReadLine::End;
+    // A CR before the LF belongs to the line end.
+    if (!record.empty() && record.back() == '\r') record.pop_back();
+    if (record.size() > limit) {
+        record.resize(limit);
+        return ReadLine::TooLong;
+    }
+    return ReadLine::Ok;
+}
+
+ReadLine TextFile::read_record(std::string& record, std::size_t n) {
+    ReadLine r = read_line(record, n);
+    if (r == ReadLine::Ok || r == ReadLine::TooLong) record.resize(n, ' ');
+    return r;
+}
+
+bool TextFile::end_file() {
+    if (!fp_) return false;
+    if (!truncate_here(fp_)) return fail("truncate");
+    writing_ = true;
+    return true;
+}
+
+bool TextFile::flush() {
+    if (fp_ && std::fflush(fp_) != 0) return fail("write");
+    return fp_ != nullptr;
+}
+
+bool TextFile::close(bool keep) {
+    if (!fp_) return !io_error_;
+    bool ok = std::fclose(fp_) == 0;
+    fp_ = nullptr;
+    if (!ok) fail("close");
+    if (!keep) {
+        std::error_code ec;
+        std::filesystem::remove(path_, ec);
+    }
+    return ok && !io_error_;
+}
+
+// -------------------------------------------------------------- BinaryFile
+
+BinaryFile::~BinaryFile() { close(); }
+
+BinaryFile::BinaryFile(BinaryFile&& o) noexcept
+    : fp_(std::exchange(o.fp_, nullptr)),
+      path_(std::move(o.path_)),
+      error_(std::move(o.error_)),
+      writing_(o.writing_),
+      eof_(o.eof_),
+      io_error_(o.io_error_),
+      buffer_(std::move(o.buffer_)) {}
+
+BinaryFile& BinaryFile::operator=(BinaryFile&& o) noexcept {
+    if (this != &o) {
+        close();
+        fp_ = std::exchange(o.fp_, nullptr);
+        path_ = std::move(o.path_);
+        error_ = std::move(o.error_);
+        writing_ = o.writing_;
+        eof_ = o.eof_;
+        io_error_ = o.io_error_;
+        buffer_ = std::move(o.buffer_);
+    }
+    return *this;
+}
+
+bool BinaryFile::fail(const char* what) {
+    error_ = path_.string() + ": " + what + ": " + std::strerror(errno);
+    io_error_ = true;
+    return false;
+}
+
+bool BinaryFile::open(const std::filesystem::path& p, OpenOptions opt) {
+    close();
+    path_ = p;
+    error_.clear();
+    io_error_ = false;
+    writing_ = false;
+    eof_ = false;
+    fp_ = open_stream(p, opt, error_);
+    if (!fp_) return false;
+    buffer_.assign(kBinaryBuffer, 0);
+    std::setvbuf(fp_, buffer_.data(), _IOFBF, buffer_.size());
+    return true;
+}
+
+bool BinaryFile::rewind() {
+    if (!fp_) return false;
+    if (std::fflush(fp_) != 0 || std::fseek(fp_, 0, SEEK_SET) != 0) return fail("rewind");
+    writing_ = false;
+    eof_ = false;
+    return true;
+}
+
+bool BinaryFile::seek_end() {
+    if (!fp_) return false;
+    if (std::fseek(fp_, 0, SEEK_END) != 0) return fail("seek");
+    writing_ = true;
+    eof_ = false;
+    return true;
+}
+
+std::int64_t BinaryFile::position() { return fp_ ? std::ftell(fp_) : -1; }
+
+std::int64_t BinaryFile::size() {
+    if (!fp_) return -1;
+    std::fflush(fp_);
+    struct stat st {};
+    if (fstat(fileno(fp_), &st) != 0) return -1;
+    return st.st_size;
+}
+
+bool BinaryFile::prepare_write() {
+    if (!fp_) {
+        error_ = path_.string() + ": not open";
+        return false;
+    }
+    if (!writing_) {
+        if (!truncate_here(fp_)) return fail("write");
+        writing_ = true;
+        eof_ = false;
+    }
+    return true;
+}
+
+bool BinaryFile::prepare_read() {
+    if (!fp_) return false;
+    if (writing_) {
+        if (std::fflush(fp_) != 0) return fail("read");
+        writing_ = false;
+    }
+    return true;
+}
+
+bool BinaryFile::write_bytes(const void* p, std::size_t n) {
+    if (!prepare_write()) return false;
+    if (n && std::fwrite(p, 1, n, fp_) != n) return fail("write");
+    return true;
+}
+
+bool BinaryFile::write_i32(std::int32_t v) { return write_bytes(&v, 4); }
+bool BinaryFile::write_f64(double v) { return write_bytes(&v, 8); }
+bool BinaryFile::write_logical(bool v) { return write_i32(v ? -1 : 0); }
+bool BinaryFile::write_i32s(const std::int32_t* v, std::size_t n) { return write_bytes(v, 4 * n); }
+bool BinaryFile::write_f64s(const double* v, std::size_t n) { return write_bytes(v, 8 * n); }
+
+bool BinaryFile::write_text(std::string_view s, std::size_t n) {
+    std::string t = fit_to_width(s, n);
+    return write_bytes(t.data(), n);
+}
+
+bool BinaryFile::read_bytes(void* p, std::size_t n) {
+    if (!prepare_read()) return false;
+    if (n == 0) return true;
+    std::size_t got = std::fread(p, 1, n, fp_);
+    if (got == n) return true;
+    if (std::ferror(fp_)) return fail("read");
+    eof_ = true;
+    return false;
+}
+
+bool BinaryFile::read_i32(std::int32_t& v) { return read_bytes(&v, 4); }
+bool BinaryFile::read_f64(double& v) { return read_bytes(&v, 8); }
+bool BinaryFile::read_logical(bool& v) {
+    std::int32_t i = 0;
+    if (!read_i32(i)) return false;
+    v = i != 0;
+    return true;
+}
+bool BinaryFile::read_i32s(std::int32_t* v, std::size_t n) { return read_bytes(v, 4 * n); }
+bool BinaryFile::read_f64s(double* v, std::size_t n) { return read_bytes(v, 8 * n); }
+
+bool BinaryFile::read_text(std::string& s, std::size_t n) {
+    s.assign(n, ' ');
+    return read_bytes(s.data(), n);
+}
+
+bool BinaryFile::end_file() {
+    if (!fp_) return false;
+    if (!truncate_here(fp_)) return fail("truncate");
+    writing_ = true;
+    return true;
+}
+
+bool BinaryFile::flush() {
+    if (fp_ && std::fflush(fp_) != 0) return fail("write");
+    return fp_ != nullptr;
+}
+
+bool BinaryFile::close(bool keep) {
+    if (!fp_) return !io_error_;
+    bool ok = std::fclose(fp_) == 0;
+    fp_ = nullptr;
+    buffer_.clear();
+    buffer_.shrink_to_fit();
+    if (!ok) fail("close");
+    if (!keep) {
+        std::error_code ec;
+        std::filesystem::remove(path_, ec);
+    }
+    return ok && !io_error_;
+}
+
+// ------------------------------------------------------------ whole files
+
+bool read_text_lines(const std::filesystem::path& p, std::vector<std::string>& lines, std::string* error) {
+    lines.clear();
+    TextFile f;
+    if (!f.open(p, OpenOptions{.regular_only = false, .read_only = true})) {
+        if (error) *error = f.error();
+        return false;
+    }
+    std::string rec;
+    ReadLine r;
+    while ((r = f.read_line(rec)) == ReadLine::Ok) lines.push_back(rec);
+    if (r == ReadLine::Error) {
+        if (error) *error = f.error();
+        return false;
+    }
+    return true;
+}
+
+bool write_text_lines(const std::filesystem::path& p, const std::vector<std::string>& lines, std::string* error) {
+    TextFile f;
+    if (!f.open(p) || !f.rewind() || !f.end_file() || !f.write_lines(lines) || !f.close()) {
+        if (error) *error = f.error();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace ortelan

@@ -1,0 +1,139 @@
+#pragma once
+// Work files: sequential text files of records and binary stream files.
+//
+// Both are opened without truncation: a file keeps its previous contents until
+// it is rewound and written, and the first write after a rewind (or after any
+// read) cuts the file at that point, so the file ends after the last record
+// written, as a Fortran sequential or stream file does. Failures are reported
+// through the return values and error(); nothing is lost without a word.
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ortelan {
+
+struct OpenOptions {
+    // Refuse anything but a regular file (a symbolic link or a folder planted
+    // where the file should be); used for the files the program creates.
+    bool regular_only = false;
+    // Open for reading only; a missing file is then an error.
+    bool read_only = false;
+};
+
+enum class ReadLine { Ok, End, TooLong, Error };
+
+class TextFile {
+public:
+    TextFile() = default;
+    ~TextFile();
+    TextFile(TextFile&& o) noexcept;
+    TextFile& operator=(TextFile&& o) noexcept;
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+
+    // Opens (creating when missing, never truncating) and positions at the start.
+    bool open(const std::filesystem::path& p, OpenOptions opt = {});
+    bool is_open() const { return fp_ != nullptr; }
+    const std::filesystem::path& path() const { return path_; }
+    // The last failure: the path and the system's reason.
+    const std::string& error() const { return error_; }
+
+    bool rewind();
+    // Moves to the end, so that writes append (Fortran's POSITION='APPEND').
+    bool seek_end();
+
+    // Writes one record followed by CR LF.
+    bool write_line(std::string_view record);
+    bool write_lines(const std::vector<std::string>& records);
+
+    // Reads the next record without its line end (CR LF or LF). A record longer
+    // than `limit` bytes gives TooLong with its first `limit` bytes in `record`
+    // (the rest of the line is consumed), so the caller can report it.
+    ReadLine read_line(std::string& record, std::size_t limit = std::string::npos);
+    // Reads the next record as exactly n bytes, blank-padded (Fortran's Aw read
+    // of a record); TooLong when the record was longer than n.
+    ReadLine read_record(std::string& record, std::size_t n);
+
+    // Cuts the file at the current position (Fortran's ENDFILE).
+    bool end_file();
+    bool flush();
+    // Closes; with keep == false the file is deleted. Reports a failed write
+    // that only shows at close.
+    bool close(bool keep = true);
+
+private:
+    bool fail(const char* what);
+    bool prepare_write();
+    std::FILE* fp_ = nullptr;
+    std::filesystem::path path_;
+    std::string error_;
+    bool writing_ = false;  // last operation was a write (no truncation needed)
+    bool io_error_ = false;
+};
+
+class BinaryFile {
+public:
+    BinaryFile() = default;
+    ~BinaryFile();
+    BinaryFile(BinaryFile&& o) noexcept;
+    BinaryFile& operator=(BinaryFile&& o) noexcept;
+    BinaryFile(const BinaryFile&) = delete;
+    BinaryFile& operator=(const BinaryFile&) = delete;
+
+    bool open(const std::filesystem::path& p, OpenOptions opt = {});
+    bool is_open() const { return fp_ != nullptr; }
+    const std::filesystem::path& path() const { return path_; }
+    const std::string& error() const { return error_; }
+
+    bool rewind();
+    bool seek_end();
+    // Byte position from the start and end-of-file status of the last read.
+    std::int64_t position();
+    bool eof() const { return eof_; }
+    std::int64_t size();
+
+    bool write_i32(std::int32_t v);
+    bool write_f64(double v);
+    bool write_logical(bool v);  // 4 bytes, true = -1, false = 0
+    // Text padded with blanks (or cut on a character boundary) to n bytes.
+    bool write_text(std::string_view s, std::size_t n);
+    bool write_i32s(const std::int32_t* v, std::size_t n);
+    bool write_f64s(const double* v, std::size_t n);
+    bool write_bytes(const void* p, std::size_t n);
+
+    // Reads; false at end of file (eof() then true) or on an error.
+    bool read_i32(std::int32_t& v);
+    bool read_f64(double& v);
+    bool read_logical(bool& v);  // any non-zero value is true
+    bool read_text(std::string& s, std::size_t n);
+    bool read_i32s(std::int32_t* v, std::size_t n);
+    bool read_f64s(double* v, std::size_t n);
+    bool read_bytes(void* p, std::size_t n);
+
+    bool end_file();
+    bool flush();
+    bool close(bool keep = true);
+
+private:
+    bool fail(const char* what);
+    bool prepare_write();
+    bool prepare_read();
+    std::FILE* fp_ = nullptr;
+    std::filesystem::path path_;
+    std::string error_;
+    bool writing_ = false;
+    bool eof_ = false;
+    bool io_error_ = false;
+    std::vector<char> buffer_;
+};
+
+// Whole-file helpers for small text files (configuration files, markers).
+// Line ends CR LF or LF are both accepted; lines are returned without them.
+bool read_text_lines(const std::filesystem::path& p, std::vector<std::string>& lines, std::string* error = nullptr);
+bool write_text_lines(const std::filesystem::path& p, const std::vector<std::string>& lines,
+                      std::string* error = nullptr);
+
+}  // namespace ortelan
