@@ -1,0 +1,38 @@
+#pragma once
+// Opening an output file that another program may hold: the user is asked to
+// close it and try again, or to end the program.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "runtime/workfile.h"
+
+namespace ortelan {
+
+// The caption of every write-error retry box:
+// "Write Error  （キャンセルの場合は終了します）" (CP932).
+const std::string& write_error_caption();
+
+// The usual box text for an output file: the path (CP932, trailing blanks
+// dropped) followed by " is opened by other program, Please close and try
+// again !", cut to 1024 bytes on a character boundary.
+std::string write_error_text(std::string_view cp932_path);
+
+// The system's reason for the last failure of an open (CP932), without the
+// path that error() puts in front of it; empty when there is none.
+std::string open_failure_reason(const std::string& error, const std::filesystem::path& path);
+
+// Opens `path` for writing (without truncation, regular files only; the
+// writer rewinds and rewrites it). When the open fails, a box with the
+// caller's own box_text (followed by the system's reason on a line of its
+// own), the write-error caption, OK and Cancel and the stop icon is shown;
+// OK closes the file and tries again, Cancel ends the program with exit
+// status 4 (throws ProgramEnd). Returns only with the file open.
+void open_output_with_retry(TextFile& file, const std::filesystem::path& path, std::string_view box_text);
+void open_output_with_retry(BinaryFile& file, const std::filesystem::path& path, std::string_view box_text);
+
+// As above with write_error_text(cp932_path) as the box text.
+void open_output_with_retry(TextFile& file, std::string_view cp932_path);
+void open_output_with_retry(BinaryFile& file, std::string_view cp932_path);
+
+}  // namespace ortelan

@@ -1,0 +1,59 @@
+#pragma once
+// The run set-up: the results folder beside the input, the run's work files,
+// the input's text window, the recent-file list and the cleaned copy of the
+// input that every block reader reads.
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include "model/work_files.h"
+#include "platform/platform.h"
+#include "shell/shell_state.h"
+
+namespace ortelan {
+
+// Records of the cleaned copy are read as text of this many bytes; a line
+// whose text reaches the last of them is not copied.
+inline constexpr std::size_t CLEANED_LINE_WIDTH = 4096;
+
+// What happens to one input line in the cleaned copy.
+enum class CleanedLine {
+    Copy,     // write the (changed) line without its trailing blanks
+    Comment,  // first non-blank character "!": dropped
+    Blank,    // nothing but blanks and TABs: dropped
+    TooLong,  // text reaches byte 4096: dropped with a warning
+    End,      // "[END_ALL]" in columns 1-9: the copy ends here, the line is not copied
+};
+
+// Applies the copy rules to one line in place: TABs become blanks; each
+// full-width blank, full-width comma and ideographic comma becomes two blanks;
+// each "/" becomes "_"; trailing blanks are removed. The scan goes character
+// by character, so a trailing byte of a double-byte character is never taken
+// for one of these.
+CleanedLine clean_input_line(std::string& line);
+
+// Copies `source` from its current position into `target` from its current
+// position by the copy rules, up to the end or "[END_ALL]". A line too long
+// for the copy is dropped and, when check_listing is given, reported there
+// with its line number. When the source gave no line at all, one record
+// holding a single blank is written. Closes the target; leaves the source
+// open where the reading stopped. Returns the number of lines read.
+int copy_cleaned_input(TextFile& source, TextFile& target, TextFile* check_listing = nullptr);
+
+// The menu callback of recent-file item `position` (1..16): the menu code
+// supplies the one that records the choice for the idle loop.
+using RecentFileCallback = std::function<MenuCallback(int position)>;
+
+// The recent-file list in the configuration folder.
+std::string default_recent_file_list_path();
+
+// Sets the run up for the input named by shell.INPUT_FILE_NAME and its parts
+// (see the steps in the source). Afterwards members 1-22 of `files` are open,
+// member 1 on the cleaned copy; WORK_FILE_NAME(1) still names the input.
+// When the input cannot be used (its name has no CP932 form, it holds no
+// data, or a stop was requested) INPUT_OPEN and FILE_CHOSEN are cleared and
+// nothing more is opened. A Cancel in an open-failure box ends the program
+// with exit status 4 (ProgramEnd). User thread only.
+void prepare_run_files(ShellState& shell, WorkFileSet& files, const RecentFileCallback& recent_file_callback);
+
+}  // namespace ortelan

@@ -1,0 +1,104 @@
+#pragma once
+// The state of the shell: what the main program, the choice of the input and
+// the run set-up keep between analyses. It lives on the user thread (the Open
+// dialog's name check writes the name parts while the user thread waits in
+// its idle loop); what the GUI thread's callbacks store is in the request
+// flags. Texts are CP932; paths are kept trimmed (no blank padding).
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace ortelan {
+
+// Menu numbers, in the order the start-up hook builds the menu bar. Items
+// count from 1 within a menu, separators included; item 0 is the whole menu.
+enum MenuNumber : int {
+    MENU_FILE = 1,
+    MENU_ANALYSIS = 2,
+    MENU_DISPLAY = 3,
+    MENU_SETTING = 4,
+    MENU_RESULT = 5,
+    MENU_WINDOW = 6,
+    MENU_VERSION = 7,
+    MENU_MAKER = 8,
+    MENU_CHECK_LISTING = 9,
+    MENU_LANGUAGE = 10,
+};
+
+// The File menu's first recent-file item; items 1-4 (Open, Exit, print,
+// separator) stay when the recent files are rebuilt.
+inline constexpr int FIRST_RECENT_FILE_ITEM = 5;
+inline constexpr int LAST_RECENT_FILE_ITEM = 20;
+inline constexpr int MAX_RECENT_FILES = 16;
+// Bytes of a recent path shown as a File-menu item.
+inline constexpr std::size_t RECENT_FILE_ITEM_WIDTH = 128;
+
+// The name of the recent-file list in the configuration folder.
+inline constexpr const char* RECENT_FILE_LIST_NAME = "FILE_Provious_ORTELAN_SOLVERX";
+
+// One label font: its specification text ("'t'" face "''h" five height
+// digits ["i"] "'"), height in pixels, colour number of the 16-colour table,
+// italic flag and face number (1-6 of FONT_FACES, 0 none chosen yet).
+struct FontSetting {
+    std::string FONT_SPEC;
+    int FONT_HEIGHT = 0;
+    int FONT_COLOUR = 15;
+    bool FONT_ITALIC = false;
+    int FONT_FACE_NUMBER = 0;
+};
+inline constexpr int NUMBER_FONT_SETTINGS = 5;  // 1 common text, 2 girder names, 3 axes, 4 nodes, 5 elements
+inline constexpr int NUMBER_FONT_FACES = 6;
+
+struct ShellState {
+    // ------------------------------------------------------------ program
+    std::string PROGRAM_VERSION;
+    std::string PROGRAM_NAME;
+    std::string UPDATE_NOTE;
+    std::string SECOND_ARGUMENT;
+    // 0 interactive, 1 input path given, 2 path with "a" or an auto-execute
+    // file, 3 path with "b".
+    int RUN_MODE = 0;
+
+    // ------------------------------------------------------------ the input
+    // The chosen path as given, and its parts as the name check splits it:
+    // drive (empty on Linux), folder with its trailing separator, base name,
+    // extension with its dot (at most three more characters), and the stem
+    // (drive, folder and base name joined).
+    std::string INPUT_FILE_NAME;
+    std::string INPUT_DRIVE;
+    std::string INPUT_DIRECTORY;
+    std::string INPUT_BASE_NAME;
+    std::string INPUT_EXTENSION;
+    std::string INPUT_STEM;
+    std::string LAST_ACCEPTED_INPUT_NAME;
+
+    // ------------------------------------------------------------ recent files
+    // The configuration folder stands where the original program used the
+    // Windows directory; RECENT_FILE_LIST_PATH is the list file in it (empty:
+    // the run set-up takes the configuration folder's list).
+    std::string WINDOWS_DIRECTORY;
+    std::string RECENT_FILE_LIST_PATH;
+    // Index 1..NUMBER_RECENT_FILES, newest first (index 0 unused).
+    std::array<std::string, MAX_RECENT_FILES + 1> RECENT_FILES{};
+    int NUMBER_RECENT_FILES = 0;
+
+    // ------------------------------------------------------------ child windows
+    // Window i (unit i, i = 1..CHILD_WINDOW_COUNT) shows the input whose path is
+    // WINDOW_INPUT_PATH[i] (index 0, the start-up window, unused). The table
+    // grows with every new input; a window lives as long as the program. The
+    // unit of the current input's window is the WorkFileSet's TEXT_WINDOW_UNIT.
+    std::vector<std::string> WINDOW_INPUT_PATH = std::vector<std::string>(1);
+    int CHILD_WINDOW_COUNT = 0;
+    // The window configuration read at start-up (pixel height, text rows and
+    // columns give the font heights).
+    WindowSize WINDOW_CONFIG;
+
+    // ------------------------------------------------------------ fonts
+    // Index 1..5 and 1..6 (index 0 unused).
+    std::array<FontSetting, NUMBER_FONT_SETTINGS + 1> FONT_SETTING{};
+    std::array<std::string, NUMBER_FONT_FACES + 1> FONT_FACES{};
+};
+
+}  // namespace ortelan

@@ -1,0 +1,417 @@
+// The run set-up: the cleaned copy of the input, the results folder and its
+// work files, the recent-file list, the input's text window and the failures
+// that stop or end a run.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/request_flags.h"
+#include "platform/scripted/scripted_platform.h"
+#include "platform/system.h"
+#include "runtime/cp932.h"
+#include "runtime/program_end.h"
+#include "shell/run_files.h"
+#include "support/test_support.h"
+
+namespace ortelan {
+namespace {
+
+using test::read_file_bytes;
+using test::sj;
+using test::TempDir;
+using test::write_file_bytes;
+
+std::string join_crlf(const std::vector<std::string>& lines) {
+    std::string s;
+    for (const auto& l : lines) s += l + "\r\n";
+    return s;
+}
+
+// Copies the source text (CP932 bytes) through copy_cleaned_input and
+// returns the cleaned copy and the check listing.
+struct CopyResult {
+    std::string cleaned;
+    std::string check;
+    int lines = 0;
+};
+CopyResult copy_through(const std::string& source_bytes) {
+    TempDir dir;
+    write_file_bytes(dir / "in.abd", source_bytes);
+    TextFile source, target, chk;
+    EXPECT_TRUE(source.open(dir / "in.abd", OpenOptions{.read_only = true}));
+    EXPECT_TRUE(target.open(dir / "in.inn"));
+    EXPECT_TRUE(chk.open(dir / "in.CHK"));
+    CopyResult r;
+    r.lines = copy_cleaned_input(source, target, &chk);
+    EXPECT_FALSE(target.is_open());
+    EXPECT_TRUE(source.is_open());
+    chk.close();
+    r.cleaned = read_file_bytes(dir / "in.inn");
+    r.check = read_file_bytes(dir / "in.CHK");
+    return r;
+}
+
+TEST(CleanedCopy, DirtyInputGivesTheCleanedLines) {
+    // 堰 is 89 81: followed by "@" (40) its trail byte and the "@" must not be
+    // taken for a full-width blank (81 40).
+    const std::vector<std::string> source = {
+        sj("タイトル\tTAB入り"),
+        sj("  ! 注釈の行"),
+        sj("\t! TABの後の感嘆符"),
+        "",
+        " \t  \t",
+        sj("　　"),
+        "[GRID_COMMON]",
+        sj("G1，G2、G3　G4,G5"),
+        "LINE_FILE = C:/data/sub/route.LL2   ",
+        sj("堰@"),
+        " [END_ALL]",
+        "[end_all]",
+        "[END_ALL]",
+        "after the end",
+    };
+    const std::vector<std::string> expected = {
+        sj("タイトル TAB入り"),
+        sj("  ! TABの後の感嘆符").substr(1),
+        "",
+        "[GRID_COMMON]",
+        "G1  G2  G3  G4,G5",
+        "LINE_FILE = C:_data_sub_route.LL2",
+        sj("堰@"),
+        " [END_ALL]",
+        "[end_all]",
+    };
+    CopyResult r = copy_through(join_crlf(source));
+    EXPECT_EQ(r.cleaned, join_crlf(expected));
+    EXPECT_EQ(r.lines, 13);  // the "[END_ALL]" line is read, the rest is not
+    EXPECT_EQ(r.check, "");
+}
+
+TEST(CleanedCopy, LineRulesOneByOne) {
+    struct Case {
+        std::string line;
+        CleanedLine action;
+        std::string result;  // for Copy
+    };
+    const std::vector<Case> cases = {
+        {"!comment", CleanedLine::Comment, ""},
+        {"   !comment", CleanedLine::Comment, ""},
+        {"\t!x", CleanedLine::Copy, " !x"},
+        {"  \t ", CleanedLine::Blank, ""},
+        {sj("　"), CleanedLine::Copy, ""},
+        {sj("、"), CleanedLine::Copy, ""},
+        {"[END_ALL] trailing", CleanedLine::End, ""},
+        {"[END_ALL", CleanedLine::Copy, "[END_ALL"},
+        {"a/b//c  \t", CleanedLine::Copy, "a_b__c"},
+        {sj("表/示"), CleanedLine::Copy, sj("表_示")},  // 表 ends in 5C, a byte of its own character
+        {std::string(4095, 'x'), CleanedLine::Copy, std::string(4095, 'x')},
+        {std::string(4095, 'x') + "\t\t", CleanedLine::Copy, std::string(4095, 'x')},
+        {std::string(4096, 'x'), CleanedLine::TooLong, ""},
+    };
+    for (const auto& c : cases) {
+        std::string line = c.line;
+        CleanedLine action = clean_input_line(line);
+        EXPECT_EQ(action, c.action) << from_cp932(c.line);
+        if (action == CleanedLine::Copy) {
+            EXPECT_EQ(line, c.result) << from_cp932(c.line);
+        }
+    }
+}
+
+TEST(CleanedCopy, TooLongLineIsDroppedAndReported) {
+    CopyResult r = copy_through(join_crlf({"first", std::string(5000, 'y'), "third"}));
+    EXPECT_EQ(r.cleaned, "first\r\nthird\r\n");
+    EXPECT_NE(r.check.find("line 2 "), std::string::npos) << r.check;
+    EXPECT_NE(r.check.find("too long"), std::string::npos) << r.check;
+}
+
+TEST(CleanedCopy, EmptySourceAndImmediateEnd) {
+    EXPECT_EQ(copy_through("").cleaned, " \r\n");
+    EXPECT_EQ(copy_through("[END_ALL]\r\nrest\r\n").cleaned, "");
+    // LF line ends read the same as CR LF.
+    EXPECT_EQ(copy_through("a\nb\n").cleaned, "a\r\nb\r\n");
+}
+
+// ---------------------------------------------------------------- the set-up
+
+class RunFiles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto p = std::make_unique<ScriptedPlatform>();
+        scripted = p.get();
+        previous = set_platform(std::move(p));
+        request_flags().reset();
+        request_flags().INPUT_OPEN.store(true);
+        request_flags().FILE_CHOSEN.store(true);
+        // The File menu as the start-up hook builds it: items 1-4 stay.
+        int file = scripted->append_menu("File");
+        scripted->append_menu_item(file, "Open", {});
+        scripted->append_menu_item(file, "Exit", {});
+        scripted->append_menu_item(file, "Print", {});
+        scripted->append_menu_separator(file);
+        shell.RECENT_FILE_LIST_PATH = (dir.path() / RECENT_FILE_LIST_NAME).string();
+        shell.FONT_SETTING[1].FONT_SPEC = "'t'Arial''h00016'";
+    }
+    void TearDown() override {
+        files.close_all();
+        set_platform(std::move(previous));
+        request_flags().reset();
+    }
+
+    // Names the input as the name check would split it (ASCII folders).
+    std::filesystem::path choose(const std::string& base, const std::string& ext, const std::string& content) {
+        std::filesystem::path p = dir / (base + ext);
+        if (!content.empty() || !std::filesystem::exists(p)) write_file_bytes(p, content);
+        shell.INPUT_FILE_NAME = p.string();
+        shell.INPUT_DRIVE = "";
+        shell.INPUT_DIRECTORY = dir.path().string() + "/";
+        shell.INPUT_BASE_NAME = base;
+        shell.INPUT_EXTENSION = ext;
+        shell.INPUT_STEM = (dir.path() / base).string();
+        request_flags().INPUT_OPEN.store(true);
+        request_flags().FILE_CHOSEN.store(true);
+        return p;
+    }
+    void prepare() {
+        prepare_run_files(shell, files, [this](int k) { return [this, k] { chosen.push_back(k); }; });
+    }
+    // The file system names files in UTF-8.
+    std::filesystem::path results() const { return dir / "bridge_計算結果"; }
+    std::vector<std::string> message_boxes() const {
+        std::vector<std::string> out;
+        for (const auto& l : scripted->log())
+            if (l.rfind("message_box|", 0) == 0) out.push_back(l);
+        return out;
+    }
+    std::vector<std::string> recent_items() const {
+        std::vector<std::string> out;
+        auto menus = scripted->menus();
+        for (std::size_t i = 4; i < menus.at(0).items.size(); ++i) out.push_back(menus.at(0).items[i].text);
+        return out;
+    }
+
+    TempDir dir;
+    ScriptedPlatform* scripted = nullptr;
+    std::unique_ptr<Platform> previous;
+    ShellState shell;
+    WorkFileSet files;
+    std::vector<int> chosen;
+};
+
+TEST_F(RunFiles, CreatesTheResultsFolderMembersAndCleanedCopy) {
+    auto input = choose("bridge", ".abd", "TITLE\r\n! note\r\nG1/G2\t1\r\n[END_ALL]\r\n");
+    // Stored results of an earlier run stay: members are not truncated on open.
+    std::filesystem::create_directories(results());
+    write_file_bytes(results() / "bridge.Z1D", "stored");
+    prepare();
+
+    ASSERT_TRUE(request_flags().INPUT_OPEN.load());
+    EXPECT_TRUE(message_boxes().empty());
+    EXPECT_EQ(files.WORK_FILE_NAME[1], input);
+    const char* ext[] = {"",     "",     ".OUT", ".CHK", ".TEM", ".ZAB", ".ZUC", ".SPE", ".Z1D", ".Z1F", ".Z1R", ".Z2D",
+                         ".Z2F", ".Z2R", ".Z0D", ".Z0F", ".Z0R", ".Z3D", ".Z3F", ".Z3R", ".ZFA", ".ZTR", ".Z00"};
+    for (int k = 1; k <= NUMBER_WORK_FILES; ++k) {
+        EXPECT_TRUE(files.is_open(k)) << k;
+        if (k == 1) continue;
+        EXPECT_EQ(files.WORK_FILE_NAME[k], results() / (std::string("bridge") + ext[k])) << k;
+        EXPECT_TRUE(std::filesystem::is_regular_file(files.WORK_FILE_NAME[k])) << k;
+    }
+    EXPECT_EQ(read_file_bytes(results() / "bridge.Z1D"), "stored");
+    EXPECT_EQ(files.CLEANED_INPUT_FILE, results() / "bridge_KOVA_ABD.inn");
+    EXPECT_EQ(read_file_bytes(files.CLEANED_INPUT_FILE), "TITLE\r\nG1_G2 1\r\n");
+    // Member 1 now reads the cleaned copy; the user's input is unchanged.
+    std::string line;
+    ASSERT_EQ(files.input().read_line(line), ReadLine::Ok);
+    EXPECT_EQ(line, "TITLE");
+    ASSERT_EQ(files.input().read_line(line), ReadLine::Ok);
+    EXPECT_EQ(line, "G1_G2 1");
+    EXPECT_EQ(read_file_bytes(input), "TITLE\r\n! note\r\nG1/G2\t1\r\n[END_ALL]\r\n");
+
+    // The window and its lines.
+    EXPECT_EQ(files.TEXT_WINDOW_UNIT, 1);
+    EXPECT_EQ(shell.CHILD_WINDOW_COUNT, 1);
+    EXPECT_NE(scripted->log_text().find("open_text_window|1|" + input.string() + " \n"), std::string::npos);
+    EXPECT_NE(scripted->log_text().find("select_font|1|'t'Arial''h00016'"), std::string::npos);
+    std::vector<std::string> expected_lines = {
+        " DIRECTORY  = " + dir.path().string() + "/",
+        sj(" 入力ＩＮＰ File = bridge.abd"),
+        sj(" 出力ＯＵＴ File = bridge.OUT"),
+        sj(" 入力データチェック"),
+    };
+    auto lines = scripted->lines(1);
+    ASSERT_GE(lines.size(), expected_lines.size());
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 4, lines.end()), expected_lines);
+
+    // The recent-file list and the File menu.
+    EXPECT_EQ(shell.NUMBER_RECENT_FILES, 1);
+    EXPECT_EQ(shell.RECENT_FILES[1], input.string());
+    EXPECT_EQ(read_file_bytes(dir / RECENT_FILE_LIST_NAME), "  1\r\n" + input.string() + "\r\n");
+    EXPECT_EQ(recent_items(), std::vector<std::string>{input.string() + " "});
+    ASSERT_TRUE(scripted->choose_menu(MENU_FILE, 5));
+    EXPECT_EQ(chosen, std::vector<int>{1});
+}
+
+TEST_F(RunFiles, SameInputAgainReusesItsWindowAndHeadsTheList) {
+    auto other = choose("other", ".inp", "x\r\n");
+    prepare();
+    files.close_all();
+    auto input = choose("bridge", ".abd", "x\r\n");
+    prepare();
+    files.close_all();
+    scripted->clear_log();
+    choose("bridge", ".abd", "");
+    prepare();
+
+    EXPECT_EQ(shell.CHILD_WINDOW_COUNT, 2);
+    EXPECT_EQ(files.TEXT_WINDOW_UNIT, 2);
+    std::string log = scripted->log_text();
+    EXPECT_EQ(log.find("open_text_window"), std::string::npos);
+    EXPECT_NE(log.find("focus_window|2"), std::string::npos);
+    EXPECT_NE(log.find("maximise_window|2"), std::string::npos);
+    EXPECT_NE(log.find("clear_window|2"), std::string::npos);
+    EXPECT_EQ(shell.NUMBER_RECENT_FILES, 2);
+    EXPECT_EQ(read_file_bytes(dir / RECENT_FILE_LIST_NAME),
+              "  2\r\n" + input.string() + "\r\n" + other.string() + "\r\n");
+    EXPECT_EQ(recent_items(), (std::vector<std::string>{input.string() + " ", other.string() + " "}));
+}
+
+TEST_F(RunFiles, RecentListKeepsTheNewestSixteenAndMenuCutsLongPaths) {
+    // Sixteen older entries, the first one 200 bytes long: the new input pushes
+    // the oldest out.
+    shell.NUMBER_RECENT_FILES = 16;
+    const std::string long_path = "/data/" + std::string(190, 'L') + ".abd";
+    shell.RECENT_FILES[1] = long_path;
+    for (int i = 2; i <= 16; ++i) shell.RECENT_FILES[i] = "/data/old" + std::to_string(i) + ".abd";
+    auto input = choose("bridge", ".abd", "x\r\n");
+    prepare();
+
+    ASSERT_EQ(shell.NUMBER_RECENT_FILES, 16);
+    EXPECT_EQ(shell.RECENT_FILES[1], input.string());
+    EXPECT_EQ(shell.RECENT_FILES[2], long_path);
+    EXPECT_EQ(shell.RECENT_FILES[16], "/data/old15.abd");
+    std::vector<std::string> written;
+    ASSERT_TRUE(read_text_lines(dir / RECENT_FILE_LIST_NAME, written));
+    ASSERT_EQ(written.size(), 17u);
+    EXPECT_EQ(written[0], "  16");
+    EXPECT_EQ(written[2], long_path);  // the file keeps the path whole
+    EXPECT_EQ(written[16], "/data/old15.abd");
+    auto items = recent_items();
+    ASSERT_EQ(items.size(), 16u);
+    EXPECT_EQ(items[1], long_path.substr(0, 128) + " ");
+}
+
+TEST_F(RunFiles, EmptyInputGivesReadErrorAndNoRun) {
+    for (const std::string& content : {std::string(), std::string("  \r\n\t\r\n\r\n")}) {
+        auto input = choose("bridge", ".abd", content);
+        if (content.empty()) write_file_bytes(input, "");
+        scripted->clear_log();
+        prepare();
+
+        auto boxes = message_boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0], "message_box|Read Error| No Data in 入力　ＩＮＰ File = " + input.string() +
+                                " ,   Please close and try again  !|ok_cancel|stop|default=0|application|=cancel");
+        EXPECT_FALSE(request_flags().INPUT_OPEN.load());
+        EXPECT_FALSE(request_flags().FILE_CHOSEN.load());
+        EXPECT_EQ(read_file_bytes(input), content);
+        EXPECT_FALSE(files.is_open(1));
+        EXPECT_FALSE(std::filesystem::exists(results() / "bridge.OUT"));
+        EXPECT_EQ(shell.RECENT_FILES[1], input.string());
+        files.close_all();
+    }
+}
+
+TEST_F(RunFiles, StopRequestedOpensNothing) {
+    choose("bridge", ".abd", "x\r\n");
+    request_flags().STOP_REQUESTED.store(true);
+    prepare();
+    EXPECT_FALSE(request_flags().INPUT_OPEN.load());
+    EXPECT_FALSE(request_flags().FILE_CHOSEN.load());
+    for (int k = 1; k <= NUMBER_WORK_FILES; ++k) EXPECT_FALSE(files.is_open(k)) << k;
+    EXPECT_FALSE(std::filesystem::exists(files.CLEANED_INPUT_FILE));
+    EXPECT_EQ(shell.NUMBER_RECENT_FILES, 1);  // the list was written before the stop
+}
+
+TEST_F(RunFiles, UnwritableMemberAsksToRetryAndCancelEndsWithStatus4) {
+    struct Case {
+        const char* what;
+        int member;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"symbolic link", WF_OUT, "is a symbolic link"},
+        {"folder", WF_Z1D, "Is a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        choose("bridge", ".abd", "x\r\n");
+        std::filesystem::remove_all(results());
+        std::filesystem::create_directories(results());
+        std::filesystem::path planted =
+            results() / (std::string("bridge") + std::string(work_file_extension(c.member)));
+        if (c.member == WF_OUT)
+            std::filesystem::create_symlink(dir / "elsewhere.txt", planted);
+        else
+            std::filesystem::create_directory(planted);
+        scripted->clear_log();
+        // OK retries (the same failure again); the next box gets Cancel.
+        scripted->script_message_answer(MessageAnswer::Ok);
+        scripted->script_message_answer(MessageAnswer::Cancel);
+        try {
+            prepare();
+            ADD_FAILURE() << "the set-up went on";
+        } catch (const ProgramEnd& e) {
+            EXPECT_EQ(e.status(), EXIT_FILE_ERROR);
+        }
+        auto boxes = message_boxes();
+        ASSERT_EQ(boxes.size(), 2u);
+        std::string label = from_cp932(std::string(trim_right(work_file_description(c.member))));
+        std::string expected_head = "message_box|Write Error  （キャンセルの場合は終了します）|" + label +
+                                    planted.string() +
+                                    " is opened by other program,    Please close and try again  !\\n";
+        for (const auto& b : boxes) {
+            EXPECT_EQ(b.rfind(expected_head, 0), 0u) << b;
+            EXPECT_NE(b.find(c.reason), std::string::npos) << b;
+            EXPECT_NE(b.find("|ok_cancel|stop|"), std::string::npos) << b;
+        }
+        EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere.txt"));  // nothing written through the link
+        files.close_all();
+    }
+}
+
+TEST_F(RunFiles, NameWithoutCp932FormIsRefused) {
+    // A name that arrived as UTF-8 bytes of characters CP932 lacks (here a
+    // byte that is no CP932 character at all) cannot name the file.
+    choose("bridge", ".abd", "x\r\n");
+    shell.INPUT_FILE_NAME = dir.path().string() + "/\x80\xFD.abd";
+    shell.INPUT_STEM = dir.path().string() + "/\x80\xFD";
+    shell.INPUT_BASE_NAME = "\x80\xFD";
+    prepare();
+    auto boxes = message_boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("CP932"), std::string::npos) << boxes[0];
+    EXPECT_FALSE(request_flags().INPUT_OPEN.load());
+    EXPECT_FALSE(request_flags().FILE_CHOSEN.load());
+    EXPECT_EQ(shell.CHILD_WINDOW_COUNT, 0);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);  // only bridge.abd
+}
+
+TEST_F(RunFiles, RecentListDefaultsToTheConfigurationFolder) {
+    TempDir config;
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    std::string saved = old ? old : "";
+    setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+    shell.RECENT_FILE_LIST_PATH.clear();
+    auto input = choose("bridge", ".abd", "x\r\n");
+    prepare();
+    if (old)
+        setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(read_file_bytes(config / "ortelan-solverx" / RECENT_FILE_LIST_NAME), "  1\r\n" + input.string() + "\r\n");
+}
+
+}  // namespace
+}  // namespace ortelan
