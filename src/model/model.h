@@ -1,0 +1,583 @@
+#pragma once
+// The working tables of one analysis.
+//
+// The model and its results live in tables of parallel 1-based arrays: entry i
+// of every array of a table belongs to record i of that table. Tables refer to
+// one another by index, never by user number. Each table is a struct whose
+// fields keep the program's upper-case names; the Model inherits all of them,
+// so a routine writes `model.NODE_COORD(i, 1)` or `model.MAX_NODE`, and a
+// routine that needs one table only can take that table (`NodeTable&`).
+//
+// Element types:
+//   integer  std::int32_t
+//   real     double
+//   logical  Logical (std::int32_t: -1 true, 0 false, tested on the lowest
+//            bit, the form the binary work files use)
+//   text     Name20 (20 bytes CP932, blank-padded; a fresh entry is 20
+//            blanks), FixedName<40>/<100> for the few wider texts
+// Arrays are column-major (first index fastest). "6N" stands for 6 x MAX_NODE,
+// one entry per degree of freedom 6 x (node - 1) + d, d = 1..6 for UX, UY, UZ,
+// RX, RY, RZ.
+//
+// allocate_model_arrays creates, zero-filled, every table of the catalogue
+// (NodeTable .. ArchTable) that is not held; free_model_arrays releases them
+// and the stage and casting tables. The tables marked "allocated by ..." are
+// created and released by the step named; they live here so that every table
+// of the analysis has one home.
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <type_traits>
+#include <utility>
+
+#include "model/model_counts.h"
+#include "runtime/arrays.h"
+#include "runtime/cp932.h"
+
+namespace ortelan {
+
+using Logical = std::int32_t;
+inline constexpr Logical LOGICAL_TRUE = -1;
+inline constexpr Logical LOGICAL_FALSE = 0;
+constexpr Logical to_logical(bool b) { return b ? LOGICAL_TRUE : LOGICAL_FALSE; }
+constexpr bool is_true(Logical v) { return (v & 1) != 0; }
+
+// Real that marks a coordinate never given, and a point-load value not given.
+inline constexpr double COORDINATE_NOT_GIVEN = 1.0E200;
+inline constexpr double POINT_LOAD_NOT_GIVEN = 2.0E100;
+
+// A 1-based column-major array with the interface of Array<T, R>, for the
+// member-load tables whose full size is a product of capacities (elements x
+// load cases x loads per element) but whose entries are mostly never written.
+// Its memory is obtained zero-filled from the OS and committed page by page on
+// first write, so an entry never written costs no memory and reads as 0. What a
+// reader sees is exactly what a dense zero-filled array would give.
+template <typename T, int R>
+class LazyArray {
+    static_assert(std::is_trivially_copyable_v<T> && !std::is_same_v<T, bool>);
+
+public:
+    LazyArray() { bounds_.fill(Bounds{1, 0}); }
+    ~LazyArray() { release(); }
+    LazyArray(const LazyArray& o) : bounds_(o.bounds_), held_(o.held_) {
+        obtain(o.n_);
+        if (n_ != 0) std::memcpy(p_, o.p_, n_ * sizeof(T));
+    }
+    LazyArray& operator=(const LazyArray& o) {
+        if (this != &o) {
+            LazyArray t(o);
+            swap(t);
+        }
+        return *this;
+    }
+    LazyArray(LazyArray&& o) noexcept {
+        bounds_.fill(Bounds{1, 0});
+        swap(o);
+    }
+    LazyArray& operator=(LazyArray&& o) noexcept {
+        swap(o);
+        return *this;
+    }
+    void swap(LazyArray& o) noexcept {
+        std::swap(bounds_, o.bounds_);
+        std::swap(p_, o.p_);
+        std::swap(n_, o.n_);
+        std::swap(mapped_, o.mapped_);
+        std::swap(held_, o.held_);
+    }
+
+    // Re-creates the array with new extents, every item 0.
+    template <typename... I>
+        requires(sizeof...(I) == R && (std::is_integral_v<I> && ...))
+    void resize(I... extents) {
+        std::int64_t e[] = {static_cast<std::int64_t>(extents)...};
+        release();
+        std::size_t n = 1;
+        for (int k = 0; k < R; ++k) {
+            bounds_[k] = Bounds{1, e[k]};
+            n *= static_cast<std::size_t>(bounds_[k].extent());
+        }
+        obtain(n);
+        held_ = true;
+    }
+    void clear() {
+        release();
+        bounds_.fill(Bounds{1, 0});
+        held_ = false;
+    }
+    // Filling with 0 gives the memory back instead of writing every page.
+    void fill(const T& v) {
+        if (n_ == 0) return;
+        if (v == T{}) {
+            std::size_t n = n_;
+            release();
+            obtain(n);
+        } else {
+            std::fill(p_, p_ + n_, v);
+        }
+    }
+
+    // Whether the array has been created (also with an empty extent) and not
+    // released since.
+    bool held() const { return held_; }
+    bool allocated() const { return n_ != 0; }
+    bool empty() const { return n_ == 0; }
+    std::size_t size() const { return n_; }
+    std::int64_t extent(int k = 1) const { return bounds_[k - 1].extent(); }
+    std::int64_t lower(int k = 1) const { return bounds_[k - 1].lo; }
+    std::int64_t upper(int k = 1) const { return bounds_[k - 1].hi; }
+    const std::array<Bounds, R>& bounds() const { return bounds_; }
+    T* data() { return p_; }
+    const T* data() const { return p_; }
+    T* begin() { return p_; }
+    T* end() { return p_ + n_; }
+    const T* begin() const { return p_; }
+    const T* end() const { return p_ + n_; }
+
+    template <typename... I>
+        requires(sizeof...(I) == R)
+    T& operator()(I... idx) {
+        return p_[offset(static_cast<std::int64_t>(idx)...)];
+    }
+    template <typename... I>
+        requires(sizeof...(I) == R)
+    const T& operator()(I... idx) const {
+        return p_[offset(static_cast<std::int64_t>(idx)...)];
+    }
+    template <typename... I>
+        requires(sizeof...(I) == R)
+    T* at_ptr(I... idx) {
+        return p_ + offset(static_cast<std::int64_t>(idx)...);
+    }
+    template <typename... I>
+        requires(sizeof...(I) == R)
+    bool contains(I... idx) const {
+        std::int64_t v[] = {static_cast<std::int64_t>(idx)...};
+        for (int k = 0; k < R; ++k)
+            if (v[k] < bounds_[k].lo || v[k] > bounds_[k].hi) return false;
+        return true;
+    }
+
+private:
+    std::size_t offset(std::int64_t i0) const
+        requires(R == 1)
+    {
+        check(0, i0);
+        return static_cast<std::size_t>(i0 - bounds_[0].lo);
+    }
+    template <typename... I>
+    std::size_t offset(std::int64_t i0, I... rest) const
+        requires(R > 1)
+    {
+        std::int64_t v[] = {i0, rest...};
+        std::size_t off = 0;
+        std::size_t stride = 1;
+        for (int k = 0; k < R; ++k) {
+            check(k, v[k]);
+            off += static_cast<std::size_t>(v[k] - bounds_[k].lo) * stride;
+            stride *= static_cast<std::size_t>(bounds_[k].extent());
+        }
+        return off;
+    }
+    void check([[maybe_unused]] int k, [[maybe_unused]] std::int64_t i) const {
+#if defined(ORTELAN_BOUNDS_CHECK)
+        if (i < bounds_[k].lo || i > bounds_[k].hi) array_index_error("array index out of bounds", i, bounds_[k]);
+#endif
+    }
+    void obtain(std::size_t n);  // zero-filled memory for n items (model.cpp)
+    void release();
+
+    std::array<Bounds, R> bounds_;
+    T* p_ = nullptr;
+    std::size_t n_ = 0;
+    bool mapped_ = false;
+    bool held_ = false;
+};
+
+template <typename T> using LazyCube = LazyArray<T, 3>;
+template <typename T> using LazyArr4 = LazyArray<T, 4>;
+
+// Zero-filled memory straight from the OS (committed on first write) for
+// large blocks, calloc for small ones. Throws std::bad_alloc on failure.
+void* obtain_zeroed_memory(std::size_t bytes, bool& mapped);
+void release_zeroed_memory(void* p, std::size_t bytes, bool mapped);
+
+template <typename T, int R>
+void LazyArray<T, R>::obtain(std::size_t n) {
+    n_ = 0;
+    p_ = nullptr;
+    if (n == 0) return;
+    if (n > SIZE_MAX / sizeof(T)) throw std::bad_alloc();
+    p_ = static_cast<T*>(obtain_zeroed_memory(n * sizeof(T), mapped_));
+    n_ = n;
+}
+template <typename T, int R>
+void LazyArray<T, R>::release() {
+    if (p_ != nullptr) release_zeroed_memory(p_, n_ * sizeof(T), mapped_);
+    p_ = nullptr;
+    n_ = 0;
+    mapped_ = false;
+}
+
+// Whether an array is held: created (even with an empty extent) and not
+// released since. A dense array counts as held when it has items or was given
+// bounds other than the empty default.
+template <typename T, int R>
+bool is_held(const Array<T, R>& a) {
+    if (a.allocated()) return true;
+    for (const auto& b : a.bounds())
+        if (b.lo != 1 || b.hi != 0) return true;
+    return false;
+}
+template <typename T, int R>
+bool is_held(const LazyArray<T, R>& a) {
+    return a.held();
+}
+
+// ============================================================================
+// Tables allocated by allocate_model_arrays (extents in brackets).
+// ============================================================================
+
+// Nodes, records 1..NUMBER_NODE of MAX_NODE.
+struct NodeTable {
+    Vec<std::int32_t> NODE_NUMBER;        // [MAX_NODE] user node number (permuted by the renumbering)
+    Mat<double> NODE_LLOAD_P1;            // [MAX_NODE, 2] the two L live-load intensities p1
+    Vec<std::int32_t> NODE_SORTED_ORDER;  // [MAX_NODE] node indices in ascending number order
+    Mat<double> NODE_COORD;               // [MAX_NODE, 3] X, Y, Z
+    Vec<Logical> NODE_UNUSED;             // [MAX_NODE] belongs to no element
+    Vec<std::int32_t> BOUNDARY_CODE;      // [6N] 0 free, 1 fixed, 2 prescribed, 3 spring
+    Vec<std::int32_t> NODE_LOCAL_AXIS;    // [MAX_NODE] LocalAxisTable index, 0 global axes
+    Cube<double> NODE_SPRING_K;           // [MAX_NODE, 6, 6] 6x6 support spring of spring set s
+    Vec<std::int32_t> NODE_SPRING;        // [MAX_NODE] spring set of the node, 0 none
+    Vec<Logical> NODE_INFLUENCE;          // [MAX_NODE] a unit influence load is applied here
+    Vec<Name20> NODE_NAME;                // [MAX_NODE] node name (also third-point keywords)
+    Vec<std::int32_t> NODE_SWAY_INDEX;    // [MAX_NODE] cross-beam index of a deck grid node, else 0
+};
+
+// Elements, records 1..NUMBER_ELEMENT of MAX_ELEMENT.
+struct ElementTable {
+    Vec<std::int32_t> ELEMENT_NUMBER;        // [MAX_ELEMENT] user element number
+    Vec<std::int32_t> ELEMENT_SECTION;       // [MAX_ELEMENT] SectionTable index
+    Vec<std::int32_t> ELEMENT_MATERIAL;      // [MAX_ELEMENT] MaterialTable index; < 0: -(SPRING_ELEMENT_K row)
+    Cube<double> ELEMENT_DIRCOS;             // [MAX_ELEMENT, 3, 3] direction cosines of the element axes
+    Vec<double> ELEMENT_LENGTH;              // [MAX_ELEMENT]
+    Vec<double> ELEMENT_PLAN_LENGTH;         // [MAX_ELEMENT] horizontal projection of the length
+    Mat<double> ELEMENT_LLOAD_P1;            // [MAX_ELEMENT, 4] four L live-load p1 values
+    Vec<std::int32_t> ELEMENT_SORTED_ORDER;  // [MAX_ELEMENT] element indices in ascending number order
+    Mat<std::int32_t> ELEMENT_NODES;         // [MAX_ELEMENT, 3] node indices I, J, third point K
+    Mat<std::int32_t> ELEMENT_RELEASE;       // [MAX_ELEMENT, 12] end releases (1-6 end I, 7-12 end J)
+    Vec<std::int32_t> ELEMENT_WORK_FLAG;     // [MAX_ELEMENT] left by element stiffness for the end forces
+    Vec<Name20> ELEMENT_NAME;                // [MAX_ELEMENT]
+    Vec<std::int32_t> ELEMENT_GRID_KIND;     // [MAX_ELEMENT] 1 girder/cross-beam element of the grid, else 0
+    Vec<std::int32_t> ELEMENT_IMPACT_GROUP;  // [MAX_ELEMENT] row of IMPACT_SPAN_LENGTH (1 = span lengths)
+};
+
+// Sections, records 1..NUMBER_SECTION of MAX_SECTION.
+struct SectionTable {
+    Vec<std::int32_t> SECTION_NUMBER;  // [MAX_SECTION]
+    Vec<double> SECTION_AREA;          // [MAX_SECTION] A
+    Vec<double> SECTION_IY;            // [MAX_SECTION] Iy
+    Vec<double> SECTION_IZ;            // [MAX_SECTION] Iz
+    Vec<double> SECTION_J;             // [MAX_SECTION] J
+    Vec<Logical> SECTION_FLAG;         // [MAX_SECTION] cleared by the driver, set by the grid conversion
+    Vec<Name20> SECTION_NAME;          // [MAX_SECTION]
+};
+
+// Materials, records 1..NUMBER_MATERIAL of MAX_MATERIAL.
+struct MaterialTable {
+    Vec<std::int32_t> MATERIAL_NUMBER;  // [MAX_MATERIAL]
+    Vec<double> MATERIAL_E;             // [MAX_MATERIAL] Young's modulus
+    Vec<double> MATERIAL_NU;            // [MAX_MATERIAL] Poisson's ratio (or G when given so)
+    Vec<Name20> MATERIAL_NAME;          // [MAX_MATERIAL]
+};
+
+struct SpringElementTable {
+    Cube<double> SPRING_ELEMENT_K;  // [MAX_SPRING, 6, 6] coupling stiffness of each spring element
+};
+
+// Nodal local axes, records 1..NUMBER_LOCAL_AXIS of MAX_LOCAL_AXIS.
+struct LocalAxisTable {
+    Cube<double> LOCAL_AXIS_MATRIX;       // [MAX_LOCAL_AXIS, 3, 3] direction cosines
+    Vec<Name20> LOCAL_AXIS_NAME;          // [MAX_LOCAL_AXIS]
+    Vec<std::int32_t> LOCAL_AXIS_NUMBER;  // [MAX_LOCAL_AXIS] the entry's id
+};
+
+// Basic load cases 1..NUMBER_LOAD_CASE of MAX_LOAD_CASE (C).
+// MEMBER_LOAD_DIR and MEMBER_LOAD_VALUE are LazyArrays: dense to the reader,
+// but an entry never written takes no memory (a list place l of an element is
+// only ever written when the element has l loads in the case).
+struct LoadCaseTable {
+    Vec<Name20> LOAD_CASE_NAME;             // [C]
+    Mat<double> NODE_LOAD;                  // [6N, C] FX, FY, FZ, MX, MY, MZ per degree of freedom
+    Mat<double> CASE_DISPLACEMENT;          // [6N, C] solution vector
+    Mat<double> PRESCRIBED_DISP;            // [6N, C] prescribed displacements
+    Mat<std::int32_t> MEMBER_LOAD_COUNT;    // [MAX_ELEMENT, C] member loads of the element in the case
+    LazyCube<std::int32_t> MEMBER_LOAD_DIR;  // [MAX_ELEMENT, C, MAX_LOAD_PER_ELEMENT] direction/kind code
+    LazyArr4<double> MEMBER_LOAD_VALUE;     // [MAX_ELEMENT, C, 4, MAX_LOAD_PER_ELEMENT] F_Begin, F_End, X_Begin, X_End
+    Cube<double> FIXED_END_FORCE;           // [MAX_ELEMENT, C, 12]
+    Vec<std::int32_t> LOAD_CASE_OUTPUT_ORDER;  // [C]
+    // allocated by the solution phase around its listings:
+    Cube<double> CASE_NODE_RESULT;    // [NUMBER_NODE, MAX_LOAD_CASE, 6]
+    Cube<double> CASE_ELEMENT_FORCE;  // [NUMBER_ELEMENT, MAX_LOAD_CASE, 12]
+};
+
+// Named load cases 1..NUMBER_CASE_NAME of MAX_CASE_NAME (4001).
+struct CaseNameTable {
+    Vec<Name20> CASE_NAME;                // [MAX_CASE_NAME]
+    Vec<Name20> CASE_LABEL;               // [MAX_CASE_NAME] copy kept while the result views run
+    Vec<std::int32_t> CASE_OUTPUT_ORDER;  // [MAX_CASE_NAME]
+};
+
+// Deck grid: girders (MAX_GIRDER), cross beams (MAX_SWAY), deck lines
+// (MAX_LINE), cross lines (MAX_CROSS). Maps hold -1 where nothing is assigned
+// (the grid reading sets them so).
+struct GridTopology {
+    Vec<Name20> LINE_NAME;               // [MAX_LINE] deck-line names, girder lines included
+    Vec<Name20> CROSS_NAME;              // [MAX_CROSS]
+    Vec<Name20> GIRDER_NAME;             // [MAX_GIRDER]
+    Vec<Name20> SWAY_NAME;               // [MAX_SWAY]
+    Vec<std::int32_t> SWAY_CROSS_INDEX;  // [MAX_SWAY] index in the cross-line list, 0 while not listed
+    Vec<double> SWAY_SLOPE;              // [MAX_SWAY] plan slope dy/dx
+    Mat<Logical> LINE_SWAY_GIVEN;        // [MAX_LINE, MAX_SWAY]
+    Vec<Logical> SWAY_MINUS_MARK;        // [MAX_SWAY] named with a leading "-"
+    Vec<std::int32_t> SWAY_KIND;         // [MAX_SWAY] 0, 1, 2
+    Vec<Logical> SWAY_FLAG;              // [MAX_SWAY]
+    Mat<std::int32_t> GRID_POINT_MAP;    // [MAX_GIRDER, MAX_SWAY]
+    Mat<std::int32_t> GRID_NODE;         // [MAX_GIRDER, MAX_SWAY] node of grid point (g, s), -1 none
+    Mat<std::int32_t> GIRDER_ELEMENT;    // [MAX_GIRDER, MAX_SWAY] element of girder g in panel s
+    Mat<std::int32_t> SWAY_ELEMENT;      // [MAX_GIRDER - 1, MAX_SWAY] element of cross beam s, g..g+1
+};
+
+// Deck grid geometry; 1.0E200 marks a coordinate not given.
+struct GridGeometry {
+    Cube<double> LINE_POINT;                  // [MAX_LINE, MAX_CROSS, 3]
+    Cube<double> GIRDER_POINT;                // [MAX_GIRDER, MAX_CROSS, 3]
+    Mat<double> GIRDER_Z_CORRECTION;          // [MAX_GIRDER, MAX_CROSS]
+    Vec<std::int32_t> GIRDER_STATION_COUNT;   // [MAX_GIRDER]
+    Mat<std::int32_t> GIRDER_STATION_MAP;     // [MAX_GIRDER, MAX_SWAY]
+    Mat<double> LINE_STATION;                 // [MAX_LINE, MAX_SWAY]
+    Mat<double> GIRDER_STATION_AT_SWAY;       // [MAX_GIRDER, MAX_SWAY]
+};
+
+// Deck loads: distributed 1..NUMBER_DECK_LOAD of MAX_DECK_LOAD (D), point
+// loads 1..NUMBER_POINT_LOAD of MAX_POINT_LOAD (P).
+struct DeckLoadTable {
+    Vec<std::int32_t> DECK_LOAD_KIND;       // [D]
+    Vec<Name20> DECK_LOAD_CASE_NAME;        // [D]
+    Mat<std::int32_t> DECK_LOAD_LINES;      // [D, 2] left and right deck line
+    Arr4<double> DECK_LOAD_SURFACE;         // [D, 2, MAX_SWAY, 2] side, interval, start/end
+    Vec<double> DECK_LOAD_VALUE;            // [D]
+    Cube<double> DECK_LOAD_LINE;            // [D, MAX_SWAY, 2] interval, start/end
+    Mat<std::int32_t> DECK_LOAD_INTERVAL;   // [D, MAX_SWAY]
+    Vec<std::int32_t> DECK_LOAD_CASE;       // [D] CaseNameTable index
+    Vec<std::int32_t> POINT_LOAD_KIND;      // [P]
+    Vec<Name20> POINT_LOAD_CASE_NAME;       // [P]
+    Mat<std::int32_t> POINT_LOAD_REF_1;     // [P, 2] girder and cross-beam references
+    Mat<std::int32_t> POINT_LOAD_REF_2;     // [P, 2] line references
+    Mat<double> POINT_LOAD_VALUE;           // [P, 4] (p, 2) preset to 2.0E100 by every allocation call
+    Vec<std::int32_t> POINT_LOAD_CASE;      // [P] CaseNameTable index
+};
+
+// Fatigue lanes 1..NUMBER_FATIGUE_LANE of MAX_FATIGUE_LANE (100).
+struct FatigueLaneTable {
+    Vec<Name20> FATIGUE_LANE_NAME;         // [MAX_FATIGUE_LANE]
+    Mat<std::int32_t> FATIGUE_LANE_LINES;  // [MAX_FATIGUE_LANE, 4] left, right line, first, last cross beam
+};
+
+struct SpanTable {
+    Mat<double> IMPACT_SPAN_LENGTH;  // [MAX_IMPACT_GROUP, MAX_SPAN] row 1 span lengths, 2.. impact groups
+    Mat<std::int32_t> SPAN_SWAY;     // [MAX_SWAY, 2] the two cross beams bounding each span
+    Mat<double> SPAN_LANE;           // [MAX_SWAY, 2] left and right carriageway values
+};
+
+struct LaneCrossSection {
+    Mat<std::int32_t> INTERVAL_RANGE;          // [MAX_INTERVAL, 2]
+    Vec<std::int32_t> INTERVAL_SECTION_COUNT;  // [MAX_INTERVAL]
+    Vec<double> LANE_SECTION_POSITION;         // [MAX_LIVE_SECTION]
+    // allocated by the live-load loop:
+    Vec<std::int32_t> LANE_SECTION_FLAG;   // [MAX_LIVE_SECTION]
+    Mat<std::int32_t> LANE_SECTION_REF_1;  // [MAX_LIVE_SECTION, MAX_GIRDER + 5]
+    Mat<std::int32_t> LANE_SECTION_REF_2;  // [MAX_LIVE_SECTION, MAX_GIRDER + 5]
+    Mat<double> LANE_SECTION_X_1;          // [MAX_LIVE_SECTION, MAX_GIRDER + 5]
+    Mat<double> LANE_SECTION_X_2;          // [MAX_LIVE_SECTION, MAX_GIRDER + 5]
+    Mat<double> LANE_SECTION_VALUES_1;     // [MAX_LIVE_SECTION, 12]
+    Mat<double> LANE_SECTION_VALUES_2;     // [MAX_LIVE_SECTION, 12]
+};
+
+struct InfluenceWorkspace {
+    Vec<double> IL_WORK_VECTOR_1;      // [6N]
+    Vec<double> IL_WORK_VECTOR_2;      // [6N]
+    Mat<double> IL_ELEMENT_FORCE;      // [MAX_ELEMENT, 12]
+    Mat<double> IL_ALONG_VALUES_1;     // [MAX_SWAY, 12]
+    Mat<double> IL_ALONG_VALUES_2;     // [MAX_SWAY, 12]
+    Mat<double> IL_ALONG_ORD_A;        // [MAX_SWAY, 12]
+    Mat<double> IL_ALONG_ORD_B;        // [MAX_SWAY, 12]
+    Mat<double> IL_ALONG_PAIR_A;       // [MAX_SWAY, 2]
+    Mat<double> IL_ALONG_PAIR_B;       // [MAX_SWAY, 2]
+    Vec<double> IL_ALONG_POS_A;        // [MAX_SWAY]
+    Vec<double> IL_ALONG_POS_B;        // [MAX_SWAY]
+    Vec<std::int32_t> IL_ALONG_INT1_A;  // [MAX_SWAY]
+    Vec<std::int32_t> IL_ALONG_INT2_A;  // [MAX_SWAY]
+    Vec<std::int32_t> IL_ALONG_INT1_B;  // [MAX_SWAY]
+    Vec<std::int32_t> IL_ALONG_INT2_B;  // [MAX_SWAY]
+    Cube<double> LL_STATION_ENVELOPE;  // [MAX_SWAY, 12, 4]
+    // allocated by the solution and influence phases:
+    Vec<double> IL_DISP_VECTOR;      // [6N]
+    Mat<double> IL_ELEMENT_WORK;     // [MAX_ELEMENT, 12]
+    Cube<double> IL_BLOCK_NODE;      // [NUMBER_NODE, INFLUENCE_BLOCK, 6]
+    Cube<double> IL_BLOCK_REACTION;  // [NUMBER_NODE, INFLUENCE_BLOCK, 6]
+    Cube<double> IL_BLOCK_FORCE;     // [NUMBER_NODE, INFLUENCE_BLOCK, 12]
+};
+
+// One entry per cross beam, filled by the [ARCH] reader.
+struct ArchTable {
+    Vec<std::int32_t> ARCH_INT_1;  // [MAX_SWAY]
+    Vec<std::int32_t> ARCH_INT_2;  // [MAX_SWAY]
+    Vec<std::int32_t> ARCH_INT_3;  // [MAX_SWAY]
+    Vec<std::int32_t> ARCH_INT_4;  // [MAX_SWAY]
+    Vec<Name20> ARCH_NAME;         // [MAX_SWAY]
+    Vec<double> ARCH_REAL_1;       // [MAX_SWAY] AR_SWAY ratio
+    Vec<double> ARCH_REAL_2;       // [MAX_SWAY]
+};
+
+// ============================================================================
+// Tables allocated by the construction-stage set-up (released also by
+// free_model_arrays).
+// ============================================================================
+
+// Section constants per stage kind, each [NUMBER_SECTION].
+struct StageSectionTable {
+    Vec<double> SLAB_SECTION_AREA, SLAB_SECTION_IY, SLAB_SECTION_IZ, SLAB_SECTION_J;
+    Vec<double> CREEP_SECTION_AREA, CREEP_SECTION_IY, CREEP_SECTION_IZ, CREEP_SECTION_J;
+    Vec<double> SHRINK_SECTION_AREA, SHRINK_SECTION_IY, SHRINK_SECTION_IZ, SHRINK_SECTION_J;
+    Vec<double> PLUS_TEMP_SECTION_AREA, PLUS_TEMP_SECTION_IY, PLUS_TEMP_SECTION_IZ, PLUS_TEMP_SECTION_J;
+    Vec<double> MINUS_TEMP_SECTION_AREA, MINUS_TEMP_SECTION_IY, MINUS_TEMP_SECTION_IZ, MINUS_TEMP_SECTION_J;
+    Vec<double> BASE_SECTION_AREA, BASE_SECTION_IY, BASE_SECTION_IZ, BASE_SECTION_J;
+};
+
+struct CastingPositionTable {
+    Vec<std::int32_t> CAST_POS_COUNT;  // [NUMBER_GIRDER]
+    Mat<Name20> CAST_POS_NAME;         // [NUMBER_GIRDER, NUMBER_CASTING_POSITION]
+    Mat<std::int32_t> CAST_POS_SWAY;   // [NUMBER_GIRDER, NUMBER_CASTING_POSITION]
+    Mat<double> CAST_POS_END;          // [NUMBER_GIRDER, NUMBER_CASTING_POSITION]
+    Mat<double> CAST_POS_BEGIN;        // [NUMBER_GIRDER, NUMBER_CASTING_POSITION]
+};
+
+struct CastingStepTable {
+    Vec<std::int32_t> STEP_INT_1, STEP_INT_2, STEP_INT_3, STEP_INT_4, STEP_INT_5;  // [NUMBER_CASTING_STEP]
+    Vec<FixedName<100>> STEP_TITLE;           // [NUMBER_CASTING_STEP]
+    Mat<Name20> STEP_POINT_NAME;              // [NUMBER_CASTING_STEP, MAX_STEP_ITEM_1]
+    Mat<Name20> STEP_LINE_NAME_1;             // [NUMBER_CASTING_STEP, MAX_STEP_ITEM_2]
+    Mat<Name20> STEP_LINE_NAME_2;             // [NUMBER_CASTING_STEP, MAX_STEP_ITEM_2]
+    Mat<FixedName<40>> STEP_SURFACE_NAME;     // [NUMBER_CASTING_STEP, MAX_STEP_ITEM_3]
+    Mat<Name20> STEP_SURFACE_NAME_2;          // [NUMBER_CASTING_STEP, MAX_STEP_ITEM_3]
+    Cube<double> STEP_LINE_VALUE;             // [NUMBER_CASTING_STEP, MAX_STEP_ITEM_2, 8 or NUMBER_GIRDER]
+    Mat<double> STEP_SURFACE_VALUE;           // [NUMBER_CASTING_STEP, MAX_STEP_ITEM_3]
+};
+
+// ============================================================================
+// Tables allocated and released by the driver and the calculation steps
+// (not touched by allocate_model_arrays / free_model_arrays).
+// ============================================================================
+
+struct CastingState {
+    Vec<double> CAST_LENGTH;              // [NUMBER_ELEMENT]
+    Mat<std::int32_t> CAST_ELEMENT_STEP;  // [NUMBER_ELEMENT, 2]
+    Mat<double> CAST_PANEL_POSITION;      // [NUMBER_GIRDER, NUMBER_SWAY - 1]
+    Cube<std::int32_t> CAST_PANEL_STEP;   // [NUMBER_GIRDER, NUMBER_SWAY - 1, 2]
+    Vec<std::int32_t> CAST_STEP_FLAG;     // [NUMBER_CASTING_STEP]
+    Vec<Name20> CASTING_CASE_NAMES;       // [NUMBER_CASTING_LOAD]
+};
+
+struct SkylineMatrix {
+    Vec<std::int32_t> PROFILE_COLUMN_POINTER;  // [6N] cumulative column pointers
+    Vec<double> STIFFNESS_DIAGONAL;            // [6N]
+    Vec<double> STIFFNESS_PROFILE;             // [SKYLINE_LENGTH]
+};
+
+struct CaseResultTable {
+    Cube<double> NODE_RESULT;          // [NUMBER_NODE, NUMBER_CASE_NAME, 6]
+    Cube<double> ELEMENT_RESULT;       // [NUMBER_ELEMENT, NUMBER_CASE_NAME, 12]
+    Cube<double> DISPLAY_NODE_RESULT;  // [NUMBER_NODE, NUMBER_CASE_NAME, 6]
+    Arr4<double> GIRDER_DISP_RESULT;   // [NUMBER_GIRDER, NUMBER_SWAY, NUMBER_CASE_NAME, 6]
+    Arr4<double> GIRDER_FORCE_RESULT;  // [NUMBER_GIRDER, NUMBER_SWAY - 1, NUMBER_CASE_NAME, 12]
+    Cube<double> DETAIL_SPAN_VALUE_4;  // [NUMBER_SPAN + 1, NUMBER_GIRDER, 4]
+    Cube<double> DETAIL_SPAN_VALUE_8;  // [NUMBER_SPAN, NUMBER_GIRDER, 8]
+};
+
+struct GirderLine {
+    Vec<std::int32_t> GIRDER_FIRST_PANEL;  // [NUMBER_GIRDER]
+    Vec<std::int32_t> GIRDER_PANEL_COUNT;  // [NUMBER_GIRDER]
+    Mat<double> GIRDER_STATION;            // [NUMBER_GIRDER, NUMBER_SWAY - 1]
+    Mat<double> GIRDER_PLAN_STATION;       // [NUMBER_GIRDER, NUMBER_SWAY - 1]
+    Mat<std::int32_t> GIRDER_DIAGRAM_MAP;  // [NUMBER_GIRDER, NUMBER_SWAY]
+};
+
+// Work arrays of the node renumbering, created by the driver before reading.
+struct RenumberingWork {
+    Vec<std::int32_t> RENUM_WORK_1, RENUM_WORK_2, RENUM_WORK_3, RENUM_WORK_4;
+    Vec<std::int32_t> RENUM_TAKEN;                // [max(MAX_NODE, MAX_ELEMENT)]
+    Mat<std::int32_t> RENUM_NODE_ELEMENTS;        // [MAX_NODE, MAX_ELEMENT_PER_NODE]
+    Mat<double> RENUM_SAVED_COORD;                // [MAX_NODE, 3]
+    Mat<std::int32_t> RENUM_SAVED_ELEMENT_NODES;  // [MAX_ELEMENT, 3]
+};
+
+// ============================================================================
+
+// Every table of one analysis. Owned by the analysis driver and passed by
+// reference; the capacities and counts (ModelCounts) and the derived-case
+// positions (LoadCaseIndex) are part of it.
+struct Model : ModelCounts,
+               LoadCaseIndex,
+               NodeTable,
+               ElementTable,
+               SectionTable,
+               MaterialTable,
+               SpringElementTable,
+               LocalAxisTable,
+               LoadCaseTable,
+               CaseNameTable,
+               GridTopology,
+               GridGeometry,
+               DeckLoadTable,
+               FatigueLaneTable,
+               SpanTable,
+               LaneCrossSection,
+               InfluenceWorkspace,
+               ArchTable,
+               StageSectionTable,
+               CastingPositionTable,
+               CastingStepTable,
+               CastingState,
+               SkylineMatrix,
+               CaseResultTable,
+               GirderLine,
+               RenumberingWork {
+    ModelCounts& counts() { return *this; }
+    const ModelCounts& counts() const { return *this; }
+    LoadCaseIndex& case_index() { return *this; }
+    const LoadCaseIndex& case_index() const { return *this; }
+};
+
+// Creates, zero-filled, every table of the catalogue (NodeTable .. ArchTable)
+// that is not held, with the extents its capacities give now (an extent below
+// 1 gives an empty array; sizes are computed in 64 bits). A held table keeps
+// its extents and contents. Then, in every call, POINT_LOAD_VALUE(p, 2) :=
+// 2.0E100 for every row p the array holds. A table that cannot be obtained
+// ends the program (ProgramEnd, EXIT_INPUT_ERROR: the model is too large).
+void allocate_model_arrays(Model& m);
+
+// Releases every table that allocate_model_arrays creates, and the
+// StageSectionTable, CastingPositionTable and CastingStepTable. Tables not
+// held are passed over; every other table is left alone.
+void free_model_arrays(Model& m);
+
+// Bytes the catalogue tables would take when allocated from the capacities of
+// `c` (dense size: a LazyArray counts at its full size).
+std::int64_t model_arrays_bytes(const ModelCounts& c);
+
+}  // namespace ortelan
