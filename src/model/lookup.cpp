@@ -1,0 +1,38 @@
+#include "model/lookup.h"
+
+#include <string>
+
+#include "model/input_stop.h"
+#include "runtime/cp932.h"
+#include "runtime/fixed_write.h"
+
+namespace ortelan {
+
+std::int32_t find_integer_index(std::int32_t count, const Vec<std::int32_t>& table, std::int32_t value) {
+    for (std::int32_t i = 1; i <= count; ++i)
+        if (table(i) == value) return i;
+    return -1;
+}
+
+std::int32_t find_node_index(WorkFileSet& files, std::int32_t count, const Vec<std::int32_t>& node_numbers,
+                             std::int32_t node_number, std::string_view owner_name, std::int32_t& error_count,
+                             std::string_view title, std::int32_t owner_number) {
+    const std::int32_t found = find_integer_index(count, node_numbers, node_number);
+    if (found > 0 || owner_number == -1) return found;
+
+    TextFile& chk = files.chk();
+    chk.write_line(free_line({trim_right(title)}));
+    chk.write_line(format_line("(6X,A,I15)", {"The NODE is not existed, Node =", node_number}));
+    ++error_count;
+    if (owner_number > 0)
+        chk.write_line(format_line("(6X,A31,A20)", {"         for element No       =", fit_to_width(owner_name, 20)}));
+    if (error_count > 999) {
+        static const std::string text =
+            std::string("Too Many Errors (>999) in Your Data,") + " See *.chk & Correct *.abd, Then try again !  ";
+        static const std::string caption = "PRESS <ENTER> KEY TO Exit ...";
+        stop_on_input_error(files, text, caption);
+    }
+    return -1;
+}
+
+}  // namespace ortelan
