@@ -17,7 +17,7 @@ void stop_on_input_error(WorkFileSet& files, std::string_view box_text, std::str
     box.text = std::string(box_text);
     box.caption = std::string(caption);
     box.buttons = MessageButtons::Ok;
-    box.icon = MessageIcon::Stop;
+    box.icon = MessageIcon::Information;
     platform().message_box(box);
 
     TextFile& chk = files.chk();

@@ -66,7 +66,7 @@ TEST_F(FailureHelpers, InputStopShowsTheBoxOpensTheListingAndEndsWithStatus1) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0],
               "message_box|PRESS <ENTER> KEY TO Exit ...|122.橋面荷重[GRID_LOAD]Error in Your Data,"
-              "|ok|stop|default=0|application|=ok");
+              "|ok|information|default=0|application|=ok");
     // The editor comes after the box and sees what was written so far.
     auto log = scripted->log_text();
     EXPECT_LT(log.find("message_box|"), log.find("run_editor_and_wait|" + (dir / "bridge.CHK").string()));
