@@ -14,7 +14,7 @@ void RequestFlags::reset() {
                     &REOPEN_REQUESTED, &STOP_REQUESTED, &CHECK_LISTING_REQUESTED, &FONT_DIALOG_REQUESTED,
                     &Set_font_size_XYZ_is_Selected, &Set_font_size_name_GIRDER_is_Selected,
                     &Set_font_size_NODE_is_Selected, &Set_font_size_ELEM_is_Selected, &EXIT_REQUESTED,
-                    &MENU_LANGUAGE_ENGLISH})
+                    &MENU_LANGUAGE_ENGLISH, &WINDOW_CLOSE_REQUESTED})
         f->store(false);
     for (auto& f : RECENT_FILE_CHOSEN) f.store(false);
     for (auto& f : DISPLAY_COMMAND_FLAGS) f.store(false);

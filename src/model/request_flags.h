@@ -63,6 +63,9 @@ struct RequestFlags {
     std::atomic<bool> EXIT_REQUESTED{false};
     std::atomic<bool> FRAME_CLOSE_ALLOWED{true};
     std::atomic<bool> MENU_LANGUAGE_ENGLISH{false};
+    // The Window menu's Close: the idle loop closes the input window that has
+    // the focus (the window table belongs to the user thread).
+    std::atomic<bool> WINDOW_CLOSE_REQUESTED{false};
 
     // Puts every flag back to its state at program start (tests).
     void reset();
