@@ -1,0 +1,33 @@
+#include "listings/listing_text.h"
+
+#include "platform/system.h"
+#include "runtime/program_end.h"
+
+namespace ortelan::listing {
+
+std::string adjust_right(std::string_view s) {
+    std::string_view body = trim_right(s);
+    return std::string(s.size() - body.size(), ' ') + std::string(body);
+}
+
+std::string right_adjusted_name(const Name20& name, std::size_t width) {
+    return adjust_right(fit_to_width(name.padded(), width));
+}
+
+std::string number_text(double v) { return std::string(trim(format_line("(F15.3)", {v}))); }
+
+std::string path_message_text(const std::filesystem::path& p) {
+    if (auto t = try_cp932_path(p)) return *t;
+    return to_cp932(p.string());
+}
+
+void end_on_output_failure(WorkFileSet& files, const std::string& cp932_path, const std::string& reason) {
+    static const std::string head = to_cp932(" Write Error: ");
+    static const std::string middle = to_cp932(" could not be written completely: ");
+    TextFile& chk = files.chk();
+    chk.write_line(head + std::string(trim_right(cp932_path)) + middle + to_cp932(reason));
+    chk.flush();
+    end_program(EXIT_FILE_ERROR, "cannot write " + from_cp932(trim_right(cp932_path)) + ": " + reason);
+}
+
+}  // namespace ortelan::listing

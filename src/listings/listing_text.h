@@ -1,0 +1,76 @@
+#pragma once
+// Small text helpers shared by the listing writers: fixed-width fields of
+// names, 85-column records, and a line writer that remembers whether every
+// write succeeded. Internal to the listings library.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/work_files.h"
+#include "runtime/cp932.h"
+#include "runtime/fixed_write.h"
+#include "runtime/workfile.h"
+
+namespace ortelan::listing {
+
+// Width of a record of the input echo.
+inline constexpr std::size_t ECHO_WIDTH = 85;
+
+// The text cut or padded to `width` bytes (cut on a character boundary).
+inline std::string padded(std::string_view s, std::size_t width = ECHO_WIDTH) { return fit_to_width(s, width); }
+
+// `width` blanks.
+inline std::string blanks(std::size_t width = ECHO_WIDTH) { return std::string(width, ' '); }
+
+// Trailing blanks moved to the front (Fortran's ADJUSTR): the text keeps its
+// length and stands at the right end.
+std::string adjust_right(std::string_view s);
+
+// The first `width` bytes of a name (cut on a character boundary), moved to
+// the right end of those `width` columns.
+std::string right_adjusted_name(const Name20& name, std::size_t width);
+
+// A number written with F15.3 and stripped of its blanks: 12.5 -> "12.500".
+std::string number_text(double v);
+
+// The CP932 text of a path for messages and listings.
+std::string path_message_text(const std::filesystem::path& p);
+
+// Writes records to a text file and remembers the first failure, so that a
+// writer can go on and test once at the end.
+class LineWriter {
+public:
+    explicit LineWriter(TextFile& file) : file_(file) {}
+    void line(std::string_view record) {
+        if (!file_.write_line(record) && ok_) {
+            ok_ = false;
+            error_ = file_.error();
+        }
+    }
+    void lines(const std::vector<std::string>& records) {
+        for (const auto& r : records) line(r);
+    }
+    bool ok() const { return ok_; }
+    const std::string& error() const { return error_; }
+    // Flushes the file; a write failure that only shows now counts too.
+    bool flush() {
+        if (!file_.flush() && ok_) {
+            ok_ = false;
+            error_ = file_.error();
+        }
+        return ok_;
+    }
+    TextFile& file() { return file_; }
+
+private:
+    TextFile& file_;
+    bool ok_ = true;
+    std::string error_;
+};
+
+// Reports an output file that could not be written completely: a line in the
+// check listing, then the program ends with exit status 4 (ProgramEnd).
+[[noreturn]] void end_on_output_failure(WorkFileSet& files, const std::string& cp932_path, const std::string& reason);
+
+}  // namespace ortelan::listing

@@ -1,0 +1,175 @@
+#pragma once
+// The frame that every reader of the general model shares: finding a block in
+// the cleaned input, reading its rows up to the end line, listing unknown
+// input and counts in the check listing, echoing accepted rows into the .TEM
+// file, and the fatal stop of a reading stage.
+//
+// A reader works like this:
+//
+//     BlockInput block(files);
+//     if (!block.find(COORDINATE_HEADER)) return;          // absent: no message
+//     InputEchoTrace echo(files);
+//     echo.write(block.header_line());
+//     std::string row;
+//     for (;;) {
+//         BlockRow r = block.next_row(row);
+//         if (r == BlockRow::EndOfFile) break;              // no end records
+//         if (r == BlockRow::EndLine) { echo.write_end(row); break; }
+//         if (!read_free(row, ...)) { write_unknown_input(files.chk(), MESSAGE, row); ++errors; continue; }
+//         ...
+//     }
+//
+// Records are CP932 bytes; every width counts bytes.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "model/work_files.h"
+
+namespace ortelan {
+
+// Bytes of a record as the readers see it; a longer line is cut (on a
+// character boundary) and a warning line goes to the check listing.
+inline constexpr std::size_t BLOCK_RECORD_LENGTH = 512;
+
+// What the general model reading keeps while it reads one model. Owned by the
+// analysis driver; cleared by read_general_model at its start; read by the
+// model check afterwards. The marks are 1 when their block gave something.
+struct GeneralModelReadState {
+    std::int32_t READ_ERROR_COUNT = 0;
+    std::int32_t READ_WARNING_COUNT = 0;
+    std::int32_t COORDINATE_GIVEN = 0;
+    std::int32_t ELEMENT_GIVEN = 0;
+    std::int32_t TYPE_GIVEN = 0;
+    std::int32_t SECTION_GIVEN = 0;
+    std::int32_t MATERIAL_GIVEN = 0;
+    std::int32_t BOUNDARY_GIVEN = 0;
+    std::int32_t LOADS_GIVEN = 0;
+    std::int32_t DISPLACEMENTS_GIVEN = 0;
+
+    void clear() { *this = GeneralModelReadState{}; }
+};
+
+// How a block's header line is recognised. The prefix is given in upper case
+// ("[COO"); the header matches when the line's first prefix.size() bytes are
+// that prefix or the same prefix in all lower case ("[coo"); mixed case never
+// matches. Only the prefix is compared, so "[COORDINATES]" is taken too.
+struct BlockHeader {
+    std::string_view prefix;
+    // Also take the prefix starting in column 2 of the left-adjusted line.
+    bool column_two = false;
+    // Compare the line as read instead of left-adjusted: the header must then
+    // begin in column 1.
+    bool as_read = false;
+};
+
+// The prefix in all lower case (ASCII letters only; other bytes unchanged).
+std::string lower_case_prefix(std::string_view prefix);
+
+// Whether `line` is a header of the block (see BlockHeader); `line` is taken
+// as given (the caller left-adjusts it or not).
+bool is_block_header(std::string_view line, const BlockHeader& header);
+
+// Whether a left-adjusted row ends a block: its first two bytes are "[E" or
+// "[e". Any such line ends the block, a header such as "[ELEMENT]" included.
+bool is_block_end(std::string_view row);
+
+// The line without its leading blanks.
+std::string_view left_adjusted(std::string_view line);
+
+// Result of reading the next row of a block.
+enum class BlockRow {
+    Row,        // a row of the block (left-adjusted) is in `row`
+    EndLine,    // an end line ("[E..."), left-adjusted, is in `row`
+    EndOfFile,  // end of the file, or a line that cannot be read
+};
+
+// Reading of one block from the cleaned input (member 1 of the work files).
+// The input is shared by every reader; each one rewinds it in find().
+class BlockInput {
+public:
+    explicit BlockInput(WorkFileSet& files);
+
+    // Rewinds the input and reads it from the top until the first header of
+    // the block. False when the file ends (or a line cannot be read) before
+    // one: the block is absent. On success the reading stands after the
+    // header line, and header_line() holds it left-adjusted.
+    bool find(const BlockHeader& header);
+
+    // Reads the next line of the block, left-adjusted.
+    BlockRow next_row(std::string& row);
+
+    // The header line found by find(), left-adjusted (for the echo).
+    const std::string& header_line() const { return header_line_; }
+
+    // Number of the line last read in the cleaned input (1 = first line).
+    std::int64_t line_number() const { return line_number_; }
+
+    WorkFileSet& files() { return files_; }
+
+private:
+    // Reads the next line cut to BLOCK_RECORD_LENGTH bytes; false at the end
+    // of the file or on a read error. `cut` tells whether bytes were dropped.
+    bool read_record(std::string& line, bool& cut);
+    void warn_cut();
+
+    WorkFileSet& files_;
+    std::string header_line_;
+    std::int64_t line_number_ = 0;
+};
+
+// ---------------------------------------------------------------- check listing
+
+// The three lines of an unknown input row: an empty line, `message` as a
+// free-format line (so with one leading blank), and the fixed line
+// " your input:   " followed by the trimmed row.
+void write_unknown_input(TextFile& chk, std::string_view message, std::string_view row);
+
+// The three lines of the "Unknown input in" form: an empty line, the
+// free-format line " Unknown input in " + block_title (for example
+// "216.連成バネ[SPRING_ELEMENT] ", CP932), and a line of four blanks followed
+// by the trimmed row.
+void write_unknown_input_in(TextFile& chk, std::string_view block_title, std::string_view row);
+
+// A free-format line: one blank, then `label` and the count (" Number of
+// Errors = 3" style, the number after one blank).
+void write_count_line(TextFile& chk, std::string_view label, std::int32_t count);
+
+// A line in the input's text window.
+void write_window_line(WorkFileSet& files, std::string_view text);
+
+// The closing texts of the stop boxes, in the two spellings the readers use,
+// and the caption of the box.
+inline constexpr std::string_view SEE_CHECK_LISTING_LOWER = " See *.chk & Correct *.abd, Then try again !  ";
+inline constexpr std::string_view SEE_CHECK_LISTING_UPPER = " See *.chk & Correct *.ABD, Then try again !  ";
+inline constexpr std::string_view INPUT_STOP_CAPTION = "PRESS <ENTER> KEY TO Exit ...";
+
+// The fatal stop of a reading stage: the box shows `first_text` joined to
+// `see_text` (both CP932) with the caption above, the check listing is shown
+// in the editor, and the program ends with exit status 1. The caller has
+// written its count lines before.
+[[noreturn]] void stop_reading(WorkFileSet& files, std::string_view first_text, std::string_view see_text);
+
+// ---------------------------------------------------------------- echo trace
+
+// Writer of the InputEchoTrace: the records of the accepted input that the
+// readers leave in the .TEM file (member 4) at its current position. While
+// not enabled nothing is written.
+class InputEchoTrace {
+public:
+    explicit InputEchoTrace(WorkFileSet& files, bool enabled = true);
+
+    // One record as it stands.
+    void write(std::string_view record);
+    // The end records of a block: the end line, then a blank line.
+    void write_end(std::string_view end_line);
+
+    bool enabled() const { return enabled_; }
+
+private:
+    TextFile& tem_;
+    bool enabled_;
+};
+
+}  // namespace ortelan

@@ -1,0 +1,130 @@
+#pragma once
+// A five-node, four-element beam built in code (nodes N1..N5 numbered 1..5,
+// elements E1..E4), a cleaned input written into a temporary folder, the check
+// listing and the .TEM file open, and the scripted platform for the fatal
+// input stop.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/model.h"
+#include "model/request_flags.h"
+#include "model/work_files.h"
+#include "platform/scripted/scripted_platform.h"
+#include "runtime/cp932.h"
+#include "runtime/program_end.h"
+#include "runtime/workfile.h"
+#include "support/test_support.h"
+
+namespace ortelan::test {
+
+// Node coordinates of the beam: a level first span, a rising second one.
+inline constexpr double BEAM_COORD[5][3] = {{0, 0, 0}, {5, 0, 0}, {10, 0, 0}, {15, 0, 1}, {20, 0, 2}};
+
+inline std::unique_ptr<Model> make_beam_model(int max_load_case = 8, int max_local_axis = 2,
+                                              int girder_type = GIRDER_NON_COMPOSITE) {
+    auto m = std::make_unique<Model>();
+    m->GIRDER_TYPE = girder_type;
+    m->MAX_NODE = 5;
+    m->MAX_ELEMENT = 4;
+    m->MAX_LOAD_CASE = max_load_case;
+    m->MAX_LOCAL_AXIS = max_local_axis;
+    m->MAX_SPRING = 1;
+    m->MAX_LINE = 1;
+    m->MAX_GIRDER = 1;
+    m->MAX_SWAY = 1;
+    m->MAX_CROSS = 1;
+    m->MAX_DECK_LOAD = 1;
+    m->MAX_POINT_LOAD = 1;
+    m->MAX_LIVE_SECTION = 1;
+    set_fixed_capacities(*m);
+    allocate_model_arrays(*m);
+    m->NUMBER_NODE = 5;
+    for (int i = 1; i <= 5; ++i) {
+        m->NODE_NUMBER(i) = i;
+        m->NODE_NAME(i) = "N" + std::to_string(i);
+        for (int d = 1; d <= 3; ++d) m->NODE_COORD(i, d) = BEAM_COORD[i - 1][d - 1];
+    }
+    m->NUMBER_ELEMENT = 4;
+    for (int e = 1; e <= 4; ++e) {
+        m->ELEMENT_NUMBER(e) = e;
+        m->ELEMENT_NAME(e) = "E" + std::to_string(e);
+    }
+    return m;
+}
+
+class Part2Fixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto p = std::make_unique<ScriptedPlatform>();
+        scripted = p.get();
+        previous = set_platform(std::move(p));
+        request_flags().reset();
+        for (int k : {int(WF_CHK), int(WF_TEM)}) {
+            const auto path = dir / (k == WF_CHK ? "beam.CHK" : "beam.TEM");
+            files.WORK_FILE_NAME[static_cast<std::size_t>(k)] = path;
+            files.WORK_FILE_NAME_TEXT[static_cast<std::size_t>(k)] = path.string();
+            ASSERT_TRUE(files.text(k).open(path));
+        }
+        files.TEXT_WINDOW_UNIT = 1;
+    }
+    void TearDown() override {
+        files.close_all();
+        set_platform(std::move(previous));
+        request_flags().reset();
+    }
+
+    // Writes the cleaned input (given in UTF-8, stored as CP932) and opens it
+    // as member 1.
+    void use_input(std::string_view utf8) {
+        const auto path = dir / "beam_KOVA_ABD.inn";
+        files.input().close();
+        write_file_bytes(path, sj(utf8));
+        files.WORK_FILE_NAME[WF_INPUT] = path;
+        ASSERT_TRUE(files.input().open(path));
+    }
+
+    // The lines of member k so far, in UTF-8.
+    std::vector<std::string> lines_of(int k) {
+        files.text(k).flush();
+        std::vector<std::string> raw;
+        read_text_lines(files.WORK_FILE_NAME[static_cast<std::size_t>(k)], raw);
+        std::vector<std::string> out;
+        for (const auto& l : raw) out.push_back(from_cp932(l));
+        return out;
+    }
+    std::vector<std::string> chk_lines() { return lines_of(WF_CHK); }
+    std::string chk_text() {
+        std::string t;
+        for (const auto& l : chk_lines()) t += l + "\n";
+        return t;
+    }
+
+    // Runs f; the exit status when it ended the program, else -1.
+    int exit_status_of(const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const ProgramEnd& e) {
+            return e.status();
+        }
+        return -1;
+    }
+
+    // The scripted log lines that begin with `call|`.
+    std::vector<std::string> calls(const std::string& call) const {
+        std::vector<std::string> out;
+        for (const auto& l : scripted->log())
+            if (l.rfind(call + "|", 0) == 0) out.push_back(l);
+        return out;
+    }
+
+    TempDir dir;
+    WorkFileSet files;
+    ScriptedPlatform* scripted = nullptr;
+    std::unique_ptr<Platform> previous;
+};
+
+}  // namespace ortelan::test
