@@ -1,11 +1,8 @@
 // The shell's steps that other parts of the program provide, as far as they
-// exist. Where a step is not there yet, a stand-in says so plainly: the update
-// check reports that the server could not be asked, the analysis of an input
-// ends with a message in the check listing and the text window (and exit
-// status 1 in a command-line run), and the font dialog says it is not
-// available. Each stand-in is replaced here by the real step when it lands.
-#include <fmt/format.h>
-
+// exist. Where a step is not there yet, a stand-in says so plainly: the
+// analysis of an input ends with a message in the check listing and the text
+// window (and exit status 1 in a command-line run), and the font dialog says
+// it is not available. Each stand-in is replaced here by the real step when it lands.
 #include "model/request_flags.h"
 #include "platform/system.h"
 #include "runtime/cp932.h"
@@ -14,21 +11,16 @@
 #include "shell/input_choice.h"
 #include "shell/main_program.h"
 #include "shell/run_files.h"
+#include "shell/update_check.h"
 
 namespace ortelan {
 
 namespace {
 
-// No update server is configured: the check ends with the failure note.
-void check_for_update_unavailable(ShellState& shell) {
-    const LocalDateTime now = local_now();
-    static const std::string head = to_cp932("　最新版確認できません．インターネット接続エラー");
-    static const std::string hour = to_cp932("時");
-    static const std::string minute = to_cp932("分");
-    static const std::string second = to_cp932("秒)");
-    shell.UPDATE_NOTE = cut_to_width(fmt::format("{} ({}{}{}{}{}{}", head, now.hour, hour, now.minute, minute,
-                                                 now.second, second),
-                                     VERSION_CHECK_WIDTH);
+// The update check asks the configured server; the note it hands back goes
+// after the version text in the Version menu's title.
+void check_for_update_at_start(ShellState& shell) {
+    shell.UPDATE_NOTE = check_for_update(cut_to_width(shell.PROGRAM_VERSION, VERSION_CHECK_WIDTH));
 }
 
 const std::string& input_kind_text(InputKind kind) {
@@ -83,7 +75,7 @@ void edit_font_and_colour_unavailable(ShellState&, WorkFileSet& files) {
 
 ShellHooks default_shell_hooks() {
     ShellHooks hooks;
-    hooks.check_for_update = check_for_update_unavailable;
+    hooks.check_for_update = check_for_update_at_start;
     hooks.prepare_run_files = prepare_run_files;
     hooks.run_analysis = run_analysis_unavailable;
     hooks.edit_font_and_colour = edit_font_and_colour_unavailable;
