@@ -16,7 +16,9 @@ namespace {
 
 static_assert(std::endian::native == std::endian::little, "work files are little-endian");
 
-constexpr std::size_t kBinaryBuffer = 1 << 20;
+// Work files are written in large buffered blocks (the solver writes
+// gigabytes of records).
+constexpr std::size_t kStreamBuffer = 1 << 20;
 
 // Opens read-write without truncation (or read-only); with regular_only, a
 // symbolic link or anything but a regular file is refused.
@@ -60,60 +62,70 @@ bool truncate_here(std::FILE* fp) {
 
 }  // namespace
 
-// ---------------------------------------------------------------- TextFile
+// ---------------------------------------------------------------- WorkFile
 
-TextFile::~TextFile() { close(); }
+WorkFile::~WorkFile() { close(); }
 
-TextFile::TextFile(TextFile&& o) noexcept
+WorkFile::WorkFile(WorkFile&& o) noexcept
     : fp_(std::exchange(o.fp_, nullptr)),
+      eof_(o.eof_),
       path_(std::move(o.path_)),
       error_(std::move(o.error_)),
       writing_(o.writing_),
-      io_error_(o.io_error_) {}
+      io_error_(o.io_error_),
+      buffer_(std::move(o.buffer_)) {}
 
-TextFile& TextFile::operator=(TextFile&& o) noexcept {
+WorkFile& WorkFile::operator=(WorkFile&& o) noexcept {
     if (this != &o) {
         close();
         fp_ = std::exchange(o.fp_, nullptr);
+        eof_ = o.eof_;
         path_ = std::move(o.path_);
         error_ = std::move(o.error_);
         writing_ = o.writing_;
         io_error_ = o.io_error_;
+        buffer_ = std::move(o.buffer_);
     }
     return *this;
 }
 
-bool TextFile::fail(const char* what) {
+bool WorkFile::fail(const char* what) {
     error_ = path_.string() + ": " + what + ": " + std::strerror(errno);
     io_error_ = true;
     return false;
 }
 
-bool TextFile::open(const std::filesystem::path& p, OpenOptions opt) {
+bool WorkFile::open(const std::filesystem::path& p, OpenOptions opt) {
     close();
     path_ = p;
     error_.clear();
     io_error_ = false;
     writing_ = false;
+    eof_ = false;
     fp_ = open_stream(p, opt, error_);
-    return fp_ != nullptr;
+    if (!fp_) return false;
+    buffer_.assign(kStreamBuffer, 0);
+    std::setvbuf(fp_, buffer_.data(), _IOFBF, buffer_.size());
+    return true;
 }
 
-bool TextFile::rewind() {
+bool WorkFile::rewind() {
     if (!fp_) return false;
     if (std::fflush(fp_) != 0 || std::fseek(fp_, 0, SEEK_SET) != 0) return fail("rewind");
     writing_ = false;
+    eof_ = false;
     return true;
 }
 
-bool TextFile::seek_end() {
+bool WorkFile::seek_end() {
     if (!fp_) return false;
     if (std::fseek(fp_, 0, SEEK_END) != 0) return fail("seek");
     writing_ = true;  // at the end: nothing after it to cut
+    eof_ = false;
     return true;
 }
 
-bool TextFile::prepare_write() {
+bool WorkFile::prepare_write() {
     if (!fp_) {
         error_ = path_.string() + ": not open";
         return false;
@@ -121,9 +133,47 @@ bool TextFile::prepare_write() {
     if (!writing_) {
         if (!truncate_here(fp_)) return fail("write");
         writing_ = true;
+        eof_ = false;
     }
     return true;
 }
+
+bool WorkFile::prepare_read() {
+    if (!fp_) return false;
+    if (writing_) {
+        if (std::fflush(fp_) != 0) return fail("read");
+        writing_ = false;
+    }
+    return true;
+}
+
+bool WorkFile::end_file() {
+    if (!fp_) return false;
+    if (!truncate_here(fp_)) return fail("truncate");
+    writing_ = true;
+    return true;
+}
+
+bool WorkFile::flush() {
+    if (fp_ && std::fflush(fp_) != 0) return fail("write");
+    return fp_ != nullptr;
+}
+
+bool WorkFile::close(bool keep) {
+    if (!fp_) return !io_error_;
+    bool ok = std::fclose(fp_) == 0;
+    fp_ = nullptr;
+    buffer_.clear();
+    buffer_.shrink_to_fit();
+    if (!ok) fail("close");
+    if (!keep) {
+        std::error_code ec;
+        std::filesystem::remove(path_, ec);
+    }
+    return ok && !io_error_;
+}
+
+// ---------------------------------------------------------------- TextFile
 
 bool TextFile::write_line(std::string_view record) {
     if (!prepare_write()) return false;
@@ -140,15 +190,10 @@ bool TextFile::write_lines(const std::vector<std::string>& records) {
 
 ReadLine TextFile::read_line(std::string& record, std::size_t limit) {
     record.clear();
-    if (!fp_) return ReadLine::Error;
-    if (writing_) {
-        // Reading right after writing: the stream must be repositioned first.
-        if (std::fflush(fp_) != 0) return fail("read"), ReadLine::Error;
-        writing_ = false;
-    }
+    if (!prepare_read()) return ReadLine::Error;
     bool any = false;
     int c;
-    while ((c = std::getc(fp_)) != EOF) {
+    while ((c = getc_unlocked(fp_)) != EOF) {
         any = true;
         if (c == '\n') break;
         record.push_back(static_cast<char>(c));
@@ -170,92 +215,7 @@ ReadLine TextFile::read_record(std::string& record, std::size_t n) {
     return r;
 }
 
-bool TextFile::end_file() {
-    if (!fp_) return false;
-    if (!truncate_here(fp_)) return fail("truncate");
-    writing_ = true;
-    return true;
-}
-
-bool TextFile::flush() {
-    if (fp_ && std::fflush(fp_) != 0) return fail("write");
-    return fp_ != nullptr;
-}
-
-bool TextFile::close(bool keep) {
-    if (!fp_) return !io_error_;
-    bool ok = std::fclose(fp_) == 0;
-    fp_ = nullptr;
-    if (!ok) fail("close");
-    if (!keep) {
-        std::error_code ec;
-        std::filesystem::remove(path_, ec);
-    }
-    return ok && !io_error_;
-}
-
 // -------------------------------------------------------------- BinaryFile
-
-BinaryFile::~BinaryFile() { close(); }
-
-BinaryFile::BinaryFile(BinaryFile&& o) noexcept
-    : fp_(std::exchange(o.fp_, nullptr)),
-      path_(std::move(o.path_)),
-      error_(std::move(o.error_)),
-      writing_(o.writing_),
-      eof_(o.eof_),
-      io_error_(o.io_error_),
-      buffer_(std::move(o.buffer_)) {}
-
-BinaryFile& BinaryFile::operator=(BinaryFile&& o) noexcept {
-    if (this != &o) {
-        close();
-        fp_ = std::exchange(o.fp_, nullptr);
-        path_ = std::move(o.path_);
-        error_ = std::move(o.error_);
-        writing_ = o.writing_;
-        eof_ = o.eof_;
-        io_error_ = o.io_error_;
-        buffer_ = std::move(o.buffer_);
-    }
-    return *this;
-}
-
-bool BinaryFile::fail(const char* what) {
-    error_ = path_.string() + ": " + what + ": " + std::strerror(errno);
-    io_error_ = true;
-    return false;
-}
-
-bool BinaryFile::open(const std::filesystem::path& p, OpenOptions opt) {
-    close();
-    path_ = p;
-    error_.clear();
-    io_error_ = false;
-    writing_ = false;
-    eof_ = false;
-    fp_ = open_stream(p, opt, error_);
-    if (!fp_) return false;
-    buffer_.assign(kBinaryBuffer, 0);
-    std::setvbuf(fp_, buffer_.data(), _IOFBF, buffer_.size());
-    return true;
-}
-
-bool BinaryFile::rewind() {
-    if (!fp_) return false;
-    if (std::fflush(fp_) != 0 || std::fseek(fp_, 0, SEEK_SET) != 0) return fail("rewind");
-    writing_ = false;
-    eof_ = false;
-    return true;
-}
-
-bool BinaryFile::seek_end() {
-    if (!fp_) return false;
-    if (std::fseek(fp_, 0, SEEK_END) != 0) return fail("seek");
-    writing_ = true;
-    eof_ = false;
-    return true;
-}
 
 std::int64_t BinaryFile::position() { return fp_ ? std::ftell(fp_) : -1; }
 
@@ -265,28 +225,6 @@ std::int64_t BinaryFile::size() {
     struct stat st {};
     if (fstat(fileno(fp_), &st) != 0) return -1;
     return st.st_size;
-}
-
-bool BinaryFile::prepare_write() {
-    if (!fp_) {
-        error_ = path_.string() + ": not open";
-        return false;
-    }
-    if (!writing_) {
-        if (!truncate_here(fp_)) return fail("write");
-        writing_ = true;
-        eof_ = false;
-    }
-    return true;
-}
-
-bool BinaryFile::prepare_read() {
-    if (!fp_) return false;
-    if (writing_) {
-        if (std::fflush(fp_) != 0) return fail("read");
-        writing_ = false;
-    }
-    return true;
 }
 
 bool BinaryFile::write_bytes(const void* p, std::size_t n) {
@@ -330,32 +268,6 @@ bool BinaryFile::read_f64s(double* v, std::size_t n) { return read_bytes(v, 8 * 
 bool BinaryFile::read_text(std::string& s, std::size_t n) {
     s.assign(n, ' ');
     return read_bytes(s.data(), n);
-}
-
-bool BinaryFile::end_file() {
-    if (!fp_) return false;
-    if (!truncate_here(fp_)) return fail("truncate");
-    writing_ = true;
-    return true;
-}
-
-bool BinaryFile::flush() {
-    if (fp_ && std::fflush(fp_) != 0) return fail("write");
-    return fp_ != nullptr;
-}
-
-bool BinaryFile::close(bool keep) {
-    if (!fp_) return !io_error_;
-    bool ok = std::fclose(fp_) == 0;
-    fp_ = nullptr;
-    buffer_.clear();
-    buffer_.shrink_to_fit();
-    if (!ok) fail("close");
-    if (!keep) {
-        std::error_code ec;
-        std::filesystem::remove(path_, ec);
-    }
-    return ok && !io_error_;
 }
 
 // ------------------------------------------------------------ whole files

@@ -25,14 +25,17 @@ struct OpenOptions {
 
 enum class ReadLine { Ok, End, TooLong, Error };
 
-class TextFile {
+// What text and binary work files share: the stream, its path, the last
+// error, and the rule that the first write after a rewind or a read cuts the
+// file at that point.
+class WorkFile {
 public:
-    TextFile() = default;
-    ~TextFile();
-    TextFile(TextFile&& o) noexcept;
-    TextFile& operator=(TextFile&& o) noexcept;
-    TextFile(const TextFile&) = delete;
-    TextFile& operator=(const TextFile&) = delete;
+    WorkFile() = default;
+    ~WorkFile();
+    WorkFile(WorkFile&& o) noexcept;
+    WorkFile& operator=(WorkFile&& o) noexcept;
+    WorkFile(const WorkFile&) = delete;
+    WorkFile& operator=(const WorkFile&) = delete;
 
     // Opens (creating when missing, never truncating) and positions at the start.
     bool open(const std::filesystem::path& p, OpenOptions opt = {});
@@ -44,7 +47,31 @@ public:
     bool rewind();
     // Moves to the end, so that writes append (Fortran's POSITION='APPEND').
     bool seek_end();
+    // Cuts the file at the current position (Fortran's ENDFILE).
+    bool end_file();
+    bool flush();
+    // Closes; with keep == false the file is deleted. Reports a failed write
+    // that only shows at close.
+    bool close(bool keep = true);
 
+protected:
+    bool fail(const char* what);
+    bool prepare_write();
+    // Before a read: a stream that was written must be flushed first.
+    bool prepare_read();
+    std::FILE* fp_ = nullptr;
+    bool eof_ = false;
+
+private:
+    std::filesystem::path path_;
+    std::string error_;
+    bool writing_ = false;  // last operation was a write (no truncation needed)
+    bool io_error_ = false;
+    std::vector<char> buffer_;
+};
+
+class TextFile : public WorkFile {
+public:
     // Writes one record followed by CR LF.
     bool write_line(std::string_view record);
     bool write_lines(const std::vector<std::string>& records);
@@ -56,40 +83,10 @@ public:
     // Reads the next record as exactly n bytes, blank-padded (Fortran's Aw read
     // of a record); TooLong when the record was longer than n.
     ReadLine read_record(std::string& record, std::size_t n);
-
-    // Cuts the file at the current position (Fortran's ENDFILE).
-    bool end_file();
-    bool flush();
-    // Closes; with keep == false the file is deleted. Reports a failed write
-    // that only shows at close.
-    bool close(bool keep = true);
-
-private:
-    bool fail(const char* what);
-    bool prepare_write();
-    std::FILE* fp_ = nullptr;
-    std::filesystem::path path_;
-    std::string error_;
-    bool writing_ = false;  // last operation was a write (no truncation needed)
-    bool io_error_ = false;
 };
 
-class BinaryFile {
+class BinaryFile : public WorkFile {
 public:
-    BinaryFile() = default;
-    ~BinaryFile();
-    BinaryFile(BinaryFile&& o) noexcept;
-    BinaryFile& operator=(BinaryFile&& o) noexcept;
-    BinaryFile(const BinaryFile&) = delete;
-    BinaryFile& operator=(const BinaryFile&) = delete;
-
-    bool open(const std::filesystem::path& p, OpenOptions opt = {});
-    bool is_open() const { return fp_ != nullptr; }
-    const std::filesystem::path& path() const { return path_; }
-    const std::string& error() const { return error_; }
-
-    bool rewind();
-    bool seek_end();
     // Byte position from the start and end-of-file status of the last read.
     std::int64_t position();
     bool eof() const { return eof_; }
@@ -112,22 +109,6 @@ public:
     bool read_i32s(std::int32_t* v, std::size_t n);
     bool read_f64s(double* v, std::size_t n);
     bool read_bytes(void* p, std::size_t n);
-
-    bool end_file();
-    bool flush();
-    bool close(bool keep = true);
-
-private:
-    bool fail(const char* what);
-    bool prepare_write();
-    bool prepare_read();
-    std::FILE* fp_ = nullptr;
-    std::filesystem::path path_;
-    std::string error_;
-    bool writing_ = false;
-    bool eof_ = false;
-    bool io_error_ = false;
-    std::vector<char> buffer_;
 };
 
 // Whole-file helpers for small text files (configuration files, markers).
