@@ -20,6 +20,11 @@ void RequestFlags::reset() {
     for (auto& f : DISPLAY_COMMAND_FLAGS) f.store(false);
     for (auto& f : BUTTON_ON) f.store(false);
     FRAME_CLOSE_ALLOWED.store(true);
+    for (auto* f : {&MOUSE_LEFT_UP, &MOUSE_RIGHT_UP, &MOUSE_LEFT_DOUBLE, &MOUSE_RIGHT_DOUBLE}) f->store(false);
+    MOUSE_POSITION_X.store(0);
+    MOUSE_POSITION_Y.store(0);
+    BUTTON_SELECTED.store(50);
+    BUTTON_CLICK_MODE.store(1);
 }
 
 void raise_request(std::atomic<bool>& flag) {

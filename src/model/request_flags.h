@@ -67,6 +67,22 @@ struct RequestFlags {
     // the focus (the window table belongs to the user thread).
     std::atomic<bool> WINDOW_CLOSE_REQUESTED{false};
 
+    // What the views' mouse callbacks store (GUI thread): the pointer of the
+    // last event in pixels and one flag per event kind, cleared by the mouse
+    // input before each wait.
+    std::atomic<int> MOUSE_POSITION_X{0};
+    std::atomic<int> MOUSE_POSITION_Y{0};
+    std::atomic<bool> MOUSE_LEFT_UP{false};
+    std::atomic<bool> MOUSE_RIGHT_UP{false};
+    std::atomic<bool> MOUSE_LEFT_DOUBLE{false};
+    std::atomic<bool> MOUSE_RIGHT_DOUBLE{false};
+    // The button of the button row under the pointer (50 beside every
+    // button, -1 in the drawing area), and how the last one was clicked:
+    // 1 left button on its right half, 2 left on its left half, 3 right
+    // button on its right half, 4 right on its left half. User thread.
+    std::atomic<int> BUTTON_SELECTED{50};
+    std::atomic<int> BUTTON_CLICK_MODE{1};
+
     // Puts every flag back to its state at program start (tests).
     void reset();
 };

@@ -1,0 +1,486 @@
+#include "graphics/model_drawing.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "graphics/display_commands.h"
+#include "graphics/mouse_input.h"
+
+namespace ortelan {
+
+namespace {
+
+constexpr Rgb GREY = 0x909090;
+constexpr Rgb GREEN = 0x00FF00;
+constexpr Rgb HINGE_COLOUR = 0xA00000;
+constexpr Rgb DARKER = 0x606060;
+constexpr Rgb SUPPORT_MASK = 0xA00000;
+// Single-precision constants widened, as the drawings use them.
+constexpr double MARGIN = 0.05000000074505806;
+constexpr double TEXT_SHIFT = 0.6000000238418579;
+constexpr double SPRING_INNER = 1.2000000476837158;
+constexpr double LINE_NAME_ODD = 0.800000011920929;
+constexpr double LINE_NAME_EVEN = 1.100000023841858;
+constexpr double ARROW_ANGLE = 0.3490658402442932;
+
+struct Sizes {
+    ClipRect clip;
+    double r = 0;  // mark size
+    double t = 0;  // text offset
+};
+
+Sizes common_sizes(const GraphicsState& gs, const ViewWindow& w) {
+    const double W = w.x2 - w.x1, H = w.y2 - w.y1;
+    Sizes s;
+    s.clip = {w.x1 - MARGIN * W, w.x2 + MARGIN * W, w.y1 - MARGIN * H, w.y2 + MARGIN * H};
+    const double rows = std::max(gs.WINDOW_CONFIG.text_rows, 1);
+    const double config_height = std::max(gs.WINDOW_CONFIG.pixel_height, 1);
+    s.r = std::max(W, H) / rows * 0.0625;
+    s.t = (gs.FONT_SETTING[FONT_NODE_NUMBERS].FONT_HEIGHT / config_height) * H * TEXT_SHIFT;
+    return s;
+}
+
+bool inside(const ClipRect& c, double x, double y) { return c.xmin < x && x < c.xmax && c.ymin < y && y < c.ymax; }
+
+Rgb font_colour(const GraphicsState& gs, int entry) {
+    return colour_table(gs.FONT_SETTING[static_cast<std::size_t>(entry)].FONT_COLOUR);
+}
+
+void set_colours(const GraphicsState& gs, Rgb c) {
+    Platform& p = platform();
+    p.set_colour(gs.TEXT_WINDOW_UNIT, c);
+    p.set_text_colour(gs.TEXT_WINDOW_UNIT, c);
+}
+
+void write_text_at(const GraphicsState& gs, double x, double y, std::string_view text) {
+    Platform& p = platform();
+    p.move_to(gs.TEXT_WINDOW_UNIT, x, y);
+    p.draw_text(gs.TEXT_WINDOW_UNIT, std::string(trim(text)));
+}
+
+void circle(const GraphicsState& gs, Fill fill, double x, double y, double radius) {
+    platform().ellipse(gs.TEXT_WINDOW_UNIT, fill, x - radius, y - radius, x + radius, y + radius);
+}
+
+struct ScreenPoint {
+    double x = 0, y = 0;
+};
+
+ScreenPoint at(const Mat<double>& screen, int row) { return {screen(row, 1), screen(row, 2)}; }
+
+bool valid_row(int row, int n) { return row >= 1 && row <= n; }
+
+// The node row of grid point (g, s), or 0 when the point has no node.
+int grid_node(const Model& m, int g, int s) {
+    if (g < 1 || s < 1 || g > m.GRID_NODE.extent(1) || s > m.GRID_NODE.extent(2)) return 0;
+    const int node = m.GRID_NODE(g, s);
+    return valid_row(node, m.NUMBER_NODE) ? node : 0;
+}
+
+int grid_point_map(const Model& m, int g, int s) {
+    if (g < 1 || s < 1 || g > m.GRID_POINT_MAP.extent(1) || s > m.GRID_POINT_MAP.extent(2)) return 0;
+    return m.GRID_POINT_MAP(g, s);
+}
+
+bool released(const Model& m, int e, int k) { return m.ELEMENT_RELEASE(e, k) == 1; }
+
+void draw_hinges(const GraphicsState& gs, const Model& m, const Mat<double>& screen, const Sizes& s) {
+    for (int e = 1; e <= m.NUMBER_ELEMENT; ++e) {
+        const bool end_i = released(m, e, 4) || released(m, e, 5);
+        const bool end_j = released(m, e, 10) || released(m, e, 11);
+        if (!end_i && !end_j) continue;
+        const int ni = m.ELEMENT_NODES(e, 1), nj = m.ELEMENT_NODES(e, 2);
+        if (!valid_row(ni, m.NUMBER_NODE) || !valid_row(nj, m.NUMBER_NODE)) continue;
+        const ScreenPoint P = at(screen, ni), Q = at(screen, nj);
+        const double l = std::hypot(Q.x - P.x, Q.y - P.y);
+        if (l < 2 * s.r) continue;
+        if (end_i) {
+            const double cx = P.x + (Q.x - P.x) * 3 * s.r / l, cy = P.y + (Q.y - P.y) * 3 * s.r / l;
+            if (inside(s.clip, cx, cy)) circle(gs, Fill::Outline, cx, cy, 2 * s.r);
+        }
+        if (end_j) {
+            const double cx = Q.x + (P.x - Q.x) * 3 * s.r / l, cy = Q.y + (P.y - Q.y) * 3 * s.r / l;
+            if (inside(s.clip, cx, cy)) circle(gs, Fill::Outline, cx, cy, 2 * s.r);
+        }
+    }
+}
+
+void draw_supports(const GraphicsState& gs, const Model& m, const DisplayModel& d, const Mat<double>& screen,
+                   const Sizes& s) {
+    Platform& p = platform();
+    const int unit = gs.TEXT_WINDOW_UNIT;
+    for (int i = 1; i <= m.NUMBER_NODE; ++i) {
+        if (is_true(d.point_flag(i))) continue;
+        bool fixed = false, spring = false;
+        for (int k = 1; k <= 3; ++k) {
+            const int code = m.BOUNDARY_CODE(6 * (i - 1) + k);
+            fixed = fixed || code == 1;
+            spring = spring || code == 3;
+        }
+        if (!fixed && !spring) continue;
+        const auto [x, y] = at(screen, i);
+        if (!inside(s.clip, x, y)) continue;
+        const double r = s.r;
+        p.move_to(unit, x, y);
+        if (spring) {
+            const double pts[][2] = {{-1.5, -3}, {-3.5, -2}, {-SPRING_INNER, -7}, {-3.5, -5}, {-6, -8}, {6, -8},
+                                     {3.5, -5},  {SPRING_INNER, -7}, {3.5, -2}, {1.5, -3}};
+            for (const auto& q : pts) p.line_to(unit, x + q[0] * r, y + q[1] * r);
+        } else {
+            p.line_to(unit, x - 3 * r, y - 6 * r);
+            p.line_to(unit, x + 3 * r, y - 6 * r);
+        }
+        p.line_to(unit, x, y);
+    }
+}
+
+std::string number_text(int v) { return std::to_string(v); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- display arrays
+
+DisplayModel build_display_model(const Model& m, bool analysis_3d) {
+    DisplayModel d;
+    const int nn = m.NUMBER_NODE, ne = m.NUMBER_ELEMENT, nl = m.NUMBER_LINE, ns = m.NUMBER_SWAY;
+    int open_panels = 0;
+    for (int s = 1; s <= ns - 1; ++s)
+        if (!is_true(m.SWAY_FLAG(s))) ++open_panels;
+    d.n = nn + nl * ns;
+    d.m = ne + nl * open_panels;
+    d.points.resize(std::max(d.n, 1), 3);
+    d.point_flag.resize(std::max(d.n, 1));
+    d.segments.resize(std::max(d.m, 1), 3);
+    d.segment_nodes.resize(std::max(d.m, 1));
+    d.segment_flag.resize(std::max(d.m, 1));
+    d.line_last_point.resize(std::max(nl, 1));
+    d.line_last_segment.resize(std::max(nl, 1));
+
+    for (int i = 1; i <= nn; ++i) {
+        d.points(i, 1) = -m.NODE_COORD(i, 1);
+        d.points(i, 2) = -m.NODE_COORD(i, 2);
+        d.points(i, 3) = m.NODE_COORD(i, 3);
+        d.point_flag(i) = m.NODE_UNUSED(i);
+    }
+    for (int l = 1; l <= nl; ++l)
+        for (int s = 1; s <= ns; ++s) {
+            const int row = nn + (l - 1) * ns + s;
+            const int c = m.SWAY_CROSS_INDEX(s);
+            if (c >= 1 && c <= m.LINE_POINT.extent(2)) {
+                d.points(row, 1) = -m.LINE_POINT(l, c, 1);
+                d.points(row, 2) = -m.LINE_POINT(l, c, 2);
+                d.points(row, 3) = analysis_3d ? m.LINE_POINT(l, c, 3) : 0.0;
+            }
+            d.point_flag(row) = LOGICAL_FALSE;
+        }
+    for (int e = 1; e <= ne; ++e) {
+        for (int k = 1; k <= 3; ++k) d.segments(e, k) = m.ELEMENT_NODES(e, k);
+        d.segment_nodes(e) = 2;
+    }
+    int seg = ne;
+    for (int l = 1; l <= nl; ++l) {
+        for (int s = 1; s <= ns - 1; ++s) {
+            if (is_true(m.SWAY_FLAG(s))) continue;
+            ++seg;
+            const int row = nn + (l - 1) * ns + s;
+            d.segments(seg, 1) = row;
+            d.segments(seg, 2) = row + 1;
+            d.segments(seg, 3) = row + 1;
+            d.segment_nodes(seg) = 2;
+        }
+        d.line_last_point(l) = nn + l * ns;
+        d.line_last_segment(l) = seg;
+    }
+    return d;
+}
+
+// ---------------------------------------------------------------- the model
+
+void draw_model_with_labels(GraphicsState& gs, const Model& m, const DisplayModel& d, const Mat<double>& screen,
+                            const ViewWindow& window) {
+    const int unit = gs.TEXT_WINDOW_UNIT;
+    const Sizes s = common_sizes(gs, window);
+    const int ne = m.NUMBER_ELEMENT;
+
+    // 1-2. Segments and element numbers.
+    const int h5 = select_label_font(gs, FONT_ELEMENT_NUMBERS);
+    const Rgb c5 = font_colour(gs, FONT_ELEMENT_NUMBERS);
+    set_colours(gs, c5);
+    for (int e = d.m; e >= 1; --e) {
+        Rgb colour = c5;
+        if (e > ne) {
+            colour = GREY;
+            for (int j = 1; j <= m.NUMBER_FATIGUE_LANE; ++j)
+                for (int side = 1; side <= 2; ++side) {
+                    const int L = m.FATIGUE_LANE_LINES(j, side);
+                    if (L < 1 || L > m.NUMBER_LINE) continue;
+                    const int first = L == 1 ? ne : d.line_last_segment(L - 1);
+                    if (e > first && e <= d.line_last_segment(L)) colour = GREEN;
+                }
+        }
+        platform().set_colour(unit, colour);
+        const int ni = d.segments(e, 1), nj = d.segments(e, 2);
+        if (!valid_row(ni, d.n) || !valid_row(nj, d.n)) continue;
+        double x1 = screen(ni, 1), y1 = screen(ni, 2), x2 = screen(nj, 1), y2 = screen(nj, 2);
+        const double mx = (x1 + x2) * 0.5, my = (y1 + y2) * 0.5;
+        draw_clipped_line(unit, x1, y1, x2, y2, s.clip);
+        if (h5 > 2 && !is_true(d.segment_flag(e))) {
+            const Rgb dark = c5 & DARKER;
+            set_colours(gs, dark);
+            if (e <= ne && inside(s.clip, mx, my)) write_text_at(gs, mx - s.t, my + 2 * s.t, number_text(m.ELEMENT_NUMBER(e)));
+        }
+    }
+
+    // 3. Node marks and numbers.
+    const int h4 = select_label_font(gs, FONT_NODE_NUMBERS);
+    const Rgb c4 = font_colour(gs, FONT_NODE_NUMBERS);
+    for (int i = 1; i <= m.NUMBER_NODE; ++i) {
+        if (is_true(d.point_flag(i)) && m.NODE_NUMBER(i) != 1) continue;
+        const auto [x, y] = at(screen, i);
+        if (!inside(s.clip, x, y)) continue;
+        set_colours(gs, c4);
+        circle(gs, Fill::Filled, x, y, s.r);
+        if (h4 > 1) {
+            set_colours(gs, c4 & DARKER);
+            write_text_at(gs, x - s.t, y + 3 * s.t, number_text(m.NODE_NUMBER(i)));
+        }
+    }
+
+    // 4. Hinges.
+    platform().set_colour(unit, HINGE_COLOUR);
+    draw_hinges(gs, m, screen, s);
+
+    // 5. Supports.
+    select_label_font(gs, FONT_NODE_NUMBERS);
+    platform().set_colour(unit, c4 & SUPPORT_MASK);
+    draw_supports(gs, m, d, screen, s);
+
+    // 6. Girder names.
+    const int ng = m.NUMBER_GIRDER, ns = m.NUMBER_SWAY;
+    const int h2 = select_label_font(gs, FONT_GIRDER_NAMES);
+    const Rgb dark2 = font_colour(gs, FONT_GIRDER_NAMES) & DARKER;
+    set_colours(gs, dark2);
+    auto far = [&](double dx, double dy) { return std::fabs(dx) >= 10 * s.r || std::fabs(dy) >= 10 * s.r; };
+    if (ng >= 1 && ns >= 2) {
+        int s_star = 2;
+        for (int g = 1; g <= ng; ++g) {
+            const int np = grid_node(m, g, 1);
+            if (np == 0) continue;  // a girder that does not start on a node has no name drawn
+            const ScreenPoint P = at(screen, np);
+            double dx = 0, dy = 0;
+            bool have = false;
+            if (const int nq = grid_node(m, g, s_star); nq != 0) {
+                const ScreenPoint Q = at(screen, nq);
+                dx = Q.x - P.x;
+                dy = Q.y - P.y;
+                have = true;
+            }
+            if (g == 1 && (!have || !far(dx, dy))) {
+                s_star = ns;
+                for (int sw = 3; sw <= ns - 1; ++sw) {
+                    const int nq = grid_node(m, 1, sw);
+                    if (nq == 0) continue;
+                    const ScreenPoint Q = at(screen, nq);
+                    dx = Q.x - P.x;
+                    dy = Q.y - P.y;
+                    have = true;
+                    if (far(dx, dy)) {
+                        s_star = sw;
+                        break;
+                    }
+                }
+            }
+            if (!have) continue;
+            double f = 1.0;
+            if (grid_point_map(m, g, 1) < 1) {
+                f = 1.5;
+                if (g > 2 && grid_point_map(m, g - 1, 1) < 1) f = 0.5;
+                if (g > 3 && grid_point_map(m, g - 2, 1) < 1) f = 2.0;
+            }
+            const double ax = P.x - f * dx, ay = P.y - f * dy;
+            if (inside(s.clip, ax, ay) && h2 > 1) write_text_at(gs, ax, ay, m.GIRDER_NAME(g).trimmed());
+        }
+    }
+
+    // 7. Cross-beam names.
+    if (ng >= 2 && ns >= 1) {
+        int g_star = ng - 1;
+        for (int sw = 1; sw <= ns; ++sw) {
+            const int np = grid_node(m, ng, sw);
+            if (np == 0) continue;  // a cross beam without a node on the last girder has no name drawn
+            const ScreenPoint P = at(screen, np);
+            double dx = 0, dy = 0;
+            bool have = false;
+            if (const int nq = grid_node(m, g_star, sw); nq != 0) {
+                const ScreenPoint Q = at(screen, nq);
+                dx = Q.x - P.x;
+                dy = Q.y - P.y;
+                have = true;
+            }
+            if ((!have || !far(dx, dy)) && g_star > 1) {
+                --g_star;
+                while (g_star > 1) {
+                    if (const int nq = grid_node(m, g_star, sw); nq != 0) {
+                        const ScreenPoint Q = at(screen, nq);
+                        dx = Q.x - P.x;
+                        dy = Q.y - P.y;
+                        have = true;
+                        if (far(dx, dy)) break;
+                    }
+                    --g_star;
+                }
+            }
+            if (!have) continue;
+            const double ax = P.x - 1.5 * dx, ay = P.y - 1.5 * dy;
+            if (inside(s.clip, ax, ay) && h2 > 1) write_text_at(gs, ax, ay, m.SWAY_NAME(sw).trimmed());
+        }
+    }
+
+    // 8. Deck-line names.
+    if (ns >= 2) {
+        set_colours(gs, GREY);
+        for (int l = 1; l <= m.NUMBER_LINE; ++l) {
+            const int last = d.line_last_point(l);
+            const ScreenPoint P = at(screen, last), Q = at(screen, last - 1);
+            const double f = l % 2 == 1 ? LINE_NAME_ODD : LINE_NAME_EVEN;
+            const double ax = P.x - f * (Q.x - P.x), ay = P.y - f * (Q.y - P.y);
+            if (inside(s.clip, ax, ay) && h2 > 1) write_text_at(gs, ax, ay, m.LINE_NAME(l).trimmed());
+        }
+    }
+}
+
+// ---------------------------------------------------------------- the triad
+
+void draw_axes_triad(GraphicsState& gs, const Mat<double>& triad, const ViewWindow& w) {
+    Platform& p = platform();
+    const int unit = gs.TEXT_WINDOW_UNIT;
+    const double W = w.x2 - w.x1, H = w.y2 - w.y1;
+    const int h3 = select_label_font(gs, FONT_AXES);
+    const double rows = std::max(gs.WINDOW_CONFIG.text_rows, 1);
+    const double L = std::max(W, H) / rows / 3;
+    const double u = (h3 / static_cast<double>(std::max(gs.WINDOW_CONFIG.pixel_height, 1))) * H * TEXT_SHIFT;
+
+    double hx[3], vy[3];
+    bool outside = false;
+    for (int i = 0; i < 3; ++i) {
+        hx[i] = triad(i + 1, 1);
+        vy[i] = triad(i + 1, 2);
+        const double len = std::hypot(hx[i], vy[i]);
+        if (len >= 1.0E-6 * L) {
+            hx[i] *= 5 * L / len;
+            vy[i] *= 5 * L / len;
+        }
+        if (hx[i] <= w.x1 || hx[i] >= w.x2 || vy[i] <= w.y1 || vy[i] >= w.y2) outside = true;
+    }
+    const double ox = outside ? w.x1 + 8 * L : 0.0, oy = outside ? w.y1 + 8 * L : 0.0;
+
+    set_colours(gs, font_colour(gs, FONT_AXES));
+    static const char* labels[3] = {"X", "Y", "Z"};
+    for (int i = 0; i < 3; ++i) {
+        const double tx = hx[i] + ox, ty = vy[i] + oy;
+        const double dx = tx - ox, dy = ty - oy;
+        const double len = std::hypot(dx, dy);
+        if (len > 1.0E-6 * L) {
+            p.move_to(unit, ox, oy);
+            p.line_to(unit, tx, ty);
+            const double bx = -dx / len, by = -dy / len;
+            for (double a : {ARROW_ANGLE, -ARROW_ANGLE}) {
+                const double rx = bx * std::cos(a) - by * std::sin(a), ry = bx * std::sin(a) + by * std::cos(a);
+                p.move_to(unit, tx, ty);
+                p.line_to(unit, tx + L * rx, ty + L * ry);
+            }
+        } else {
+            circle(gs, Fill::Outline, ox, oy, 0.5 * L);
+            if (triad(i + 1, 3) > 0) {
+                const double c = 0.7071 * 0.5 * L;
+                p.move_to(unit, ox - c, oy + c);
+                p.line_to(unit, ox + c, oy - c);
+                p.move_to(unit, ox - c, oy - c);
+                p.line_to(unit, ox + c, oy + c);
+            }
+        }
+        double offx, offy;
+        if (dx >= 0 && dy > 0) offx = LINE_NAME_ODD * L, offy = LINE_NAME_ODD * L;
+        else if (dx >= 0) offx = 0.5 * L, offy = -0.5 * L;
+        else if (dy > 0) offx = -LINE_NAME_ODD * L - u, offy = LINE_NAME_ODD * L;
+        else offx = -0.5 * L, offy = -0.5 * L;
+        write_text_at(gs, tx + offx, ty + offy, labels[i]);
+    }
+    draw_button_row(gs, w);
+}
+
+// ---------------------------------------------------------------- the deformed shape
+
+void draw_deformed_shape(GraphicsState& gs, const Model& m, double scale, const DisplayModel& d,
+                         const Mat<double>& screen, const ViewWindow& window) {
+    const int unit = gs.TEXT_WINDOW_UNIT;
+    const int nn = m.NUMBER_NODE;
+    select_label_font(gs, FONT_ELEMENT_NUMBERS);
+    const Rgb c5 = font_colour(gs, FONT_ELEMENT_NUMBERS);
+    platform().set_text_colour(unit, c5);
+    const Sizes s = common_sizes(gs, window);
+
+    auto segment_ends = [&](int e, int& ni, int& nj) {
+        ni = d.segments(e, 1);
+        nj = d.segments(e, 2);
+        return valid_row(ni, nn) && valid_row(nj, nn);
+    };
+    platform().set_colour(unit, GREY);
+    for (int e = 1; e <= m.NUMBER_ELEMENT; ++e) {
+        int ni, nj;
+        if (!segment_ends(e, ni, nj)) continue;
+        double x1 = screen(ni, 1), y1 = screen(ni, 2), x2 = screen(nj, 1), y2 = screen(nj, 2);
+        draw_clipped_line(unit, x1, y1, x2, y2, s.clip);
+    }
+    platform().set_colour(unit, c5);
+    const double k = scale * 100;
+    for (int e = 1; e <= m.NUMBER_ELEMENT; ++e) {
+        int ni, nj;
+        if (!segment_ends(e, ni, nj)) continue;
+        double x1 = screen(ni, 1) + k * screen(nn + ni, 1), y1 = screen(ni, 2) + k * screen(nn + ni, 2);
+        double x2 = screen(nj, 1) + k * screen(nn + nj, 1), y2 = screen(nj, 2) + k * screen(nn + nj, 2);
+        draw_clipped_line(unit, x1, y1, x2, y2, s.clip);
+    }
+    select_label_font(gs, FONT_NODE_NUMBERS);
+    platform().set_colour(unit, GREY);
+    for (int i = 1; i <= nn; ++i) {
+        if (is_true(d.point_flag(i)) && m.NODE_NUMBER(i) != 1) continue;
+        const auto [x, y] = at(screen, i);
+        if (inside(s.clip, x, y)) circle(gs, Fill::Filled, x, y, s.r);
+    }
+    draw_hinges(gs, m, screen, s);
+    draw_supports(gs, m, d, screen, s);
+}
+
+// ---------------------------------------------------------------- at the start of a calculation
+
+void draw_model_during_calculation(GraphicsState& gs, const Model& m, bool analysis_3d) {
+    Platform& p = platform();
+    const int unit = gs.TEXT_WINDOW_UNIT;
+    clear_display_requests();
+    p.set_menu_enabled(DISPLAY_MENU, 0, true);
+    for (int item = FIRST_VIEW_ITEM; item <= LAST_VIEW_ITEM; ++item) p.set_menu_enabled(DISPLAY_MENU, item, true);
+
+    const DisplayModel d = build_display_model(m, analysis_3d);
+
+    p.set_text_colour(unit, ERROR_TEXT_COLOUR);
+    p.clear_window(unit);
+    compute_view_pixel_size(gs);
+    p.set_viewport(unit, 0, 0, pixel_int(gs.VIEW_PIXEL_WIDTH), pixel_int(gs.VIEW_PIXEL_HEIGHT));
+
+    Mat<double> points = d.points;
+    Mat<double> screen(std::max(d.n, 1), 3);
+    project_points_to_view(d.n, 1, 1, 1, points, screen);
+    Mat<double> triad(3, 3), triad_screen(3, 3);
+    const auto o = base_orientation();
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 1; c <= 3; ++c) triad(r, c) = o[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)];
+    project_points_to_view(3, 1, 1, 1, triad, triad_screen);
+    const PointsExtent e = find_points_extent(screen, d.n);
+    const ViewWindow w = set_view_window(gs, 0.6, e.cx, e.cy, 0, 0, e.wx, e.wy);
+    draw_model_with_labels(gs, m, d, screen, w);
+    draw_axes_triad(gs, triad_screen, w);
+}
+
+}  // namespace ortelan

@@ -1,0 +1,137 @@
+#pragma once
+// A scripted platform installed for one test, the request flags reset, a
+// graphics state for text window 1 (1024 x 768 pixels, 48 rows of 128
+// columns), and small models filled in code.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "graphics/font_dialog.h"
+#include "graphics/graphics_state.h"
+#include "model/model.h"
+#include "model/request_flags.h"
+#include "platform/scripted/scripted_platform.h"
+
+namespace ortelan::test {
+
+class GraphicsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        request_flags().reset();
+        auto sp = std::make_unique<ScriptedPlatform>();
+        p = sp.get();
+        set_platform(std::move(sp));
+        gs.TEXT_WINDOW_UNIT = 1;
+        gs.WINDOW_CONFIG = {1024, 768, 48, 128};
+        gs.VIEW_PIXEL_WIDTH = 1024;
+        gs.VIEW_PIXEL_HEIGHT = 768;
+        gs.FONT_FACES = {"", "Courier New", "Times New Roman", "Arial", "MingLiU", "MS Mincho", "MS Gothic"};
+        const int heights[6] = {0, 16, 9, 16, 1, 1};
+        const int colours[6] = {0, 15, 3, 15, 3, 1};
+        for (int k = 1; k <= 5; ++k) {
+            gs.FONT_SETTING[static_cast<std::size_t>(k)].FONT_HEIGHT = heights[k];
+            gs.FONT_SETTING[static_cast<std::size_t>(k)].FONT_COLOUR = colours[k];
+            gs.FONT_SETTING[static_cast<std::size_t>(k)].FONT_SPEC =
+                "'t'Times New Roman''h" + font_height_text(heights[k], false) + "'";
+        }
+        p->open_text_window(1, "input");
+    }
+    void TearDown() override {
+        set_platform(nullptr);
+        request_flags().reset();
+    }
+    // Drawing calls on window 1 that begin with `prefix`.
+    std::vector<std::string> calls(const std::string& prefix) const {
+        std::vector<std::string> out;
+        for (const auto& l : p->drawings(1))
+            if (l.rfind(prefix, 0) == 0) out.push_back(l);
+        return out;
+    }
+    std::vector<std::string> log_calls(const std::string& prefix) const {
+        std::vector<std::string> out;
+        for (const auto& l : p->log())
+            if (l.rfind(prefix, 0) == 0) out.push_back(l);
+        return out;
+    }
+    bool drew_text(const std::string& utf8) const {
+        for (const auto& l : p->drawings(1))
+            if (l == "draw_text|1|" + utf8) return true;
+        return false;
+    }
+
+    ScriptedPlatform* p = nullptr;
+    GraphicsState gs;
+};
+
+struct ModelSize {
+    int nodes = 0, elements = 0, girders = 0, sways = 0, lines = 0;
+};
+
+// Tables allocated for the counts, every count set.
+inline std::unique_ptr<Model> make_display_model(const ModelSize& s) {
+    auto mp = std::make_unique<Model>();
+    Model& m = *mp;
+    m.MAX_NODE = std::max(s.nodes, 1);
+    m.MAX_ELEMENT = std::max(s.elements, 1);
+    m.MAX_LOAD_CASE = 1;
+    m.MAX_LOCAL_AXIS = 1;
+    m.MAX_SPRING = 1;
+    m.MAX_GIRDER = std::max(s.girders, 1);
+    m.MAX_SWAY = std::max(s.sways, 1);
+    m.MAX_LINE = std::max(s.lines, 1);
+    m.MAX_CROSS = std::max(s.sways, 1);
+    m.MAX_DECK_LOAD = 1;
+    m.MAX_POINT_LOAD = 1;
+    m.MAX_LIVE_SECTION = 1;
+    m.GIRDER_TYPE = 1;
+    set_fixed_capacities(m);
+    allocate_model_arrays(m);
+    m.NUMBER_NODE = s.nodes;
+    m.NUMBER_ELEMENT = s.elements;
+    m.NUMBER_GIRDER = s.girders;
+    m.NUMBER_SWAY = s.sways;
+    m.NUMBER_LINE = s.lines;
+    for (int g = 1; g <= m.MAX_GIRDER; ++g)
+        for (int w = 1; w <= m.MAX_SWAY; ++w) {
+            m.GRID_NODE(g, w) = -1;
+            m.GRID_POINT_MAP(g, w) = -1;
+        }
+    return mp;
+}
+
+inline void set_node(Model& m, int i, int number, double x, double y, double z) {
+    m.NODE_NUMBER(i) = number;
+    m.NODE_COORD(i, 1) = x;
+    m.NODE_COORD(i, 2) = y;
+    m.NODE_COORD(i, 3) = z;
+}
+
+inline void set_element(Model& m, int e, int number, int i, int j) {
+    m.ELEMENT_NUMBER(e) = number;
+    m.ELEMENT_NODES(e, 1) = i;
+    m.ELEMENT_NODES(e, 2) = j;
+    m.ELEMENT_NODES(e, 3) = j;
+}
+
+// A portal frame: two columns and a beam, nodes 1 (fixed), 2, 3, 4 (spring),
+// elements 10, 20, 30; element 20 released about y at end I.
+inline std::unique_ptr<Model> make_portal_frame() {
+    auto mp = make_display_model({4, 3, 0, 0, 0});
+    Model& m = *mp;
+    set_node(m, 1, 1, 0, 0, 0);
+    set_node(m, 2, 2, 0, 0, 5);
+    set_node(m, 3, 3, 10, 0, 5);
+    set_node(m, 4, 4, 10, 0, 0);
+    set_element(m, 1, 10, 1, 2);
+    set_element(m, 2, 20, 2, 3);
+    set_element(m, 3, 30, 3, 4);
+    m.ELEMENT_RELEASE(2, 5) = 1;
+    for (int d = 1; d <= 3; ++d) m.BOUNDARY_CODE(d) = 1;  // node 1 fixed
+    m.BOUNDARY_CODE(6 * 3 + 1) = 1;                        // node 4: fixed in X ...
+    m.BOUNDARY_CODE(6 * 3 + 3) = 3;                        // ... and a spring in Z: spring wins
+    return mp;
+}
+
+}  // namespace ortelan::test

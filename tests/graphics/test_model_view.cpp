@@ -1,0 +1,168 @@
+// The model drawing and the model view driven by scripted mouse events.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "graphics/display_commands.h"
+#include "graphics/model_drawing.h"
+#include "graphics/model_view.h"
+#include "graphics_fixture.h"
+#include "support/test_support.h"
+
+namespace ortelan {
+namespace {
+
+class ModelDrawing : public test::GraphicsTest {
+protected:
+    // Projects the display points for (1, 1, 1) and draws them in a window
+    // that holds the whole model.
+    void draw(const Model& m) {
+        d = build_display_model(m, true);
+        Mat<double> pts = d.points;
+        screen.resize(std::max(d.n, 1), 3);
+        project_points_to_view(d.n, 1, 1, 1, pts, screen);
+        const PointsExtent e = find_points_extent(screen, d.n);
+        const ViewWindow w = set_view_window(gs, 0.6, e.cx, e.cy, 0, 0, e.wx, e.wy);
+        draw_model_with_labels(gs, m, d, screen, w);
+    }
+    DisplayModel d;
+    Mat<double> screen;
+};
+
+TEST_F(ModelDrawing, ElementsSupportsHingesAndNumbersOnceTheirFontsAreEnlarged) {
+    auto m = test::make_portal_frame();
+    draw(*m);
+    // Three elements, the fixed triangle (3 strokes) and the spring zigzag (11).
+    EXPECT_EQ(calls("line_to").size(), 3u + 3u + 11u);
+    const auto ellipses = calls("ellipse");
+    EXPECT_EQ(std::count_if(ellipses.begin(), ellipses.end(), [](auto& l) { return l.find("|filled|") != l.npos; }),
+              4);  // node marks
+    EXPECT_EQ(std::count_if(ellipses.begin(), ellipses.end(), [](auto& l) { return l.find("|outline|") != l.npos; }),
+              1);  // element 20's hinge at end I
+    EXPECT_TRUE(calls("draw_text").empty());  // numbers start at a height of 1 pixel
+
+    p->clear_window(1);
+    gs.FONT_SETTING[FONT_NODE_NUMBERS].FONT_SPEC = "'t'Arial''h00012'";
+    gs.FONT_SETTING[FONT_ELEMENT_NUMBERS].FONT_SPEC = "'t'Arial''h00012'";
+    draw(*m);
+    for (const char* text : {"10", "20", "30", "1", "2", "3", "4"}) EXPECT_TRUE(drew_text(text)) << text;
+}
+
+TEST_F(ModelDrawing, DeckLinesAndGridNamesSkipAGirderWithoutItsNode) {
+    // Two girders at y = 0 and 10 over cross beams at x = 0, 4 and 8, one deck
+    // line at y = -2; girder 1 has no node at cross beam 1.
+    auto m = test::make_display_model({6, 4, 2, 3, 1});
+    const double xs[3] = {0, 4, 8};
+    for (int g = 1; g <= 2; ++g)
+        for (int s = 1; s <= 3; ++s) {
+            const int i = 3 * (g - 1) + s;
+            test::set_node(*m, i, i, xs[s - 1], 10.0 * (g - 1), 0);
+            m->GRID_NODE(g, s) = i;
+            m->SWAY_CROSS_INDEX(s) = s;
+            m->LINE_POINT(1, s, 1) = xs[s - 1];
+            m->LINE_POINT(1, s, 2) = -2;
+            m->LINE_POINT(1, s, 3) = 7;
+        }
+    m->GRID_NODE(1, 1) = -1;
+    for (int e = 1; e <= 4; ++e) test::set_element(*m, e, e, e + (e > 2), e + 1 + (e > 2));
+    m->GIRDER_NAME(1) = "G1";
+    m->GIRDER_NAME(2) = "G2";
+    for (int s = 1; s <= 3; ++s) m->SWAY_NAME(s) = "S" + std::to_string(s);
+    m->LINE_NAME(1) = "L1";
+    gs.FONT_SETTING[FONT_GIRDER_NAMES].FONT_SPEC = "'t'Arial''h00012'";
+
+    const DisplayModel plane = build_display_model(*m, false);
+    EXPECT_EQ(plane.n, 6 + 3);
+    EXPECT_EQ(plane.m, 4 + 2);
+    EXPECT_EQ(plane.points(8, 1), -4.0);  // (-X, -Y, Z), Z 0 in a plane analysis
+    EXPECT_EQ(plane.points(8, 2), 2.0);
+    EXPECT_EQ(plane.points(8, 3), 0.0);
+
+    draw(*m);
+    EXPECT_FALSE(drew_text("G1"));
+    EXPECT_TRUE(drew_text("G2"));
+    EXPECT_TRUE(drew_text("L1"));
+    EXPECT_EQ(calls("line_to").size(), 4u + 2u);
+}
+
+TEST_F(ModelDrawing, CalculationStartDrawsOnceWithTheTriadAndWaitsForNothing) {
+    auto m = test::make_portal_frame();
+    request_flags().DISPLAY_COMMAND_FLAGS[DISPLAY_XY_is_Selected].store(true);
+    draw_model_during_calculation(gs, *m, true);
+    EXPECT_FALSE(request_flags().DISPLAY_COMMAND_FLAGS[DISPLAY_XY_is_Selected].load());
+    for (const char* axis : {"X", "Y", "Z"}) EXPECT_TRUE(drew_text(axis)) << axis;
+    EXPECT_TRUE(log_calls("wait_mouse").empty());
+    EXPECT_FALSE(log_calls("set_menu_enabled|3|31|enabled").empty());
+}
+
+class ModelView : public test::GraphicsTest {
+protected:
+    std::vector<std::string> titles() const {
+        std::vector<std::string> out;
+        for (const auto& l : p->log())
+            if (l.find("SCALE=") != l.npos) out.push_back(l.substr(l.find("SCALE=") + 6));
+        return out;
+    }
+    WorkFileSet files;
+};
+
+TEST_F(ModelView, ZoomRectanglePreviousScreenAndTheStopWhenNobodyIsLeft) {
+    auto m = test::make_portal_frame();
+    request_flags().INPUT_OPEN.store(true);
+    // A left drag over 200 x 200 pixels, then a right double click.
+    p->script_mouse_event(MouseEvent::Move, 100, 100, MOUSE_KEY_LEFT);
+    p->script_mouse_event(MouseEvent::Move, 300, 300, MOUSE_KEY_LEFT);
+    p->script_mouse_event(MouseEvent::LeftUp, 300, 300);
+    p->script_mouse_event(MouseEvent::RightDouble, 300, 300);
+    show_model_view(gs, *m, files, ModelViewRun{0, true});
+
+    // 768 / 200 is the tighter of the two factors.
+    EXPECT_EQ(titles(), (std::vector<std::string>{"1.00", "3.84", "1.00"}));
+    // The script ran out: the view took the stop path.
+    EXPECT_TRUE(request_flags().STOP_REQUESTED.load());
+    EXPECT_FALSE(request_flags().INPUT_OPEN.load());
+    EXPECT_EQ(p->lines(1).back(), " Terminated  by user");
+    EXPECT_EQ(gs.LAST_DISPLAY_COMMAND, "Stop_Calculation_is_Selected");
+    EXPECT_EQ(p->log_text().rfind("set_menu_enabled|3|0|"), p->log_text().rfind("set_menu_enabled|3|0|greyed"));
+}
+
+TEST_F(ModelView, WakeWithoutEventWaitsAgainAndIsNeverTakenForAPoint) {
+    auto m = test::make_portal_frame();
+    request_flags().INPUT_OPEN.store(true);
+    p->script_mouse_wake();
+    show_model_view(gs, *m, files, ModelViewRun{0, true});
+    const auto waits = log_calls("wait_mouse");
+    ASSERT_EQ(waits.size(), 2u);
+    EXPECT_EQ(waits[0], "wait_mouse|1|0x76|=woken");
+    EXPECT_EQ(waits[1], "wait_mouse|1|0x76|=end");
+    EXPECT_EQ(titles().size(), 1u);  // nothing redrawn
+}
+
+TEST_F(ModelView, ReturnsAtOnceWhenACalculationIsRequestedOrResultsShowElsewhere) {
+    auto m = test::make_portal_frame();
+    request_flags().EXECUTE_REQUESTED.store(true);
+    show_model_view(gs, *m, files, ModelViewRun{0, true});
+    request_flags().EXECUTE_REQUESTED.store(false);
+    show_model_view(gs, *m, files, ModelViewRun{1, true});  // results, model button off
+    EXPECT_EQ(titles().size(), 2u);
+    EXPECT_TRUE(log_calls("wait_mouse").empty());
+    EXPECT_FALSE(request_flags().STOP_REQUESTED.load());
+}
+
+TEST_F(ModelView, ControlButtonsTurnIntoRequestsByClickMode) {
+    auto m = test::make_portal_frame();
+    request_flags().INPUT_OPEN.store(true);
+    gs.buttons.BUTTON_LABEL[11] = "Scale";
+    // Button 11 spans ten text columns from 10 buttons' widths in: pixels
+    // 810..890; its right half with the left button zooms in, its left half
+    // with the right button resets.
+    p->script_mouse_event(MouseEvent::LeftUp, 880, 8);
+    p->script_mouse_event(MouseEvent::RightUp, 815, 8);
+    show_model_view(gs, *m, files, ModelViewRun{0, true});
+    EXPECT_EQ(titles(), (std::vector<std::string>{"1.00", "1.25", "1.00"}));
+    EXPECT_FALSE(request_flags().BUTTON_ON[11].load());
+    EXPECT_EQ(request_flags().BUTTON_CLICK_MODE.load(), 4);
+}
+
+}  // namespace
+}  // namespace ortelan

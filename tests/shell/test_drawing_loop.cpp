@@ -1,0 +1,125 @@
+// The driver's drawing loop with the scripted platform: the end question, the
+// hand-over to the calculation and the stop when nobody is left to answer.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "model/request_flags.h"
+#include "platform/scripted/scripted_platform.h"
+#include "runtime/program_end.h"
+#include "shell/drawing_loop.h"
+#include "support/test_support.h"
+
+namespace ortelan {
+namespace {
+
+class DrawingLoop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        request_flags().reset();
+        auto sp = std::make_unique<ScriptedPlatform>();
+        p = sp.get();
+        set_platform(std::move(sp));
+        graphics_state_for(shell, files) = GraphicsState{};
+        shell.PROGRAM_NAME = "ORTELAN_SOLVERX";
+        shell.WINDOW_CONFIG = {1024, 768, 48, 128};
+        for (int k = 1; k <= 5; ++k) {
+            shell.FONT_SETTING[static_cast<std::size_t>(k)].FONT_SPEC = "'t'Arial''h00016'";
+            shell.FONT_SETTING[static_cast<std::size_t>(k)].FONT_HEIGHT = 16;
+        }
+        files.TEXT_WINDOW_UNIT = 1;
+        p->open_text_window(1, "input");
+
+        m.MAX_NODE = 2;
+        m.MAX_ELEMENT = 1;
+        m.MAX_GIRDER = m.MAX_SWAY = m.MAX_LINE = m.MAX_CROSS = m.MAX_LOAD_CASE = m.MAX_LOCAL_AXIS = m.MAX_SPRING = 1;
+        m.MAX_DECK_LOAD = m.MAX_POINT_LOAD = m.MAX_LIVE_SECTION = 1;
+        set_fixed_capacities(m);
+        allocate_model_arrays(m);
+        m.NUMBER_NODE = 2;
+        m.NUMBER_ELEMENT = 1;
+        m.NODE_NUMBER(1) = 1;
+        m.NODE_NUMBER(2) = 2;
+        m.NODE_COORD(2, 1) = 10;
+        m.ELEMENT_NUMBER(1) = 1;
+        m.ELEMENT_NODES(1, 1) = 1;
+        m.ELEMENT_NODES(1, 2) = 2;
+        m.ELEMENT_NODES(1, 3) = 2;
+        set_analysis_start_button_labels(shell, files);
+        request_flags().INPUT_OPEN.store(true);
+    }
+    void TearDown() override {
+        set_platform(nullptr);
+        request_flags().reset();
+    }
+    void click_end_button() { p->script_mouse_event(MouseEvent::LeftUp, 20, 8); }
+    std::vector<std::string> boxes() const {
+        std::vector<std::string> out;
+        for (const auto& l : p->log())
+            if (l.rfind("message_box", 0) == 0) out.push_back(l);
+        return out;
+    }
+
+    ScriptedPlatform* p = nullptr;
+    ShellState shell;
+    WorkFileSet files;
+    Model m;
+    DrawingLoopRun run;
+};
+
+TEST_F(DrawingLoop, EndButtonAsksAndNoKeepsTheLoop) {
+    click_end_button();
+    p->script_message_answer(MessageAnswer::No);
+    click_end_button();
+    p->script_message_answer(MessageAnswer::Yes);
+    EXPECT_EQ(run_drawing_loop(shell, files, m, run), DrawingLoopEnd::AnalysisEnded);
+    const auto asked = boxes();
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0], "message_box|ORTELAN_SOLVERX|Are you sure to stop ? |yes_no|question|default=0|application|=no");
+    EXPECT_FALSE(request_flags().STOP_REQUESTED.load());
+    EXPECT_TRUE(request_flags().INPUT_OPEN.load());  // the end button does not touch the run's files
+    EXPECT_TRUE(request_flags().FRAME_CLOSE_ALLOWED.load());
+    EXPECT_NE(p->log_text().find("status_text|モデル"), std::string::npos);
+}
+
+TEST_F(DrawingLoop, NobodyLeftToAnswerEndsTheAnalysisAsAStop) {
+    EXPECT_EQ(run_drawing_loop(shell, files, m, run), DrawingLoopEnd::AnalysisEnded);
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_FALSE(request_flags().STOP_REQUESTED.load());  // cleared by the loop
+    EXPECT_FALSE(request_flags().INPUT_OPEN.load());      // the view's stop path
+    EXPECT_EQ(graphics_state_for(shell, files).LAST_DISPLAY_COMMAND, "Stop_Calculation_is_Selected");
+}
+
+TEST_F(DrawingLoop, CalculationRequestHandsOverWithThisInputsCaseNames) {
+    m.NUMBER_CASE_NAME = 1;
+    m.CASE_NAME(1) = "OWN";
+    run.RESULTS_STATE = 1;
+    run.services.read_stored_case_names = [](Model& model, WorkFileSet&) {
+        model.NUMBER_CASE_NAME = 0;  // a store that yields no names
+    };
+    request_flags().EXECUTE_REQUESTED.store(true);
+    EXPECT_EQ(run_drawing_loop(shell, files, m, run), DrawingLoopEnd::Calculate);
+    EXPECT_EQ(run.RESULTS_STATE, 0);
+    EXPECT_EQ(m.NUMBER_CASE_NAME, 1);
+    EXPECT_EQ(m.CASE_NAME(1), "OWN");
+    EXPECT_FALSE(request_flags().FRAME_CLOSE_ALLOWED.load());
+    EXPECT_TRUE(request_flags().BUTTON_ON[2].load());
+    EXPECT_FALSE(request_flags().BUTTON_ON[1].load());
+    const GraphicsState& gs = graphics_state_for(shell, files);
+    for (int b = 7; b <= 11; ++b) EXPECT_EQ(gs.buttons.BUTTON_LABEL[static_cast<std::size_t>(b)], std::string(20, ' '));
+    EXPECT_EQ(gs.buttons.BUTTON_LABEL[3], std::string(20, ' '));  // no stored results
+    EXPECT_EQ(p->log_text().find("wait_mouse"), std::string::npos);
+}
+
+TEST_F(DrawingLoop, ExitRequestEndsTheProgram) {
+    request_flags().EXIT_REQUESTED.store(true);
+    try {
+        run_drawing_loop(shell, files, m, run);
+        FAIL() << "the program should have ended";
+    } catch (const ProgramEnd& end) {
+        EXPECT_EQ(end.status(), EXIT_COMPLETED);
+    }
+}
+
+}  // namespace
+}  // namespace ortelan
