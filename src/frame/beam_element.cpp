@@ -20,6 +20,30 @@ bool is_concentrated_load(double a, double b, double length) {
     return std::abs(b - a) <= CONCENTRATED_LOAD_TOLERANCE * length;
 }
 
+namespace {
+constexpr double POSITION_TOLERANCE = 1.0E-6;
+}
+
+void clamp_load_positions(double& a, double& b, double length) {
+    const double tol = POSITION_TOLERANCE * length;
+    auto clamp = [&](double& x) {
+        if (x < 0.0 && x >= -tol) x = 0.0;
+        if (x > length && x <= length + tol) x = length;
+    };
+    clamp(a);
+    clamp(b);
+}
+
+bool is_invalid_member_load(int code, const MemberLoadValues& values, double length) {
+    if (code == LOAD_TEMPERATURE_DIFFERENCE) return values(3) == 0.0;
+    if (code == 0 || code < -6 || code > 6) return false;
+    double a, b;
+    resolve_load_positions(values(3), values(4), length, a, b);
+    const double tol = POSITION_TOLERANCE * length;
+    auto outside = [&](double x) { return !(x >= -tol && x <= length + tol); };
+    return outside(a) || outside(b) || b < a - tol;
+}
+
 // ---------------------------------------------------------------- stiffness
 
 void compute_section_stiffness(double e, double nu, double area, double iy, double iz, double j, double length,
@@ -400,6 +424,7 @@ void compute_fixed_end_forces(const Matrix12& t, double e, double length, double
 
     double a, b;
     resolve_load_positions(values(3), values(4), length, a, b);
+    clamp_load_positions(a, b, length);
 
     if (code >= -6 && code <= -1) {
         // A load in global axes: its begin and end values turned into local

@@ -41,6 +41,13 @@ inline constexpr double CONCENTRATED_LOAD_TOLERANCE = static_cast<double>(1.0E-6
 // for the element length.
 void resolve_load_positions(double x_begin, double x_end, double length, double& a, double& b);
 bool is_concentrated_load(double a, double b, double length);
+// Positions within 1.0E-6 x L outside the element are taken at its ends.
+void clamp_load_positions(double& a, double& b, double length);
+// Whether a member load cannot be applied to an element of this length: a
+// load along or about an axis (codes 1..6, -1..-6) whose resolved positions
+// lie outside the element by more than 1.0E-6 x L or whose end lies before
+// its start, or a temperature difference (code 200) over a depth of 0.
+bool is_invalid_member_load(int code, const MemberLoadValues& values, double length);
 
 // --- stiffness
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "model/input_stop.h"
+#include "model/progress.h"
 #include "platform/platform.h"
 #include "runtime/cp932.h"
 #include "runtime/fixed_write.h"
@@ -91,6 +92,20 @@ BlockRow BlockInput::next_row(std::string& row) {
     return is_block_end(row) ? BlockRow::EndLine : BlockRow::Row;
 }
 
+void for_each_block_row(BlockInput& block, InputEchoTrace* echo,
+                        const std::function<void(const std::string& row)>& row_action) {
+    std::string row;
+    for (;;) {
+        const BlockRow r = block.next_row(row);
+        if (r == BlockRow::EndOfFile) return;
+        if (r == BlockRow::EndLine) {
+            if (echo != nullptr) echo->write_end(row);
+            return;
+        }
+        row_action(row);
+    }
+}
+
 void write_unknown_input(TextFile& chk, std::string_view message, std::string_view row) {
     chk.write_line("");
     chk.write_line(free_line({message}));
@@ -104,12 +119,41 @@ void write_unknown_input_in(TextFile& chk, std::string_view block_title, std::st
     chk.write_line(std::string("    ") + std::string(trim(row)));
 }
 
+void report_unknown_input(TextFile& chk, std::string_view message, std::string_view row, std::int32_t& error_count) {
+    write_unknown_input(chk, message, row);
+    ++error_count;
+}
+
+void report_capacity_error(TextFile& chk, std::string_view message, std::int32_t capacity, std::string_view row,
+                           std::int32_t& error_count, std::string_view row_lead) {
+    chk.write_line("");
+    chk.write_line(free_line({message, capacity}));
+    chk.write_line(std::string(row_lead) + std::string(trim(row)));
+    ++error_count;
+}
+
+void write_check_heading(TextFile& chk, std::string_view first, std::string_view second) {
+    chk.write_line(blank_line());
+    chk.write_line(free_line({first, second}));
+    chk.write_line(blank_line());
+}
+
 void write_count_line(TextFile& chk, std::string_view label, std::int32_t count) {
     chk.write_line(free_line({label, count}));
 }
 
 void write_window_line(WorkFileSet& files, std::string_view text) {
     platform().write_line(files.TEXT_WINDOW_UNIT, std::string(text));
+}
+
+void show_reading_progress(WorkFileSet& files, std::string_view text) {
+    show_status_progress(files.TEXT_WINDOW_UNIT, -1, text);
+}
+
+void show_reading_stage(WorkFileSet& files, std::string_view text) {
+    static const std::string state_word = to_cp932("データを");
+    platform().set_status_text(state_word);
+    show_reading_progress(files, text);
 }
 
 void stop_reading(WorkFileSet& files, std::string_view first_text, std::string_view see_text) {
@@ -124,9 +168,14 @@ void InputEchoTrace::write(std::string_view record) {
     if (enabled_ && tem_.is_open()) tem_.write_line(record);
 }
 
+void InputEchoTrace::write_header(std::string_view header_line, std::size_t width) {
+    write(cut_to_width(header_line, width));
+}
+
 void InputEchoTrace::write_end(std::string_view end_line) {
-    write(end_line);
-    write(blank_line());
+    static const std::string blanks(ECHO_RECORD_WIDTH, ' ');
+    write(cut_to_width(end_line, ECHO_RECORD_WIDTH));
+    write(blanks);
 }
 
 }  // namespace ortelan

@@ -9,19 +9,16 @@
 //     BlockInput block(files);
 //     if (!block.find(COORDINATE_HEADER)) return;          // absent: no message
 //     InputEchoTrace echo(files);
-//     echo.write(block.header_line());
-//     std::string row;
-//     for (;;) {
-//         BlockRow r = block.next_row(row);
-//         if (r == BlockRow::EndOfFile) break;              // no end records
-//         if (r == BlockRow::EndLine) { echo.write_end(row); break; }
-//         if (!read_free(row, ...)) { write_unknown_input(files.chk(), MESSAGE, row); ++errors; continue; }
+//     echo.write_header(block.header_line());
+//     for_each_block_row(block, &echo, [&](const std::string& row) {
+//         if (!read_free(row, ...)) { report_unknown_input(files.chk(), MESSAGE, row, errors); return; }
 //         ...
-//     }
+//     });
 //
 // Records are CP932 bytes; every width counts bytes.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -119,12 +116,28 @@ private:
     std::int64_t line_number_ = 0;
 };
 
+// Reads the rows of a found block up to its end and hands each (left-
+// adjusted) to `row_action`. An end line ends the block with the end records
+// in `echo` (none when echo is null); the end of the file, or a line that
+// cannot be read, ends it without them.
+class InputEchoTrace;
+void for_each_block_row(BlockInput& block, InputEchoTrace* echo,
+                        const std::function<void(const std::string& row)>& row_action);
+
 // ---------------------------------------------------------------- check listing
 
 // The three lines of an unknown input row: an empty line, `message` as a
 // free-format line (so with one leading blank), and the fixed line
 // " your input:   " followed by the trimmed row.
 void write_unknown_input(TextFile& chk, std::string_view message, std::string_view row);
+// The same, and 1 added to the reader's error count.
+void report_unknown_input(TextFile& chk, std::string_view message, std::string_view row, std::int32_t& error_count);
+
+// A row that does not fit in its table: an empty line, `message` followed by
+// the capacity as a free-format line, and `row_lead` followed by the trimmed
+// row; 1 is added to the error count.
+void report_capacity_error(TextFile& chk, std::string_view message, std::int32_t capacity, std::string_view row,
+                           std::int32_t& error_count, std::string_view row_lead = " your input:   ");
 
 // The three lines of the "Unknown input in" form: an empty line, the
 // free-format line " Unknown input in " + block_title (for example
@@ -132,12 +145,21 @@ void write_unknown_input(TextFile& chk, std::string_view message, std::string_vi
 // by the trimmed row.
 void write_unknown_input_in(TextFile& chk, std::string_view block_title, std::string_view row);
 
+// The heading of a reading step in the check listing: a blank line, the
+// texts joined as one free-format line, a blank line.
+void write_check_heading(TextFile& chk, std::string_view first, std::string_view second = {});
+
 // A free-format line: one blank, then `label` and the count (" Number of
 // Errors = 3" style, the number after one blank).
 void write_count_line(TextFile& chk, std::string_view label, std::int32_t count);
 
 // A line in the input's text window.
 void write_window_line(WorkFileSet& files, std::string_view text);
+
+// The progress line of a reading stage (no percentage); with the state word,
+// the running status text becomes "データを" first.
+void show_reading_progress(WorkFileSet& files, std::string_view text);
+void show_reading_stage(WorkFileSet& files, std::string_view text);
 
 // The closing texts of the stop boxes, in the two spellings the readers use,
 // and the caption of the box.
@@ -153,6 +175,10 @@ inline constexpr std::string_view INPUT_STOP_CAPTION = "PRESS <ENTER> KEY TO Exi
 
 // ---------------------------------------------------------------- echo trace
 
+// Width of the header and end records of the echo trace (a block may give
+// its header another width) and of the blank record after the end line.
+inline constexpr std::size_t ECHO_RECORD_WIDTH = 85;
+
 // Writer of the InputEchoTrace: the records of the accepted input that the
 // readers leave in the .TEM file (member 4) at its current position. While
 // not enabled nothing is written.
@@ -162,7 +188,10 @@ public:
 
     // One record as it stands.
     void write(std::string_view record);
-    // The end records of a block: the end line, then a blank line.
+    // The header record: the header line cut to its first `width` bytes.
+    void write_header(std::string_view header_line, std::size_t width = ECHO_RECORD_WIDTH);
+    // The end records of a block: the end line cut to 85 bytes, then a line
+    // of 85 blanks.
     void write_end(std::string_view end_line);
 
     bool enabled() const { return enabled_; }

@@ -5,13 +5,11 @@
 
 #include "frame/element_axes.h"
 #include "model/model.h"
-#include "model/progress.h"
 #include "model/work_files.h"
 #include "model_input/ranges.h"
 #include "model_input/read_displacement.h"
 #include "model_input/read_load_elem.h"
 #include "model_input/read_load_node.h"
-#include "platform/platform.h"
 #include "runtime/cp932.h"
 #include "runtime/fixed_write.h"
 #include "runtime/free_read.h"
@@ -104,13 +102,6 @@ const std::string& boundary_unknown_title() {
     return s;
 }
 
-// A capacity error: an empty line, the message with the capacity and the row.
-void write_capacity_error(TextFile& chk, std::string_view message, std::int32_t capacity, std::string_view row) {
-    chk.write_line("");
-    chk.write_line(free_line({message, capacity}));
-    chk.write_line(std::string(" your input:   ") + std::string(trim(row)));
-}
-
 }  // namespace
 
 // ============================================================================
@@ -128,40 +119,30 @@ void read_local_axis(Model& model, WorkFileSet& files, std::int32_t& error_count
     BlockInput block(files);
     if (!block.find(HEADER)) return;
     InputEchoTrace echo(files);
-    echo.write(block.header_line());
+    echo.write_header(block.header_line());
 
     const RangeTable nodes = node_range_table(model);
     const std::int64_t capacity = std::min<std::int64_t>(model.MAX_LOCAL_AXIS, model.LOCAL_AXIS_NUMBER.extent());
     TextFile& chk = files.chk();
-    std::string row;
-    for (;;) {
-        const BlockRow r = block.next_row(row);
-        if (r == BlockRow::EndOfFile) break;
-        if (r == BlockRow::EndLine) {
-            echo.write_end(row);
-            break;
-        }
+    for_each_block_row(block, &echo, [&](const std::string& row) {
         int id = 0;
         std::string name, name1, name2, name3;
         if (!read_free(row, id, text_item(name, 20), text_item(name1, 20), text_item(name2, 20),
                        text_item(name3, 20))) {
-            write_unknown_input(chk, local_axis_unknown_title(), row);
-            ++error_count;
-            continue;
+            report_unknown_input(chk, local_axis_unknown_title(), row, error_count);
+            return;
         }
         const std::int32_t i1 = find_name_index(nodes, name1);
         const std::int32_t i2 = find_name_index(nodes, name2);
         const bool support_girder = trim_right(name3) == "SUPPORT_GIRDER";
         const std::int32_t i3 = support_girder ? 0 : find_name_index(nodes, name3);
         if (i1 < 1 || i2 < 1 || (!support_girder && i3 < 1)) {
-            write_unknown_input(chk, local_axis_unknown_title(), row);
-            ++error_count;
-            continue;
+            report_unknown_input(chk, local_axis_unknown_title(), row, error_count);
+            return;
         }
         if (model.NUMBER_LOCAL_AXIS >= capacity) {
-            write_capacity_error(chk, TOO_MANY, model.MAX_LOCAL_AXIS, row);
-            ++error_count;
-            continue;
+            report_capacity_error(chk, TOO_MANY, model.MAX_LOCAL_AXIS, row, error_count);
+            return;
         }
 
         Point3 p1, p2, p3;
@@ -199,7 +180,7 @@ void read_local_axis(Model& model, WorkFileSet& files, std::int32_t& error_count
         for (int a = 1; a <= 3; ++a)
             for (int b = 1; b <= 3; ++b) model.LOCAL_AXIS_MATRIX(n, a, b) = dircos(a, b);
         echo.write(format_line("(I11,4(1X,A17))", {id, name, name1, name2, name3}));
-    }
+    });
 }
 
 // ============================================================================
@@ -306,7 +287,7 @@ void read_boundary(Model& model, WorkFileSet& files, std::int32_t& error_count, 
     BlockInput block(files);
     if (!block.find(HEADER)) return;
     InputEchoTrace echo(files);
-    echo.write(block.header_line());
+    echo.write_header(block.header_line());
     echo.write(format_line("(A85)", {HEADING_1}));
     echo.write(format_line("(A85)", {HEADING_2}));
 
@@ -328,8 +309,7 @@ void read_boundary(Model& model, WorkFileSet& files, std::int32_t& error_count, 
         BoundaryLine line;
         DirectionCodes codes;
         if (!read_boundary_line(model, row, line)) {
-            write_unknown_input(chk, boundary_unknown_title(), row);
-            ++error_count;
+            report_unknown_input(chk, boundary_unknown_title(), row, error_count);
             continue;
         }
         const RestraintText kind = decode_restraint_text(line.restraint, codes);
@@ -337,8 +317,7 @@ void read_boundary(Model& model, WorkFileSet& files, std::int32_t& error_count, 
         // restraint text has passed the length test, even if it then fails.
         if (kind != RestraintText::BadLength) boundary_given = 1;
         if (kind == RestraintText::BadLength || kind == RestraintText::Unknown) {
-            write_unknown_input(chk, boundary_unknown_title(), row);
-            ++error_count;
+            report_unknown_input(chk, boundary_unknown_title(), row, error_count);
             continue;
         }
 
@@ -358,8 +337,7 @@ void read_boundary(Model& model, WorkFileSet& files, std::int32_t& error_count, 
         // that follow; each row also marks the line's nodes.
         const bool refused = spring_sets >= spring_capacity;
         if (refused) {
-            write_capacity_error(chk, TOO_MANY_SPRINGS, model.MAX_NODE, row);
-            ++error_count;
+            report_capacity_error(chk, TOO_MANY_SPRINGS, model.MAX_NODE, row, error_count);
         } else {
             echo.write(line.echo);
             ++spring_sets;
@@ -402,8 +380,7 @@ void read_boundary(Model& model, WorkFileSet& files, std::int32_t& error_count, 
                     break;
                 }
                 if (i < 1 || i > 6 || j < 1 || j > 6) {
-                    write_unknown_input(chk, boundary_unknown_title(), row);
-                    ++error_count;
+                    report_unknown_input(chk, boundary_unknown_title(), row, error_count);
                     continue;
                 }
                 model.NODE_SPRING_K(spring_sets, i, j) = v;
@@ -417,23 +394,7 @@ void read_boundary(Model& model, WorkFileSet& files, std::int32_t& error_count, 
 // The stage
 // ============================================================================
 
-namespace {
-
-void write_check_header(WorkFileSet& files, std::string_view dashes, std::string_view title) {
-    TextFile& chk = files.chk();
-    chk.write_line(blank_line());
-    chk.write_line(free_line({dashes, title}));
-    chk.write_line(blank_line());
-}
-
-void show_reading(WorkFileSet& files, const std::string& text) {
-    show_status_progress(files.TEXT_WINDOW_UNIT, -1, std::string_view(text));
-}
-
-}  // namespace
-
 void read_boundary_and_loads(Model& model, WorkFileSet& files, GeneralModelReadState& state) {
-    static const std::string RUNNING = to_cp932("データを");
     static const std::string BOUNDARY = to_cp932("読み込み中：　境界条件");
     static const std::string LOAD_NODE = to_cp932("読み込み中：　固定格点荷重");
     static const std::string LOAD_ELEM = to_cp932("読み込み中：　固定要素荷重");
@@ -447,24 +408,23 @@ void read_boundary_and_loads(Model& model, WorkFileSet& files, GeneralModelReadS
 
     read_local_axis(model, files, errors);
 
-    write_check_header(files, "-------------------------  ", "Check  [BOUNDARY]  ------------------------- ");
-    platform().set_status_text(RUNNING);
-    show_reading(files, BOUNDARY);
+    write_check_heading(files.chk(), "-------------------------  ", "Check  [BOUNDARY]  ------------------------- ");
+    show_reading_stage(files, BOUNDARY);
     read_boundary(model, files, errors, state.BOUNDARY_GIVEN);
 
-    write_check_header(files, "------------------------   ", "Check  [LOAD NODE] ------------------------- ");
-    show_reading(files, LOAD_NODE);
+    write_check_heading(files.chk(), "------------------------   ", "Check  [LOAD NODE] ------------------------- ");
+    show_reading_progress(files, LOAD_NODE);
     read_load_node(model, files, errors, state.LOADS_GIVEN);
 
-    write_check_header(files, "------------------------  ", "Check  [LOAD ELEM]  ------------------------- ");
-    show_reading(files, LOAD_ELEM);
+    write_check_heading(files.chk(), "------------------------  ", "Check  [LOAD ELEM]  ------------------------- ");
+    show_reading_progress(files, LOAD_ELEM);
     read_load_elem(model, files, errors, state.LOADS_GIVEN);
 
-    write_check_header(files, "-----------------------  ", "Check  [DISPLACEMENT]  ----------------------- ");
-    show_reading(files, DISPLACEMENT);
+    write_check_heading(files.chk(), "-----------------------  ", "Check  [DISPLACEMENT]  ----------------------- ");
+    show_reading_progress(files, DISPLACEMENT);
     read_displacement(model, files, errors, state.DISPLACEMENTS_GIVEN);
 
-    show_reading(files, SETTLEMENT);
+    show_reading_progress(files, SETTLEMENT);
     read_grid_tinnka(model, files, errors, state.DISPLACEMENTS_GIVEN);
 
     if (errors > 0) {

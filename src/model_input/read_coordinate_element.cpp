@@ -40,13 +40,6 @@ const ElementTexts& element_texts() {
     return t;
 }
 
-// A row that does not fit in a full table: listed with the capacity.
-void write_table_full(TextFile& chk, const std::string& message, std::int32_t capacity, std::string_view row) {
-    chk.write_line("");
-    chk.write_line(free_line({message, capacity}));
-    chk.write_line(std::string(" your input:   ") + std::string(trim(row)));
-}
-
 bool valid_release_code(const std::string& code) {
     if (code.size() != 6) return false;
     for (char c : code)
@@ -62,32 +55,23 @@ void read_coordinate(Model& m, WorkFileSet& files, GeneralModelReadState& state)
     BlockInput block(files);
     if (!block.find(COORDINATE_HEADER)) return;
     InputEchoTrace echo(files);
-    echo.write(block.header_line());
+    echo.write_header(block.header_line());
     echo.write(t.heading);
 
     TextFile& chk = files.chk();
-    std::string row;
-    for (;;) {
-        const BlockRow r = block.next_row(row);
-        if (r == BlockRow::EndOfFile) return;
-        if (r == BlockRow::EndLine) {
-            echo.write_end(row);
-            return;
-        }
+    for_each_block_row(block, &echo, [&](const std::string& row) {
         int number = 0;
         Name20 name;
         double x = 0.0;
         double y = 0.0;
         double z = 0.0;
         if (!read_free(row, number, name, x, y, z)) {
-            write_unknown_input(chk, t.unknown, row);
-            ++state.READ_ERROR_COUNT;
-            continue;
+            report_unknown_input(chk, t.unknown, row, state.READ_ERROR_COUNT);
+            return;
         }
         if (m.NUMBER_NODE >= m.MAX_NODE) {
-            write_table_full(chk, t.full, m.MAX_NODE, row);
-            ++state.READ_ERROR_COUNT;
-            continue;
+            report_capacity_error(chk, t.full, m.MAX_NODE, row, state.READ_ERROR_COUNT);
+            return;
         }
         const std::int32_t i = m.NUMBER_NODE + 1;
         m.NODE_NUMBER(i) = number;
@@ -98,7 +82,7 @@ void read_coordinate(Model& m, WorkFileSet& files, GeneralModelReadState& state)
         echo.write(format_line("(I10,4X,A20,3E17.6)", {number, name, x, y, z}));
         m.NUMBER_NODE = i;
         state.COORDINATE_GIVEN = 1;
-    }
+    });
 }
 
 void read_element(Model& m, WorkFileSet& files, GeneralModelReadState& state) {
@@ -112,20 +96,13 @@ void read_element(Model& m, WorkFileSet& files, GeneralModelReadState& state) {
     BlockInput block(files);
     if (!block.find(ELEMENT_HEADER)) return;
     InputEchoTrace echo(files);
-    echo.write(block.header_line());
+    echo.write_header(block.header_line());
     echo.write(t.heading_1);
     echo.write(t.heading_2);
     echo.write(t.heading_3);
 
     TextFile& chk = files.chk();
-    std::string row;
-    for (;;) {
-        const BlockRow r = block.next_row(row);
-        if (r == BlockRow::EndOfFile) return;
-        if (r == BlockRow::EndLine) {
-            echo.write_end(row);
-            return;
-        }
+    for_each_block_row(block, &echo, [&](const std::string& row) {
         // The forms are tried in order on the same fields: a form that fails
         // part way leaves its values for the next one to overwrite.
         int number = 0;
@@ -147,19 +124,16 @@ void read_element(Model& m, WorkFileSet& files, GeneralModelReadState& state) {
             form = Form::Short;
 
         if (form == Form::None) {
-            write_unknown_input(chk, t.unknown, row);
-            ++state.READ_ERROR_COUNT;
-            continue;
+            report_unknown_input(chk, t.unknown, row, state.READ_ERROR_COUNT);
+            return;
         }
         if (form != Form::Short && !(valid_release_code(left) && valid_release_code(right))) {
-            write_unknown_input(chk, t.boundary, row);
-            ++state.READ_ERROR_COUNT;
-            continue;
+            report_unknown_input(chk, t.boundary, row, state.READ_ERROR_COUNT);
+            return;
         }
         if (m.NUMBER_ELEMENT >= m.MAX_ELEMENT) {
-            write_table_full(chk, t.full, m.MAX_ELEMENT, row);
-            ++state.READ_ERROR_COUNT;
-            continue;
+            report_capacity_error(chk, t.full, m.MAX_ELEMENT, row, state.READ_ERROR_COUNT);
+            return;
         }
 
         const std::int32_t e = m.NUMBER_ELEMENT + 1;
@@ -192,7 +166,7 @@ void read_element(Model& m, WorkFileSet& files, GeneralModelReadState& state) {
         }
         m.NUMBER_ELEMENT = e;
         state.ELEMENT_GIVEN = 1;
-    }
+    });
 }
 
 }  // namespace

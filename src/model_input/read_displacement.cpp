@@ -18,7 +18,8 @@ namespace ortelan {
 void read_displacement(Model& model, WorkFileSet& files, std::int32_t& error_count, std::int32_t& displacements_given) {
     static const std::string UNKNOWN = to_cp932("224.強制変位 [DISPLACEMENT] unknown input ");
     static const std::string LIMIT_TITLE = to_cp932(" Error in 224.強制変位[DISPLACEMENT]");
-    static const std::string LOOKUP_TITLE = "   Error in [DISPLACEMENT]";
+    static const NodeValueRows ROWS{{UNKNOWN, LIMIT_TITLE, "     FOR  NODE   FROM =", false, {}}, "UR",
+                                    "   Error in [DISPLACEMENT]"};
     static constexpr BlockHeader HEADER{"[DIS"};
 
     for (std::int32_t c = 1; c <= model.PRESCRIBED_DISP.extent(2); ++c)
@@ -28,68 +29,8 @@ void read_displacement(Model& model, WorkFileSet& files, std::int32_t& error_cou
     BlockInput block(files);
     if (!block.find(HEADER)) return;
     InputEchoTrace echo(files);
-    echo.write(cut_to_width(block.header_line(), 85));
-
-    const RangeTable nodes = node_range_table(model);
-    TextFile& chk = files.chk();
-    std::string row;
-    for (;;) {
-        const BlockRow r = block.next_row(row);
-        if (r == BlockRow::EndOfFile) break;
-        if (r == BlockRow::EndLine) {
-            echo.write_end(cut_to_width(row, 85));
-            break;
-        }
-        std::string case_name, name1, name2, keyword;
-        int increment = 0;
-        double value = 0.0;
-        if (!read_free(row, text_item(case_name, 20), text_item(name1, 32), text_item(name2, 32), increment,
-                       text_item(keyword, 5), value)) {
-            write_unknown_input(chk, UNKNOWN, row);
-            ++error_count;
-            continue;
-        }
-        echo.write(
-            format_line("(A20,1X,A17,1X,A17,I11,1X,A6,E13.5)", {case_name, name1, name2, increment, keyword, value}));
-
-        const NameSelection selection = select_by_names(nodes, name1, name2, increment);
-        if (!selection.selected) {
-            write_unknown_input(chk, UNKNOWN, row);
-            ++error_count;
-            continue;
-        }
-        const LoadCaseSlot slot = take_load_case_slot(model, case_name, false);
-        if (slot.slot == 0) {
-            chk.write_line(free_line({LIMIT_TITLE}));
-            chk.write_line(free_line({"     MAX of LOAD CASE =", model.MAX_LOAD_CASE}));
-            chk.write_line(free_line({"     INPUT CASE    NO =", slot.refused_slot}));
-            chk.write_line(free_line({"     FOR  NODE   FROM =", selection.from_number()}));
-            ++error_count;
-            continue;
-        }
-        displacements_given = 1;
-
-        const std::int32_t code = component_keyword_code(keyword, "UR");
-        if (code < 0) {
-            write_unknown_input(chk, UNKNOWN, row);
-            ++error_count;
-            continue;
-        }
-        const ComponentRange comp = components_of_code(code);
-        auto displace_node = [&](std::int32_t node) {
-            for (int c = comp.first; c <= comp.last; ++c) model.PRESCRIBED_DISP(6 * (node - 1) + c, slot.slot) = value;
-        };
-        if (selection.by_prefix) {
-            for (std::int32_t node : selection.indices) displace_node(node);
-        } else {
-            for (std::int32_t number : {selection.lower, selection.higher}) {
-                const std::int32_t node = find_node_index(files, model.NUMBER_NODE, model.NODE_NUMBER, number, "",
-                                                          error_count, LOOKUP_TITLE, 0);
-                if (node > 0) displace_node(node);
-                if (selection.higher == selection.lower) break;
-            }
-        }
-    }
+    echo.write_header(block.header_line());
+    read_node_value_rows(model, files, block, echo, ROWS, model.PRESCRIBED_DISP, error_count, displacements_given);
 }
 
 namespace {
@@ -115,27 +56,19 @@ void read_grid_tinnka(Model& model, WorkFileSet& files, std::int32_t& error_coun
     BlockInput block(files);
     if (!block.find(HEADER)) return;
     InputEchoTrace echo(files);
-    echo.write(cut_to_width(block.header_line(), 85));
+    echo.write_header(block.header_line());
 
     // The given name that created each settlement case of this block, so that
     // a different name cut to the same case is refused, not added to it.
     std::map<std::int32_t, std::string> given_name_of_slot;
 
     TextFile& chk = files.chk();
-    std::string row;
-    for (;;) {
-        const BlockRow r = block.next_row(row);
-        if (r == BlockRow::EndOfFile) break;
-        if (r == BlockRow::EndLine) {
-            echo.write_end(cut_to_width(row, 85));
-            break;
-        }
+    for_each_block_row(block, &echo, [&](const std::string& row) {
         std::string given, target;
         double value = 0.0;
         if (!read_free(row, text_item(given, 20), text_item(target, 20), value)) {
-            write_unknown_input(chk, UNKNOWN, row);
-            ++error_count;
-            continue;
+            report_unknown_input(chk, UNKNOWN, row, error_count);
+            return;
         }
         echo.write(format_line("(A20,1X,A20,1X,E13.5)", {given, target, value}));
 
@@ -143,11 +76,8 @@ void read_grid_tinnka(Model& model, WorkFileSet& files, std::int32_t& error_coun
         const std::string case_name = cut_to_width(SETTLEMENT + given_trimmed, Name20::width);
         const LoadCaseSlot slot = take_load_case_slot(model, case_name, false);
         if (slot.slot == 0) {
-            chk.write_line(free_line({LIMIT_TITLE}));
-            chk.write_line(free_line({"     MAX of LOAD CASE =", model.MAX_LOAD_CASE}));
-            chk.write_line(free_line({"     INPUT CASE    NO =", slot.refused_slot}));
-            ++error_count;
-            continue;
+            report_case_limit(chk, LIMIT_TITLE, model.MAX_LOAD_CASE, slot.refused_slot, error_count);
+            return;
         }
         const auto known = given_name_of_slot.find(slot.slot);
         if (known == given_name_of_slot.end()) {
@@ -157,7 +87,7 @@ void read_grid_tinnka(Model& model, WorkFileSet& files, std::int32_t& error_coun
             chk.write_line(free_line({SAME_CASE, known->second, " / ", given_trimmed}));
             chk.write_line(std::string(" your input:   ") + std::string(trim(row)));
             ++error_count;
-            continue;
+            return;
         }
         displacements_given = 1;
 
@@ -179,13 +109,12 @@ void read_grid_tinnka(Model& model, WorkFileSet& files, std::int32_t& error_coun
         } else {
             const std::int32_t node = find_node_by_full_name(model, target);
             if (node < 1) {
-                write_unknown_input(chk, UNKNOWN, row);
-                ++error_count;
-                continue;
+                report_unknown_input(chk, UNKNOWN, row, error_count);
+                return;
             }
             model.PRESCRIBED_DISP(6 * (node - 1) + 3, slot.slot) = value;
         }
-    }
+    });
 }
 
 }  // namespace ortelan

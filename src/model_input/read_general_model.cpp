@@ -5,13 +5,11 @@
 
 #include "frame/node_renumbering.h"
 #include "model/model.h"
-#include "model/progress.h"
 #include "model_input/read_boundary_loads.h"
 #include "model_input/read_coordinate_element.h"
 #include "model_input/read_output.h"
 #include "model_input/read_section_material.h"
 #include "model_input/read_spring_element.h"
-#include "platform/platform.h"
 #include "runtime/cp932.h"
 #include "runtime/fixed_write.h"
 
@@ -20,7 +18,6 @@ namespace ortelan {
 namespace {
 
 struct DriverTexts {
-    std::string state_word = to_cp932("データを");
     std::string stage_nodes_elements = to_cp932("読み込み中：　節点・要素データ変換中");
     std::string stage_springs = to_cp932("読み込み中：　バネ要素");
     std::string stage_sections = to_cp932("読み込み中：　断面・材料定数");
@@ -29,11 +26,6 @@ struct DriverTexts {
 const DriverTexts& driver_texts() {
     static const DriverTexts t;
     return t;
-}
-
-void show_stage(WorkFileSet& files, const std::string& text) {
-    platform().set_status_text(driver_texts().state_word);
-    show_status_progress(files.TEXT_WINDOW_UNIT, -1, std::string_view(text));
 }
 
 }  // namespace
@@ -51,9 +43,9 @@ void read_general_model(Model& m, WorkFileSet& files, GeneralModelReadState& sta
     }
 
     // 2. Nodes and beam elements; 3. spring elements and the first stop.
-    show_stage(files, t.stage_nodes_elements);
+    show_reading_stage(files, t.stage_nodes_elements);
     read_coordinate_and_element(m, files, state);
-    show_stage(files, t.stage_springs);
+    show_reading_stage(files, t.stage_springs);
     read_spring_element(m, files, state);
 
     // 4-6. Duplicates, and the second stop.
@@ -93,7 +85,7 @@ void read_general_model(Model& m, WorkFileSet& files, GeneralModelReadState& sta
     read_boundary_and_loads(m, files, state);
 
     // 11. Sections, materials, types.
-    show_stage(files, t.stage_sections);
+    show_reading_stage(files, t.stage_sections);
     read_type_section_material(m, files, state);
 
     // 12-13. Prescribed displacements make their degrees of freedom prescribed.

@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "model/model.h"
-#include "model/progress.h"
-#include "platform/platform.h"
 #include "runtime/cp932.h"
 #include "runtime/fixed_write.h"
 
@@ -19,7 +17,6 @@ namespace {
 constexpr double PRESCRIBED_DISPLACEMENT_LIMIT = 1.0E-20;
 
 struct CheckTexts {
-    std::string state_word = to_cp932("データを");
     std::string stage_node_duplicates = to_cp932("読み込み中：　節点二重入力チェック");
     std::string stage_element_duplicates = to_cp932("読み込み中：　要素二重入力チェック");
 
@@ -40,11 +37,6 @@ struct CheckTexts {
 const CheckTexts& check_texts() {
     static const CheckTexts t;
     return t;
-}
-
-void show_stage(WorkFileSet& files, const std::string& text) {
-    platform().set_status_text(check_texts().state_word);
-    show_status_progress(files.TEXT_WINDOW_UNIT, -1, std::string_view(text));
 }
 
 struct DuplicateTexts {
@@ -107,11 +99,11 @@ void check_duplicates(TextFile& chk, std::int32_t count, const Vec<std::int32_t>
 
 void check_duplicate_nodes_and_elements(Model& m, WorkFileSet& files, GeneralModelReadState& state) {
     const CheckTexts& t = check_texts();
-    show_stage(files, t.stage_node_duplicates);
+    show_reading_stage(files, t.stage_node_duplicates);
     check_duplicates(files.chk(), m.NUMBER_NODE, m.NODE_NUMBER, m.NODE_NAME,
                      DuplicateTexts{t.node_number_twice, t.node_name_twice, t.node_label, t.node_word},
                      state.READ_ERROR_COUNT);
-    show_stage(files, t.stage_element_duplicates);
+    show_reading_stage(files, t.stage_element_duplicates);
     check_duplicates(files.chk(), m.NUMBER_ELEMENT, m.ELEMENT_NUMBER, m.ELEMENT_NAME,
                      DuplicateTexts{t.element_number_twice, t.element_name_twice, t.element_label, t.element_word},
                      state.READ_ERROR_COUNT);

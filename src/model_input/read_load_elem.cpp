@@ -5,7 +5,6 @@
 
 #include "model/lookup.h"
 #include "model/model.h"
-#include "model/progress.h"
 #include "model/work_files.h"
 #include "model_input/block_frame.h"
 #include "model_input/ranges.h"
@@ -79,6 +78,7 @@ void read_load_elem(Model& model, WorkFileSet& files, std::int32_t& error_count,
     static const std::string ERROR_TITLE = to_cp932(" Error in 223.要素荷重[LOAD_ELEM]");
     static const std::string TOO_MANY = to_cp932("     同じ要素に作用する分布荷重数が多すぎる.  ");
     static const std::string NEW_CASE = to_cp932("読み込み中：　固定要素荷重 (");
+    static const LoadLineTexts LINE_TEXTS{UNKNOWN, ERROR_TITLE, "     FOR   ELEM  FROM =", true, NEW_CASE};
     static constexpr BlockHeader HEADER{"[LOAD_E"};
 
     model.MEMBER_LOAD_COUNT.fill(0);
@@ -88,24 +88,14 @@ void read_load_elem(Model& model, WorkFileSet& files, std::int32_t& error_count,
     BlockInput block(files);
     if (!block.find(HEADER)) return;
     InputEchoTrace echo(files);
-    echo.write(cut_to_width(block.header_line(), 85));
+    echo.write_header(block.header_line());
 
     const RangeTable elements = element_range_table(model);
     const std::int32_t limit =
         static_cast<std::int32_t>(std::min<std::int64_t>(model.MAX_LOAD_PER_ELEMENT, model.MEMBER_LOAD_DIR.extent(3)));
     TextFile& chk = files.chk();
-    std::string row;
-    for (;;) {
-        const BlockRow r = block.next_row(row);
-        if (r == BlockRow::EndOfFile) break;
-        if (r == BlockRow::EndLine) {
-            echo.write_end(cut_to_width(row, 85));
-            break;
-        }
-        auto reject = [&] {
-            write_unknown_input(chk, UNKNOWN, row);
-            ++error_count;
-        };
+    for_each_block_row(block, &echo, [&](const std::string& row) {
+        auto reject = [&] { report_unknown_input(chk, UNKNOWN, row, error_count); };
 
         // A first look decides the kind of the line from its fifth field.
         std::string case_name, name1, name2, word;
@@ -113,7 +103,7 @@ void read_load_elem(Model& model, WorkFileSet& files, std::int32_t& error_count,
         if (!read_free(row, text_item(case_name, 20), text_item(name1, 32), text_item(name2, 32), increment,
                        text_item(word, 32))) {
             reject();
-            continue;
+            return;
         }
         const LoadKind kind = load_kind(word);
         std::string word10, axis_word, begin_text, end_text;
@@ -145,41 +135,29 @@ void read_load_elem(Model& model, WorkFileSet& files, std::int32_t& error_count,
         }
         if (!ok) {
             reject();
-            continue;
+            return;
         }
         switch (kind) {
             case LoadKind::Ordinary:
                 echo.write(format_line(
-                    "(A20,1X,A17,1X,A17,I9,1X,A10,4E12.4)",
+                    "(A20,1X,A17,A17,I9,1X,A10,4E12.4)",
                     {case_name, name1, name2, increment, word10, values[0], values[1], values[2], values[3]}));
                 break;
             case LoadKind::Temperature:
-                echo.write(format_line("(A20,1X,A17,1X,A17,I9,1X,A10,2E12.4)",
+                echo.write(format_line("(A20,1X,A17,A17,I9,1X,A10,2E12.4)",
                                        {case_name, name1, name2, increment, word10, v1, v2}));
                 break;
             case LoadKind::TemperatureDifference:
-                echo.write(format_line("(A20,1X,A17,1X,A17,I9,1X,A10,3E12.4,1X,A10)",
+                echo.write(format_line("(A20,1X,A17,A17,I9,1X,A10,3E12.4,1X,A10)",
                                        {case_name, name1, name2, increment, word10, v1, v2, v3, axis_word}));
                 break;
         }
 
-        const NameSelection selection = select_by_names(elements, name1, name2, increment);
-        if (!selection.selected) {
-            reject();
-            continue;
-        }
-        const LoadCaseSlot slot = take_load_case_slot(model, case_name, true);
-        if (slot.slot == 0) {
-            chk.write_line(free_line({ERROR_TITLE}));
-            chk.write_line(free_line({"     MAX of LOAD CASE =", model.MAX_LOAD_CASE}));
-            chk.write_line(free_line({"     INPUT CASE    NO =", slot.refused_slot}));
-            chk.write_line(free_line({"     FOR   ELEM  FROM =", selection.from_number()}));
-            ++error_count;
-            continue;
-        }
-        if (slot.created)
-            show_status_progress(files.TEXT_WINDOW_UNIT, -1, NEW_CASE + std::string(trim(case_name)) + ")");
-        loads_given = 1;
+        NameSelection selection;
+        LoadCaseSlot slot;
+        if (!take_load_line(model, files, elements, LINE_TEXTS, row, {case_name, name1, name2, increment}, selection,
+                            slot, error_count, loads_given))
+            return;
 
         std::int32_t code = 0;
         switch (kind) {
@@ -195,7 +173,7 @@ void read_load_elem(Model& model, WorkFileSet& files, std::int32_t& error_count,
         }
         if (code == 0) {
             reject();
-            continue;
+            return;
         }
 
         auto load_element = [&](std::int32_t e) {
@@ -212,16 +190,14 @@ void read_load_elem(Model& model, WorkFileSet& files, std::int32_t& error_count,
             model.MEMBER_LOAD_DIR(e, slot.slot, n) = code;
             for (int j = 1; j <= 4; ++j) model.MEMBER_LOAD_VALUE(e, slot.slot, j, n) = values[j - 1];
         };
-        if (selection.by_prefix) {
-            for (std::int32_t e : selection.indices) load_element(e);
-        } else {
-            for (std::int32_t number : {selection.lower, selection.higher}) {
-                const std::int32_t e = find_integer_index(model.NUMBER_ELEMENT, model.ELEMENT_NUMBER, number);
-                if (e > 0) load_element(e);
-                if (selection.higher == selection.lower) break;
-            }
-        }
-    }
+        // A number that no element bears is passed over without a message.
+        for_each_selected(
+            selection,
+            [&](std::int32_t number) {
+                return find_integer_index(model.NUMBER_ELEMENT, model.ELEMENT_NUMBER, number);
+            },
+            load_element);
+    });
 }
 
 }  // namespace ortelan

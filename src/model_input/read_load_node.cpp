@@ -4,7 +4,6 @@
 
 #include "model/lookup.h"
 #include "model/model.h"
-#include "model/progress.h"
 #include "model/work_files.h"
 #include "model_input/block_frame.h"
 #include "runtime/cp932.h"
@@ -63,6 +62,48 @@ NameSelection select_by_names(const RangeTable& table, std::string_view first_na
     s.lower = n1 < n2 ? n1 : n2;
     s.higher = n1 < n2 ? n2 : n1;
     return s;
+}
+
+void for_each_selected(const NameSelection& selection, const std::function<std::int32_t(std::int32_t number)>& index_of,
+                       const std::function<void(std::int32_t index)>& act) {
+    if (selection.by_prefix) {
+        for (std::int32_t i : selection.indices) act(i);
+        return;
+    }
+    for (std::int32_t number : {selection.lower, selection.higher}) {
+        const std::int32_t i = index_of(number);
+        if (i > 0) act(i);
+        if (selection.higher == selection.lower) break;
+    }
+}
+
+void report_case_limit(TextFile& chk, std::string_view title, std::int32_t max_load_case, std::int32_t refused_slot,
+                       std::int32_t& error_count, std::string_view from_label, std::int32_t from_number) {
+    chk.write_line(free_line({title}));
+    chk.write_line(free_line({"     MAX of LOAD CASE =", max_load_case}));
+    chk.write_line(free_line({"     INPUT CASE    NO =", refused_slot}));
+    if (!from_label.empty()) chk.write_line(free_line({from_label, from_number}));
+    ++error_count;
+}
+
+bool take_load_line(Model& model, WorkFileSet& files, const RangeTable& table, const LoadLineTexts& texts,
+                    std::string_view row, const LoadLineNames& line, NameSelection& selection, LoadCaseSlot& slot,
+                    std::int32_t& error_count, std::int32_t& given) {
+    selection = select_by_names(table, line.first_name, line.second_name, line.increment);
+    if (!selection.selected) {
+        report_unknown_input(files.chk(), texts.unknown, row, error_count);
+        return false;
+    }
+    slot = take_load_case_slot(model, line.case_name, texts.make_pairs);
+    if (slot.slot == 0) {
+        report_case_limit(files.chk(), texts.limit_title, model.MAX_LOAD_CASE, slot.refused_slot, error_count,
+                          texts.limit_from, selection.from_number());
+        return false;
+    }
+    if (slot.created && !texts.new_case.empty())
+        show_reading_progress(files, std::string(texts.new_case) + std::string(trim(line.case_name)) + ")");
+    given = 1;
+    return true;
 }
 
 std::int32_t component_keyword_code(std::string_view field, std::string_view letters) {
@@ -128,11 +169,55 @@ bool find_load_node_block(BlockInput& block, std::string& header) {
 
 }  // namespace
 
+void read_node_value_rows(Model& model, WorkFileSet& files, BlockInput& block, InputEchoTrace& echo,
+                          const NodeValueRows& rows, Mat<double>& values, std::int32_t& error_count,
+                          std::int32_t& given) {
+    const RangeTable nodes = node_range_table(model);
+    TextFile& chk = files.chk();
+    for_each_block_row(block, &echo, [&](const std::string& row) {
+        std::string case_name, name1, name2, keyword;
+        int increment = 0;
+        double value = 0.0;
+        if (!read_free(row, text_item(case_name, 20), text_item(name1, 32), text_item(name2, 32), increment,
+                       text_item(keyword, 5), value)) {
+            report_unknown_input(chk, rows.line.unknown, row, error_count);
+            return;
+        }
+        echo.write(
+            format_line("(A20,1X,A17,A17,I11,1X,A6,E13.5)", {case_name, name1, name2, increment, keyword, value}));
+
+        NameSelection selection;
+        LoadCaseSlot slot;
+        if (!take_load_line(model, files, nodes, rows.line, row, {case_name, name1, name2, increment}, selection, slot,
+                            error_count, given))
+            return;
+
+        const std::int32_t code = component_keyword_code(keyword, rows.letters);
+        if (code < 0) {
+            report_unknown_input(chk, rows.line.unknown, row, error_count);
+            return;
+        }
+        const ComponentRange comp = components_of_code(code);
+        for_each_selected(
+            selection,
+            [&](std::int32_t number) {
+                return find_node_index(files, model.NUMBER_NODE, model.NODE_NUMBER, number, "", error_count,
+                                       rows.lookup_title, 0);
+            },
+            [&](std::int32_t node) {
+                for (int c = comp.first; c <= comp.last; ++c) values(6 * (node - 1) + c, slot.slot) = value;
+            });
+    });
+}
+
 void read_load_node(Model& model, WorkFileSet& files, std::int32_t& error_count, std::int32_t& loads_given) {
     static const std::string UNKNOWN = to_cp932("222.格点荷重 [LOAD_NODE] unknown input ");
     static const std::string LIMIT_TITLE = to_cp932("222.格点荷重 Error in [LOAD_NODE]");
     static const std::string NEW_CASE = to_cp932("読み込み中：　固定格点荷重 (");
-    static const std::string LOOKUP_TITLE = "  Error in [LOAD]";
+    static const NodeValueRows ROWS{{UNKNOWN, LIMIT_TITLE, "     FOR   NODE  FROM =", true, NEW_CASE}, "FM",
+                                    "  Error in [LOAD]"};
+    // Width of this block's header record.
+    constexpr std::size_t HEADER_ECHO_WIDTH = 73;
 
     for (std::int32_t c = 1; c <= model.NODE_LOAD.extent(2); ++c)
         for (std::int32_t r = 1; r <= 6 * model.NUMBER_NODE && r <= model.NODE_LOAD.extent(1); ++r)
@@ -142,70 +227,8 @@ void read_load_node(Model& model, WorkFileSet& files, std::int32_t& error_count,
     std::string header;
     if (!find_load_node_block(block, header)) return;
     InputEchoTrace echo(files);
-    echo.write(cut_to_width(header, 73));
-
-    const RangeTable nodes = node_range_table(model);
-    TextFile& chk = files.chk();
-    std::string row;
-    for (;;) {
-        const BlockRow r = block.next_row(row);
-        if (r == BlockRow::EndOfFile) break;
-        if (r == BlockRow::EndLine) {
-            echo.write_end(cut_to_width(row, 85));
-            break;
-        }
-        std::string case_name, name1, name2, keyword;
-        int increment = 0;
-        double value = 0.0;
-        if (!read_free(row, text_item(case_name, 20), text_item(name1, 32), text_item(name2, 32), increment,
-                       text_item(keyword, 5), value)) {
-            write_unknown_input(chk, UNKNOWN, row);
-            ++error_count;
-            continue;
-        }
-        echo.write(
-            format_line("(A20,1X,A17,1X,A17,I11,1X,A6,E13.5)", {case_name, name1, name2, increment, keyword, value}));
-
-        const NameSelection selection = select_by_names(nodes, name1, name2, increment);
-        if (!selection.selected) {
-            write_unknown_input(chk, UNKNOWN, row);
-            ++error_count;
-            continue;
-        }
-        const LoadCaseSlot slot = take_load_case_slot(model, case_name, true);
-        if (slot.slot == 0) {
-            chk.write_line(free_line({LIMIT_TITLE}));
-            chk.write_line(free_line({"     MAX of LOAD CASE =", model.MAX_LOAD_CASE}));
-            chk.write_line(free_line({"     INPUT CASE    NO =", slot.refused_slot}));
-            chk.write_line(free_line({"     FOR   NODE  FROM =", selection.from_number()}));
-            ++error_count;
-            continue;
-        }
-        if (slot.created)
-            show_status_progress(files.TEXT_WINDOW_UNIT, -1, NEW_CASE + std::string(trim(case_name)) + ")");
-        loads_given = 1;
-
-        const std::int32_t code = component_keyword_code(keyword, "FM");
-        if (code < 0) {
-            write_unknown_input(chk, UNKNOWN, row);
-            ++error_count;
-            continue;
-        }
-        const ComponentRange comp = components_of_code(code);
-        auto load_node = [&](std::int32_t node) {
-            for (int c = comp.first; c <= comp.last; ++c) model.NODE_LOAD(6 * (node - 1) + c, slot.slot) = value;
-        };
-        if (selection.by_prefix) {
-            for (std::int32_t node : selection.indices) load_node(node);
-        } else {
-            for (std::int32_t number : {selection.lower, selection.higher}) {
-                const std::int32_t node = find_node_index(files, model.NUMBER_NODE, model.NODE_NUMBER, number, "",
-                                                          error_count, LOOKUP_TITLE, 0);
-                if (node > 0) load_node(node);
-                if (selection.higher == selection.lower) break;
-            }
-        }
-    }
+    echo.write_header(header, HEADER_ECHO_WIDTH);
+    read_node_value_rows(model, files, block, echo, ROWS, model.NODE_LOAD, error_count, loads_given);
 }
 
 }  // namespace ortelan

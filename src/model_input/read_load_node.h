@@ -12,9 +12,11 @@
 //   every entry whose name begins with the bytes the two names share.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
+#include "model_input/block_frame.h"
 #include "model_input/ranges.h"
 
 namespace ortelan {
@@ -63,6 +65,49 @@ struct NameSelection {
 NameSelection select_by_names(const RangeTable& table, std::string_view first_name, std::string_view second_name,
                               std::int32_t increment);
 
+// Hands every selected entry to act: under prefix selection the entries in
+// table order; otherwise the numbers lower and higher (once when equal), each
+// turned into an entry by index_of (a result below 1 is passed over; index_of
+// reports a missing number where its block does).
+void for_each_selected(const NameSelection& selection, const std::function<std::int32_t(std::int32_t number)>& index_of,
+                       const std::function<void(std::int32_t index)>& act);
+
+// ---------------------------------------------------------------- one load line
+
+// The case-limit lines of a new case that did not fit: `title`,
+// "     MAX of LOAD CASE =" with MAX_LOAD_CASE, "     INPUT CASE    NO =" with
+// the slot it would have taken and, when from_label is not empty, from_label
+// with from_number; one error is counted.
+void report_case_limit(TextFile& chk, std::string_view title, std::int32_t max_load_case, std::int32_t refused_slot,
+                       std::int32_t& error_count, std::string_view from_label = {}, std::int32_t from_number = 0);
+
+// What a load block gives the steps that every one of its read lines takes.
+struct LoadLineTexts {
+    std::string_view unknown;      // unknown-input message (a name that selects nothing)
+    std::string_view limit_title;  // first case-limit line
+    std::string_view limit_from;   // case-limit line of the lower selected number
+    bool make_pairs = false;       // "活荷" cases take two slots
+    std::string_view new_case;     // status text of a new case (+ name + ")"); empty: none
+};
+
+// A load line as the load blocks read it: case name, the two name fields and
+// the increment.
+struct LoadLineNames {
+    std::string_view case_name;
+    std::string_view first_name;
+    std::string_view second_name;
+    std::int32_t increment = 0;
+};
+
+// The steps every read line of [LOAD_NODE], [LOAD_ELEM] and [DISPLACEMENT]
+// takes before its values are stored: the name selection over `table` (a
+// line that selects nothing is unknown input), the case slot (a new case
+// that does not fit gives the case-limit lines), the status text of a new
+// case, and the block's given mark. False when the line goes no further.
+bool take_load_line(Model& model, WorkFileSet& files, const RangeTable& table, const LoadLineTexts& texts,
+                    std::string_view row, const LoadLineNames& line, NameSelection& selection, LoadCaseSlot& slot,
+                    std::int32_t& error_count, std::int32_t& given);
+
 // ---------------------------------------------------------------- component words
 
 // A component keyword of [LOAD_NODE] or [DISPLACEMENT] (a field of 5 bytes,
@@ -81,6 +126,22 @@ struct ComponentRange {
 ComponentRange components_of_code(std::int32_t code);
 
 // ---------------------------------------------------------------- the block
+
+// ---------------------------------------------------------------- node value rows
+
+// The rows of [LOAD_NODE] and [DISPLACEMENT]: case name, two node names,
+// increment, component keyword and value, stored into `values` (row
+// 6 x (node - 1) + component, column = the case slot).
+struct NodeValueRows {
+    LoadLineTexts line;
+    std::string_view letters;       // component keyword initials ("FM", "UR")
+    std::string_view lookup_title;  // title of a missing node's report
+};
+
+// Reads the rows of a found block (header already echoed) up to its end.
+void read_node_value_rows(Model& model, WorkFileSet& files, BlockInput& block, InputEchoTrace& echo,
+                          const NodeValueRows& rows, Mat<double>& values, std::int32_t& error_count,
+                          std::int32_t& given);
 
 // Reads [LOAD_NODE] (the first line beginning "[LOA" or "[loa" whose bytes 6-7
 // are not "_E"/"_e"). Clears NODE_LOAD (6 x NUMBER_NODE rows, every case

@@ -50,11 +50,11 @@ void read_output(Model& model, WorkFileSet& files) {
 
     BlockInput block(files);
     if (block.find(HEADER)) {
+        // The trace gets the header only: no rows and no end records.
         InputEchoTrace echo(files);
-        echo.write(block.header_line());
-        std::string row;
+        echo.write_header(block.header_line());
         std::array<std::string, MAX_SELECTION_FIELDS> fields;
-        while (block.next_row(row) == BlockRow::Row) {
+        for_each_block_row(block, nullptr, [&](const std::string& row) {
             if (begins_with_either(row, "LOAD_F", "load_f")) {
                 const int n = read_selection_fields(row, fields);
                 bool known = n >= 1;
@@ -77,13 +77,13 @@ void read_output(Model& model, WorkFileSet& files) {
                         selection.push_back(found);
                     }
                 }
-                if (known) continue;
+                if (known) return;
             } else if (begins_with_either(row, "LOAD_I", "load_i") || begins_with_either(row, "BASIC", "basic")) {
-                continue;
+                return;
             }
             write_unknown_input_in(chk, BLOCK_TITLE, row);
             ++errors;
-        }
+        });
     }
 
     if (errors > 0) {

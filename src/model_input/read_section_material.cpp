@@ -62,28 +62,20 @@ void read_constant_table(Model& m, WorkFileSet& files, GeneralModelReadState& st
     BlockInput block(files);
     if (!block.find(section ? SECTION_HEADER : MATERIAL_HEADER)) return;
     InputEchoTrace echo(files);
-    echo.write(block.header_line());
+    echo.write_header(block.header_line());
 
     TextFile& chk = files.chk();
     std::int32_t& count = section ? m.NUMBER_SECTION : m.NUMBER_MATERIAL;
     const std::int32_t capacity = section ? m.MAX_SECTION : m.MAX_MATERIAL;
-    std::string row;
-    for (;;) {
-        const BlockRow r = block.next_row(row);
-        if (r == BlockRow::EndOfFile) return;
-        if (r == BlockRow::EndLine) {
-            echo.write_end(row);
-            return;
-        }
+    for_each_block_row(block, &echo, [&](const std::string& row) {
         int number = 0;
         std::string name;
         double c[4] = {};
         const bool read = section ? read_free(row, number, text_item(name, TABLE_NAME_WIDTH), item_span(c, 4))
                                   : read_free(row, number, text_item(name, TABLE_NAME_WIDTH), item_span(c, 2));
         if (!read) {
-            write_unknown_input(chk, t.unknown, row);
-            ++state.READ_ERROR_COUNT;
-            continue;
+            report_unknown_input(chk, t.unknown, row, state.READ_ERROR_COUNT);
+            return;
         }
         if (section)
             echo.write(format_line("(1X,I11,1X,A12,4E12.5)", {number, name, c[0], c[1], c[2], c[3]}));
@@ -96,7 +88,7 @@ void read_constant_table(Model& m, WorkFileSet& files, GeneralModelReadState& st
             chk.write_line(free_line({t.max_label, capacity}));
             chk.write_line(free_line({t.input_label, number}));
             ++state.READ_ERROR_COUNT;
-            continue;
+            return;
         }
         const std::int32_t i = ++count;
         if (section) {
@@ -112,7 +104,7 @@ void read_constant_table(Model& m, WorkFileSet& files, GeneralModelReadState& st
             m.MATERIAL_E(i) = c[0];
             m.MATERIAL_NU(i) = c[1];
         }
-    }
+    });
 }
 
 // The first user section (never the pseudo section) whose trimmed name
@@ -165,17 +157,10 @@ void read_type(Model& m, WorkFileSet& files, GeneralModelReadState& state) {
     BlockInput block(files);
     if (!block.find(TYPE_HEADER)) return;
     InputEchoTrace echo(files);
-    echo.write(block.header_line());
+    echo.write_header(block.header_line());
 
     TextFile& chk = files.chk();
-    std::string row;
-    for (;;) {
-        const BlockRow r = block.next_row(row);
-        if (r == BlockRow::EndOfFile) return;
-        if (r == BlockRow::EndLine) {
-            echo.write_end(row);
-            return;
-        }
+    for_each_block_row(block, &echo, [&](const std::string& row) {
         std::int32_t section = 0;
         std::int32_t material = 0;
         auto assign = [&](std::int32_t e) {
@@ -196,7 +181,7 @@ void read_type(Model& m, WorkFileSet& files, GeneralModelReadState& state) {
             material = type_material_position(m, material_number);
             state.TYPE_GIVEN = 1;
             for_each_range_entry(elements, first, last, increment, true, assign);
-            continue;
+            return;
         }
 
         // Text form.
@@ -206,9 +191,8 @@ void read_type(Model& m, WorkFileSet& files, GeneralModelReadState& state) {
         std::string material_text;
         if (!read_free(row, text_item(first_text, TYPE_TEXT_WIDTH), text_item(last_text, TYPE_TEXT_WIDTH), increment,
                        text_item(section_text, TYPE_TEXT_WIDTH), text_item(material_text, TYPE_TEXT_WIDTH))) {
-            write_unknown_input(chk, unknown, row);
-            ++state.READ_ERROR_COUNT;
-            continue;
+            report_unknown_input(chk, unknown, row, state.READ_ERROR_COUNT);
+            return;
         }
         echo.write(format_line("(1X,A17,A17,I9,1X,A17,A17)",
                                {first_text, last_text, increment, section_text, material_text}));
@@ -216,9 +200,8 @@ void read_type(Model& m, WorkFileSet& files, GeneralModelReadState& state) {
         section = type_text_position(m, section_text, true);
         material = type_text_position(m, material_text, false);
         if (section == -1 || material == -1) {
-            write_unknown_input(chk, unknown, row);
-            ++state.READ_ERROR_COUNT;
-            continue;
+            report_unknown_input(chk, unknown, row, state.READ_ERROR_COUNT);
+            return;
         }
 
         first = bound_integer_value(first_text);
@@ -232,16 +215,15 @@ void read_type(Model& m, WorkFileSet& files, GeneralModelReadState& state) {
         name_to_number(first, first_text);
         name_to_number(last, last_text);
         if (first < 1 || last < 1) {
-            write_unknown_input(chk, unknown, row);
-            ++state.READ_ERROR_COUNT;
-            continue;
+            report_unknown_input(chk, unknown, row, state.READ_ERROR_COUNT);
+            return;
         }
         if (!number_mode && increment == 0) increment = last - first;
 
         state.TYPE_GIVEN = 1;
         if (number_mode || increment >= 0) {
             for_each_range_entry(elements, first, last, increment, true, assign);
-            continue;
+            return;
         }
         // Two names and a negative increment: the elements whose names begin
         // with what the two names share (no cut at the first name's length).
@@ -250,7 +232,7 @@ void read_type(Model& m, WorkFileSet& files, GeneralModelReadState& state) {
             for_each_range_entry(elements, first, last, increment, false, assign);
         else
             for_each_prefix_entry(elements, last_text, length, assign);
-    }
+    });
 }
 
 void read_type_section_material(Model& m, WorkFileSet& files, GeneralModelReadState& state) {
@@ -266,17 +248,11 @@ void read_type_section_material(Model& m, WorkFileSet& files, GeneralModelReadSt
     }
 
     TextFile& chk = files.chk();
-    auto check_heading = [&](const std::string& text) {
-        chk.write_line(blank_line());
-        chk.write_line(free_line({text}));
-        chk.write_line(blank_line());
-    };
-    check_heading(section_texts().check_line);
+    write_check_heading(chk, section_texts().check_line);
     read_section(m, files, state);
-    check_heading(material_texts().check_line);
+    write_check_heading(chk, material_texts().check_line);
     read_material(m, files, state);
-    static const std::string type_check = "-------------------------     Check  [TYPE]    -------------------------";
-    check_heading(type_check);
+    write_check_heading(chk, "-------------------------     Check  [TYPE]    ", "-------------------------");
     read_type(m, files, state);
 
     if (state.READ_ERROR_COUNT > 0) {

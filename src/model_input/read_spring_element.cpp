@@ -40,11 +40,8 @@ const std::string& pseudo_section_name() {
     return name;
 }
 
-void write_capacity_error(TextFile& chk, const std::string& message, std::int32_t capacity, std::string_view row) {
-    chk.write_line("");
-    chk.write_line(free_line({message, capacity}));
-    chk.write_line(std::string("    ") + std::string(trim(row)));
-}
+// The rows this block lists stand behind four blanks.
+constexpr std::string_view SPRING_ROW_LEAD = "    ";
 
 bool is_coupling_row(std::string_view row) {
     const std::string_view key = row.substr(0, std::min<std::size_t>(row.size(), 11));
@@ -78,8 +75,7 @@ void read_spring_element(Model& m, WorkFileSet& files, GeneralModelReadState& st
     BlockInput block(files);
     if (block.find(SPRING_ELEMENT_HEADER)) {
         const RangeTable nodes = node_range_table(m);
-        std::string row;
-        while (block.next_row(row) == BlockRow::Row) {
+        for_each_block_row(block, nullptr, [&](const std::string& row) {
             if (is_coupling_row(row)) {
                 std::string keyword;
                 int i = 0;
@@ -88,17 +84,17 @@ void read_spring_element(Model& m, WorkFileSet& files, GeneralModelReadState& st
                 if (!read_free(row, keyword, i, j, value) || i < 1 || i > 6 || j < 1 || j > 6) {
                     write_unknown_input_in(chk, t.block_title, row);
                     ++state.READ_ERROR_COUNT;
-                    continue;
+                    return;
                 }
                 if (springs == 0 || springs > m.MAX_SPRING) {
                     // No spring element defined yet to act on: listed, not counted.
                     chk.write_line("");
                     chk.write_line(free_line({t.coupling_error}));
-                    continue;
+                    return;
                 }
                 m.SPRING_ELEMENT_K(springs, i, j) = value;
                 m.SPRING_ELEMENT_K(springs, j, i) = value;
-                continue;
+                return;
             }
 
             std::string name;
@@ -109,7 +105,7 @@ void read_spring_element(Model& m, WorkFileSet& files, GeneralModelReadState& st
                            item_span(k, 6))) {
                 write_unknown_input_in(chk, t.block_title, row);
                 ++state.READ_ERROR_COUNT;
-                continue;
+                return;
             }
 
             // a. The name of an element defined before.
@@ -118,24 +114,23 @@ void read_spring_element(Model& m, WorkFileSet& files, GeneralModelReadState& st
                 ++state.READ_ERROR_COUNT;
                 chk.write_line("");
                 chk.write_line(free_line({t.name_used}));
-                chk.write_line(free_line({std::string("    ") + std::string(m.ELEMENT_NAME(used).trimmed())}));
-                continue;
+                chk.write_line(free_line({std::string(SPRING_ROW_LEAD) + std::string(m.ELEMENT_NAME(used).trimmed())}));
+                return;
             }
             // Room in the element and spring tables, and for the element's number.
             if (m.NUMBER_ELEMENT >= m.MAX_ELEMENT) {
-                write_capacity_error(chk, t.element_full, m.MAX_ELEMENT, row);
-                ++state.READ_ERROR_COUNT;
-                continue;
+                report_capacity_error(chk, t.element_full, m.MAX_ELEMENT, row, state.READ_ERROR_COUNT,
+                                      SPRING_ROW_LEAD);
+                return;
             }
             if (springs >= m.MAX_SPRING) {
-                write_capacity_error(chk, t.spring_full, m.MAX_SPRING, row);
-                ++state.READ_ERROR_COUNT;
-                continue;
+                report_capacity_error(chk, t.spring_full, m.MAX_SPRING, row, state.READ_ERROR_COUNT, SPRING_ROW_LEAD);
+                return;
             }
             if (base == INT32_MAX) {
                 write_unknown_input_in(chk, t.block_title, row);
                 ++state.READ_ERROR_COUNT;
-                continue;
+                return;
             }
 
             // b. The new element.
@@ -158,7 +153,7 @@ void read_spring_element(Model& m, WorkFileSet& files, GeneralModelReadState& st
                 chk.write_line("");
                 chk.write_line(free_line({t.node_missing}));
                 chk.write_line(free_line({your_input + std::string(trim(node_names[n]))}));
-                chk.write_line(std::string("    ") + std::string(trim(row)));
+                chk.write_line(std::string(SPRING_ROW_LEAD) + std::string(trim(row)));
             }
 
             // d. Section, matrix and impact group.
@@ -166,7 +161,7 @@ void read_spring_element(Model& m, WorkFileSet& files, GeneralModelReadState& st
             m.ELEMENT_MATERIAL(e) = -springs;
             for (int d = 1; d <= 6; ++d) m.SPRING_ELEMENT_K(springs, d, d) = k[d - 1];
             m.ELEMENT_IMPACT_GROUP(e) = 1;
-        }
+        });
     }
 
     // 7. The pseudo section.

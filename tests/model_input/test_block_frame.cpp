@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model_input/block_frame.h"
+#include "model_input/read_section_material.h"
 #include "model_reading_fixture.h"
 #include "runtime/cp932.h"
 
@@ -123,7 +124,19 @@ TEST_F(ModelReading, EchoTraceWritesAtTheCurrentPositionUnlessDisabled) {
     echo.write_end("[END]");
     InputEchoTrace silent(files, false);
     silent.write("not written");
-    EXPECT_EQ(tem_text(), "[COORDINATE]\r\n[END]\r\n \r\n");
+    EXPECT_EQ(tem_text(), "[COORDINATE]\r\n[END]\r\n" + std::string(85, ' ') + "\r\n");
+}
+
+TEST_F(ModelReading, EchoedHeaderAndEndLinesOfABlockAreCutTo85Bytes) {
+    // A header or end line carrying a long remark keeps only its first 85
+    // bytes in the trace.
+    size_model(2, 1);
+    const std::string remark(100, 'r');
+    open_input("T\n[SECTION] " + remark + "\n1 A 1 1 1 1\n[END] " + remark + "\n");
+    read_section(model, files, state);
+    EXPECT_EQ(tem_text(), ("[SECTION] " + remark).substr(0, 85) + "\r\n" +
+                              "           1 A            0.10000E+01 0.10000E+01 0.10000E+01 0.10000E+01\r\n" +
+                              ("[END] " + remark).substr(0, 85) + "\r\n" + std::string(85, ' ') + "\r\n");
 }
 
 TEST_F(ModelReading, StopReadingShowsTheJoinedTextAndEndsWithStatus1) {

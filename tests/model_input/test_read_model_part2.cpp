@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -386,6 +387,38 @@ TEST_F(SupportsAndLoads, NodeLoadKeywordsSelectionsAndCaseLimit) {
              "      FOR   NODE  FROM = 1\n",
          }) {
         EXPECT_NE(chk.find(expected), std::string::npos) << expected << "\n----\n" << chk;
+    }
+}
+
+TEST_F(SupportsAndLoads, LoadRowsAreEchoedWithTheTwoNamesSideBySide) {
+    // Case name in 20 columns, a blank, then the first 17 bytes of each name
+    // with nothing between them.
+    const std::string names = std::string("N1") + std::string(15, ' ') + "N5" + std::string(15, ' ');
+    const std::string elements = std::string("E1") + std::string(15, ' ') + "E2" + std::string(15, ' ');
+    struct Case {
+        const char* input;
+        std::function<void(Model&, WorkFileSet&, std::int32_t&, std::int32_t&)> read;
+        std::string record;
+    } cases[] = {
+        {"[LOAD_NODE]\nD N1 N5 0 FZ -10.0\n[END]\n", read_load_node,
+         "D                    " + names + "          0  FZ    -0.10000E+02"},
+        {"[DISPLACEMENT]\nD N1 N5 0 UZ -0.5\n[END]\n", read_displacement,
+         "D                    " + names + "          0  UZ    -0.50000E+00"},
+        {"[LOAD_ELEM]\nD E1 E2 0 T 10.0 20.0\n[END]\n", read_load_elem,
+         "D                    " + elements + "        0 T           0.1000E+02  0.2000E+02"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input);
+        files.text(WF_TEM).rewind();
+        use_input(c.input);
+        auto m = make_beam_model();
+        std::int32_t errors = 0;
+        std::int32_t given = 0;
+        c.read(*m, files, errors, given);
+        EXPECT_EQ(errors, 0) << chk_text();
+        const auto tem = lines_of(WF_TEM);
+        ASSERT_GE(tem.size(), 2u);
+        EXPECT_EQ(tem[1], c.record);
     }
 }
 

@@ -1,0 +1,230 @@
+// The solution phase of one construction stage on generated grids: element
+// loop, nodal axes and supports, factorisation, every load case and a unit
+// load at every deck node, end forces and reactions, with the work files.
+//
+// Grids of girders x cross lines (5 m panels, 2.5 m girder spacing, three
+// continuous spans). Sizes 6x60 and 10x200 run by default; 20x400 only with
+// ORTELAN_BENCH_LARGE=1 (it needs about 3 GB for .Z1D; its end forces and
+// reactions go to a sink that discards them: those members are not opened,
+// so their writes are refused at once and cost nothing).
+//
+// Variants: /files writes every member into a temporary folder; /sink writes
+// only what the phase reads back (.Z0D, .Z1D, .ZTR) and discards .Z1F, .Z1R,
+// .Z0F, .Z0R. Counters: seconds of the element loop with the supports, of the
+// solution (factorisation, right-hand sides, .Z1D), of the end forces, MB
+// written, the profile length in MB, and the peak resident memory of the
+// phase above what was resident before it.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstring>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "frame/assembly.h"
+#include "frame/member_forces.h"
+#include "frame/nodal_axes.h"
+#include "frame/skyline_layout.h"
+#include "frame/skyline_solver.h"
+#include "model/model.h"
+#include "model/work_files.h"
+#include "frame/element_axes.h"
+
+namespace {
+
+using namespace ortelan;
+
+std::unique_ptr<Model> make_grid(int girders, int lines) {
+    auto m = std::make_unique<Model>();
+    const int nodes = girders * lines;
+    const int elements = girders * (lines - 1) + (girders - 1) * lines;
+    m->MAX_NODE = nodes;
+    m->MAX_ELEMENT = elements;
+    m->MAX_LOAD_CASE = 2;
+    m->MAX_LOCAL_AXIS = 1;
+    m->MAX_SPRING = 1;
+    m->MAX_LINE = m->MAX_GIRDER = m->MAX_SWAY = m->MAX_CROSS = 1;
+    m->MAX_DECK_LOAD = m->MAX_POINT_LOAD = m->MAX_LIVE_SECTION = 1;
+    set_fixed_capacities(*m);
+    allocate_model_arrays(*m);
+    m->GIRDER_TYPE = GIRDER_NON_COMPOSITE;
+    m->NUMBER_TIME_DEPENDENT_CASE = 3;
+    m->NUMBER_NODE = nodes;
+    m->NUMBER_ELEMENT = elements;
+    m->NUMBER_LOAD_CASE = 2;
+    m->LOAD_CASE_NAME(1) = "DEAD";
+    m->LOAD_CASE_NAME(2) = "POINT";
+    m->LOAD_CASE_OUTPUT_ORDER(1) = 1;
+    m->LOAD_CASE_OUTPUT_ORDER(2) = 2;
+    // Section 1 girders, 2 cross beams.
+    m->MATERIAL_E(1) = 2.0E8;
+    m->MATERIAL_NU(1) = 0.3;
+    const double props[2][4] = {{0.05, 0.02, 0.05, 0.002}, {0.02, 0.004, 0.01, 0.0005}};
+    for (int s = 1; s <= 2; ++s) {
+        m->SECTION_AREA(s) = props[s - 1][0];
+        m->SECTION_IY(s) = props[s - 1][1];
+        m->SECTION_IZ(s) = props[s - 1][2];
+        m->SECTION_J(s) = props[s - 1][3];
+    }
+    auto id = [&](int g, int s) { return s * girders + g + 1; };
+    for (int s = 0; s < lines; ++s)
+        for (int g = 0; g < girders; ++g) {
+            const int n = id(g, s);
+            m->NODE_NUMBER(n) = n;
+            m->NODE_SORTED_ORDER(n) = n;
+            m->NODE_NAME(n) = "k_Pt_DIR+Z_3D";
+            m->NODE_COORD(n, 1) = 5.0 * s;
+            m->NODE_COORD(n, 2) = 2.5 * g;
+            m->NODE_INFLUENCE(n) = LOGICAL_TRUE;
+        }
+    int e = 0;
+    auto add = [&](int a, int b, int section, int k) {
+        ++e;
+        m->ELEMENT_NUMBER(e) = e;
+        m->ELEMENT_SORTED_ORDER(e) = e;
+        m->ELEMENT_NAME(e) = "E" + std::to_string(e);
+        m->ELEMENT_NODES(e, 1) = a;
+        m->ELEMENT_NODES(e, 2) = b;
+        m->ELEMENT_NODES(e, 3) = k;
+        m->ELEMENT_SECTION(e) = section;
+        m->ELEMENT_MATERIAL(e) = 1;
+    };
+    // Third points: a node one girder over (girders) or one line back (cross beams).
+    for (int s = 0; s + 1 < lines; ++s)
+        for (int g = 0; g < girders; ++g) {
+            add(id(g, s), id(g, s + 1), 1, id(g == 0 ? 1 : g - 1, s));
+            m->MEMBER_LOAD_COUNT(e, 1) = 1;
+            m->MEMBER_LOAD_DIR(e, 1, 1) = -3;
+            m->MEMBER_LOAD_VALUE(e, 1, 1, 1) = -20.0;
+            m->MEMBER_LOAD_VALUE(e, 1, 2, 1) = -20.0;
+            m->MEMBER_LOAD_VALUE(e, 1, 3, 1) = 0.0;
+            m->MEMBER_LOAD_VALUE(e, 1, 4, 1) = -1.0;
+        }
+    for (int s = 0; s < lines; ++s)
+        for (int g = 0; g + 1 < girders; ++g) add(id(g, s), id(g + 1, s), 2, id(g, s == 0 ? 1 : s - 1));
+    compute_element_axes(*m);
+    // Three continuous spans: vertical supports on four cross lines.
+    const int support_lines[4] = {0, (lines - 1) / 3, 2 * (lines - 1) / 3, lines - 1};
+    for (int s : support_lines)
+        for (int g = 0; g < girders; ++g) {
+            const int base = 6 * (id(g, s) - 1);
+            m->BOUNDARY_CODE(base + 3) = 1;
+            m->BOUNDARY_CODE(base + 2) = 1;
+            if (s == 0) m->BOUNDARY_CODE(base + 1) = 1;
+        }
+    m->NODE_LOAD(6 * (id(girders / 2, lines / 2) - 1) + 3, 2) = -100.0;
+    return m;
+}
+
+long resident_kb(const char* field) {
+    std::ifstream f("/proc/self/status");
+    std::string line;
+    while (std::getline(f, line))
+        if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field));
+    return 0;
+}
+void reset_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+double seconds_since(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void BM_FrameSolutionPhase(benchmark::State& state) {
+    const int girders = static_cast<int>(state.range(0));
+    const int lines = static_cast<int>(state.range(1));
+    const bool sink = state.range(2) != 0;
+    const int threads = static_cast<int>(state.range(3));
+    if (girders * lines > 4000 && std::getenv("ORTELAN_BENCH_LARGE") == nullptr) {
+        state.SkipWithError("large grid: set ORTELAN_BENCH_LARGE=1");
+        return;
+    }
+    const auto pristine = make_grid(girders, lines);
+    auto m = std::make_unique<Model>();
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("ortelan_bench_solution_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    FrameStageOptions options;
+    options.IS_GRID_MODEL = true;
+    options.worker_threads = threads;
+    options.block_size = std::getenv("ORTELAN_BENCH_BLOCK") ? std::atoi(std::getenv("ORTELAN_BENCH_BLOCK")) : 8;
+    options.window_unit = -1;
+
+    double t_assemble = 0, t_solve = 0, t_forces = 0, written = 0, peak = 0, profile_mb = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        *m = *pristine;
+        WorkFileSet files;
+        for (int k = WF_OUT; k <= WF_Z00; ++k) {
+            const bool discarded = sink && (k == WF_Z1F || k == WF_Z1R || k == WF_Z0F || k == WF_Z0R);
+            if (discarded || k == WF_INPUT) continue;
+            const auto path = dir / ("grid" + std::string(work_file_extension(k)));
+            files.WORK_FILE_NAME[k] = path;
+            if (is_text_member(k))
+                files.text(k).open(path);
+            else
+                files.binary(k).open(path);
+        }
+        m->PROFILE_COLUMN_POINTER.resize(6 * m->MAX_NODE);
+        m->STIFFNESS_DIAGONAL.resize(6 * m->MAX_NODE);
+        const long before = resident_kb("VmRSS:");
+        reset_peak();
+        state.ResumeTiming();
+
+        auto t0 = std::chrono::steady_clock::now();
+        check_model_size(*m, files, "ab", true);
+        for (int j = 1; j <= 6 * m->NUMBER_NODE; ++j)
+            for (int c = 1; c <= m->NUMBER_LOAD_CASE; ++c) m->CASE_DISPLACEMENT(j, c) = m->NODE_LOAD(j, c);
+        m->STIFFNESS_PROFILE.resize(m->SKYLINE_LENGTH);
+        assemble_stiffness_and_loads(*m, files, options);
+        apply_nodal_local_axes(*m);
+        t_assemble = seconds_since(t0);
+        t0 = std::chrono::steady_clock::now();
+        std::int32_t status = 0;
+        solve_skyline(*m, files, options, status);
+        t_solve = seconds_since(t0);
+        profile_mb = m->SKYLINE_LENGTH * 8.0 / 1.0E6;
+        m->STIFFNESS_PROFILE.clear();
+        m->STIFFNESS_DIAGONAL.clear();
+        t0 = std::chrono::steady_clock::now();
+        compute_member_forces_and_reactions(*m, files, options);
+        for (int k : {WF_Z1D, WF_Z1F, WF_Z1R, WF_Z0D, WF_Z0F, WF_Z0R}) files.binary(k).flush();
+        t_forces = seconds_since(t0);
+
+        state.PauseTiming();
+        peak = (resident_kb("VmHWM:") - before) / 1024.0;
+        if (status != 1) state.SkipWithError("solution failed");
+        written = 0;
+        for (int k : {WF_Z1D, WF_Z1F, WF_Z1R, WF_Z0D, WF_Z0F, WF_Z0R})
+            if (files.binary(k).is_open()) written += static_cast<double>(files.binary(k).size()) / 1.0E6;
+        files.close_all();
+        state.ResumeTiming();
+    }
+    std::filesystem::remove_all(dir);
+    state.counters["s_assemble"] = t_assemble;
+    state.counters["s_solve"] = t_solve;
+    state.counters["s_forces"] = t_forces;
+    state.counters["MB_written"] = written;
+    state.counters["MB_profile"] = profile_mb;
+    state.counters["MB_peak"] = peak;
+}
+
+// girders, cross lines, sink, threads
+BENCHMARK(BM_FrameSolutionPhase)
+    ->ArgNames({"girders", "lines", "sink", "threads"})
+    ->Args({6, 60, 0, 1})
+    ->Args({6, 60, 1, 1})
+    ->Args({10, 200, 0, 1})
+    ->Args({10, 200, 1, 1})
+    ->Args({10, 200, 0, 4})
+    ->Args({10, 200, 1, 4})
+    ->Args({20, 400, 1, 1})
+    ->Args({20, 400, 1, 4})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
+
+}  // namespace

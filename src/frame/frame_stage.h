@@ -1,0 +1,38 @@
+#pragma once
+// What one construction stage of the frame solution needs beyond the Model:
+// the run-level switches that live with the driver and the grid options, and
+// how the many right-hand sides of a stage are spread over worker threads.
+#include <cstdint>
+
+namespace ortelan {
+
+struct FrameStageOptions {
+    // The input is a grid input: unit loads at the NODE_INFLUENCE nodes are
+    // solved and their results written (.Z1D, .Z1F, .Z1R); no node-force
+    // listing.
+    bool IS_GRID_MODEL = false;
+    // The unit load of an influence position: FX_INFL along X, FY_INFL along
+    // Y and FZ_INFL downwards (the load along Z is -FZ_INFL).
+    double FZ_INFL = 1.0;
+    double FX_INFL = 0.0;
+    double FY_INFL = 0.0;
+    // The driver's stage counter (1 for the first construction stage).
+    std::int32_t STAGE = 1;
+    // Worker threads for independent right-hand sides and their end forces:
+    // 0 chooses from the machine (at most 4), 1 keeps all work on the calling
+    // thread. The records written do not depend on this value.
+    int worker_threads = 0;
+    // Unit loads solved together in one pass through the factor: 1, 2, 4, 8
+    // or 16 (other values are rounded down to one of these). The records do
+    // not depend on this value.
+    int block_size = 8;
+    // The input's text window (progress lines); -1 for none.
+    int window_unit = 0;
+};
+
+// The worker count that options.worker_threads stands for (at least 1).
+int resolve_worker_threads(const FrameStageOptions& options);
+// The block size that options.block_size stands for (1, 2, 4, 8 or 16).
+int resolve_block_size(const FrameStageOptions& options);
+
+}  // namespace ortelan

@@ -1,0 +1,477 @@
+#include "frame/member_forces.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "frame/assembly.h"
+#include "frame/beam_element.h"
+#include "frame/ordered_pipeline.h"
+#include "frame/skyline_solver.h"
+#include "model/model.h"
+#include "model/progress.h"
+#include "model/work_files.h"
+#include "platform/platform.h"
+#include "runtime/cp932.h"
+#include "runtime/fixed_write.h"
+#include "runtime/program_end.h"
+
+namespace ortelan {
+
+void build_element_recovery(const Model& model, WorkFileSet& files, ElementRecovery& rec) {
+    const std::int32_t ne = model.NUMBER_ELEMENT;
+    rec.operators.assign(static_cast<std::size_t>(ne) * 144, 0.0);
+    rec.dircos.assign(static_cast<std::size_t>(ne) * 9, 0.0);
+    rec.first.assign(static_cast<std::size_t>(ne) * 2, 0);
+    TextFile& tem = files.tem();
+    bool tem_rewound = false;
+    Matrix12 k, q, m, r;
+    for (std::int32_t e = 1; e <= ne; ++e) {
+        const std::size_t ue = static_cast<std::size_t>(e - 1);
+        rec.first[2 * ue] = 6 * static_cast<std::int64_t>(model.ELEMENT_NODES(e, 1) - 1);
+        rec.first[2 * ue + 1] = 6 * static_cast<std::int64_t>(model.ELEMENT_NODES(e, 2) - 1);
+        double* dc = rec.dircos.data() + 9 * ue;
+        for (int i = 1; i <= 3; ++i)
+            for (int c = 1; c <= 3; ++c) dc[3 * (i - 1) + (c - 1)] = model.ELEMENT_DIRCOS(e, i, c);
+
+        const bool torsion_free = model.ELEMENT_RELEASE(e, 4) == 1 || model.ELEMENT_RELEASE(e, 10) == 1;
+        compute_beam_stiffness(model, e, k, torsion_free);
+
+        // Q: local end displacements from the connected ones, the released
+        // actions' displacements recovered in ascending order.
+        q.fill(0.0);
+        for (int i = 1; i <= 12; ++i) q(i, i) = 1.0;
+        if (model.ELEMENT_WORK_FLAG(e) != 0) {
+            if (!tem_rewound) {
+                tem.rewind();
+                tem_rewound = true;
+            }
+            std::int32_t ordinal = 0;
+            if (!read_released_element_matrix(tem, ordinal, r))
+                end_program(EXIT_FILE_ERROR, "the released element matrices of the .TEM file cannot be read");
+            for (int i = 1; i <= 12; ++i) {
+                if (model.ELEMENT_RELEASE(e, i) != 1 || i == 4 || i == 10) continue;
+                double row[13];
+                for (int c = 1; c <= 12; ++c) {
+                    double s = 0.0;
+                    for (int j = 1; j <= 12; ++j)
+                        if (j != i) s -= r(i, j) * q(j, c);
+                    row[c] = s;
+                }
+                for (int c = 1; c <= 12; ++c) q(i, c) = row[c];
+            }
+        }
+        // M = Q T^T (T^T turns global end values into local ones).
+        for (int i = 1; i <= 12; ++i)
+            for (int g = 1; g <= 12; ++g) {
+                const int block = (g - 1) / 3;
+                const int gr = (g - 1) % 3 + 1;
+                double s = 0.0;
+                for (int lc = 1; lc <= 3; ++lc) s += q(i, 3 * block + lc) * dc[3 * (gr - 1) + (lc - 1)];
+                m(i, g) = s;
+            }
+        double* a = rec.operators.data() + 144 * ue;
+        for (int i = 1; i <= 12; ++i)
+            for (int g = 1; g <= 12; ++g) {
+                double s = 0.0;
+                for (int l = 1; l <= 12; ++l) s += k(i, l) * m(l, g);
+                a[12 * (i - 1) + (g - 1)] = s;
+            }
+    }
+}
+
+namespace {
+
+// End forces and nodal sums of nb displacement vectors without member loads.
+// sums must be cleared by the caller. Lanes are independent right-hand sides
+// (GCC vector extension), each getting the operations of the one-vector pass.
+using Pair = double __attribute__((vector_size(16)));
+
+template <int NB>
+void element_pass_kernel(const ElementRecovery& rec, std::int32_t ne, const double* const* u, double* const* forces,
+                         double* const* sums) {
+    constexpr int NP = NB / 2;
+    for (std::int32_t e = 0; e < ne; ++e) {
+        const double* a = rec.operators.data() + 144 * static_cast<std::size_t>(e);
+        const double* dc = rec.dircos.data() + 9 * static_cast<std::size_t>(e);
+        const std::int64_t fi = rec.first[2 * static_cast<std::size_t>(e)];
+        const std::int64_t fj = rec.first[2 * static_cast<std::size_t>(e) + 1];
+        if constexpr (NB == 1) {
+            double d[12], f[12];
+            for (int m = 0; m < 6; ++m) {
+                d[m] = u[0][fi + m];
+                d[m + 6] = u[0][fj + m];
+            }
+            for (int i = 0; i < 12; ++i) {
+                double acc = 0.0;
+                for (int m = 0; m < 12; ++m) acc += a[12 * i + m] * d[m];
+                f[i] = acc;
+            }
+            double* out = forces[0] + 12 * static_cast<std::size_t>(e);
+            for (int i = 0; i < 12; ++i) out[i] = f[i];
+            for (int b = 0; b < 4; ++b) {
+                const std::int64_t at = (b < 2 ? fi : fj) + 3 * (b % 2);
+                for (int r = 0; r < 3; ++r)
+                    sums[0][at + r] += dc[3 * r] * f[3 * b] + dc[3 * r + 1] * f[3 * b + 1] + dc[3 * r + 2] * f[3 * b + 2];
+            }
+        } else {
+            Pair ue[12][NP];
+            for (int m = 0; m < 6; ++m)
+                for (int q = 0; q < NP; ++q) {
+                    ue[m][q] = Pair{u[2 * q][fi + m], u[2 * q + 1][fi + m]};
+                    ue[m + 6][q] = Pair{u[2 * q][fj + m], u[2 * q + 1][fj + m]};
+                }
+            Pair f[12][NP];
+            for (int i = 0; i < 12; ++i) {
+                Pair acc[NP];
+                for (int q = 0; q < NP; ++q) acc[q] = Pair{0.0, 0.0};
+                for (int m = 0; m < 12; ++m) {
+                    const Pair am = Pair{a[12 * i + m], a[12 * i + m]};
+                    for (int q = 0; q < NP; ++q) acc[q] += am * ue[m][q];
+                }
+                for (int q = 0; q < NP; ++q) f[i][q] = acc[q];
+            }
+            for (int q = 0; q < NP; ++q) {
+                double* out0 = forces[2 * q] + 12 * static_cast<std::size_t>(e);
+                double* out1 = forces[2 * q + 1] + 12 * static_cast<std::size_t>(e);
+                for (int i = 0; i < 12; ++i) {
+                    out0[i] = f[i][q][0];
+                    out1[i] = f[i][q][1];
+                }
+            }
+            for (int b = 0; b < 4; ++b) {
+                const std::int64_t at = (b < 2 ? fi : fj) + 3 * (b % 2);
+                for (int r = 0; r < 3; ++r) {
+                    const Pair d0 = Pair{dc[3 * r], dc[3 * r]}, d1 = Pair{dc[3 * r + 1], dc[3 * r + 1]},
+                               d2 = Pair{dc[3 * r + 2], dc[3 * r + 2]};
+                    for (int q = 0; q < NP; ++q) {
+                        const Pair g = d0 * f[3 * b][q] + d1 * f[3 * b + 1][q] + d2 * f[3 * b + 2][q];
+                        sums[2 * q][at + r] += g[0];
+                        sums[2 * q + 1][at + r] += g[1];
+                    }
+                }
+            }
+        }
+    }
+}
+
+void element_pass_block(const ElementRecovery& rec, std::int32_t ne, const double* const* u, double* const* forces,
+                        double* const* sums, int nb) {
+    switch (nb) {
+        case 16: element_pass_kernel<16>(rec, ne, u, forces, sums); break;
+        case 8: element_pass_kernel<8>(rec, ne, u, forces, sums); break;
+        case 4: element_pass_kernel<4>(rec, ne, u, forces, sums); break;
+        case 2: element_pass_kernel<2>(rec, ne, u, forces, sums); break;
+        default: element_pass_kernel<1>(rec, ne, u, forces, sums); break;
+    }
+}
+
+// Whether the fixed-end forces of a member load enter the reported end
+// forces: always for temperature loads and in the time-dependent stages of a
+// GIRDER_TYPE 5 run; otherwise unless the load is concentrated at an end of
+// the element (positions resolved first, so -1.0/-3.0 and L/L alike).
+bool reported_with_load(const Model& model, std::int32_t stage, int code, const MemberLoadValues& v, double length) {
+    if (model.GIRDER_TYPE == GIRDER_TIME_DEPENDENT && stage <= model.NUMBER_TIME_DEPENDENT_CASE) return true;
+    if (code >= 100) return true;
+    double a, b;
+    resolve_load_positions(v(3), v(4), length, a, b);
+    clamp_load_positions(a, b, length);
+    const bool concentrated = std::abs(b - a) <= 1.0E-6;
+    const bool at_end = std::abs(a) <= 1.0E-6 || std::abs(a - length) <= 1.0E-6;
+    return !(concentrated && at_end);
+}
+
+// One displacement vector of load case r: end forces with the member loads
+// of the case (only element `only` when only >= 0; none when only == 0), and
+// nodal sums (cleared here).
+void element_pass_case(const Model& model, const ElementRecovery& rec, std::int32_t stage, const double* u,
+                       std::int32_t r, std::int32_t only, double* forces, double* sums) {
+    const std::int32_t ne = model.NUMBER_ELEMENT;
+    const std::int32_t neq = 6 * model.NUMBER_NODE;
+    std::fill(sums, sums + neq, 0.0);
+    const std::int32_t width = static_cast<std::int32_t>(model.MEMBER_LOAD_DIR.extent(3));
+    Matrix12 t;
+    Matrix3 dircos;
+    ReleaseFlags release;
+    Vector12 fef;
+    for (std::int32_t e = 1; e <= ne; ++e) {
+        const std::size_t ue = static_cast<std::size_t>(e - 1);
+        const double* a = rec.operators.data() + 144 * ue;
+        const double* dc = rec.dircos.data() + 9 * ue;
+        const std::int64_t fi = rec.first[2 * ue], fj = rec.first[2 * ue + 1];
+        double d[12], f[12], g[12];
+        for (int m = 0; m < 6; ++m) {
+            d[m] = u[fi + m];
+            d[m + 6] = u[fj + m];
+        }
+        for (int i = 0; i < 12; ++i) {
+            double acc = 0.0;
+            for (int m = 0; m < 12; ++m) acc += a[12 * i + m] * d[m];
+            f[i] = acc;
+            g[i] = acc;
+        }
+        const std::int32_t material = model.ELEMENT_MATERIAL(e);
+        const bool loads = r > 0 && material >= 1 && (only < 0 || only == e) && width >= 1;
+        const std::int32_t count = loads ? std::min(model.MEMBER_LOAD_COUNT(e, r), width) : 0;
+        if (count > 0) {
+            for (int i = 1; i <= 3; ++i)
+                for (int c = 1; c <= 3; ++c) dircos(i, c) = dc[3 * (i - 1) + (c - 1)];
+            build_element_transformation(dircos, t);
+            for (int i = 1; i <= 12; ++i) release(i) = model.ELEMENT_RELEASE(e, i);
+            const std::int32_t section = model.ELEMENT_SECTION(e);
+            const double length = model.ELEMENT_LENGTH(e);
+            for (std::int32_t l = 1; l <= count; ++l) {
+                const int code = model.MEMBER_LOAD_DIR(e, r, l);
+                MemberLoadValues v;
+                for (int i = 1; i <= 4; ++i) v(i) = model.MEMBER_LOAD_VALUE(e, r, i, l);
+                compute_fixed_end_forces(t, model.MATERIAL_E(material), length, model.SECTION_AREA(section),
+                                         model.SECTION_IY(section), model.SECTION_IZ(section),
+                                         is_true(model.SECTION_FLAG(section)), release, fef, code, v);
+                const bool reported = reported_with_load(model, stage, code, v, length);
+                for (int i = 0; i < 12; ++i) {
+                    g[i] += fef(i + 1);
+                    if (reported) f[i] += fef(i + 1);
+                }
+            }
+        }
+        double* out = forces + 12 * ue;
+        for (int i = 0; i < 12; ++i) out[i] = f[i];
+        for (int b = 0; b < 4; ++b) {
+            const std::int64_t at = (b < 2 ? fi : fj) + 3 * (b % 2);
+            for (int rr = 0; rr < 3; ++rr)
+                sums[at + rr] += dc[3 * rr] * g[3 * b] + dc[3 * rr + 1] * g[3 * b + 1] + dc[3 * rr + 2] * g[3 * b + 2];
+        }
+    }
+}
+
+// The nodal sums at the node carrying the unit load: the part of the load
+// that a restrained or spring degree of freedom takes is a reaction; the
+// free vertical of a node without nodal axes carries no reaction.
+void correct_loaded_node(const Model& model, std::int32_t n, const FrameStageOptions& options, double* sums) {
+    const NodeUnitLoad ul = influence_unit_load(model, n, options);
+    const std::int64_t base = 6 * static_cast<std::int64_t>(n - 1);
+    const std::int32_t axis = model.NODE_LOCAL_AXIS(n);
+    if (axis <= 0) {
+        for (int d = 0; d < 3; ++d) {
+            const std::int32_t code = model.BOUNDARY_CODE(static_cast<std::int32_t>(base) + d + 1);
+            if (code == 0) {
+                if (d == 2) sums[base + d] = 0.0;
+            } else {
+                sums[base + d] -= ul.applied[d];
+            }
+        }
+        return;
+    }
+    bool any = false;
+    for (int d = 0; d < 3; ++d)
+        any = any || (model.BOUNDARY_CODE(static_cast<std::int32_t>(base) + d + 1) != 0 && ul.applied[d] != 0.0);
+    if (!any) return;
+    double s[3];
+    for (int c = 1; c <= 3; ++c) {
+        double v = 0.0;
+        for (int r = 1; r <= 3; ++r) v += model.LOCAL_AXIS_MATRIX(axis, r, c) * sums[base + r - 1];
+        s[c - 1] = v;
+    }
+    for (int d = 0; d < 3; ++d)
+        if (model.BOUNDARY_CODE(static_cast<std::int32_t>(base) + d + 1) != 0) s[d] -= ul.applied[d];
+    for (int r = 1; r <= 3; ++r) {
+        double v = 0.0;
+        for (int c = 1; c <= 3; ++c) v += model.LOCAL_AXIS_MATRIX(axis, r, c) * s[c - 1];
+        sums[base + r - 1] = v;
+    }
+}
+
+void write_record(BinaryFile& f, std::int32_t id, const double* v, std::size_t n) {
+    f.write_i32(id);
+    f.write_f64s(v, n);
+}
+
+// Which envelope of a live-load pair an end force goes to: true the first.
+bool force_to_first(bool section_flag, int component, double v) {
+    bool positive_first;
+    if (section_flag)
+        positive_first = component == 2 || component == 4 || component == 5 || component == 7 || component == 9 ||
+                         component == 12;
+    else
+        positive_first = component >= 2 && component <= 7;
+    return positive_first ? v > 0.0 : v <= 0.0;
+}
+
+}  // namespace
+
+void compute_member_forces_and_reactions(Model& model, WorkFileSet& files, const FrameStageOptions& options) {
+    static const std::string progress_text = to_cp932("反力断面力影響線計算");
+    static const std::string mismatch_text = to_cp932("ERROR IN 影響線計算1=");
+    const std::int32_t ne = model.NUMBER_ELEMENT;
+    const std::int32_t neq = 6 * model.NUMBER_NODE;
+    const std::size_t nf = 12 * static_cast<std::size_t>(ne);
+    const std::size_t nq = static_cast<std::size_t>(neq);
+
+    ElementRecovery rec;
+    build_element_recovery(model, files, rec);
+
+    // A. Unit loads.
+    if (options.IS_GRID_MODEL) {
+        BinaryFile& z1d = files.binary(WF_Z1D);
+        BinaryFile& z1f = files.binary(WF_Z1F);
+        BinaryFile& z1r = files.binary(WF_Z1R);
+        z1d.rewind();
+        z1f.rewind();
+        z1r.rewind();
+        std::vector<std::int32_t> nodes;
+        for (std::int32_t n = 1; n <= model.NUMBER_NODE; ++n)
+            if (is_true(model.NODE_INFLUENCE(n))) nodes.push_back(n);
+        const int nb = resolve_block_size(options);
+        const int workers = resolve_worker_threads(options);
+        const int slots = workers <= 1 ? 1 : 2 * workers;
+        const int blocks = static_cast<int>((nodes.size() + static_cast<std::size_t>(nb) - 1) / static_cast<std::size_t>(nb));
+        const std::size_t per = static_cast<std::size_t>(nb) * static_cast<std::size_t>(slots);
+        std::vector<double> disp(per * nq), sums(per * nq), forces(per * nf);
+        std::vector<double> spare(nq, 0.0), spare_sums(nq), spare_forces(nf);
+        std::int32_t read_node = 0, expected_node = 0;
+
+        auto node_of = [&](int blk, int k) -> std::int32_t {
+            const std::size_t i = static_cast<std::size_t>(blk) * static_cast<std::size_t>(nb) + static_cast<std::size_t>(k);
+            return i < nodes.size() ? nodes[i] : 0;
+        };
+        auto at = [&](int slot, int k) { return static_cast<std::size_t>(slot) * static_cast<std::size_t>(nb) + static_cast<std::size_t>(k); };
+        auto load = [&](int blk, int slot) {
+            for (int k = 0; k < nb; ++k) {
+                const std::int32_t n = node_of(blk, k);
+                if (n == 0) break;
+                std::int32_t id = -1;
+                double* u = disp.data() + at(slot, k) * nq;
+                if (!z1d.read_i32(id) || id != n || !z1d.read_f64s(u, nq)) {
+                    read_node = id;
+                    expected_node = n;
+                    return false;
+                }
+            }
+            return true;
+        };
+        auto compute = [&](int blk, int slot) {
+            const double* u[16];
+            double* f[16];
+            double* s[16];
+            for (int k = 0; k < nb; ++k) {
+                const bool real = node_of(blk, k) != 0;
+                u[k] = real ? disp.data() + at(slot, k) * nq : spare.data();
+                f[k] = real ? forces.data() + at(slot, k) * nf : spare_forces.data();
+                s[k] = real ? sums.data() + at(slot, k) * nq : spare_sums.data();
+                std::fill(s[k], s[k] + nq, 0.0);
+            }
+            element_pass_block(rec, ne, u, f, s, nb);
+            for (int k = 0; k < nb; ++k) {
+                const std::int32_t n = node_of(blk, k);
+                if (n != 0) correct_loaded_node(model, n, options, s[k]);
+            }
+        };
+        auto keep_going = [] { return true; };
+        auto store = [&](int blk, int slot) {
+            for (int k = 0; k < nb; ++k) {
+                const std::int32_t n = node_of(blk, k);
+                if (n == 0) break;
+                if (n % 20 == 0 && options.window_unit >= 0 && has_platform())
+                    show_status_progress(options.window_unit, static_cast<int>(100LL * n / model.NUMBER_NODE),
+                                         std::string_view(progress_text));
+                write_record(z1f, n, forces.data() + at(slot, k) * nf, nf);
+                write_record(z1r, n, sums.data() + at(slot, k) * nq, nq);
+            }
+        };
+        if (!run_ordered_pipeline(blocks, workers, load, compute, keep_going, store)) {
+            if (has_platform() && options.window_unit >= 0)
+                platform().write_line(options.window_unit, free_line({mismatch_text, read_node, expected_node}));
+            end_program(EXIT_INTERNAL_ERROR, "the unit-load displacements do not match the influence nodes");
+        }
+    }
+
+    // B. Load cases.
+    BinaryFile& z0d = files.binary(WF_Z0D);
+    BinaryFile& z0f = files.binary(WF_Z0F);
+    BinaryFile& z0r = files.binary(WF_Z0R);
+    BinaryFile& ztr = files.binary(WF_ZTR);
+    z0d.rewind();
+    z0f.rewind();
+    z0r.rewind();
+    std::vector<double> u(nq), s(nq), f(nf);
+    std::vector<double> env_f1, env_f2, env_r1, env_r2;
+    bool live_started = false;
+    bool second_of_pair = false;
+    const std::int32_t stage = options.STAGE;
+
+    auto read_displacements = [&](BinaryFile& file, double* v) {
+        std::int32_t id = 0;
+        if (!file.read_i32(id) || !file.read_f64s(v, nq))
+            end_program(EXIT_FILE_ERROR, "the displacement records of the stage cannot be read");
+    };
+
+    for (std::int32_t r = 1; r <= model.NUMBER_LOAD_CASE; ++r) {
+        const bool live = is_live_load_case(model, r);
+        if (live && second_of_pair) {
+            second_of_pair = false;
+            continue;
+        }
+        second_of_pair = live;
+        if (!live) {
+            read_displacements(z0d, u.data());
+            element_pass_case(model, rec, stage, u.data(), r, -1, f.data(), s.data());
+            for (std::int32_t j = 1; j <= neq; ++j) {
+                const std::int32_t code = model.BOUNDARY_CODE(j);
+                const double load = model.CASE_DISPLACEMENT(j, r);
+                if ((code == 1 || code == 3) && std::abs(load) > 1.0E-18) s[static_cast<std::size_t>(j - 1)] -= load;
+            }
+            write_record(z0f, r, f.data(), nf);
+            write_record(z0r, r, s.data(), nq);
+            continue;
+        }
+
+        // D. Live-load case: sign envelopes of its components.
+        if (!live_started) {
+            ztr.rewind();
+            env_f1.resize(nf);
+            env_f2.resize(nf);
+            env_r1.resize(nq);
+            env_r2.resize(nq);
+            live_started = true;
+        }
+        std::fill(env_f1.begin(), env_f1.end(), 0.0);
+        std::fill(env_f2.begin(), env_f2.end(), 0.0);
+        std::fill(env_r1.begin(), env_r1.end(), 0.0);
+        std::fill(env_r2.begin(), env_r2.end(), 0.0);
+        read_displacements(z0d, u.data());
+        read_displacements(z0d, u.data());
+        std::int32_t nc = 0, nel = 0;
+        count_live_load_components(model, r, nc, nel);
+        const std::int32_t ncomp = std::max(nc + nel, 1);
+        std::int32_t next_eq = 0;
+        for (std::int32_t i = 1; i <= ncomp; ++i) {
+            std::int32_t slot = 0, id = 0;
+            if (!ztr.read_i32(slot) || !ztr.read_i32(id) || !ztr.read_f64s(u.data(), nq))
+                end_program(EXIT_FILE_ERROR, "the live-load component records of the stage cannot be read");
+            element_pass_case(model, rec, stage, u.data(), r, id, f.data(), s.data());
+            if (i <= nc) {
+                // The component's own nodal load, taken out where a support
+                // or spring carries it.
+                do ++next_eq;
+                while (!(std::abs(model.CASE_DISPLACEMENT(next_eq, r)) > 1.0E-8));
+                const std::int32_t code = model.BOUNDARY_CODE(next_eq);
+                const double load = model.CASE_DISPLACEMENT(next_eq, r);
+                if ((code == 1 || code == 3) && std::abs(load) > 1.0E-18) s[static_cast<std::size_t>(next_eq - 1)] -= load;
+            }
+            for (std::size_t j = 0; j < nq; ++j) (s[j] > 0.0 ? env_r1 : env_r2)[j] += s[j];
+            for (std::int32_t e = 1; e <= ne; ++e) {
+                const bool flag = is_true(model.SECTION_FLAG(std::max(model.ELEMENT_SECTION(e), 1)));
+                for (int c = 1; c <= 12; ++c) {
+                    const std::size_t idx = 12 * static_cast<std::size_t>(e - 1) + static_cast<std::size_t>(c - 1);
+                    (force_to_first(flag, c, f[idx]) ? env_f1 : env_f2)[idx] += f[idx];
+                }
+            }
+        }
+        write_record(z0f, r, env_f1.data(), nf);
+        write_record(z0r, r, env_r1.data(), nq);
+        write_record(z0f, r + 1, env_f2.data(), nf);
+        write_record(z0r, r + 1, env_r2.data(), nq);
+    }
+}
+
+}  // namespace ortelan

@@ -1,0 +1,48 @@
+#pragma once
+// Member end forces and reactions of a construction stage, from the
+// displacement records of the solver.
+//
+// Record formats (byte streams, NEQ = 6 x NUMBER_NODE, NE = NUMBER_ELEMENT):
+//   .Z1F  (grid models) per node n with NODE_INFLUENCE, ascending: n, then for
+//         elements 1..NE their 12 local end forces (end I then end J, each
+//         Nx, Sy, Sz, Tx, My, Mz).
+//   .Z1R  same nodes: n, then NEQ values: the nodal sums of the end forces in
+//         global axes, corrected at the loaded node (the part of the unit load
+//         that a support takes directly; 0 at its free vertical).
+//   .Z0F  per load-case slot r, ascending: r, then the 12 end forces of
+//         elements 1..NE.
+//   .Z0R  same slots: r, then NEQ reactions: the nodal sums less the nodal
+//         load applied there at fixed (code 1) and spring (code 3) degrees of
+//         freedom. A live-load pair gets the two sign envelopes of its
+//         components in slots r and r + 1.
+#include <cstdint>
+#include <vector>
+
+#include "frame/frame_stage.h"
+
+namespace ortelan {
+
+struct Model;
+struct WorkFileSet;
+
+// Per element the operator that turns the twelve global end displacements of
+// its two nodes into its twelve local end forces (local stiffness, with the
+// released actions' displacements recovered from the ReleasedElementMatrices
+// records of .TEM), and its direction cosines.
+struct ElementRecovery {
+    std::vector<double> operators;    // 144 per element, row-major: force i from displacement m
+    std::vector<double> dircos;       // 9 per element, row-major (r, c)
+    std::vector<std::int64_t> first;  // per element: 0-based equation of DOF 1 of node I, of node J
+};
+
+// Builds the recovery operators; reads .TEM from its start. A record that is
+// missing or does not read ends the program (status 4).
+void build_element_recovery(const Model& model, WorkFileSet& files, ElementRecovery& recovery);
+
+// The member-force step of a stage (options.STAGE is the driver's stage
+// counter). A .Z1D record whose node differs from the node expected writes
+// "ERROR IN 影響線計算1=" with both to the input's text window and ends the
+// program (status 5).
+void compute_member_forces_and_reactions(Model& model, WorkFileSet& files, const FrameStageOptions& options);
+
+}  // namespace ortelan

@@ -1,0 +1,97 @@
+#pragma once
+// Blocks of independent work whose results must be written in order: each
+// block is loaded and stored on the calling thread in ascending order and
+// computed on a worker thread. At most `slots` blocks are in flight; block b
+// works in the caller's buffer slot b % slots. With no workers the three
+// steps run one after the other on the calling thread, block by block, so
+// what is stored is the same in either way.
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace ortelan {
+
+// load(b, slot) -> bool: fills the slot (false: stop, nothing more is stored).
+// compute(b, slot): the work of block b; must not throw; touches only its slot
+//   and data that nobody writes meanwhile.
+// keep_going() -> bool: asked before each block is stored (false: stop).
+// store(b, slot): writes block b.
+// Returns true when every block was stored. Exceptions of load, keep_going or
+// store pass to the caller once the workers have stopped.
+template <typename Load, typename Compute, typename KeepGoing, typename Store>
+bool run_ordered_pipeline(int count, int workers, Load&& load, Compute&& compute, KeepGoing&& keep_going,
+                          Store&& store) {
+    if (workers <= 1) {
+        for (int b = 0; b < count; ++b) {
+            if (!keep_going()) return false;
+            if (!load(b, 0)) return false;
+            compute(b, 0);
+            store(b, 0);
+        }
+        return true;
+    }
+    const int slots = 2 * workers;
+    std::mutex mu;
+    std::condition_variable cv;
+    std::deque<int> ready;
+    std::vector<int> done(static_cast<std::size_t>(slots), -1);
+    bool cancel = false;
+
+    auto work = [&] {
+        for (;;) {
+            int b;
+            {
+                std::unique_lock<std::mutex> lock(mu);
+                cv.wait(lock, [&] { return cancel || !ready.empty(); });
+                if (cancel) return;
+                b = ready.front();
+                ready.pop_front();
+            }
+            compute(b, b % slots);
+            {
+                std::lock_guard<std::mutex> lock(mu);
+                done[static_cast<std::size_t>(b % slots)] = b;
+            }
+            cv.notify_all();
+        }
+    };
+    struct Crew {
+        std::vector<std::thread> threads;
+        std::mutex& mu;
+        std::condition_variable& cv;
+        bool& cancel;
+        ~Crew() {
+            {
+                std::lock_guard<std::mutex> lock(mu);
+                cancel = true;
+            }
+            cv.notify_all();
+            for (auto& t : threads) t.join();
+        }
+    } crew{{}, mu, cv, cancel};
+    for (int w = 0; w < workers; ++w) crew.threads.emplace_back(work);
+
+    int next_load = 0;
+    for (int b = 0; b < count; ++b) {
+        while (next_load < count && next_load < b + slots) {
+            if (!load(next_load, next_load % slots)) return false;
+            {
+                std::lock_guard<std::mutex> lock(mu);
+                ready.push_back(next_load);
+            }
+            cv.notify_all();
+            ++next_load;
+        }
+        {
+            std::unique_lock<std::mutex> lock(mu);
+            cv.wait(lock, [&] { return done[static_cast<std::size_t>(b % slots)] == b; });
+        }
+        if (!keep_going()) return false;
+        store(b, b % slots);
+    }
+    return true;
+}
+
+}  // namespace ortelan

@@ -1,0 +1,143 @@
+#include "frame/result_tables.h"
+
+#include <string>
+#include <vector>
+
+#include "model/model.h"
+#include "model/work_files.h"
+#include "runtime/cp932.h"
+#include "runtime/fixed_write.h"
+#include "runtime/program_end.h"
+
+namespace ortelan {
+
+namespace {
+
+bool tables_wanted(const Model& model) { return model.NUMBER_CASE_NAME < 1 && model.NUMBER_LOAD_CASE != 0; }
+
+void rewind_case_results(WorkFileSet& files) {
+    files.binary(WF_Z0D).rewind();
+    files.binary(WF_Z0F).rewind();
+    files.binary(WF_Z0R).rewind();
+}
+
+// Reads one record per load case: slot, then `width` values per row.
+void read_case_records(BinaryFile& file, Model& model, Cube<double>& table, std::int32_t rows, int width) {
+    std::vector<double> v(static_cast<std::size_t>(rows) * static_cast<std::size_t>(width));
+    for (std::int32_t c = 1; c <= model.NUMBER_LOAD_CASE; ++c) {
+        std::int32_t slot = 0;
+        if (!file.read_i32(slot) || !file.read_f64s(v.data(), v.size()))
+            end_program(EXIT_FILE_ERROR, "the load-case result records of the stage cannot be read");
+        for (std::int32_t n = 1; n <= rows; ++n)
+            for (int d = 1; d <= width; ++d)
+                table(n, c, d) = v[static_cast<std::size_t>(n - 1) * static_cast<std::size_t>(width) + static_cast<std::size_t>(d - 1)];
+    }
+}
+
+void ensure_table(Cube<double>& table, std::int32_t rows, std::int32_t cases, int width) {
+    if (table.extent(1) < rows || table.extent(2) < cases || table.extent(3) < width) table.resize(rows, cases, width);
+}
+
+const Format& node_row_format() {
+    static const Format f("(A11,1X,6E12.4,A1)");
+    return f;
+}
+
+void write_node_table(TextFile& out, Model& model, std::int32_t c, const std::string& title,
+                      const std::string& heading, bool supported_only) {
+    static const std::string rule(85, '_');
+    static const Format line85("(A85)");
+    static const Format title_format("(A50,4X,A20,A11)");
+    out.write_line(format_line(line85, {rule}));
+    out.write_line(format_line(title_format, {title, model.LOAD_CASE_NAME(c), std::string(11, ' ')}));
+    out.write_line(format_line(line85, {heading}));
+    for (std::int32_t k = 1; k <= model.NUMBER_NODE; ++k) {
+        const std::int32_t n = model.NODE_SORTED_ORDER(k);
+        if (is_true(model.NODE_UNUSED(n))) continue;
+        if (supported_only) {
+            bool any = false;
+            for (int d = 1; d <= 6; ++d) any = any || model.BOUNDARY_CODE(6 * (n - 1) + d) > 0;
+            if (!any) continue;
+        }
+        out.write_line(format_line(node_row_format(),
+                                   {model.NODE_NAME(n).trimmed(), model.CASE_NODE_RESULT(n, c, 1),
+                                    model.CASE_NODE_RESULT(n, c, 2), model.CASE_NODE_RESULT(n, c, 3),
+                                    model.CASE_NODE_RESULT(n, c, 4), model.CASE_NODE_RESULT(n, c, 5),
+                                    model.CASE_NODE_RESULT(n, c, 6), " "}));
+    }
+}
+
+}  // namespace
+
+void write_displacement_reaction_tables(Model& model, WorkFileSet& files) {
+    if (!tables_wanted(model)) return;
+    static const std::string displacement_title = " RESULT OF DISPLACEMENT:               LOAD_CASE =";
+    static const std::string reaction_title = " RESULT OF Reaction Force:             LOAD_CASE =";
+    static const std::string displacement_heading =
+        std::string(" NODE_Name.           ") + to_cp932("UX          UY          UZ         θX         θY         θZ ");
+    static const std::string reaction_heading =
+        std::string(" NODE_Name.           ") + "FX          FY          FZ          MX          MY          MZ ";
+    rewind_case_results(files);
+    TextFile& out = files.out();
+    ensure_table(model.CASE_NODE_RESULT, model.NUMBER_NODE, model.NUMBER_LOAD_CASE, 6);
+
+    read_case_records(files.binary(WF_Z0D), model, model.CASE_NODE_RESULT, model.NUMBER_NODE, 6);
+    for (std::int32_t p = 1; p <= model.NUMBER_LOAD_CASE; ++p)
+        write_node_table(out, model, model.LOAD_CASE_OUTPUT_ORDER(p), displacement_title, displacement_heading, false);
+    out.write_line(form_feed_line());
+
+    read_case_records(files.binary(WF_Z0R), model, model.CASE_NODE_RESULT, model.NUMBER_NODE, 6);
+    for (std::int32_t p = 1; p <= model.NUMBER_LOAD_CASE; ++p)
+        write_node_table(out, model, model.LOAD_CASE_OUTPUT_ORDER(p), reaction_title, reaction_heading, true);
+    out.write_line(form_feed_line());
+    out.write_line(format_line("(A78)", {" "}));
+}
+
+void write_beam_end_force_tables(Model& model, WorkFileSet& files) {
+    if (!tables_wanted(model)) return;
+    static const std::string rule = std::string("_________________________________________") +
+                                    "____________________________________ ";
+    static const std::string title = " RESULT OF Beam End Force:             LOAD_CASE =";
+    static const std::string heading1 =
+        std::string("    ELEMENT      ") + "        FORCES                                 MOMENTS       ";
+    static const std::string heading2 =
+        std::string("       Name      ") + to_cp932("  節点１       節点２                    節点１       節点２ ");
+    static const Format line78("(A78)");
+    static const Format title_format("(A50,4X,A20,A4)");
+    static const Format names_format("(A11,A14,A13,9X,A17,A13)");
+    static const Format values_format("(A12,2E13.4,A11,2X,2E13.4,A1)");
+    static const char* const force_labels[3] = {"        Fx= ", "        Fy= ", "        Fz= "};
+    static const char* const moment_labels[3] = {"       Mx=  ", "       My=  ", "       Mz=  "};
+    static const int force_components[3] = {1, 2, 3};
+    static const int moment_components[3] = {4, 5, 6};
+
+    rewind_case_results(files);
+    TextFile& out = files.out();
+    ensure_table(model.CASE_ELEMENT_FORCE, model.NUMBER_ELEMENT, model.NUMBER_LOAD_CASE, 12);
+    read_case_records(files.binary(WF_Z0F), model, model.CASE_ELEMENT_FORCE, model.NUMBER_ELEMENT, 12);
+
+    for (std::int32_t p = 1; p <= model.NUMBER_LOAD_CASE; ++p) {
+        const std::int32_t c = model.LOAD_CASE_OUTPUT_ORDER(p);
+        out.write_line(format_line(line78, {rule}));
+        out.write_line(format_line(title_format, {title, model.LOAD_CASE_NAME(c), std::string(4, ' ')}));
+        out.write_line(format_line(line78, {heading1}));
+        out.write_line(format_line(line78, {heading2}));
+        out.write_line(format_line(line78, {" "}));
+        for (std::int32_t k = 1; k <= model.NUMBER_ELEMENT; ++k) {
+            const std::int32_t e = model.ELEMENT_SORTED_ORDER(k);
+            const std::string_view ni = model.NODE_NAME(model.ELEMENT_NODES(e, 1)).trimmed();
+            const std::string_view nj = model.NODE_NAME(model.ELEMENT_NODES(e, 2)).trimmed();
+            out.write_line(format_line(names_format, {model.ELEMENT_NAME(e).trimmed(), ni, nj, ni, nj}));
+            for (int row = 0; row < 3; ++row) {
+                const int a = force_components[row], b = moment_components[row];
+                out.write_line(format_line(values_format,
+                                           {force_labels[row], model.CASE_ELEMENT_FORCE(e, c, a),
+                                            model.CASE_ELEMENT_FORCE(e, c, a + 6), moment_labels[row],
+                                            model.CASE_ELEMENT_FORCE(e, c, b), model.CASE_ELEMENT_FORCE(e, c, b + 6), " "}));
+            }
+            out.write_line(blank_line());
+        }
+    }
+}
+
+}  // namespace ortelan

@@ -1,0 +1,244 @@
+#pragma once
+// A frame built in code and the solution steps of one construction stage run
+// in the driver's order: model size check, nodal loads kept as read, element
+// loop, nodal axes and supports, solution, end forces and reactions, tables.
+// The work files live in a temporary folder; records are read back by helpers.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frame/assembly.h"
+#include "frame/element_axes.h"
+#include "frame/member_forces.h"
+#include "frame/nodal_axes.h"
+#include "frame/result_tables.h"
+#include "frame/skyline_layout.h"
+#include "frame/skyline_solver.h"
+#include "model/model.h"
+#include "model/request_flags.h"
+#include "model/work_files.h"
+#include "platform/scripted/scripted_platform.h"
+#include "runtime/program_end.h"
+#include "runtime/workfile.h"
+#include "support/test_support.h"
+
+namespace ortelan::test {
+
+// Section and material of the test beams.
+struct BeamProperties {
+    double E = 2.0E8, nu = 0.3, A = 0.01, Iy = 2.0E-4, Iz = 3.0E-4, J = 1.5E-4;
+    double G() const { return E / (2.0 * (1.0 + nu)); }
+};
+
+class StageFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto p = std::make_unique<ScriptedPlatform>();
+        scripted = p.get();
+        previous = set_platform(std::move(p));
+        request_flags().reset();
+        for (int k : {WF_OUT, WF_CHK, WF_TEM, WF_Z1D, WF_Z1F, WF_Z1R, WF_Z0D, WF_Z0F, WF_Z0R, WF_ZTR}) {
+            const auto path = dir / ("bridge" + std::string(work_file_extension(k)));
+            files.WORK_FILE_NAME[k] = path;
+            files.WORK_FILE_NAME_TEXT[k] = path.string();
+            const bool ok = is_text_member(k) ? files.text(k).open(path) : files.binary(k).open(path);
+            ASSERT_TRUE(ok);
+        }
+        files.TEXT_WINDOW_UNIT = 1;
+        options.window_unit = 1;
+        options.worker_threads = 1;
+        options.block_size = 1;
+    }
+    void TearDown() override {
+        files.close_all();
+        set_platform(std::move(previous));
+        request_flags().reset();
+    }
+
+    // Room for the model; every table allocated and zero.
+    void make(int nodes, int elements, int cases = 1, int local_axes = 1, int springs = 1) {
+        m = std::make_unique<Model>();
+        m->MAX_NODE = nodes;
+        m->MAX_ELEMENT = elements;
+        m->MAX_LOAD_CASE = cases;
+        m->MAX_LOCAL_AXIS = local_axes;
+        m->MAX_SPRING = springs;
+        m->MAX_LINE = m->MAX_GIRDER = m->MAX_SWAY = m->MAX_CROSS = 1;
+        m->MAX_DECK_LOAD = m->MAX_POINT_LOAD = m->MAX_LIVE_SECTION = 1;
+        set_fixed_capacities(*m);
+        allocate_model_arrays(*m);
+        m->GIRDER_TYPE = GIRDER_NON_COMPOSITE;
+        m->NUMBER_TIME_DEPENDENT_CASE = 3;
+        m->NUMBER_LOAD_CASE = cases;
+        for (int c = 1; c <= cases; ++c) {
+            m->LOAD_CASE_NAME(c) = "CASE" + std::to_string(c);
+            m->LOAD_CASE_OUTPUT_ORDER(c) = c;
+        }
+        m->NUMBER_SECTION = m->NUMBER_MATERIAL = 1;
+        set_properties(BeamProperties{});
+    }
+    void set_properties(const BeamProperties& p) {
+        props = p;
+        m->MATERIAL_E(1) = p.E;
+        m->MATERIAL_NU(1) = p.nu;
+        m->SECTION_AREA(1) = p.A;
+        m->SECTION_IY(1) = p.Iy;
+        m->SECTION_IZ(1) = p.Iz;
+        m->SECTION_J(1) = p.J;
+    }
+    int node(double x, double y, double z) {
+        const int n = ++m->NUMBER_NODE;
+        m->NODE_NUMBER(n) = n;
+        m->NODE_NAME(n) = "N" + std::to_string(n);
+        m->NODE_COORD(n, 1) = x;
+        m->NODE_COORD(n, 2) = y;
+        m->NODE_COORD(n, 3) = z;
+        m->NODE_SORTED_ORDER(n) = n;
+        return n;
+    }
+    // An element from node i to node j whose local y points towards the
+    // third point i + k_dir.
+    int beam(int i, int j, double kx, double ky, double kz) {
+        const int e = ++m->NUMBER_ELEMENT;
+        m->ELEMENT_NUMBER(e) = e;
+        m->ELEMENT_NAME(e) = "E" + std::to_string(e);
+        m->ELEMENT_NODES(e, 1) = i;
+        m->ELEMENT_NODES(e, 2) = j;
+        m->ELEMENT_NODES(e, 3) = i;
+        m->ELEMENT_SECTION(e) = 1;
+        m->ELEMENT_MATERIAL(e) = 1;
+        m->ELEMENT_SORTED_ORDER(e) = e;
+        Point3 pi, pj, pk;
+        for (int r = 1; r <= 3; ++r) {
+            pi(r) = m->NODE_COORD(i, r);
+            pj(r) = m->NODE_COORD(j, r);
+        }
+        pk(1) = pi(1) + kx;
+        pk(2) = pi(2) + ky;
+        pk(3) = pi(3) + kz;
+        double length = 0, plan = 0;
+        Matrix3 dc;
+        compute_direction_cosines(pi, pj, pk, length, plan, dc);
+        m->ELEMENT_LENGTH(e) = length;
+        m->ELEMENT_PLAN_LENGTH(e) = plan;
+        for (int r = 1; r <= 3; ++r)
+            for (int c = 1; c <= 3; ++c) m->ELEMENT_DIRCOS(e, r, c) = dc(r, c);
+        return e;
+    }
+    // Restraint codes of a node's six degrees of freedom, e.g. "111000".
+    void support(int n, const char* codes) {
+        for (int d = 1; d <= 6; ++d) m->BOUNDARY_CODE(6 * (n - 1) + d) = codes[d - 1] - '0';
+    }
+    void load(int n, int d, double value, int c = 1) { m->NODE_LOAD(6 * (n - 1) + d, c) += value; }
+    void member_load(int e, int code, double fb, double fe, double xb, double xe, int c = 1) {
+        const int l = ++m->MEMBER_LOAD_COUNT(e, c);
+        m->MEMBER_LOAD_DIR(e, c, l) = code;
+        m->MEMBER_LOAD_VALUE(e, c, 1, l) = fb;
+        m->MEMBER_LOAD_VALUE(e, c, 2, l) = fe;
+        m->MEMBER_LOAD_VALUE(e, c, 3, l) = xb;
+        m->MEMBER_LOAD_VALUE(e, c, 4, l) = xe;
+    }
+    // Nodal axes of node n: columns x', y', z' in global components.
+    void nodal_axes(int n, int axis, const double x[3], const double y[3], const double z[3]) {
+        for (int r = 1; r <= 3; ++r) {
+            m->LOCAL_AXIS_MATRIX(axis, r, 1) = x[r - 1];
+            m->LOCAL_AXIS_MATRIX(axis, r, 2) = y[r - 1];
+            m->LOCAL_AXIS_MATRIX(axis, r, 3) = z[r - 1];
+        }
+        m->NUMBER_LOCAL_AXIS = std::max(m->NUMBER_LOCAL_AXIS, axis);
+        m->NODE_LOCAL_AXIS(n) = axis;
+    }
+
+    // Model size check to the solution; returns the solver status.
+    std::int32_t solve() {
+        m->STIFFNESS_DIAGONAL.resize(6 * m->MAX_NODE);
+        check_model_size(*m, files, "", options.IS_GRID_MODEL);
+        for (int j = 1; j <= 6 * m->NUMBER_NODE; ++j)
+            for (int c = 1; c <= m->NUMBER_LOAD_CASE; ++c) m->CASE_DISPLACEMENT(j, c) = m->NODE_LOAD(j, c);
+        m->STIFFNESS_PROFILE.resize(m->SKYLINE_LENGTH);
+        assemble_stiffness_and_loads(*m, files, options);
+        apply_nodal_local_axes(*m);
+        std::int32_t status = 0;
+        solve_skyline(*m, files, options, status);
+        return status;
+    }
+    // The whole stage, with the tables; expects a successful solution.
+    void run_stage() {
+        ASSERT_EQ(solve(), 1);
+        compute_member_forces_and_reactions(*m, files, options);
+        write_displacement_reaction_tables(*m, files);
+        write_beam_end_force_tables(*m, files);
+        for (int k : {WF_OUT, WF_CHK, WF_TEM}) files.text(k).flush();
+        for (int k : {WF_Z1D, WF_Z1F, WF_Z1R, WF_Z0D, WF_Z0F, WF_Z0R, WF_ZTR}) files.binary(k).flush();
+    }
+
+    // Records of a member: (id, values) with `n` values each, and `ids`
+    // leading integers.
+    struct Record {
+        std::vector<std::int32_t> ids;
+        std::vector<double> v;
+    };
+    std::vector<Record> records(int member, std::size_t n, int ids = 1) {
+        files.binary(member).flush();
+        const std::string bytes = read_file_bytes(files.WORK_FILE_NAME[member]);
+        std::vector<Record> out;
+        std::size_t pos = 0;
+        const std::size_t size = 4 * static_cast<std::size_t>(ids) + 8 * n;
+        while (pos + size <= bytes.size()) {
+            Record r;
+            for (int i = 0; i < ids; ++i) {
+                std::int32_t id;
+                std::memcpy(&id, bytes.data() + pos, 4);
+                pos += 4;
+                r.ids.push_back(id);
+            }
+            r.v.resize(n);
+            std::memcpy(r.v.data(), bytes.data() + pos, 8 * n);
+            pos += 8 * n;
+            out.push_back(std::move(r));
+        }
+        EXPECT_EQ(pos, bytes.size()) << "member " << member;
+        return out;
+    }
+    std::size_t neq() const { return 6 * static_cast<std::size_t>(m->NUMBER_NODE); }
+    std::size_t nforce() const { return 12 * static_cast<std::size_t>(m->NUMBER_ELEMENT); }
+    // Displacement, reaction and end force of case slot c (from the records).
+    double disp(int c, int n, int d) { return records(WF_Z0D, neq())[c - 1].v[6 * (n - 1) + d - 1]; }
+    double reaction(int c, int n, int d) { return records(WF_Z0R, neq())[c - 1].v[6 * (n - 1) + d - 1]; }
+    double force(int c, int e, int k) { return records(WF_Z0F, nforce())[c - 1].v[12 * (e - 1) + k - 1]; }
+
+    std::vector<std::string> lines(int member) {
+        files.text(member).flush();
+        std::vector<std::string> out;
+        read_text_lines(files.WORK_FILE_NAME[member], out);
+        return out;
+    }
+    std::vector<std::string> calls(const std::string& call) const {
+        std::vector<std::string> out;
+        for (const auto& l : scripted->log())
+            if (l.rfind(call + "|", 0) == 0) out.push_back(l);
+        return out;
+    }
+
+    TempDir dir;
+    WorkFileSet files;
+    FrameStageOptions options;
+    std::unique_ptr<Model> m;
+    BeamProperties props;
+    ScriptedPlatform* scripted = nullptr;
+    std::unique_ptr<Platform> previous;
+};
+
+// Relative comparison to 1e-9 (absolute near zero, scaled by `scale`).
+inline ::testing::AssertionResult near_rel(double actual, double expected, double scale = 0.0) {
+    const double tol = 1.0E-9 * std::max(std::abs(expected), scale);
+    if (std::abs(actual - expected) <= tol) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << actual << " differs from " << expected << " by "
+                                         << actual - expected << " (tolerance " << tol << ")";
+}
+
+}  // namespace ortelan::test
