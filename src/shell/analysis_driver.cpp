@@ -1,0 +1,385 @@
+// The analysis driver: run start, result validity, reading by input kind,
+// the model check and the derived girder data; the hand-over to the
+// calculation; the common stop path.
+#include "shell/analysis_driver.h"
+
+#include <algorithm>
+#include <string>
+
+#include "frame/element_axes.h"
+#include "model/progress.h"
+#include "model/request_flags.h"
+#include "model_input/check_general_model.h"
+#include "model_input/read_general_model.h"
+#include "platform/platform.h"
+#include "runtime/cp932.h"
+#include "runtime/fixed_write.h"
+#include "runtime/program_end.h"
+#include "shell/analysis_steps.h"
+#include "shell/input_choice.h"
+#include "shell/prescan.h"
+
+namespace ortelan {
+
+namespace {
+
+constexpr std::size_t TITLE_WIDTH = 256;
+constexpr std::size_t GRID_SCAN_WIDTH = 512;
+
+struct DriverTexts {
+    std::string state_data = to_cp932("データを");
+    std::string reading = to_cp932("読み込み中：");
+    std::string checking = to_cp932("チェック中：");
+    std::string axes = to_cp932("処理中：長さ計算,空間変換");
+    std::string idle = to_cp932("どうぞ！");
+    std::string choose = to_cp932("ファイルを選択してください！");
+    std::string model_word = to_cp932("モデル");
+    std::string showing = to_cp932("表示中");
+    std::string ucg_reading = to_cp932(" 入力データ UCG ファイルを読み込み中");
+    std::string abd_reading = to_cp932(" 入力データ ABD ファイルを読み込み中");
+    std::string not_analysed = to_cp932(" *** 解析できません *** ");
+    std::string grid_kind = to_cp932("格子入力 (*.abd)");
+    std::string card_kind = to_cp932("カード形式格子入力 (*.ucg)");
+    std::string not_yet = to_cp932(" の解析は、このプログラムではまだできません。");
+    std::string input_name = to_cp932(" 入力ファイル = ");
+    std::string train_note = to_cp932(" [TRAIN] 列車荷重のブロックがありますが、列車荷重の解析はこのプログラムではまだできません。");
+    std::string stage_words[5] = {"", "", to_cp932("合成前"), to_cp932("合成後"), to_cp932("初期後")};
+};
+
+const DriverTexts& texts() {
+    static const DriverTexts t;
+    return t;
+}
+
+// ---------------------------------------------------------------- small steps
+
+void delete_when_empty(WorkFileSet& files, int k) {
+    const auto size = file_size(files.WORK_FILE_NAME_TEXT[static_cast<std::size_t>(k)]);
+    if (!size || *size <= 0) files.close(k, false);
+}
+
+void read_title(AnalysisContext& c) {
+    TextFile& input = c.files.input();
+    std::string record;
+    if (!input.is_open() || !input.rewind()) return;
+    const ReadLine r = input.read_line(record, TITLE_WIDTH);
+    if (r != ReadLine::Ok && r != ReadLine::TooLong) return;
+    c.run.TITLE = (!record.empty() && record[0] == '[') ? std::string("NO TITLE") : record;
+}
+
+// A record whose bytes 1-5 or 2-6 are "[GRID" or "[grid".
+bool has_grid_block(TextFile& input) {
+    if (!input.is_open() || !input.rewind()) return false;
+    std::string record;
+    for (;;) {
+        const ReadLine r = input.read_line(record, GRID_SCAN_WIDTH);
+        if (r != ReadLine::Ok && r != ReadLine::TooLong) return false;
+        for (std::size_t at : {std::size_t{0}, std::size_t{1}}) {
+            const std::string_view key = std::string_view(record).substr(std::min(at, record.size()), 5);
+            if (key == "[GRID" || key == "[grid") return true;
+        }
+    }
+}
+
+// The trains are analysed by a later part of the program: a [TRAIN] block is
+// noted in the check listing as not analysed.
+int note_train_block(WorkFileSet& files) {
+    TextFile& input = files.input();
+    if (!input.is_open() || !input.rewind()) return 0;
+    std::string record;
+    for (;;) {
+        const ReadLine r = input.read_line(record, GRID_SCAN_WIDTH);
+        if (r != ReadLine::Ok && r != ReadLine::TooLong) return 0;
+        const std::string_view line = trim(record);
+        if (starts_with(line, "[TRAI") || starts_with(line, "[trai")) break;
+    }
+    TextFile& chk = files.chk();
+    chk.write_line(blank_line());
+    chk.write_line(free_line({texts().train_note}));
+    chk.write_line(blank_line());
+    return 0;
+}
+
+// A grid or card-image input: its reading is not part of this program yet.
+void end_unavailable_kind(AnalysisContext& c, InputKind kind) {
+    const DriverTexts& t = texts();
+    const std::vector<std::string> lines = {
+        t.not_analysed + (kind == InputKind::Grid ? t.grid_kind : t.card_kind) + t.not_yet,
+        t.input_name + std::string(trim_right(c.shell.INPUT_FILE_NAME)),
+    };
+    TextFile& chk = c.files.chk();
+    if (chk.is_open()) {
+        chk.write_lines(lines);
+        chk.flush();
+    }
+    Platform& p = platform();
+    p.set_text_colour(c.files.TEXT_WINDOW_UNIT, DRIVER_ERROR_TEXT_COLOUR);
+    for (const std::string& line : lines) p.write_line(c.files.TEXT_WINDOW_UNIT, line);
+    p.set_text_colour(c.files.TEXT_WINDOW_UNIT, DRIVER_TEXT_COLOUR);
+    if (c.shell.RUN_MODE > 0) {
+        request_flags().FRAME_CLOSE_ALLOWED.store(true);
+        end_program(EXIT_INPUT_ERROR, from_cp932(lines[0]));
+    }
+}
+
+// The model check failed or was answered "end".
+void end_on_model_check(AnalysisContext& c) {
+    WorkFileSet& files = c.files;
+    for (int k = WF_INPUT; k <= WF_TEM; ++k) files.close(k);
+    Platform& p = platform();
+    const int unit = files.TEXT_WINDOW_UNIT;
+    p.set_text_colour(unit, DRIVER_ERROR_TEXT_COLOUR);
+    p.set_text_position(unit, 11, 1);
+    p.write_line(unit, "[INPUT *.ABD]  Error in your data, NOT FINISH.");
+    p.write_line(unit, std::string("   See *.chk & Correct *.abd, ") + "Then try again !  ");
+    p.set_text_colour(unit, DRIVER_TEXT_COLOUR);
+    c.keep_window = true;
+    if (c.shell.RUN_MODE > 0) {
+        request_flags().FRAME_CLOSE_ALLOWED.store(true);
+        const bool errors = c.run.READ_STATE.READ_ERROR_COUNT > 0;
+        end_program(errors ? EXIT_INPUT_ERROR : EXIT_USER_STOPPED,
+                    errors ? "input error: see the check listing " + files.WORK_FILE_NAME[WF_CHK].string()
+                           : "the warnings of the model check were answered: end");
+    }
+}
+
+// The per-girder lengths of the girder lines (empty for a model without
+// girders).
+void build_girder_lines(Model& m) {
+    const std::int32_t g_count = m.NUMBER_GIRDER;
+    const std::int32_t panels = m.NUMBER_SWAY - 1;
+    m.GIRDER_FIRST_PANEL.resize(g_count);
+    m.GIRDER_PANEL_COUNT.resize(g_count);
+    m.GIRDER_STATION.resize(g_count, panels);
+    m.GIRDER_PLAN_STATION.resize(g_count, panels);
+    for (std::int32_t g = 1; g <= g_count; ++g) {
+        std::int32_t count = 0;
+        for (std::int32_t s = 1; s <= panels; ++s) {
+            const std::int32_t e = m.GIRDER_ELEMENT(g, s);
+            if (e <= 0) continue;
+            if (m.GIRDER_FIRST_PANEL(g) == 0) m.GIRDER_FIRST_PANEL(g) = s;
+            const double before = count == 0 || s == 1 ? 0.0 : m.GIRDER_STATION(g, s - 1);
+            const double plan_before = count == 0 || s == 1 ? 0.0 : m.GIRDER_PLAN_STATION(g, s - 1);
+            ++count;
+            m.GIRDER_STATION(g, s) = before + m.ELEMENT_LENGTH(e);
+            m.GIRDER_PLAN_STATION(g, s) = plan_before + m.ELEMENT_PLAN_LENGTH(e);
+        }
+        m.GIRDER_PANEL_COUNT(g) = count;
+    }
+}
+
+// ---------------------------------------------------------------- stretches
+
+// Steps 1-9: once per analysis. Returns false when the analysis is over.
+void start_run(AnalysisContext& c) {
+    RequestFlags& f = request_flags();
+    Model& m = c.model;
+    AnalysisRun& run = c.run;
+
+    // 1. Resets.
+    run.MARKER_CARRIED_LINES.clear();
+    run.OPTIONS = GridOptions{};
+    f.CHECK_LISTING_REQUESTED.store(false);
+    run.CASTING_STATE_PRESENT = false;
+    m.NUMBER_CASTING_LOAD = 0;
+
+    // 2. Capacities from the cleaned input. (The slab-casting count of a
+    // before-composite grid input belongs to the grid reading.)
+    prescan_input(c.files.chk(), c.files.input(), c.shell.INPUT_EXTENSION, m.counts());
+
+    // 4, 5. Stored results and the alignment file.
+    judge_stored_results(run, c.shell, c.files);
+    check_alignment_file(run, c.shell, c.files);
+
+    // 6. The Analysis menu and the drawing choice.
+    platform().set_menu_enabled(MENU_ANALYSIS, 0, true);
+    for (int b = 1; b <= 5; ++b) f.BUTTON_ON[static_cast<std::size_t>(b)].store(false);
+    f.BUTTON_ON[2].store(true);
+
+    // 7. Fixed capacities and the derived-case positions.
+    set_fixed_capacities(m.counts());
+    reset_load_case_index(m.case_index());
+
+    // 8. Reading resets.
+    run.METAL_E = 2.0E8;
+    run.IS_GRID_MODEL = false;
+    m.GIRDER_TYPE = GIRDER_NON_COMPOSITE;
+    m.NUMBER_GIRDER = 0;
+    m.NUMBER_SWAY = 0;
+    m.NUMBER_LINE = 0;
+
+    // 9. Title.
+    read_title(c);
+}
+
+// Steps 10-24: once per pass. Returns false when the analysis has ended.
+bool read_and_check(AnalysisContext& c) {
+    RequestFlags& f = request_flags();
+    Model& m = c.model;
+    AnalysisRun& run = c.run;
+    WorkFileSet& files = c.files;
+    const DriverTexts& t = texts();
+
+    // 10. Working tables.
+    free_model_arrays(m);
+    f.FRAME_CLOSE_ALLOWED.store(true);
+    allocate_model_arrays(m);
+
+    // 11. Grid-table initialisation.
+    m.LINE_SWAY_GIVEN.fill(LOGICAL_FALSE);
+    m.GIRDER_Z_CORRECTION.fill(0.0);
+    if (m.GIRDER_TYPE == GIRDER_NON_COMPOSITE) {
+        m.SECTION_FLAG.fill(LOGICAL_FALSE);
+        m.NODE_NAME.fill(Name20());
+    }
+    m.SWAY_KIND.fill(0);
+
+    // 12, 13. Reading by input kind.
+    show_state(c, t.state_data, t.reading);
+    const InputKind kind = input_kind(c.shell.INPUT_EXTENSION);
+    if (kind != InputKind::CardImageGrid) delete_when_empty(files, WF_ZUC);
+    if (kind != InputKind::Grid) delete_when_empty(files, WF_ZAB);
+    if (kind != InputKind::GeneralModel) {
+        platform().write_line(files.TEXT_WINDOW_UNIT, kind == InputKind::Grid ? t.abd_reading : t.ucg_reading);
+        end_unavailable_kind(c, kind);
+        return false;
+    }
+
+    // 14. After-composite checks (only grid inputs set such a type).
+    if (m.GIRDER_TYPE == GIRDER_AFTER_COMPOSITE || m.GIRDER_TYPE == GIRDER_INITIAL_RESULTS)
+        run_after_composite_checks(run, c.shell);
+
+    // 15. Grid detection.
+    run.IS_GRID_MODEL = has_grid_block(files.input());
+    if (m.NUMBER_SWAY <= 0) run.IS_GRID_MODEL = false;
+
+    // 16. Train block.
+    run.TRAIN_BLOCK_FOUND = note_train_block(files);
+    if (m.NUMBER_CASE_NAME == 0 && run.TRAIN_BLOCK_FOUND == 0) run.IS_GRID_MODEL = false;
+
+    // 17. Files by model kind.
+    if (!run.IS_GRID_MODEL) {
+        delete_when_empty(files, WF_Z2D);
+        delete_when_empty(files, WF_Z2F);
+        delete_when_empty(files, WF_Z2R);
+    }
+
+    // 18. The general model. The renumbering creates its work arrays for
+    // the nodes and elements it meets; they are released after the reading.
+    read_general_model(m, files, run.READ_STATE);
+    show_state(c, t.state_data, t.checking);
+    m.RENUM_TAKEN.clear();
+    m.RENUM_WORK_1.clear();
+    m.RENUM_WORK_2.clear();
+    m.RENUM_WORK_3.clear();
+    m.RENUM_WORK_4.clear();
+    m.RENUM_NODE_ELEMENTS.clear();
+    m.RENUM_SAVED_ELEMENT_NODES.clear();
+    m.RENUM_SAVED_COORD.clear();
+
+    // 19. The model check.
+    if (check_general_model(m, files, run.READ_STATE, run.MODEL_3D, run.IS_GRID_MODEL)) {
+        end_on_model_check(c);
+        return false;
+    }
+
+    // 20. The cleaned input is read no more (the construction stages of
+    // types 2 and 5 read further blocks).
+    if (m.GIRDER_TYPE != GIRDER_BEFORE_COMPOSITE && m.GIRDER_TYPE != GIRDER_TIME_DEPENDENT) files.close(WF_INPUT);
+
+    // 23. Element axes.
+    show_state(c, t.state_data, t.axes);
+    compute_element_axes(m);
+
+    // 24. Girder lines.
+    build_girder_lines(m);
+    return true;
+}
+
+// The stored results and the drawing loop. The views belong to the graphics
+// part of the program; until they exist the analysis goes straight on to the
+// calculation when one is requested and ends otherwise. Returns whether the
+// calculation is to run.
+bool show_stored_results(AnalysisContext& c) {
+    RequestFlags& f = request_flags();
+    Model& m = c.model;
+    const DriverTexts& t = texts();
+
+    // 1. Display set-up.
+    platform().set_status_text(t.showing);
+    const std::int32_t type = m.GIRDER_TYPE;
+    if (type >= GIRDER_BEFORE_COMPOSITE && type <= GIRDER_INITIAL_RESULTS) {
+        Platform& p = platform();
+        p.set_text_colour(c.files.TEXT_WINDOW_UNIT, DRIVER_ERROR_TEXT_COLOUR);
+        write_window_at(c, 2, 30, t.stage_words[type]);
+        p.set_text_colour(c.files.TEXT_WINDOW_UNIT, DRIVER_TEXT_COLOUR);
+        p.set_status_text(t.stage_words[type]);
+    }
+    // 2. This input's own case names are kept while stored ones are shown.
+    c.run.OWN_CASE_COUNT = m.NUMBER_CASE_NAME;
+    for (std::int32_t i = 1; i <= m.NUMBER_CASE_NAME; ++i) m.CASE_LABEL(i) = m.CASE_NAME(i);
+
+    // 8. The drawing loop: the views are not there yet.
+    if (!f.EXECUTE_REQUESTED.load()) return false;
+
+    // 9. Hand-over to the calculation.
+    m.NUMBER_CASE_NAME = c.run.OWN_CASE_COUNT;
+    for (std::int32_t i = 1; i <= m.NUMBER_CASE_NAME; ++i) m.CASE_NAME(i) = m.CASE_LABEL(i);
+    f.FRAME_CLOSE_ALLOWED.store(false);
+    for (int b = 1; b <= 10; ++b) f.BUTTON_ON[static_cast<std::size_t>(b)].store(false);
+    f.BUTTON_ON[2].store(true);
+    platform().set_status_text(t.model_word);
+    return true;
+}
+
+// The common end of every analysis: the program ends on an exit request;
+// otherwise the run's files are closed and the shell waits for the next
+// input.
+void leave_analysis(AnalysisContext& c) {
+    RequestFlags& f = request_flags();
+    const DriverTexts& t = texts();
+    f.FRAME_CLOSE_ALLOWED.store(true);
+    if (f.EXIT_REQUESTED.load())
+        end_program(c.stopped ? EXIT_USER_STOPPED : EXIT_COMPLETED, "exit requested");
+    c.files.close_all();
+    Platform& p = platform();
+    p.set_status_text(t.idle);
+    show_status_progress(c.files.TEXT_WINDOW_UNIT, -1, std::string_view(t.choose));
+    if (!c.keep_window) p.clear_window(c.files.TEXT_WINDOW_UNIT);
+    if (c.stopped && c.shell.RUN_MODE > 0) end_program(EXIT_USER_STOPPED, "the analysis was stopped");
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- shared helpers
+
+void check_stop_request() {
+    if (request_flags().STOP_REQUESTED.load()) throw AnalysisStopped{};
+}
+
+void show_state(AnalysisContext& c, const std::string& state_word, const std::string& progress) {
+    platform().set_status_text(state_word);
+    show_status_progress(c.files.TEXT_WINDOW_UNIT, -1, std::string_view(progress));
+}
+
+void write_window_at(AnalysisContext& c, int row, int column, const std::string& text) {
+    Platform& p = platform();
+    p.set_text_position(c.files.TEXT_WINDOW_UNIT, row, column);
+    p.write_line(c.files.TEXT_WINDOW_UNIT, text);
+}
+
+// ---------------------------------------------------------------- the driver
+
+void run_analysis(Model& model, ShellState& shell, WorkFileSet& files) {
+    AnalysisContext c{model, shell, files, AnalysisRun{}};
+    try {
+        start_run(c);
+        if (read_and_check(c) && show_stored_results(c)) run_calculation(c);
+    } catch (const AnalysisStopped&) {
+        request_flags().STOP_REQUESTED.store(false);
+        c.stopped = true;
+    }
+    leave_analysis(c);
+}
+
+}  // namespace ortelan

@@ -1,0 +1,190 @@
+#pragma once
+// The analysis driver: one input taken from the run set-up through the
+// pre-scan, the validity of stored results, the reading by input kind, the
+// model check, the calculation stage by stage, the listings and the
+// completion marker, back to the idle loop (or to the end of the program in
+// the command-line run modes).
+//
+// Exit statuses of the ends that start here: an input error found by the
+// model check in a command-line run, and a model too large, 1; an unstable
+// structure 2; a stop of the calculation in a command-line run, the model
+// check's warnings answered "end" and "end" answered to a question about the
+// before-composite run 3.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/model.h"
+#include "model/work_files.h"
+#include "model_input/block_frame.h"
+#include "platform/system.h"
+#include "runtime/workfile.h"
+#include "shell/shell_state.h"
+
+namespace ortelan {
+
+// ---------------------------------------------------------------- run values
+
+// The first record of the run-state file after a completed calculation; the
+// first 46 bytes are what a reader compares.
+inline constexpr std::string_view COMPLETION_LINE = "OK FINISHED WIHOUT ERROR : ORTELAN_SOLVERX.EXE 2002";
+inline constexpr std::size_t COMPLETION_LINE_COMPARED = 46;
+// The record of a calculation that has started and not finished.
+inline constexpr std::string_view CALCULATION_BEGUN_LINE = "Begin to calculate";
+inline constexpr std::string_view MARKER_END_LINE = "END TEM";
+// Lines of an earlier marker carried into the next one; a marker with more
+// carries none.
+inline constexpr std::size_t MAX_CARRIED_LINES = 98;
+// Bytes of a carried line as the reader takes it.
+inline constexpr std::size_t CARRIED_LINE_WIDTH = 128;
+
+// Values of the stored results (RESULTS_STATE).
+inline constexpr int RESULTS_NONE = 0;
+inline constexpr int RESULTS_CURRENT = 1;
+inline constexpr int RESULTS_OLDER = 2;
+
+// The options of a grid input's [GRID_OPTION] block, at their defaults for
+// every analysis.
+struct GridOptions {
+    double FZ_INFL = 1.0;
+    double FX_INFL = 0.0;
+    double FY_INFL = 0.0;
+    std::int32_t QUIL_COMPONENTS = 3;
+    std::int32_t REACTION_F = 1;
+    std::int32_t FORCE_ = 0;
+    std::int32_t DISP = 0;
+    std::int32_t REACTION_C = 0;
+    std::int32_t NO_STATIC_C = 0;
+    std::int32_t BEFORE_PLUS_AFT = 0;
+};
+
+// What the driver keeps for one analysis beside the tables of the Model.
+struct AnalysisRun {
+    std::string TITLE;           // CP932; the input's first record, "NO TITLE" for a block
+    bool MODEL_3D = true;        // a general model is analysed in three dimensions
+    bool IS_GRID_MODEL = false;  // the model was generated from a grid input
+    double METAL_E = 2.0E8;
+    GridOptions OPTIONS;
+    bool CASTING_STATE_PRESENT = false;
+    GeneralModelReadState READ_STATE;
+
+    // Stored results: RESULTS_NONE, RESULTS_CURRENT or RESULTS_OLDER.
+    int RESULTS_STATE = RESULTS_NONE;
+    // When this input's stored results were completed (packed local seconds);
+    // empty when no marker with a readable date and time was found.
+    std::optional<std::int64_t> COMPLETION_TIME;
+    // Lines of the earlier marker to be written into the new one.
+    std::vector<std::string> MARKER_CARRIED_LINES;
+    // Words 1-3 of the [GRID_COMMON] record beginning "LINE_FILE" (index 0
+    // unused); word 3 names the alignment file's extension.
+    std::array<std::string, 4> LINE_FILE_WORDS{};
+
+    int TRAIN_BLOCK_FOUND = 0;  // the cleaned input holds a [TRAIN] block
+    int CARD_IMAGE_PASS = 1;    // 0 after a card-image conversion that gave the before-composite set
+    std::int32_t STAGE_COUNT = 1;
+    // This input's own number of named cases while stored ones are shown.
+    std::int32_t OWN_CASE_COUNT = 0;
+    LocalDateTime START;  // the calculation's start date and time
+
+    // An after-composite input's before-composite run: the resolved stem
+    // (folder and base name) and the name the input gives it.
+    std::string FILENAME_BEFORE;
+    std::string FILENAME_BEFORE_GIVEN;
+};
+
+// ---------------------------------------------------------------- marker
+
+enum class MarkerState {
+    Missing,         // no first record (empty or unreadable file)
+    NotCompleted,    // the first record is not the completion line
+    TimeUnreadable,  // the completion line without a readable date and time
+    Completed,
+};
+
+struct MarkerReading {
+    MarkerState state = MarkerState::Missing;
+    LocalDateTime completed;     // date and time read (Completed only)
+    std::int64_t completion_time = 0;  // the same, packed
+    std::vector<std::string> carried;  // trimmed lines to carry (Completed only)
+};
+
+// Reads the marker from the start of the run-state file: the completion line,
+// the date and time records, then up to "END TEM" the count record and the
+// lines to carry (lines of two bytes or less are dropped; more than 98 lines
+// carry none). Leaves the file after the last record read, so that records
+// written next follow the marker.
+MarkerReading read_run_completion_marker(TextFile& tem);
+
+// Rewrites the file from its start as a completed marker: the completion
+// line, the date and the time (three I10 fields each), the count of carried
+// lines, the lines themselves and "END TEM"; the file ends there. False when
+// a write failed.
+bool write_run_completion_marker(TextFile& tem, const LocalDateTime& completed,
+                                 const std::vector<std::string>& carried);
+
+// Decides from the marker and the input file's time whether stored results
+// exist and are current: sets run.RESULTS_STATE, run.COMPLETION_TIME and
+// run.MARKER_CARRIED_LINES, and requests the calculation (EXECUTE_REQUESTED)
+// when the marker is missing, unfinished or without a readable date, and on
+// Yes to the question about an input changed since (asked in interactive
+// use only).
+void judge_stored_results(AnalysisRun& run, const ShellState& shell, WorkFileSet& files);
+
+// The alignment-file test: reads LINE_FILE_WORDS from the cleaned input and,
+// while no calculation is requested and the completion time is known, asks
+// whether to calculate again when the alignment file (INPUT_STEM + ".LI9" or
+// ".LL2") is empty or newer than the results.
+void check_alignment_file(AnalysisRun& run, const ShellState& shell, WorkFileSet& files);
+
+// ---------------------------------------------------------------- companions
+
+// The file `name` in `folder`: the exact name when it exists, else the one
+// entry of the folder whose name equals it without regard to ASCII case;
+// the exact path when neither exists.
+std::filesystem::path find_companion_file(const std::filesystem::path& folder, const std::string& name);
+
+// The before-composite name given in an input reduced to a file name beside
+// the input: its last path component (either separator); empty when that is
+// empty, "." or "..".
+std::string companion_file_name(std::string_view given);
+
+// The after-composite checks (GIRDER_TYPE 3 or 4): compares the
+// before-composite run's completion with that input, its alignment file and
+// this input's results, and asks as needed. Yes to a question to end ends the
+// program with exit status 3; question 3 (interactive use only) may request
+// the calculation.
+void run_after_composite_checks(AnalysisRun& run, const ShellState& shell);
+
+// ---------------------------------------------------------------- calculation
+
+// Renames the load cases whose names begin with "活荷": the name cut to 15
+// bytes (on a character boundary) and trimmed, then "-最大" and "-最小" in
+// turn, the first such case a maximum.
+void rename_live_load_cases(Model& model);
+
+// The node index and direction (1..6 = X, Y, Z, θx, θy, θz) of the equation
+// that a negative stability indicator names.
+struct UnstableFreedom {
+    std::int32_t node = 0;
+    std::int32_t direction = 0;
+};
+UnstableFreedom unstable_freedom(std::int32_t indicator);
+
+// The time from start to end, field by field with borrowing, the days by the
+// length of the start month.
+struct ElapsedTime {
+    int days = 0, hours = 0, minutes = 0, seconds = 0;
+};
+ElapsedTime elapsed_time(const LocalDateTime& start, const LocalDateTime& end);
+
+// ---------------------------------------------------------------- the driver
+
+// Analyses the input that prepare_run_files has opened in `files`. Returns
+// when the analysis has ended (the work files are closed then); ends the
+// program (ProgramEnd) where the run mode or the failure asks for it.
+void run_analysis(Model& model, ShellState& shell, WorkFileSet& files);
+
+}  // namespace ortelan

@@ -1,0 +1,48 @@
+#pragma once
+// The stretches of the analysis driver that live in files of their own. Used
+// by the driver only.
+#include <string>
+
+#include "model/model.h"
+#include "model/work_files.h"
+#include "platform/platform.h"
+#include "shell/analysis_driver.h"
+#include "shell/shell_state.h"
+
+namespace ortelan {
+
+// Colours of the input's text window (0x00BBGGRR).
+inline constexpr Rgb DRIVER_TEXT_COLOUR = 0x8888AA;
+inline constexpr Rgb DRIVER_ERROR_TEXT_COLOUR = 0xFF0000;
+
+// Thrown at a stop check of the calculation: run_analysis catches it and
+// leaves through the common stop path.
+struct AnalysisStopped {};
+
+// Everything one analysis works on.
+struct AnalysisContext {
+    Model& model;
+    ShellState& shell;
+    WorkFileSet& files;
+    AnalysisRun run;
+    // The analysis was ended by a stop of the user (not by its normal end).
+    bool stopped = false;
+    // The text window keeps the lines of an input error for the user.
+    bool keep_window = false;
+};
+
+// Throws AnalysisStopped when a stop has been requested.
+void check_stop_request();
+
+// The calculation (from the hand-over of the drawing loop to the completion
+// marker); returns at the end of the analysis, throws AnalysisStopped on a
+// stop, ends the program on an unstable structure.
+void run_calculation(AnalysisContext& c);
+
+// The running text of the status bar and the progress line (text only).
+void show_state(AnalysisContext& c, const std::string& state_word, const std::string& progress);
+
+// Writes a line into the input's text window at (row, column).
+void write_window_at(AnalysisContext& c, int row, int column, const std::string& text);
+
+}  // namespace ortelan

@@ -1,0 +1,383 @@
+// The calculation of the analysis driver: its start, the stage loop with the
+// solution phase of every stage, and what follows the last stage (times, the
+// completion marker, the return to the shell).
+#include <fmt/format.h>
+
+#include <string>
+
+#include "frame/assembly.h"
+#include "frame/frame_stage.h"
+#include "frame/member_forces.h"
+#include "frame/nodal_axes.h"
+#include "frame/result_tables.h"
+#include "frame/skyline_layout.h"
+#include "frame/skyline_solver.h"
+#include "listings/input_echo.h"
+#include "model/progress.h"
+#include "model/request_flags.h"
+#include "platform/platform.h"
+#include "runtime/cp932.h"
+#include "runtime/fixed_write.h"
+#include "runtime/program_end.h"
+#include "shell/analysis_steps.h"
+
+namespace ortelan {
+
+namespace {
+
+struct CalculationTexts {
+    std::string model_word = to_cp932("モデル");
+    std::string automatic = to_cp932("自動計算中");
+    std::string stiffness_word = to_cp932("要素剛性");
+    std::string stage_words[5] = {"", "", to_cp932("合成前"), to_cp932("合成後"), to_cp932("初期後")};
+    std::string live_head = to_cp932("活荷");
+    std::string live_max = to_cp932("-最大");
+    std::string live_min = to_cp932("-最小");
+    std::string start_date = to_cp932(" 開始年月日　： ");
+    std::string start_time = to_cp932(" 計算開始時間： ");
+    std::string end_date = to_cp932(" 完了年月日　： ");
+    std::string end_time = to_cp932(" 計算完了時間： ");
+    std::string elapsed = to_cp932(" 計算必要時間： ");
+    std::string year = to_cp932("年");
+    std::string month = to_cp932("月");
+    std::string day = to_cp932("日");
+    std::string hour = to_cp932("時");
+    std::string minute = to_cp932("分");
+    std::string second = to_cp932("秒");
+    std::string unstable_1 = to_cp932(" 構造は不安定です．(方向 1～6 = X,Y,Z,θx,θy,θz)");
+    std::string unstable_node = to_cp932("     節点 = ");
+    std::string unstable_direction = to_cp932(" 方向 = ");
+    std::string unstable_number = to_cp932("  節点番号 = ");
+    std::string unstable_3 = to_cp932(" Error in your data, 202境界条件・121断面定数などを修正してください．");
+    std::string unstable_window = to_cp932("202境界条件・121断面定数などを修正してください．  ");
+    std::string unstable_box = to_cp932("構造は不安定です． See *.chk & Correct *.abd ") +
+                               to_cp932("(202境界条件・121断面定数などを修正してください), Then try again !  ");
+};
+
+const CalculationTexts& texts() {
+    static const CalculationTexts t;
+    return t;
+}
+
+std::string date_text(const std::string& head, const LocalDateTime& t) {
+    const CalculationTexts& x = texts();
+    return fmt::format("{}{:04}{}{:02}{}{:02}{}", head, t.year, x.year, t.month, x.month, t.day, x.day);
+}
+std::string time_text(const std::string& head, const LocalDateTime& t) {
+    const CalculationTexts& x = texts();
+    return fmt::format("{}{:02}{}{:02}{}{:02}{}", head, t.hour, x.hour, t.minute, x.minute, t.second, x.second);
+}
+
+FrameStageOptions stage_options(const AnalysisContext& c, std::int32_t stage) {
+    FrameStageOptions o;
+    o.IS_GRID_MODEL = c.run.IS_GRID_MODEL;
+    o.FZ_INFL = c.run.OPTIONS.FZ_INFL;
+    o.FX_INFL = c.run.OPTIONS.FX_INFL;
+    o.FY_INFL = c.run.OPTIONS.FY_INFL;
+    o.STAGE = stage;
+    o.window_unit = c.files.TEXT_WINDOW_UNIT;
+    return o;
+}
+
+// The structure cannot carry its loads: the report, and the end of the
+// program with exit status 2.
+[[noreturn]] void report_unstable_structure(AnalysisContext& c, std::int32_t indicator) {
+    const CalculationTexts& t = texts();
+    const UnstableFreedom u = unstable_freedom(indicator);
+    const Model& m = c.model;
+    const bool known = u.node >= 1 && u.node <= m.NUMBER_NODE;
+    const std::string name = known ? std::string(m.NODE_NAME(u.node).trimmed()) : std::string();
+    const std::int32_t number = known ? m.NODE_NUMBER(u.node) : 0;
+    const std::string node_line =
+        free_line({t.unstable_node, name, t.unstable_direction, u.direction, t.unstable_number, number});
+
+    TextFile& chk = c.files.chk();
+    if (chk.is_open()) {
+        chk.write_line(free_line({t.unstable_1}));
+        chk.write_line(node_line);
+        chk.write_line(free_line({t.unstable_3}));
+        chk.flush();
+    }
+    Platform& p = platform();
+    const int unit = c.files.TEXT_WINDOW_UNIT;
+    p.set_text_colour(unit, DRIVER_ERROR_TEXT_COLOUR);
+    p.set_text_position(unit, 11, 1);
+    p.write_line(unit, t.unstable_1);
+    p.write_line(unit, node_line);
+    p.write_line(unit, "  Error in your data, SEE *.CHK " + t.unstable_window);
+
+    MessageBoxRequest box;
+    box.text = t.unstable_box;
+    box.caption = "PRESS <ENTER> KEY TO Exit ...";
+    box.buttons = MessageButtons::Ok;
+    box.icon = MessageIcon::Information;
+    p.message_box(box);
+    request_flags().FRAME_CLOSE_ALLOWED.store(true);
+    end_program(EXIT_UNSTABLE, from_cp932(node_line));
+}
+
+// ---------------------------------------------------------------- start
+
+void start_calculation(AnalysisContext& c) {
+    const CalculationTexts& t = texts();
+    Platform& p = platform();
+    const int unit = c.files.TEXT_WINDOW_UNIT;
+    Model& m = c.model;
+
+    // 1. The model is drawn once (the drawing belongs to the graphics part
+    // of the program; nothing is drawn until it exists).
+    p.set_status_text(t.model_word);
+
+    // 2, 3.
+    const std::string line = std::string(trim(c.shell.SECOND_ARGUMENT)) + t.automatic;
+    p.set_text_position(unit, 3, 1);
+    p.set_text_colour_index(unit, 9);
+    p.write_line(unit, line);
+    p.set_status_text("KOVA");
+    show_status_progress(unit, -1, std::string_view(line));
+
+    // 4. From now on the run-state file says that a calculation is running.
+    TextFile& tem = c.files.tem();
+    tem.rewind();
+    tem.write_line(CALCULATION_BEGUN_LINE);
+    tem.end_file();
+    tem.flush();
+
+    // 5, 6.
+    m.LINE_POINT.clear();
+    check_stop_request();
+
+    // 7.
+    const std::int32_t type = m.GIRDER_TYPE;
+    if (type >= GIRDER_BEFORE_COMPOSITE && type <= GIRDER_INITIAL_RESULTS) {
+        p.set_text_colour(unit, DRIVER_ERROR_TEXT_COLOUR);
+        write_window_at(c, 3, 30, t.stage_words[type]);
+    }
+    p.set_text_colour(unit, DRIVER_TEXT_COLOUR);
+
+    // 8. One stage (the construction stages of types 2 and 5 come with the
+    // grid input).
+    c.run.STAGE_COUNT = 1;
+}
+
+// ---------------------------------------------------------------- one stage
+
+// The displacement, reaction and end-force tables of the stage; each buffer
+// lives only while its table is written.
+void write_basic_result_tables(Model& m, WorkFileSet& files) {
+    m.CASE_NODE_RESULT.resize(m.NUMBER_NODE, m.MAX_LOAD_CASE, 6);
+    write_displacement_reaction_tables(m, files);
+    m.CASE_NODE_RESULT.clear();
+    m.CASE_ELEMENT_FORCE.resize(m.NUMBER_ELEMENT, m.MAX_LOAD_CASE, 12);
+    write_beam_end_force_tables(m, files);
+    m.CASE_ELEMENT_FORCE.clear();
+}
+
+void show_start_time(AnalysisContext& c) {
+    const CalculationTexts& t = texts();
+    c.run.START = local_now();
+    write_window_at(c, 2, 55, date_text(t.start_date, c.run.START));
+    write_window_at(c, 3, 55, time_text(t.start_time, c.run.START));
+    platform().set_text_position(c.files.TEXT_WINDOW_UNIT, 6, 1);
+}
+
+void run_solution_phase(AnalysisContext& c, std::int32_t stage) {
+    const CalculationTexts& t = texts();
+    Model& m = c.model;
+    WorkFileSet& files = c.files;
+    const bool last = stage == c.run.STAGE_COUNT;
+    const FrameStageOptions options = stage_options(c, stage);
+
+    // 1. Model size and the profile layout.
+    m.STIFFNESS_DIAGONAL.resize(6 * m.MAX_NODE);
+    m.PROFILE_COLUMN_POINTER.resize(6 * m.MAX_NODE);
+    check_model_size(m, files, c.shell.SECOND_ARGUMENT, c.run.IS_GRID_MODEL);
+
+    // 2. The stage's nodal loads, before the member loads are added.
+    m.CASE_DISPLACEMENT.resize(6 * m.MAX_NODE, m.MAX_LOAD_CASE);
+    const bool time_dependent = m.GIRDER_TYPE == GIRDER_TIME_DEPENDENT;
+    for (std::int32_t j = 1; j <= m.NUMBER_LOAD_CASE; ++j)
+        for (std::int32_t i = 1; i <= 6 * m.NUMBER_NODE; ++i) {
+            if (time_dependent) m.NODE_LOAD(i, j) = 0.0;
+            m.CASE_DISPLACEMENT(i, j) = m.NODE_LOAD(i, j);
+        }
+
+    // 3. The listing's echo and the model export, once.
+    if (stage == 1) {
+        InputEchoRun echo;
+        echo.TITLE = c.run.TITLE;
+        echo.IS_GRID_MODEL = c.run.IS_GRID_MODEL;
+        // The echo's 3-D mark describes grid models only.
+        echo.MODEL_3D = c.run.IS_GRID_MODEL && c.run.MODEL_3D;
+        echo.INPUT_BASE_NAME = c.shell.INPUT_BASE_NAME;
+        write_input_echo_and_geo(m, files, echo);
+        if (c.run.IS_GRID_MODEL) m.DECK_LOAD_SURFACE.clear();
+        show_start_time(c);
+    }
+
+    // 4, 5, 6.
+    rename_live_load_cases(m);
+    platform().set_status_text(t.stiffness_word);
+    m.STIFFNESS_PROFILE.resize(m.SKYLINE_LENGTH);
+
+    // 7-10. Assembly and the nodal axes.
+    assemble_stiffness_and_loads(m, files, options);
+    check_stop_request();
+    apply_nodal_local_axes(m);
+    check_stop_request();
+
+    // 11, 12. Solution.
+    std::int32_t indicator = 1;
+    solve_skyline(m, files, options, indicator);
+    m.STIFFNESS_PROFILE.clear();
+    m.STIFFNESS_DIAGONAL.clear();
+    m.PROFILE_COLUMN_POINTER.clear();
+    if (last) {
+        m.PRESCRIBED_DISP.clear();
+        m.NODE_LOAD.clear();
+    }
+    // 13, 14.
+    check_stop_request();
+    if (indicator != 1) report_unstable_structure(c, indicator);
+
+    // 15-17. End forces and reactions.
+    m.IL_DISP_VECTOR.resize(6 * m.MAX_NODE);
+    compute_member_forces_and_reactions(m, files, options);
+    if (last) {
+        m.MEMBER_LOAD_COUNT.clear();
+        m.MEMBER_LOAD_DIR.clear();
+        m.MEMBER_LOAD_VALUE.clear();
+        m.FIXED_END_FORCE.clear();
+        m.CASE_DISPLACEMENT.clear();
+    }
+    check_stop_request();
+
+    // 18, 19. The basic tables.
+    write_basic_result_tables(m, files);
+    check_stop_request();
+}
+
+// ---------------------------------------------------------------- completion
+
+void write_completion(AnalysisContext& c) {
+    const CalculationTexts& t = texts();
+    RequestFlags& f = request_flags();
+    Platform& p = platform();
+    const int unit = c.files.TEXT_WINDOW_UNIT;
+
+    // 10. Start and completion times, in the window and the listing.
+    const LocalDateTime end = local_now();
+    p.set_text_colour(unit, DRIVER_ERROR_TEXT_COLOUR);
+    const std::string lines[4] = {date_text(t.start_date, c.run.START), time_text(t.start_time, c.run.START),
+                                  date_text(t.end_date, end), time_text(t.end_time, end)};
+    const int rows[4] = {2, 3, 2, 3};
+    const int columns[4] = {55, 55, 90, 90};
+    TextFile& out = c.files.out();
+    out.write_line(blank_line());
+    out.write_line(blank_line());
+    for (int i = 0; i < 4; ++i) {
+        write_window_at(c, rows[i], columns[i], lines[i]);
+        out.write_line(lines[i]);
+    }
+
+    // 11. The completion marker.
+    if (!write_run_completion_marker(c.files.tem(), end, c.run.MARKER_CARRIED_LINES))
+        end_program(EXIT_FILE_ERROR, "the run-state file could not be written: " + c.files.tem().error());
+
+    // 12. Elapsed time.
+    const ElapsedTime e = elapsed_time(c.run.START, end);
+    const std::string elapsed = fmt::format("{}{:02}{}{:02}{}{:02}{}{:02}{}", t.elapsed, e.days, t.day, e.hours,
+                                            t.hour, e.minutes, t.minute, e.seconds, t.second);
+    write_window_at(c, 4, 55, elapsed);
+    out.write_line(elapsed);
+    out.flush();
+    p.set_text_colour(unit, DRIVER_TEXT_COLOUR);
+
+    // 13.
+    f.FRAME_CLOSE_ALLOWED.store(true);
+
+    // 15, 16. Outside the plain command-line run the results are now
+    // current; the views that would show them come with the graphics part.
+    if (c.shell.RUN_MODE != 1) {
+        c.run.RESULTS_STATE = RESULTS_CURRENT;
+        f.EXECUTE_REQUESTED.store(false);
+        p.set_menu_enabled(MENU_ANALYSIS, 0, false);
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- public helpers
+
+void rename_live_load_cases(Model& m) {
+    const CalculationTexts& t = texts();
+    bool maximum = true;
+    for (std::int32_t j = 1; j <= m.NUMBER_LOAD_CASE; ++j) {
+        const std::string& name = m.LOAD_CASE_NAME(j).padded();
+        if (!starts_with(name, t.live_head)) continue;
+        const std::string head(trim_right(cut_to_width(adjust_left(name), 15)));
+        m.LOAD_CASE_NAME(j) = head + (maximum ? t.live_max : t.live_min);
+        maximum = !maximum;
+    }
+}
+
+UnstableFreedom unstable_freedom(std::int32_t indicator) {
+    const std::int32_t e = -indicator;
+    UnstableFreedom u;
+    if (e < 1) return u;
+    u.node = (e - 1) / 6 + 1;
+    u.direction = e - 6 * (u.node - 1);
+    return u;
+}
+
+ElapsedTime elapsed_time(const LocalDateTime& start, const LocalDateTime& end) {
+    int minute = end.minute, hour = end.hour, day = end.day;
+    ElapsedTime e;
+    e.seconds = end.second - start.second;
+    if (e.seconds < 0) {
+        e.seconds += 60;
+        if (--minute < 0) {
+            minute = 59;
+            if (--hour < 0) {
+                hour = 23;
+                --day;
+            }
+        }
+    }
+    e.minutes = minute - start.minute;
+    if (e.minutes < 0) {
+        e.minutes += 60;
+        if (--hour < 0) {
+            hour = 23;
+            --day;
+        }
+    }
+    e.hours = hour - start.hour;
+    int carry = 0;
+    if (e.hours < 0) {
+        e.hours += 24;
+        carry = -1;
+    }
+    e.days = day - start.day + carry;
+    if (day < start.day) {
+        int length = 31;
+        if (start.month == 4 || start.month == 6 || start.month == 9 || start.month == 11) length = 30;
+        if (start.month == 2) length = start.year % 4 == 0 ? 29 : 28;
+        e.days += length;
+    }
+    return e;
+}
+
+void run_calculation(AnalysisContext& c) {
+    start_calculation(c);
+    const std::int32_t stages = c.run.STAGE_COUNT;
+    for (std::int32_t stage = 1; stage <= stages; ++stage) {
+        run_solution_phase(c, stage);
+        // The influence loading, the trains and the combinations of a stage
+        // come with the grid input and the moving loads; a general model
+        // without them has nothing more to do in its stage.
+    }
+    write_completion(c);
+}
+
+}  // namespace ortelan

@@ -1,0 +1,335 @@
+// The analysis driver's own rules: the run-state marker, the validity of
+// stored results, the after-composite questions, the live-load case names,
+// the unstable equation, the elapsed time, and a stop during the solution.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/request_flags.h"
+#include "platform/scripted/scripted_platform.h"
+#include "platform/system.h"
+#include "runtime/cp932.h"
+#include "runtime/program_end.h"
+#include "shell/analysis_driver.h"
+#include "shell/input_choice.h"
+#include "shell/run_files.h"
+#include "support/test_support.h"
+
+namespace ortelan::test {
+namespace {
+
+class DriverTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto p = std::make_unique<ScriptedPlatform>();
+        scripted = p.get();
+        previous = set_platform(std::move(p));
+        request_flags().reset();
+    }
+    void TearDown() override {
+        files.close_all();
+        set_platform(std::move(previous));
+        request_flags().reset();
+    }
+    // A run-state file holding `text` (CP932 lines joined by "\r\n").
+    TextFile& tem_with(const std::string& text) {
+        write_file_bytes(dir / "run.TEM", text);
+        EXPECT_TRUE(files.tem().open(dir / "run.TEM"));
+        return files.tem();
+    }
+    int questions() const {
+        int n = 0;
+        for (const auto& l : scripted->log())
+            if (l.rfind("message_box|", 0) == 0) ++n;
+        return n;
+    }
+
+    TempDir dir;
+    WorkFileSet files;
+    ScriptedPlatform* scripted = nullptr;
+    std::unique_ptr<Platform> previous;
+};
+
+const std::string COMPLETED = std::string(COMPLETION_LINE) + "\r\n      2024         3         5\r\n        10        20        30\r\n";
+
+// ---------------------------------------------------------------- marker
+
+struct MarkerCase {
+    const char* what;
+    std::string text;
+    MarkerState state;
+    std::size_t carried;
+};
+
+class MarkerReadingTest : public DriverTest, public ::testing::WithParamInterface<MarkerCase> {};
+
+TEST_P(MarkerReadingTest, GivesStateAndCarriedLines) {
+    const MarkerReading m = read_run_completion_marker(tem_with(GetParam().text));
+    EXPECT_EQ(m.state, GetParam().state);
+    EXPECT_EQ(m.carried.size(), GetParam().carried);
+}
+
+std::string numbered_lines(int n) {
+    std::string s = " " + std::to_string(n) + "\r\n";
+    for (int i = 1; i <= n; ++i) s += "carried line " + std::to_string(i) + "\r\n";
+    return s + "END TEM\r\n";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MarkerReadingTest,
+    ::testing::Values(
+        MarkerCase{"empty", "", MarkerState::Missing, 0},
+        MarkerCase{"begun", "Begin to calculate\r\n", MarkerState::NotCompleted, 0},
+        MarkerCase{"other_year", "OK FINISHED WIHOUT ERROR : ORTELAN_SOLVERX.EXE 2011\r\n 2024 3 5\r\n 1 2 3\r\n 0\r\nEND TEM\r\n",
+                   MarkerState::Completed, 0},
+        MarkerCase{"no_date", std::string(COMPLETION_LINE) + "\r\n", MarkerState::TimeUnreadable, 0},
+        MarkerCase{"bad_time", std::string(COMPLETION_LINE) + "\r\n 2024 3 5\r\n ten 2 3\r\n", MarkerState::TimeUnreadable, 0},
+        MarkerCase{"short_lines_dropped", COMPLETED + " 3\r\nab\r\nabc\r\n x \r\nEND TEMPORARY\r\nafter\r\n",
+                   MarkerState::Completed, 1},
+        MarkerCase{"end_only_in_column_1", COMPLETED + " 2\r\nkept one\r\n END TEM\r\nEND TEM\r\n", MarkerState::Completed, 2},
+        MarkerCase{"98_lines", COMPLETED + numbered_lines(98), MarkerState::Completed, 98},
+        MarkerCase{"99_lines_carry_none", COMPLETED + numbered_lines(99), MarkerState::Completed, 0}),
+    [](const ::testing::TestParamInfo<MarkerCase>& info) { return std::string(info.param.what); });
+
+TEST_F(DriverTest, MarkerWrittenReadsBackAndEndsTheFile) {
+    TextFile& tem = tem_with("Begin to calculate\r\nreleased matrices that must go\r\nand more\r\nand more\r\n");
+    LocalDateTime t;
+    t.year = 2025, t.month = 12, t.day = 31, t.hour = 23, t.minute = 59, t.second = 58;
+    ASSERT_TRUE(write_run_completion_marker(tem, t, {"first carried   ", "second"}));
+    const std::string bytes = read_file_bytes(dir / "run.TEM");
+    EXPECT_EQ(bytes, std::string(COMPLETION_LINE) +
+                         "\r\n      2025        12        31\r\n        23        59        58\r\n  2\r\nfirst carried\r\n"
+                         "second\r\nEND TEM\r\n");
+    const MarkerReading m = read_run_completion_marker(tem);
+    EXPECT_EQ(m.state, MarkerState::Completed);
+    EXPECT_EQ(m.completion_time, pack_local_time(t));
+    EXPECT_EQ(m.carried, (std::vector<std::string>{"first carried", "second"}));
+}
+
+// ---------------------------------------------------------------- stored results
+
+class StoredResults : public DriverTest {
+protected:
+    // An input file written `offset` seconds after the marker's time.
+    void input_and_marker(std::int64_t offset, const std::string& marker_tail = " 0\r\nEND TEM\r\n") {
+        const std::filesystem::path input = dir / "bridge.inp";
+        write_file_bytes(input, "TITLE\r\n");
+        files.WORK_FILE_NAME[WF_INPUT] = input;
+        files.WORK_FILE_NAME_TEXT[WF_INPUT] = input.string();
+        const LocalDateTime t = unpack_local_time(*file_write_time(input.string()) - offset);
+        tem_with(std::string(COMPLETION_LINE) + "\r\n" + std::to_string(t.year) + " " + std::to_string(t.month) + " " +
+                 std::to_string(t.day) + "\r\n" + std::to_string(t.hour) + " " + std::to_string(t.minute) + " " +
+                 std::to_string(t.second) + "\r\n" + marker_tail);
+    }
+    AnalysisRun run;
+    ShellState shell;
+};
+
+TEST_F(StoredResults, InputSavedAtTheCompletionTimeIsCurrent) {
+    input_and_marker(0);
+    judge_stored_results(run, shell, files);
+    EXPECT_EQ(run.RESULTS_STATE, RESULTS_CURRENT);
+    EXPECT_FALSE(request_flags().EXECUTE_REQUESTED.load());
+    EXPECT_EQ(questions(), 0);
+}
+
+TEST_F(StoredResults, InputSavedLaterIsOlderAndOnlyInteractiveUseIsAsked) {
+    for (int mode : {3, 0}) {
+        files.tem().close();
+        input_and_marker(1);
+        shell.RUN_MODE = mode;
+        if (mode == 0) scripted->script_message_answer(MessageAnswer::Yes);
+        judge_stored_results(run, shell, files);
+        EXPECT_EQ(run.RESULTS_STATE, RESULTS_OLDER);
+        EXPECT_EQ(request_flags().EXECUTE_REQUESTED.load(), mode == 0) << mode;
+        EXPECT_EQ(questions(), mode == 0 ? 1 : 0) << mode;
+    }
+    EXPECT_NE(scripted->log_text().find("断面力解析を再実行することを推薦します!"), std::string::npos);
+}
+
+TEST_F(StoredResults, CompletionWithoutReadableDateRequestsTheCalculation) {
+    tem_with(std::string(COMPLETION_LINE) + "\r\nno date here\r\n");
+    shell.RUN_MODE = 3;
+    judge_stored_results(run, shell, files);
+    EXPECT_EQ(run.RESULTS_STATE, RESULTS_NONE);
+    EXPECT_FALSE(run.COMPLETION_TIME.has_value());
+    EXPECT_TRUE(request_flags().EXECUTE_REQUESTED.load());
+}
+
+TEST_F(StoredResults, CarriedLinesAreKeptForTheNextMarker) {
+    input_and_marker(0, " 2\r\nfirst\r\nsecond\r\nEND TEM\r\n");
+    judge_stored_results(run, shell, files);
+    EXPECT_EQ(run.MARKER_CARRIED_LINES, (std::vector<std::string>{"first", "second"}));
+}
+
+// ---------------------------------------------------------------- companions and after-composite
+
+TEST_F(DriverTest, BeforeCompositeNameStaysBesideTheInput) {
+    EXPECT_EQ(companion_file_name("../../etc/BEFORE"), "BEFORE");
+    EXPECT_EQ(companion_file_name("C:\\work\\Before  "), "Before");
+    EXPECT_EQ(companion_file_name(".."), "");
+    write_file_bytes(dir / "Bridge.ABD", "x");
+    EXPECT_EQ(find_companion_file(dir.path(), "bridge.abd"), dir / "Bridge.ABD");
+    EXPECT_EQ(find_companion_file(dir.path(), "other.abd"), dir / "other.abd");
+}
+
+class AfterComposite : public DriverTest {
+protected:
+    // The before-composite input "before.abd" beside this input, and its
+    // run's marker completed `age` seconds after the input was written.
+    void before_run(std::int64_t age) {
+        write_file_bytes(dir / "before.abd", "BEFORE\r\n");
+        std::filesystem::create_directories(dir / "before_計算結果");
+        const LocalDateTime t = unpack_local_time(*file_write_time((dir / "before.abd").string()) + age);
+        write_file_bytes(dir / "before_計算結果" / "BEFORE.TEM",
+                         std::string(COMPLETION_LINE) + "\r\n" + std::to_string(t.year) + " " + std::to_string(t.month) +
+                             " " + std::to_string(t.day) + "\r\n" + std::to_string(t.hour) + " " +
+                             std::to_string(t.minute) + " " + std::to_string(t.second) + "\r\n 0\r\nEND TEM\r\n");
+        run.FILENAME_BEFORE = to_cp932((dir / "before").string());
+        run.FILENAME_BEFORE_GIVEN = "../elsewhere/before";
+    }
+    int run_checks() {
+        try {
+            run_after_composite_checks(run, shell);
+        } catch (const ProgramEnd& e) {
+            return e.status();
+        }
+        return -1;
+    }
+    AnalysisRun run;
+    ShellState shell;
+};
+
+TEST_F(AfterComposite, RunNewerThanItsInputAsksNothingInCommandLineModes) {
+    before_run(10);
+    run.COMPLETION_TIME = 0;  // this input's results are older than the before run
+    shell.RUN_MODE = 1;
+    EXPECT_EQ(run_checks(), -1);
+    EXPECT_EQ(questions(), 0);
+    EXPECT_FALSE(request_flags().EXECUTE_REQUESTED.load());
+}
+
+TEST_F(AfterComposite, BeforeRunNewerThanTheseResultsAsksInteractiveUse) {
+    before_run(10);
+    run.COMPLETION_TIME = 0;
+    shell.RUN_MODE = 0;
+    scripted->script_message_answer(MessageAnswer::Yes);
+    EXPECT_EQ(run_checks(), -1);
+    EXPECT_EQ(questions(), 1);
+    EXPECT_TRUE(request_flags().EXECUTE_REQUESTED.load());
+}
+
+TEST_F(AfterComposite, ChangedBeforeInputAsksTwiceAndYesEndsWithStatusThree) {
+    before_run(-10);
+    scripted->script_message_answer(MessageAnswer::No);
+    scripted->script_message_answer(MessageAnswer::No);
+    EXPECT_EQ(run_checks(), -1);
+    EXPECT_EQ(questions(), 2);
+    scripted->clear_log();
+    scripted->script_message_answer(MessageAnswer::No);
+    scripted->script_message_answer(MessageAnswer::Yes);
+    EXPECT_EQ(run_checks(), EXIT_USER_STOPPED);
+}
+
+TEST_F(AfterComposite, MissingBeforeRunNamesItsMarkerAndComparesNothingElse) {
+    write_file_bytes(dir / "before.abd", "BEFORE\r\n");
+    run.FILENAME_BEFORE = to_cp932((dir / "before").string());
+    run.FILENAME_BEFORE_GIVEN = "before";
+    run.LINE_FILE_WORDS[3] = "LL2";
+    write_file_bytes(dir / "before.LL2", "");  // an empty alignment file would ask question 4
+    run.COMPLETION_TIME = 0;
+    shell.RUN_MODE = 0;
+    EXPECT_EQ(run_checks(), -1);
+    EXPECT_EQ(questions(), 2);  // questions 1 and 2 only
+    EXPECT_NE(scripted->log_text().find("before.TEM"), std::string::npos);
+}
+
+// ---------------------------------------------------------------- calculation rules
+
+TEST(LiveLoadNames, AlternateMaximumAndMinimumAndCutOnACharacter) {
+    Model m;
+    m.NUMBER_LOAD_CASE = 5;
+    m.LOAD_CASE_NAME.resize(5);
+    const char* names[] = {"活荷A", "死荷重", "活荷B", "活荷ABCDEFGHIJKLMN", "活荷あいうえおかき"};
+    for (int i = 0; i < 5; ++i) m.LOAD_CASE_NAME(i + 1) = to_cp932(names[i]);
+    rename_live_load_cases(m);
+    const char* expected[] = {"活荷A-最大", "死荷重", "活荷B-最小", "活荷ABCDEFGHIJK-最大", "活荷あいうえお-最小"};
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(from_cp932(m.LOAD_CASE_NAME(i + 1).trimmed()), expected[i]) << i;
+}
+
+TEST(UnstableEquation, GivesNodeAndDirection) {
+    EXPECT_EQ(unstable_freedom(-6).node, 1);
+    EXPECT_EQ(unstable_freedom(-6).direction, 6);
+    EXPECT_EQ(unstable_freedom(-7).node, 2);
+    EXPECT_EQ(unstable_freedom(-7).direction, 1);
+}
+
+TEST(Elapsed, BorrowsAcrossMidnightAndMonthEnds) {
+    struct Case {
+        LocalDateTime start, end;
+        int days, hours, minutes, seconds;
+    };
+    const Case cases[] = {
+        {{2024, 5, 15, 23, 59, 50, 0}, {2024, 5, 16, 0, 0, 10, 0}, 0, 0, 0, 20},
+        {{2024, 1, 31, 23, 0, 0, 0}, {2024, 2, 1, 1, 0, 0, 0}, 0, 2, 0, 0},
+        {{2024, 2, 28, 12, 0, 0, 0}, {2024, 3, 2, 12, 30, 5, 0}, 3, 0, 30, 5},
+        {{2023, 4, 30, 10, 10, 10, 0}, {2023, 5, 1, 10, 10, 9, 0}, 0, 23, 59, 59},
+    };
+    for (const Case& c : cases) {
+        const ElapsedTime e = elapsed_time(c.start, c.end);
+        EXPECT_EQ(e.days, c.days);
+        EXPECT_EQ(e.hours, c.hours);
+        EXPECT_EQ(e.minutes, c.minutes);
+        EXPECT_EQ(e.seconds, c.seconds);
+    }
+}
+
+// ---------------------------------------------------------------- a stop in the solution
+
+// Asks for a stop when the element stiffness begins, as the Analysis menu's
+// stop would while the calculation runs.
+class StoppingPlatform : public ScriptedPlatform {
+public:
+    void set_status_text(const std::string& text) override {
+        static const std::string stiffness = to_cp932("要素剛性");
+        if (text == stiffness) request_flags().STOP_REQUESTED.store(true);
+        ScriptedPlatform::set_status_text(text);
+    }
+};
+
+TEST(StopDuringSolution, EndsTheAnalysisWithoutCompletionMarker) {
+    auto p = std::make_unique<StoppingPlatform>();
+    auto previous = set_platform(std::move(p));
+    request_flags().reset();
+    TempDir dir;
+    std::filesystem::copy_file(std::filesystem::path(ORTELAN_SOURCE_DIR) / "examples" / "two_span_girders.inp",
+                               dir / "bridge.inp");
+    ShellState shell;
+    shell.RUN_MODE = 1;
+    shell.INPUT_FILE_NAME = (dir / "bridge.inp").string();
+    shell.RECENT_FILE_LIST_PATH = (dir / "recent").string();
+    ASSERT_TRUE(parse_input_file_name(shell));
+    WorkFileSet files;
+    prepare_run_files(shell, files, {});
+    request_flags().EXECUTE_REQUESTED.store(true);
+    Model model;
+    int status = -1;
+    try {
+        run_analysis(model, shell, files);
+    } catch (const ProgramEnd& e) {
+        status = e.status();
+    }
+    files.close_all();
+    EXPECT_EQ(status, EXIT_USER_STOPPED);
+    const std::filesystem::path results = dir / "bridge_計算結果";
+    EXPECT_EQ(read_file_bytes(results / "bridge.TEM").rfind("Begin to calculate\r\n", 0), 0u);
+    EXPECT_EQ(read_file_bytes(results / "bridge.OUT").find("RESULT OF DISPLACEMENT"), std::string::npos);
+    set_platform(std::move(previous));
+    request_flags().reset();
+}
+
+}  // namespace
+}  // namespace ortelan::test
