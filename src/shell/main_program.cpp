@@ -120,10 +120,12 @@ void analyse_chosen_input(MainProgram& program) {
     program.hooks.run_analysis(shell, program.files);
 
     if (shell.RUN_MODE > 0) end_program(EXIT_COMPLETED, "analysis completed");
-    set_menus_after_run(shell);
     f.STOP_REQUESTED.store(true);
     f.INPUT_OPEN.store(false);
     f.FILE_CHOSEN.store(false);
+    // Open and the recent files become usable only now: a choice made the
+    // moment they are is not cleared with the finished run's.
+    set_menus_after_run(shell);
     program.files.close_all();
 }
 
