@@ -104,8 +104,8 @@ bool WorkFile::open(const std::filesystem::path& p, OpenOptions opt) {
     eof_ = false;
     fp_ = open_stream(p, opt, error_);
     if (!fp_) return false;
-    buffer_.assign(kStreamBuffer, 0);
-    std::setvbuf(fp_, buffer_.data(), _IOFBF, buffer_.size());
+    buffer_ = std::make_unique_for_overwrite<char[]>(kStreamBuffer);
+    std::setvbuf(fp_, buffer_.get(), _IOFBF, kStreamBuffer);
     return true;
 }
 
@@ -163,8 +163,7 @@ bool WorkFile::close(bool keep) {
     if (!fp_) return !io_error_;
     bool ok = std::fclose(fp_) == 0;
     fp_ = nullptr;
-    buffer_.clear();
-    buffer_.shrink_to_fit();
+    buffer_.reset();
     if (!ok) fail("close");
     if (!keep) {
         std::error_code ec;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,7 +68,7 @@ private:
     std::string error_;
     bool writing_ = false;  // last operation was a write (no truncation needed)
     bool io_error_ = false;
-    std::vector<char> buffer_;
+    std::unique_ptr<char[]> buffer_;  // the stream's buffer, not zero-filled
 };
 
 class TextFile : public WorkFile {
