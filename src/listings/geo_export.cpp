@@ -3,6 +3,7 @@
 // elements with their orientation nodes, and the fixed degrees of freedom.
 // Everything is numbered by its index in the tables, never by user numbers.
 #include <array>
+#include <utility>
 
 #include "listings/input_echo.h"
 #include "listings/listing_text.h"
@@ -54,12 +55,6 @@ void node_line(LineWriter& w, std::int32_t number, double x, double y, double z)
     w.line(format_line("(A2,2X,I11,3(1X,E15.8))", {"ND", number, x, y, z}));
 }
 
-std::string six_flags(const Model& m, std::int32_t e, int first) {
-    return format_line(
-        "(6I1)", {m.ELEMENT_RELEASE(e, first), m.ELEMENT_RELEASE(e, first + 1), m.ELEMENT_RELEASE(e, first + 2),
-                  m.ELEMENT_RELEASE(e, first + 3), m.ELEMENT_RELEASE(e, first + 4), m.ELEMENT_RELEASE(e, first + 5)});
-}
-
 }  // namespace
 
 std::filesystem::path geo_export_path(const WorkFileSet& files, const InputEchoRun& run) {
@@ -75,9 +70,10 @@ bool write_geo_model(const Model& m, TextFile& geo, const InputEchoRun& run) {
     for (std::int32_t k = 1; k <= m.NUMBER_MATERIAL; ++k) {
         const double e = m.MATERIAL_E(k);
         if (!(e > 0.0)) continue;
-        w.line(format_line("(A8,1X,I3,A8,E14.6)", {" MPROP, ", k, ", EX,   ", e}));
-        w.line(format_line("(A8,1X,I3,A8,E14.6)", {" MPROP, ", k, ", NUXY, ", poisson_ratio(e, m.MATERIAL_NU(k))}));
-        w.line(format_line("(A8,1X,I3,A8,E14.6)", {" MPROP, ", k, ", DENS, ", density(k, e)}));
+        const std::pair<const char*, double> properties[] = {
+            {", EX,   ", e}, {", NUXY, ", poisson_ratio(e, m.MATERIAL_NU(k))}, {", DENS, ", density(k, e)}};
+        for (const auto& [command, value] : properties)
+            w.line(format_line("(A8,1X,I3,A8,E14.6)", {" MPROP, ", k, command, value}));
         w.line(std::string(8, ' '));
     }
 
@@ -133,9 +129,9 @@ bool write_geo_model(const Model& m, TextFile& geo, const InputEchoRun& run) {
             const double iy = sec > 0 ? m.SECTION_IY(sec) : 0.0;
             const double iz = sec > 0 ? m.SECTION_IZ(sec) : 0.0;
             const double j = sec > 0 ? m.SECTION_J(sec) : 0.0;
-            w.line(format_line(
-                "(A11,1X,I4,A8,3F12.6,1X,A6,1X,A6,1X,A6,F12.6)",
-                {"RCONST, 1, ", r, ", 1, 8, ", a, iy, iz, ", 0 0 ", six_flags(m, e, 1), six_flags(m, e, 7), j}));
+            w.line(format_line("(A11,1X,I4,A8,3F12.6,1X,A6,1X,A6,1X,A6,F12.6)",
+                               {"RCONST, 1, ", r, ", 1, 8, ", a, iy, iz, ", 0 0 ", listing::release_flags_text(m, e, 1),
+                                listing::release_flags_text(m, e, 7), j}));
             active_set = r;
         }
 
@@ -171,23 +167,18 @@ void write_geo_model_export(const Model& model, WorkFileSet& files, const InputE
     try {
         open_output_with_retry(geo, path, write_error_text(path_text));
     } catch (const ProgramEnd&) {
-        static const std::string head = to_cp932(" Write Error: ");
         static const std::string tail = to_cp932(" was not written (Cancel in the write-error box); the run ends.");
-        files.chk().write_line(head + path_text + tail);
-        files.chk().flush();
+        listing::write_output_error_line(files, path_text, tail);
         throw;
     }
     const bool written = write_geo_model(model, geo, run);
-    std::string reason = geo.error();
-    const bool closed = geo.close(written);
-    if (!written || !closed) {
-        if (written) reason = geo.error();
-        // An incomplete export must not look like a finished one.
-        if (written) {
-            std::error_code ec;
-            std::filesystem::remove(path, ec);
-        }
-        listing::end_on_output_failure(files, path_text, reason);
+    const std::string write_failure = geo.error();
+    // A failed write deletes the file at close; a failed close leaves an
+    // incomplete file behind, which must not look like a finished one.
+    if (!geo.close(written) || !written) {
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+        listing::end_on_output_failure(files, path_text, written ? geo.error() : write_failure);
     }
 }
 

@@ -12,10 +12,11 @@
 namespace ortelan {
 
 using listing::blanks;
-using listing::ECHO_WIDTH;
 using listing::LineWriter;
 using listing::padded;
+using listing::release_flags_text;
 using listing::right_adjusted_name;
+using listing::title_line;
 
 namespace {
 
@@ -26,7 +27,7 @@ constexpr int PAGE_LENGTH = 66;
 constexpr double SPRING_TERM_SHOWN_ABOVE = 1.0E-6;
 
 struct EchoTexts {
-    std::string rule = std::string(ECHO_WIDTH, '_');
+    std::string rule = listing::rule_line();
     std::vector<std::string> banner;
     std::string node_count = to_cp932("節点数  = : ");
     std::string element_count = to_cp932("要素数  = : ");
@@ -98,8 +99,18 @@ const EchoTexts& texts() {
     return t;
 }
 
-// The title line: one blank, then the title without its outer blanks.
-std::string title_line(const InputEchoRun& run) { return free_line({std::string(trim(run.TITLE))}); }
+// Visits the elements of the deck grid: the girder-panel elements girder by
+// girder, then the cross-beam elements cross beam by cross beam (deleted
+// panels and missing elements, not positive in the maps, are skipped).
+template <class Visit>
+void for_each_grid_element(const Model& m, Visit visit) {
+    for (std::int32_t g = 1; g <= m.NUMBER_GIRDER; ++g)
+        for (std::int32_t s = 1; s <= m.NUMBER_SWAY - 1; ++s)
+            if (m.GIRDER_ELEMENT(g, s) > 0) visit(m.GIRDER_ELEMENT(g, s));
+    for (std::int32_t s = 1; s <= m.NUMBER_SWAY; ++s)
+        for (std::int32_t g = 1; g <= m.NUMBER_GIRDER - 1; ++g)
+            if (m.SWAY_ELEMENT(g, s) > 0) visit(m.SWAY_ELEMENT(g, s));
+}
 
 // Lines of up to `per_line` items: the first after `first`, the others after
 // `continuation` (both written as they are), each item through `item_format`.
@@ -160,7 +171,7 @@ void write_section_table(const Model& m, LineWriter& w, const InputEchoRun& run,
     for (std::int32_t k = 1; k <= m.NUMBER_SECTION; ++k) {
         if (k > 1 && line_count == PAGE_LENGTH) {
             w.line(form_feed_line());
-            w.line(title_line(run));
+            w.line(title_line(run.TITLE));
             for (const auto& h : t.section_heading) w.line(h);
             line_count = 3;
         }
@@ -184,7 +195,7 @@ void write_node_table(const Model& m, LineWriter& w, const InputEchoRun& run) {
     for (std::int32_t k = 1; k <= m.NUMBER_NODE; ++k) {
         if (line_count == PAGE_LENGTH) {
             w.line(form_feed_line());
-            w.line(title_line(run));
+            w.line(title_line(run.TITLE));
             w.line(t.rule);
             w.line(t.node_heading_title);
             w.line(columns[0]);
@@ -206,13 +217,6 @@ void write_node_table(const Model& m, LineWriter& w, const InputEchoRun& run) {
         w.line(padded(row));
         ++line_count;
     }
-}
-
-// Six release flags (first = 1 or 7) as six one-digit integers.
-std::string release_code(const Model& m, std::int32_t e, int first) {
-    return format_line(
-        "(6I1)", {m.ELEMENT_RELEASE(e, first), m.ELEMENT_RELEASE(e, first + 1), m.ELEMENT_RELEASE(e, first + 2),
-                  m.ELEMENT_RELEASE(e, first + 3), m.ELEMENT_RELEASE(e, first + 4), m.ELEMENT_RELEASE(e, first + 5)});
 }
 
 void write_spring_constants(const Model& m, LineWriter& w, std::int32_t e) {
@@ -254,7 +258,7 @@ void write_element_table(const Model& m, LineWriter& w, const InputEchoRun& run)
     auto write_row = [&](std::int32_t e) {
         if (line_count == PAGE_LENGTH) {
             w.line(form_feed_line());
-            w.line(title_line(run));
+            w.line(title_line(run.TITLE));
             for (const auto& h : t.element_heading) w.line(h);
             line_count = 5;
         }
@@ -266,8 +270,8 @@ void write_element_table(const Model& m, LineWriter& w, const InputEchoRun& run)
         const std::int32_t mat = m.ELEMENT_MATERIAL(e);
         const std::int32_t section_number = sec > 0 ? m.SECTION_NUMBER(sec) : 0;
         const std::string name = right_adjusted_name(m.ELEMENT_NAME(e), 17);
-        const std::string free_i = release_code(m, e, 1);
-        const std::string free_j = release_code(m, e, 7);
+        const std::string free_i = release_flags_text(m, e, 1);
+        const std::string free_j = release_flags_text(m, e, 7);
         if (mat < 0) {
             w.line(format_line("(I7,A17,3I7,I7,2X,A4,1X,A6,1X,A6,E13.6)",
                                {m.ELEMENT_NUMBER(e), name, node_number(1), node_number(2), node_number(3),
@@ -285,12 +289,8 @@ void write_element_table(const Model& m, LineWriter& w, const InputEchoRun& run)
     };
 
     if (run.IS_GRID_MODEL) {
-        for (std::int32_t g = 1; g <= m.NUMBER_GIRDER; ++g)
-            for (std::int32_t s = 1; s <= m.NUMBER_SWAY - 1; ++s)
-                if (m.GIRDER_ELEMENT(g, s) > 0) write_row(m.GIRDER_ELEMENT(g, s));
-        for (std::int32_t s = 1; s <= m.NUMBER_SWAY; ++s)
-            for (std::int32_t g = 1; g <= m.NUMBER_GIRDER - 1; ++g)
-                if (m.SWAY_ELEMENT(g, s) > 0) write_row(m.SWAY_ELEMENT(g, s));
+        // Girders, then cross beams, then the other members.
+        for_each_grid_element(m, write_row);
         for (std::int32_t k = 1; k <= m.NUMBER_ELEMENT; ++k) {
             const std::int32_t e = m.ELEMENT_SORTED_ORDER(k);
             if (m.ELEMENT_GRID_KIND(e) == 0) write_row(e);
@@ -304,12 +304,7 @@ void write_element_table(const Model& m, LineWriter& w, const InputEchoRun& run)
 
 void set_grid_entity_marks(Model& m) {
     for (std::int32_t e = 1; e <= m.NUMBER_ELEMENT; ++e) m.ELEMENT_GRID_KIND(e) = 0;
-    for (std::int32_t g = 1; g <= m.NUMBER_GIRDER; ++g)
-        for (std::int32_t s = 1; s <= m.NUMBER_SWAY - 1; ++s)
-            if (m.GIRDER_ELEMENT(g, s) > 0) m.ELEMENT_GRID_KIND(m.GIRDER_ELEMENT(g, s)) = 1;
-    for (std::int32_t g = 1; g <= m.NUMBER_GIRDER - 1; ++g)
-        for (std::int32_t s = 1; s <= m.NUMBER_SWAY; ++s)
-            if (m.SWAY_ELEMENT(g, s) > 0) m.ELEMENT_GRID_KIND(m.SWAY_ELEMENT(g, s)) = 1;
+    for_each_grid_element(m, [&](std::int32_t e) { m.ELEMENT_GRID_KIND(e) = 1; });
 
     for (std::int32_t n = 1; n <= m.NUMBER_NODE; ++n) m.NODE_SWAY_INDEX(n) = 0;
     for (std::int32_t g = 1; g <= m.NUMBER_GIRDER; ++g)
@@ -324,7 +319,7 @@ bool write_model_echo(Model& m, TextFile& listing, const InputEchoRun& run) {
     for (const auto& b : t.banner) w.line(free_line({b}));
     w.line(blanks());
     w.line(blanks());
-    w.line(title_line(run));
+    w.line(title_line(run.TITLE));
     w.line(blanks());
 
     w.line(format_line("(1X,A12,I10)", {t.node_count, m.NUMBER_NODE}));

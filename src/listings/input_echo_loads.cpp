@@ -14,7 +14,6 @@
 namespace ortelan {
 
 using listing::blanks;
-using listing::ECHO_WIDTH;
 using listing::LineWriter;
 using listing::number_text;
 using listing::padded;
@@ -35,7 +34,7 @@ constexpr double POSITION_NOT_GIVEN_ABOVE = 1.0E100;
 constexpr std::size_t POSITION_TEXT_WIDTH = 40;
 
 struct LoadTexts {
-    std::string rule = std::string(ECHO_WIDTH, '_');
+    std::string rule = listing::rule_line();
     std::string wave_dash = "\x81\x60";
     std::string surface_head = to_cp932(" 面荷重: CASE = ");
     std::string surface_range = to_cp932(" 作用範囲：");
@@ -288,7 +287,7 @@ bool write_load_echo(const Model& m, TextFile& listing, const InputEchoRun& run)
     LineWriter w(listing);
     if (run.IS_GRID_MODEL) {
         w.line(form_feed_line());
-        w.line(free_line({std::string(trim(run.TITLE))}));
+        w.line(listing::title_line(run.TITLE));
         w.line(t.rule);
         w.line(blanks());
         write_surface_loads(m, w);

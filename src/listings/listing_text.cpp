@@ -14,6 +14,14 @@ std::string right_adjusted_name(const Name20& name, std::size_t width) {
     return adjust_right(fit_to_width(name.padded(), width));
 }
 
+std::string title_line(std::string_view title) { return free_line({trim(title)}); }
+
+std::string release_flags_text(const Model& m, std::int32_t e, int first) {
+    return format_line(
+        "(6I1)", {m.ELEMENT_RELEASE(e, first), m.ELEMENT_RELEASE(e, first + 1), m.ELEMENT_RELEASE(e, first + 2),
+                  m.ELEMENT_RELEASE(e, first + 3), m.ELEMENT_RELEASE(e, first + 4), m.ELEMENT_RELEASE(e, first + 5)});
+}
+
 std::string number_text(double v) { return std::string(trim(format_line("(F15.3)", {v}))); }
 
 std::string path_message_text(const std::filesystem::path& p) {
@@ -21,12 +29,16 @@ std::string path_message_text(const std::filesystem::path& p) {
     return to_cp932(p.string());
 }
 
-void end_on_output_failure(WorkFileSet& files, const std::string& cp932_path, const std::string& reason) {
+void write_output_error_line(WorkFileSet& files, std::string_view cp932_path, std::string_view what) {
     static const std::string head = to_cp932(" Write Error: ");
-    static const std::string middle = to_cp932(" could not be written completely: ");
     TextFile& chk = files.chk();
-    chk.write_line(head + std::string(trim_right(cp932_path)) + middle + to_cp932(reason));
+    chk.write_line(head + std::string(trim_right(cp932_path)) + std::string(what));
     chk.flush();
+}
+
+void end_on_output_failure(WorkFileSet& files, const std::string& cp932_path, const std::string& reason) {
+    static const std::string middle = to_cp932(" could not be written completely: ");
+    write_output_error_line(files, cp932_path, middle + to_cp932(reason));
     end_program(EXIT_FILE_ERROR, "cannot write " + from_cp932(trim_right(cp932_path)) + ": " + reason);
 }
 

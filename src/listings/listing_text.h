@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/model.h"
 #include "model/work_files.h"
 #include "runtime/cp932.h"
 #include "runtime/fixed_write.h"
@@ -22,6 +23,16 @@ inline std::string padded(std::string_view s, std::size_t width = ECHO_WIDTH) { 
 
 // `width` blanks.
 inline std::string blanks(std::size_t width = ECHO_WIDTH) { return std::string(width, ' '); }
+
+// A rule: a record of underscores across the listing.
+inline std::string rule_line() { return std::string(ECHO_WIDTH, '_'); }
+
+// The title line: one blank, then the run title without its outer blanks.
+std::string title_line(std::string_view title);
+
+// Six end-release flags of element e, from flag `first` on (1: end I, 7: end
+// J), as six one-digit integers: "000011" when only the last two are set.
+std::string release_flags_text(const Model& m, std::int32_t e, int first);
 
 // Trailing blanks moved to the front (Fortran's ADJUSTR): the text keeps its
 // length and stands at the right end.
@@ -68,6 +79,10 @@ private:
     bool ok_ = true;
     std::string error_;
 };
+
+// A line in the check listing about an output file: " Write Error: ", the
+// path without trailing blanks, then `what` (all CP932).
+void write_output_error_line(WorkFileSet& files, std::string_view cp932_path, std::string_view what);
 
 // Reports an output file that could not be written completely: a line in the
 // check listing, then the program ends with exit status 4 (ProgramEnd).
