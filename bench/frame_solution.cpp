@@ -11,9 +11,12 @@
 // Variants: /files writes every member into a temporary folder; /sink writes
 // only what the phase reads back (.Z0D, .Z1D, .ZTR) and discards .Z1F, .Z1R,
 // .Z0F, .Z0R. Counters: seconds of the element loop with the supports, of the
-// solution (factorisation, right-hand sides, .Z1D), of the end forces, MB
-// written, the profile length in MB, and the peak resident memory of the
-// phase above what was resident before it.
+// solution (factorisation, right-hand sides, .Z1D), of the end forces (with
+// reading .Z1D back), and of the whole phase, MB written, the profile length
+// in MB, and the peak resident memory of the phase above what was resident
+// before it. The time of writing .Z1F, .Z1R, .Z0F and .Z0R is the difference
+// between the /files and /sink variants. ORTELAN_BENCH_BLOCK sets the block
+// of unit loads per pass (default: the solver's own).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -150,7 +153,7 @@ void BM_FrameSolutionPhase(benchmark::State& state) {
     FrameStageOptions options;
     options.IS_GRID_MODEL = true;
     options.worker_threads = threads;
-    options.block_size = std::getenv("ORTELAN_BENCH_BLOCK") ? std::atoi(std::getenv("ORTELAN_BENCH_BLOCK")) : 8;
+    if (std::getenv("ORTELAN_BENCH_BLOCK")) options.block_size = std::atoi(std::getenv("ORTELAN_BENCH_BLOCK"));
     options.window_unit = -1;
 
     double t_assemble = 0, t_solve = 0, t_forces = 0, written = 0, peak = 0, profile_mb = 0;
@@ -207,6 +210,7 @@ void BM_FrameSolutionPhase(benchmark::State& state) {
     state.counters["s_assemble"] = t_assemble;
     state.counters["s_solve"] = t_solve;
     state.counters["s_forces"] = t_forces;
+    state.counters["s_phase"] = t_assemble + t_solve + t_forces;
     state.counters["MB_written"] = written;
     state.counters["MB_profile"] = profile_mb;
     state.counters["MB_peak"] = peak;

@@ -22,17 +22,18 @@ struct FrameStageOptions {
     // 0 chooses from the machine (at most 4), 1 keeps all work on the calling
     // thread. The records written do not depend on this value.
     int worker_threads = 0;
-    // Unit loads solved together in one pass through the factor: 1, 2, 4, 8
-    // or 16 (other values are rounded down to one of these). The records do
-    // not depend on this value.
-    int block_size = 8;
+    // Unit loads solved together in one pass through the factor: 1, 2, 4, 8,
+    // 16 or 32 (other values are rounded down to one of these). Each worker
+    // holds one block of NEQ x block_size values. The records do not depend
+    // on this value.
+    int block_size = 16;
     // The input's text window (progress lines); -1 for none.
     int window_unit = 0;
 };
 
 // The worker count that options.worker_threads stands for (at least 1).
 int resolve_worker_threads(const FrameStageOptions& options);
-// The block size that options.block_size stands for (1, 2, 4, 8 or 16).
+// The block size that options.block_size stands for (1, 2, 4, 8, 16 or 32).
 int resolve_block_size(const FrameStageOptions& options);
 
 }  // namespace ortelan

@@ -82,88 +82,87 @@ void build_element_recovery(const Model& model, WorkFileSet& files, ElementRecov
 
 namespace {
 
-// End forces and nodal sums of nb displacement vectors without member loads.
-// sums must be cleared by the caller. Lanes are independent right-hand sides
-// (GCC vector extension), each getting the operations of the one-vector pass.
-using Pair = double __attribute__((vector_size(16)));
+// End forces and nodal sums of NB displacement vectors without member loads,
+// held in NB / W vectors of W lanes (GCC vector extension: lane-wise IEEE
+// arithmetic). Each lane gets the operations of the one-vector pass in the
+// same order. sums must be cleared by the caller.
+template <int W>
+struct Lanes {
+    typedef double type __attribute__((vector_size(W * sizeof(double))));
+};
 
-template <int NB>
-void element_pass_kernel(const ElementRecovery& rec, std::int32_t ne, const double* const* u, double* const* forces,
-                         double* const* sums) {
-    constexpr int NP = NB / 2;
+template <int NB, int W>
+[[gnu::always_inline]] inline void element_pass_lanes(const ElementRecovery& rec, std::int32_t ne, const double* const* u,
+                                                      double* const* forces, double* const* sums) {
+    using V = typename Lanes<W>::type;
+    constexpr int NV = NB / W;
     for (std::int32_t e = 0; e < ne; ++e) {
         const double* a = rec.operators.data() + 144 * static_cast<std::size_t>(e);
         const double* dc = rec.dircos.data() + 9 * static_cast<std::size_t>(e);
         const std::int64_t fi = rec.first[2 * static_cast<std::size_t>(e)];
         const std::int64_t fj = rec.first[2 * static_cast<std::size_t>(e) + 1];
-        if constexpr (NB == 1) {
-            double d[12], f[12];
-            for (int m = 0; m < 6; ++m) {
-                d[m] = u[0][fi + m];
-                d[m + 6] = u[0][fj + m];
-            }
-            for (int i = 0; i < 12; ++i) {
-                double acc = 0.0;
-                for (int m = 0; m < 12; ++m) acc += a[12 * i + m] * d[m];
-                f[i] = acc;
-            }
-            double* out = forces[0] + 12 * static_cast<std::size_t>(e);
-            for (int i = 0; i < 12; ++i) out[i] = f[i];
-            for (int b = 0; b < 4; ++b) {
-                const std::int64_t at = (b < 2 ? fi : fj) + 3 * (b % 2);
-                for (int r = 0; r < 3; ++r)
-                    sums[0][at + r] += dc[3 * r] * f[3 * b] + dc[3 * r + 1] * f[3 * b + 1] + dc[3 * r + 2] * f[3 * b + 2];
-            }
-        } else {
-            Pair ue[12][NP];
-            for (int m = 0; m < 6; ++m)
-                for (int q = 0; q < NP; ++q) {
-                    ue[m][q] = Pair{u[2 * q][fi + m], u[2 * q + 1][fi + m]};
-                    ue[m + 6][q] = Pair{u[2 * q][fj + m], u[2 * q + 1][fj + m]};
-                }
-            Pair f[12][NP];
-            for (int i = 0; i < 12; ++i) {
-                Pair acc[NP];
-                for (int q = 0; q < NP; ++q) acc[q] = Pair{0.0, 0.0};
-                for (int m = 0; m < 12; ++m) {
-                    const Pair am = Pair{a[12 * i + m], a[12 * i + m]};
-                    for (int q = 0; q < NP; ++q) acc[q] += am * ue[m][q];
-                }
-                for (int q = 0; q < NP; ++q) f[i][q] = acc[q];
-            }
-            for (int q = 0; q < NP; ++q) {
-                double* out0 = forces[2 * q] + 12 * static_cast<std::size_t>(e);
-                double* out1 = forces[2 * q + 1] + 12 * static_cast<std::size_t>(e);
-                for (int i = 0; i < 12; ++i) {
-                    out0[i] = f[i][q][0];
-                    out1[i] = f[i][q][1];
+        V ue[12][NV] = {};
+        for (int q = 0; q < NV; ++q)
+            for (int l = 0; l < W; ++l) {
+                const double* v = u[q * W + l];
+                for (int m = 0; m < 6; ++m) {
+                    ue[m][q][l] = v[fi + m];
+                    ue[m + 6][q][l] = v[fj + m];
                 }
             }
-            for (int b = 0; b < 4; ++b) {
-                const std::int64_t at = (b < 2 ? fi : fj) + 3 * (b % 2);
-                for (int r = 0; r < 3; ++r) {
-                    const Pair d0 = Pair{dc[3 * r], dc[3 * r]}, d1 = Pair{dc[3 * r + 1], dc[3 * r + 1]},
-                               d2 = Pair{dc[3 * r + 2], dc[3 * r + 2]};
-                    for (int q = 0; q < NP; ++q) {
-                        const Pair g = d0 * f[3 * b][q] + d1 * f[3 * b + 1][q] + d2 * f[3 * b + 2][q];
-                        sums[2 * q][at + r] += g[0];
-                        sums[2 * q + 1][at + r] += g[1];
-                    }
+        V f[12][NV];
+        for (int i = 0; i < 12; ++i) {
+            V acc[NV];
+            for (int q = 0; q < NV; ++q) acc[q] = V{};
+            for (int m = 0; m < 12; ++m) {
+                const double am = a[12 * i + m];
+                for (int q = 0; q < NV; ++q) acc[q] += am * ue[m][q];
+            }
+            for (int q = 0; q < NV; ++q) f[i][q] = acc[q];
+        }
+        for (int q = 0; q < NV; ++q)
+            for (int l = 0; l < W; ++l) {
+                double* out = forces[q * W + l] + 12 * static_cast<std::size_t>(e);
+                for (int i = 0; i < 12; ++i) out[i] = f[i][q][l];
+            }
+        for (int b = 0; b < 4; ++b) {
+            const std::int64_t at = (b < 2 ? fi : fj) + 3 * (b % 2);
+            for (int r = 0; r < 3; ++r) {
+                const double d0 = dc[3 * r], d1 = dc[3 * r + 1], d2 = dc[3 * r + 2];
+                for (int q = 0; q < NV; ++q) {
+                    const V g = d0 * f[3 * b][q] + d1 * f[3 * b + 1][q] + d2 * f[3 * b + 2][q];
+                    for (int l = 0; l < W; ++l) sums[q * W + l][at + r] += g[l];
                 }
             }
         }
     }
 }
 
-void element_pass_block(const ElementRecovery& rec, std::int32_t ne, const double* const* u, double* const* forces,
-                        double* const* sums, int nb) {
-    switch (nb) {
-        case 16: element_pass_kernel<16>(rec, ne, u, forces, sums); break;
-        case 8: element_pass_kernel<8>(rec, ne, u, forces, sums); break;
-        case 4: element_pass_kernel<4>(rec, ne, u, forces, sums); break;
-        case 2: element_pass_kernel<2>(rec, ne, u, forces, sums); break;
-        default: element_pass_kernel<1>(rec, ne, u, forces, sums); break;
-    }
+// Right-hand sides per pass of the element loop in the unit-load step. The
+// operators are read once per pass; four lanes keep the arithmetic units busy
+// while the buffers of the passes in flight stay small (each lane holds a
+// displacement vector, its nodal sums and its end forces).
+constexpr int FORCE_LANES = 4;
+
+using ElementPassKernel = void (*)(const ElementRecovery&, std::int32_t, const double* const*, double* const*,
+                                   double* const*);
+__attribute__((target("avx2"))) void element_pass_avx2(const ElementRecovery& rec, std::int32_t ne,
+                                                       const double* const* u, double* const* forces,
+                                                       double* const* sums) {
+    element_pass_lanes<FORCE_LANES, 4>(rec, ne, u, forces, sums);
+}
+void element_pass_base(const ElementRecovery& rec, std::int32_t ne, const double* const* u, double* const* forces,
+                       double* const* sums) {
+    element_pass_lanes<FORCE_LANES, 2>(rec, ne, u, forces, sums);
+}
+// The kernel for this processor (the same IEEE operations either way: the
+// library is built without contraction into fused multiply-adds).
+ElementPassKernel element_pass_kernel() {
+    static const ElementPassKernel kernel = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") ? &element_pass_avx2 : &element_pass_base;
+    }();
+    return kernel;
 }
 
 // Whether the fixed-end forces of a member load enter the reported end
@@ -321,13 +320,14 @@ void compute_member_forces_and_reactions(Model& model, WorkFileSet& files, const
         std::vector<std::int32_t> nodes;
         for (std::int32_t n = 1; n <= model.NUMBER_NODE; ++n)
             if (is_true(model.NODE_INFLUENCE(n))) nodes.push_back(n);
-        const int nb = resolve_block_size(options);
+        constexpr int nb = FORCE_LANES;
         const int workers = resolve_worker_threads(options);
-        const int slots = workers <= 1 ? 1 : 2 * workers;
+        const int slots = pipeline_slots(workers);
         const int blocks = static_cast<int>((nodes.size() + static_cast<std::size_t>(nb) - 1) / static_cast<std::size_t>(nb));
         const std::size_t per = static_cast<std::size_t>(nb) * static_cast<std::size_t>(slots);
         std::vector<double> disp(per * nq), sums(per * nq), forces(per * nf);
         std::vector<double> spare(nq, 0.0), spare_sums(nq), spare_forces(nf);
+        const ElementPassKernel pass = element_pass_kernel();
         std::int32_t read_node = 0, expected_node = 0;
 
         auto node_of = [&](int blk, int k) -> std::int32_t {
@@ -350,9 +350,9 @@ void compute_member_forces_and_reactions(Model& model, WorkFileSet& files, const
             return true;
         };
         auto compute = [&](int blk, int slot) {
-            const double* u[16];
-            double* f[16];
-            double* s[16];
+            const double* u[nb];
+            double* f[nb];
+            double* s[nb];
             for (int k = 0; k < nb; ++k) {
                 const bool real = node_of(blk, k) != 0;
                 u[k] = real ? disp.data() + at(slot, k) * nq : spare.data();
@@ -360,7 +360,7 @@ void compute_member_forces_and_reactions(Model& model, WorkFileSet& files, const
                 s[k] = real ? sums.data() + at(slot, k) * nq : spare_sums.data();
                 std::fill(s[k], s[k] + nq, 0.0);
             }
-            element_pass_block(rec, ne, u, f, s, nb);
+            pass(rec, ne, u, f, s);
             for (int k = 0; k < nb; ++k) {
                 const std::int32_t n = node_of(blk, k);
                 if (n != 0) correct_loaded_node(model, n, options, s[k]);

@@ -1,8 +1,8 @@
 #pragma once
 // Blocks of independent work whose results must be written in order: each
 // block is loaded and stored on the calling thread in ascending order and
-// computed on a worker thread. At most `slots` blocks are in flight; block b
-// works in the caller's buffer slot b % slots. With no workers the three
+// computed on a worker thread. At most slots = pipeline_slots(workers) blocks
+// are in flight; block b works in the caller's buffer slot b % slots. With no workers the three
 // steps run one after the other on the calling thread, block by block, so
 // what is stored is the same in either way.
 #include <condition_variable>
@@ -12,6 +12,10 @@
 #include <vector>
 
 namespace ortelan {
+
+// Buffer slots of a pipeline with `workers` worker threads: one block for
+// each worker, one being stored and one loaded ahead.
+inline int pipeline_slots(int workers) { return workers <= 1 ? 1 : workers + 2; }
 
 // load(b, slot) -> bool: fills the slot (false: stop, nothing more is stored).
 // compute(b, slot): the work of block b; must not throw; touches only its slot
@@ -32,7 +36,7 @@ bool run_ordered_pipeline(int count, int workers, Load&& load, Compute&& compute
         }
         return true;
     }
-    const int slots = 2 * workers;
+    const int slots = pipeline_slots(workers);
     std::mutex mu;
     std::condition_variable cv;
     std::deque<int> ready;

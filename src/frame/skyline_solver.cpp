@@ -25,7 +25,7 @@ int resolve_worker_threads(const FrameStageOptions& options) {
 }
 
 int resolve_block_size(const FrameStageOptions& options) {
-    for (int nb : {16, 8, 4, 2})
+    for (int nb : {32, 16, 8, 4, 2})
         if (options.block_size >= nb) return nb;
     return 1;
 }
@@ -111,82 +111,180 @@ void pause_briefly() {
     if (has_platform()) platform().sleep_ms(100);
 }
 
-// Two right-hand sides side by side (GCC vector extension: lane-wise IEEE
-// arithmetic, the same as the scalar operations on each lane).
-using Pair = double __attribute__((vector_size(16)));
-
-inline Pair load_pair(const double* p) {
-    Pair v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-inline void store_pair(double* p, Pair v) { std::memcpy(p, &v, sizeof v); }
-
+// nb right-hand sides side by side (GCC vector extension: lane-wise IEEE
+// arithmetic, the same as the scalar operations on each lane; the compiler
+// splits a vector wider than the machine's registers into several).
 template <int NB>
-void solve_block_kernel(std::int32_t neq, const double* a, const double* diag, const std::int32_t* p, double* x) {
-    constexpr int NP = NB / 2;
-    // The first equation with a load in any of the right-hand sides; the rows
-    // above it hold zeros, which the reduction leaves as they are.
-    std::int32_t f = neq;
+struct Lanes {
+    typedef double type __attribute__((vector_size(NB * sizeof(double))));
+};
+
+// (By reference: a vector wider than the baseline's registers must not be
+// passed by value between functions built for different instruction sets.)
+template <typename V>
+[[gnu::always_inline]] inline void load_lanes(V& v, const double* p) {
+    std::memcpy(&v, p, sizeof v);
+}
+template <typename V>
+[[gnu::always_inline]] inline void store_lanes(double* p, const V& v) {
+    std::memcpy(p, &v, sizeof v);
+}
+
+// The first equation with a load in any of the nb right-hand sides (neq when
+// there is none).
+inline std::int32_t first_loaded_equation(std::int32_t neq, const double* x, int nb) {
     for (std::int32_t j = 1; j <= neq; ++j) {
-        const double* xj = x + static_cast<std::int64_t>(j - 1) * NB;
-        bool any = false;
-        for (int k = 0; k < NB; ++k) any = any || xj[k] != 0.0;
-        if (any) {
-            f = j;
-            break;
-        }
+        const double* xj = x + static_cast<std::int64_t>(j - 1) * nb;
+        for (int k = 0; k < nb; ++k)
+            if (xj[k] != 0.0) return j;
     }
-    // Forward reduction.
+    return neq;
+}
+
+// One pass of the forward reduction, scaling and back substitution for NB
+// interleaved right-hand sides, held in NB / W vectors of W lanes. Each lane
+// gets exactly the operations of solve_factored in the same order: the rows
+// above the first load of the block hold zeros in every lane, and leaving
+// them out of a column's sum keeps that sum at +0.0 until its first nonzero
+// term, as the full sum does.
+template <int NB, int W>
+[[gnu::always_inline]] inline void solve_block_lanes(std::int32_t neq, const double* a, const double* diag,
+                                                     const std::int32_t* p, double* x) {
+    using V = typename Lanes<W>::type;
+    constexpr int NV = NB / W;
+    const std::int32_t f = first_loaded_equation(neq, x, NB);
     for (std::int32_t j = f + 1; j <= neq; ++j) {
         const std::int64_t s = column_start(p, j);
-        const std::int64_t c = p[j - 1] - s;
-        if (c <= 0) continue;
-        const double* col = a + s;
-        const double* xr = x + (static_cast<std::int64_t>(j) - c - 1) * NB;
+        const std::int64_t top = j - (p[j - 1] - s);  // first stored row
+        const std::int64_t from = std::max<std::int64_t>(top, f);
+        const std::int64_t n = j - from;
+        if (n <= 0) continue;
+        const double* col = a + s + (from - top);
+        const double* xr = x + (from - 1) * NB;
         double* xj = x + static_cast<std::int64_t>(j - 1) * NB;
-        if constexpr (NB == 1) {
-            double acc = 0.0;
-            for (std::int64_t r = 0; r < c; ++r) acc += col[r] * xr[r];
-            xj[0] -= acc;
-        } else {
-            Pair acc[NP];
-            for (int q = 0; q < NP; ++q) acc[q] = Pair{0.0, 0.0};
-            for (std::int64_t r = 0; r < c; ++r) {
-                const Pair kr = Pair{col[r], col[r]};
-                const double* row = xr + r * NB;
-                for (int q = 0; q < NP; ++q) acc[q] += kr * load_pair(row + 2 * q);
+        V acc[NV];
+        for (int q = 0; q < NV; ++q) acc[q] = V{};
+        for (std::int64_t r = 0; r < n; ++r) {
+            const double k = col[r];
+            for (int q = 0; q < NV; ++q) {
+                V v;
+                load_lanes(v, xr + r * NB + q * W);
+                acc[q] += k * v;
             }
-            for (int q = 0; q < NP; ++q) store_pair(xj + 2 * q, load_pair(xj + 2 * q) - acc[q]);
+        }
+        for (int q = 0; q < NV; ++q) {
+            V v;
+            load_lanes(v, xj + q * W);
+            store_lanes(xj + q * W, V(v - acc[q]));
         }
     }
     // Diagonal scaling (every equation, so that the signs of the zeros above
     // the first load do not depend on the other right-hand sides).
     for (std::int32_t j = 1; j <= neq; ++j) {
-        const double dj = diag[j - 1];
         double* xj = x + static_cast<std::int64_t>(j - 1) * NB;
-        for (int k = 0; k < NB; ++k) xj[k] *= dj;
+        const double dj = diag[j - 1];
+        for (int q = 0; q < NV; ++q) {
+            V v;
+            load_lanes(v, xj + q * W);
+            store_lanes(xj + q * W, V(v * dj));
+        }
     }
-    // Back substitution.
-    for (std::int32_t j = neq; j >= 2; --j) {
-        const std::int64_t s = column_start(p, j);
-        const std::int64_t c = p[j - 1] - s;
-        if (c <= 0) continue;
-        const double* col = a + s;
-        double* xr = x + (static_cast<std::int64_t>(j) - c - 1) * NB;
-        const double* xj = x + static_cast<std::int64_t>(j - 1) * NB;
-        if constexpr (NB == 1) {
-            const double m = -xj[0];
-            for (std::int64_t r = 0; r < c; ++r) xr[r] = m * col[r] + xr[r];
-        } else {
-            Pair m[NP];
-            for (int q = 0; q < NP; ++q) m[q] = -load_pair(xj + 2 * q);
-            for (std::int64_t r = 0; r < c; ++r) {
-                const Pair kr = Pair{col[r], col[r]};
-                double* row = xr + r * NB;
-                for (int q = 0; q < NP; ++q) store_pair(row + 2 * q, m[q] * kr + load_pair(row + 2 * q));
+    // Back substitution, two columns at a time: a row that both columns
+    // reach takes column j's update and then column j - 1's in one visit,
+    // the order of the one-column sweep, with half the loads and stores.
+    auto update_rows = [&](const double* col, const V* m, std::int64_t first, std::int64_t last) {
+        // rows first..last (1-based) of the column whose entries start at col
+        for (std::int64_t r = first; r <= last; ++r) {
+            const double k = col[r - first];
+            double* xr = x + (r - 1) * NB;
+            for (int q = 0; q < NV; ++q) {
+                V v;
+                load_lanes(v, xr + q * W);
+                store_lanes(xr + q * W, V(m[q] * k + v));
             }
         }
+    };
+    auto multipliers = [&](std::int64_t j, V* m) {
+        for (int q = 0; q < NV; ++q) {
+            load_lanes(m[q], x + (j - 1) * NB + q * W);
+            m[q] = -m[q];
+        }
+    };
+    std::int64_t j = neq;
+    for (; j >= 3; j -= 2) {
+        const std::int64_t s1 = column_start(p, static_cast<std::int32_t>(j));
+        const std::int64_t top1 = j - (p[j - 1] - s1);
+        const std::int64_t s2 = column_start(p, static_cast<std::int32_t>(j - 1));
+        const std::int64_t top2 = (j - 1) - (p[j - 2] - s2);
+        const double* col1 = a + s1;  // col1[r - top1] = u(r, j)
+        const double* col2 = a + s2;  // col2[r - top2] = u(r, j - 1)
+        V m1[NV], m2[NV];
+        multipliers(j, m1);
+        if (top1 <= j - 1) update_rows(col1 + (j - 1 - top1), m1, j - 1, j - 1);
+        multipliers(j - 1, m2);
+        const std::int64_t last = j - 2;
+        const std::int64_t common = std::max(top1, top2);
+        // Rows that only one of the two columns reaches.
+        if (top1 < common) update_rows(col1, m1, top1, std::min(last, common - 1));
+        if (top2 < common) update_rows(col2, m2, top2, std::min(last, common - 1));
+        for (std::int64_t r = common; r <= last; ++r) {
+            const double k1 = col1[r - top1], k2 = col2[r - top2];
+            double* xr = x + (r - 1) * NB;
+            for (int q = 0; q < NV; ++q) {
+                V v;
+                load_lanes(v, xr + q * W);
+                v = m1[q] * k1 + v;
+                store_lanes(xr + q * W, V(m2[q] * k2 + v));
+            }
+        }
+    }
+    if (j == 2) {
+        const std::int64_t s1 = column_start(p, 2);
+        const std::int64_t top1 = 2 - (p[1] - s1);
+        V m1[NV];
+        multipliers(2, m1);
+        if (top1 <= 1) update_rows(a + s1, m1, top1, 1);
+    }
+}
+
+// The kernels for machines with AVX-512, with AVX2, and for the rest; the
+// first call picks one by what the processor supports. They do the same IEEE
+// operations on every lane (no fused multiply-add: the library is built with
+// -ffp-contract=off), so the results do not depend on the machine.
+using BlockKernel = void (*)(std::int32_t, const double*, const double*, const std::int32_t*, double*);
+
+template <int NB>
+__attribute__((target("avx512f"))) void solve_block_avx512(std::int32_t neq, const double* a, const double* d,
+                                                           const std::int32_t* p, double* x) {
+    solve_block_lanes<NB, (NB < 8 ? NB : 8)>(neq, a, d, p, x);
+}
+template <int NB>
+__attribute__((target("avx2"))) void solve_block_avx2(std::int32_t neq, const double* a, const double* d,
+                                                      const std::int32_t* p, double* x) {
+    solve_block_lanes<NB, (NB < 4 ? NB : 4)>(neq, a, d, p, x);
+}
+template <int NB>
+void solve_block_base(std::int32_t neq, const double* a, const double* d, const std::int32_t* p, double* x) {
+    solve_block_lanes<NB, 2>(neq, a, d, p, x);
+}
+
+enum class LaneSet { Base, Avx2, Avx512 };
+LaneSet machine_lanes() {
+    static const LaneSet set = [] {
+        __builtin_cpu_init();
+        if (__builtin_cpu_supports("avx512f")) return LaneSet::Avx512;
+        if (__builtin_cpu_supports("avx2")) return LaneSet::Avx2;
+        return LaneSet::Base;
+    }();
+    return set;
+}
+
+template <int NB>
+BlockKernel block_kernel() {
+    switch (machine_lanes()) {
+        case LaneSet::Avx512: return &solve_block_avx512<NB>;
+        case LaneSet::Avx2: return &solve_block_avx2<NB>;
+        default: return &solve_block_base<NB>;
     }
 }
 
@@ -201,6 +299,25 @@ void rotate_back_to_global(const Model& model, const std::vector<std::int32_t>& 
                 double s = 0.0;
                 for (int j = 1; j <= 3; ++j) s += model.LOCAL_AXIS_MATRIX(k, i, j) * w[j - 1];
                 v[3 * half + i - 1] = s;
+            }
+        }
+    }
+}
+
+// The same for nb interleaved solutions (x[j nb + k] is equation j + 1 of
+// solution k), each lane with the operations of rotate_back_to_global.
+void rotate_back_to_global_lanes(const Model& model, const std::vector<std::int32_t>& axis_nodes, double* x, int nb) {
+    for (std::int32_t n : axis_nodes) {
+        const std::int32_t k = model.NODE_LOCAL_AXIS(n);
+        for (int lane = 0; lane < nb; ++lane) {
+            double* v = x + 6 * static_cast<std::int64_t>(n - 1) * nb + lane;
+            for (int half = 0; half < 2; ++half) {
+                const double w[3] = {v[(3 * half) * nb], v[(3 * half + 1) * nb], v[(3 * half + 2) * nb]};
+                for (int i = 1; i <= 3; ++i) {
+                    double s = 0.0;
+                    for (int j = 1; j <= 3; ++j) s += model.LOCAL_AXIS_MATRIX(k, i, j) * w[j - 1];
+                    v[(3 * half + i - 1) * nb] = s;
+                }
             }
         }
     }
@@ -325,11 +442,12 @@ void solve_factored_block(std::int32_t neq, const Vec<double>& profile, const Ve
     const double* a = profile.data();
     const double* d = diagonal.data();
     switch (nb) {
-        case 16: solve_block_kernel<16>(neq, a, d, p, x); break;
-        case 8: solve_block_kernel<8>(neq, a, d, p, x); break;
-        case 4: solve_block_kernel<4>(neq, a, d, p, x); break;
-        case 2: solve_block_kernel<2>(neq, a, d, p, x); break;
-        default: solve_block_kernel<1>(neq, a, d, p, x); break;
+        case 32: block_kernel<32>()(neq, a, d, p, x); break;
+        case 16: block_kernel<16>()(neq, a, d, p, x); break;
+        case 8: block_kernel<8>()(neq, a, d, p, x); break;
+        case 4: block_kernel<4>()(neq, a, d, p, x); break;
+        case 2: block_kernel<2>()(neq, a, d, p, x); break;
+        default: solve_factored(neq, profile, diagonal, pointer, x); break;
     }
 }
 
@@ -516,52 +634,58 @@ void solve_skyline(Model& model, WorkFileSet& files, const FrameStageOptions& op
             if (is_true(model.NODE_INFLUENCE(n))) nodes.push_back(n);
         const int nb = resolve_block_size(options);
         const int workers = resolve_worker_threads(options);
-        const int slots = workers <= 1 ? 1 : 2 * workers;
-        const int blocks = static_cast<int>((nodes.size() + static_cast<std::size_t>(nb) - 1) / static_cast<std::size_t>(nb));
-        const std::size_t per = static_cast<std::size_t>(neq) * static_cast<std::size_t>(nb);
+        const int slots = pipeline_slots(workers);
+        const std::size_t unb = static_cast<std::size_t>(nb);
+        const int blocks = static_cast<int>((nodes.size() + unb - 1) / unb);
+        // Per slot one block of interleaved right-hand sides; the records are
+        // gathered from it piece by piece while they are written.
+        const std::size_t per = static_cast<std::size_t>(neq) * unb;
         std::vector<double> x(per * static_cast<std::size_t>(slots));
-        std::vector<double> records(per * static_cast<std::size_t>(slots));
+        std::vector<std::uint8_t> solved(unb * static_cast<std::size_t>(slots));
+        std::vector<double> piece(std::min<std::size_t>(static_cast<std::size_t>(neq), 8192));
 
         auto block_nodes = [&](int blk, int k) -> std::int32_t {
-            const std::size_t i = static_cast<std::size_t>(blk) * static_cast<std::size_t>(nb) + static_cast<std::size_t>(k);
+            const std::size_t i = static_cast<std::size_t>(blk) * unb + static_cast<std::size_t>(k);
             return i < nodes.size() ? nodes[i] : 0;
         };
         auto load = [](int, int) { return true; };
         auto compute = [&](int blk, int slot) {
             double* xs = x.data() + per * static_cast<std::size_t>(slot);
-            double* rec = records.data() + per * static_cast<std::size_t>(slot);
+            std::uint8_t* sv = solved.data() + unb * static_cast<std::size_t>(slot);
             std::fill(xs, xs + per, 0.0);
-            bool solved[16] = {};
             for (int k = 0; k < nb; ++k) {
                 const std::int32_t n = block_nodes(blk, k);
+                sv[k] = 0;
                 if (n == 0) continue;
                 const NodeUnitLoad ul = influence_unit_load(model, n, options);
-                solved[k] = ul.any_solved;
+                sv[k] = ul.any_solved ? 1 : 0;
                 for (int d = 0; d < 6; ++d)
-                    xs[(6 * static_cast<std::size_t>(n - 1) + static_cast<std::size_t>(d)) * static_cast<std::size_t>(nb) +
-                       static_cast<std::size_t>(k)] = ul.solved[d];
+                    xs[(6 * static_cast<std::size_t>(n - 1) + static_cast<std::size_t>(d)) * unb + static_cast<std::size_t>(k)] =
+                        ul.solved[d];
             }
             solve_factored_block(neq, model.STIFFNESS_PROFILE, model.STIFFNESS_DIAGONAL, model.PROFILE_COLUMN_POINTER,
                                  xs, nb);
-            for (int k = 0; k < nb; ++k) {
-                double* u = rec + static_cast<std::size_t>(k) * static_cast<std::size_t>(neq);
-                if (block_nodes(blk, k) == 0) continue;
-                if (!solved[k]) {
-                    // A unit load that goes straight into the support: no solution.
-                    std::fill(u, u + neq, 0.0);
-                    continue;
-                }
-                for (std::int32_t j = 0; j < neq; ++j) u[j] = xs[static_cast<std::size_t>(j) * static_cast<std::size_t>(nb) + static_cast<std::size_t>(k)];
-                rotate_back_to_global(model, axis_nodes, u);
-            }
+            rotate_back_to_global_lanes(model, axis_nodes, xs, nb);
         };
         auto keep_going = [&] { return !flags.STOP_REQUESTED.load(); };
         auto store = [&](int blk, int slot) {
-            const double* rec = records.data() + per * static_cast<std::size_t>(slot);
+            const double* xs = x.data() + per * static_cast<std::size_t>(slot);
+            const std::uint8_t* sv = solved.data() + unb * static_cast<std::size_t>(slot);
             for (int k = 0; k < nb; ++k) {
                 const std::int32_t n = block_nodes(blk, k);
                 if (n == 0) continue;
-                write_displacement_record(z1d, n, rec + static_cast<std::size_t>(k) * static_cast<std::size_t>(neq), neq);
+                z1d.write_i32(n);
+                for (std::int32_t j0 = 0; j0 < neq; j0 += static_cast<std::int32_t>(piece.size())) {
+                    const std::size_t len = std::min(piece.size(), static_cast<std::size_t>(neq - j0));
+                    if (sv[k] != 0) {
+                        const double* src = xs + static_cast<std::size_t>(j0) * unb + static_cast<std::size_t>(k);
+                        for (std::size_t i = 0; i < len; ++i) piece[i] = src[i * unb];
+                    } else {
+                        // A unit load that goes straight into the support: no solution.
+                        std::fill(piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(len), 0.0);
+                    }
+                    z1d.write_f64s(piece.data(), len);
+                }
                 if (n % 10 == 0 || n == ninf) show_progress(unit, static_cast<int>(100LL * n / ninf), text_complete());
                 if (pause) pause_briefly();
             }

@@ -59,7 +59,8 @@ void solve_factored(std::int32_t neq, const Vec<double>& profile, const Vec<doub
 // Solves nb right-hand sides stored interleaved (x[(j - 1) nb + k] is
 // equation j of right-hand side k) in one pass through the factor. Each
 // right-hand side gets exactly the result that solve_factored gives it.
-// nb is 1, 2, 4, 8 or 16.
+// nb is 1, 2, 4, 8, 16 or 32; the kernel uses the widest vectors that the
+// processor offers (AVX-512, AVX2, else SSE2), with the same results.
 void solve_factored_block(std::int32_t neq, const Vec<double>& profile, const Vec<double>& diagonal,
                           const Vec<std::int32_t>& pointer, double* x, int nb);
 

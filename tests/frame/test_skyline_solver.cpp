@@ -81,7 +81,7 @@ TEST(SkylineSolver, BlocksGiveTheResultsOfSingleSolutions) {
     factor_skyline(neq, s.a, s.d, s.p, status);
     ASSERT_EQ(status, 1);
 
-    for (int nb : {2, 4, 8, 16}) {
+    for (int nb : {2, 4, 8, 16, 32}) {
         std::vector<std::vector<double>> single(static_cast<std::size_t>(nb), std::vector<double>(neq, 0.0));
         std::vector<double> block(static_cast<std::size_t>(neq * nb), 0.0);
         for (int k = 0; k < nb; ++k) {
