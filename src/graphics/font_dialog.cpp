@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "graphics/display_constants.h"
 #include "model/request_flags.h"
 #include "runtime/cp932.h"
 #include "runtime/fixed_write.h"
@@ -73,7 +74,7 @@ void edit_font_and_colour(GraphicsState& gs) {
     Platform& p = platform();
     const DialogTexts& t = texts();
     const int unit = gs.TEXT_WINDOW_UNIT;
-    LabelFont& work = gs.FONT_SETTING[FONT_COMMON];
+    FontSetting& work = gs.FONT_SETTING[FONT_COMMON];
 
     // 1. The target: its whole entry becomes the working copy.
     std::string label = t.labels[FONT_COMMON];

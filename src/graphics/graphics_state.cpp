@@ -2,18 +2,13 @@
 
 #include <cstdint>
 
+#include "graphics/display_constants.h"
+
 namespace ortelan {
 
 Rgb colour_table(int number) {
-    static constexpr Rgb table[17] = {
-        0,
-        make_rgb(0, 0, 255),     make_rgb(0, 0, 128),     make_rgb(255, 0, 0),     make_rgb(128, 0, 0),
-        make_rgb(0, 255, 0),     make_rgb(0, 128, 0),     make_rgb(255, 255, 0),   make_rgb(128, 128, 0),
-        make_rgb(255, 0, 255),   make_rgb(128, 0, 128),   make_rgb(0, 255, 255),   make_rgb(0, 128, 128),
-        make_rgb(192, 192, 192), make_rgb(128, 128, 128), make_rgb(0, 0, 0),       make_rgb(255, 255, 255),
-    };
-    if (number < 1 || number > 16) return make_rgb(0, 0, 0);
-    return table[number];
+    if (number < 1 || number > 16) return 0x000000;
+    return COLOUR_TABLE[static_cast<std::size_t>(number)];
 }
 
 int pixel_int(double v) { return static_cast<std::int16_t>(static_cast<int>(v)); }

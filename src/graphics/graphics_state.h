@@ -4,7 +4,7 @@
 // the five label fonts and the six faces, the button row (labels, geometry,
 // hover state), the mouse position of the last event, the hint line and the
 // last display command acted on. One GraphicsState lives as long as the
-// program; the views, the font dialog and the drawing at the start of a
+// program (the shell keeps it with its own state); the views, the font dialog and the drawing at the start of a
 // calculation take it by reference. What the GUI thread's callbacks store
 // (mouse events, BUTTON_ON, the request flags) is in RequestFlags.
 #include <array>
@@ -16,9 +16,8 @@ namespace ortelan {
 
 // One label font: its specification text ("'t'" face "''h" five height
 // digits ["i"] "'"), height in pixels, colour number 1-15 of COLOUR_TABLE,
-// italic flag and face number (1-6 of FONT_FACES, 0 none chosen yet). The
-// same fields as the shell's FontSetting.
-struct LabelFont {
+// italic flag and face number (1-6 of FONT_FACES, 0 none chosen yet).
+struct FontSetting {
     std::string FONT_SPEC;
     int FONT_HEIGHT = 0;
     int FONT_COLOUR = 15;
@@ -33,14 +32,8 @@ inline constexpr int FONT_AXES = 3;
 inline constexpr int FONT_NODE_NUMBERS = 4;
 inline constexpr int FONT_ELEMENT_NUMBERS = 5;
 
-// The 16 colours of the font dialog and of the label fonts' colour numbers
-// (index 1..16; 0 unused), 0x00BBGGRR.
+// The colour of a colour number 1..16 (COLOUR_TABLE); black for any other.
 Rgb colour_table(int number);
-
-// The blue of the views' status, prompt and drawing texts.
-inline constexpr Rgb ERROR_TEXT_COLOUR = 0xFF0000;
-// The text windows' normal text colour.
-inline constexpr Rgb NORMAL_TEXT_COLOUR = 0x8888AA;
 
 // Menus the views grey, enable and rename (numbers of the menu bar).
 inline constexpr int DISPLAY_MENU = 3;
@@ -57,16 +50,7 @@ inline constexpr int NUMBER_BUTTONS = 20;
 inline constexpr int NO_BUTTON = 50;
 // BUTTON_SELECTED while the pointer is in the drawing area.
 inline constexpr int POINTER_IN_DRAWING = -1;
-// Buttons 1-5 choose the drawing: 1 end, 2 model, 3 deformation, 4 girder
-// forces, 5 girder displacements. 7-11 are the views' control buttons.
-inline constexpr int END_BUTTON = 1;
-inline constexpr int MODEL_BUTTON = 2;
-inline constexpr int DEFORMATION_BUTTON = 3;
-inline constexpr int GIRDER_FORCE_BUTTON = 4;
-inline constexpr int GIRDER_DISP_BUTTON = 5;
-inline constexpr int NUMBER_DRAWING_BUTTONS = 5;
-inline constexpr int FIRST_CONTROL_BUTTON = 7;
-inline constexpr int LAST_CONTROL_BUTTON = 11;
+// Which button does what: display_constants.h.
 // Bytes of a button label.
 inline constexpr std::size_t BUTTON_LABEL_WIDTH = 20;
 
@@ -96,10 +80,9 @@ struct GraphicsState {
     // Pixel size of the drawing area (set before every drawing).
     double VIEW_PIXEL_WIDTH = 0;
     double VIEW_PIXEL_HEIGHT = 0;
-    Rgb TEXT_COLOUR = NORMAL_TEXT_COLOUR;
 
     // Label fonts 1..5 and faces 1..6 (index 0 unused).
-    std::array<LabelFont, NUMBER_LABEL_FONTS + 1> FONT_SETTING{};
+    std::array<FontSetting, NUMBER_LABEL_FONTS + 1> FONT_SETTING{};
     std::array<std::string, NUMBER_LABEL_FACES + 1> FONT_FACES{};
 
     // The name of the last command acted on (blank until the first one).

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "graphics/display_commands.h"
+#include "graphics/display_constants.h"
 #include "graphics/mouse_input.h"
 
 namespace ortelan {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "graphics/display_commands.h"
+#include "graphics/display_constants.h"
 #include "graphics/font_dialog.h"
 #include "graphics/model_drawing.h"
 #include "graphics/mouse_input.h"
@@ -74,7 +75,7 @@ void show_model_view(GraphicsState& gs, const Model& model, WorkFileSet& files, 
         p.set_text_position(unit, 1, 1);
         draw_model_with_labels(gs, model, d, v.screen, v.window);
         draw_axes_triad(gs, v.triad_screen, v.window);
-        p.set_text_colour(unit, gs.TEXT_COLOUR);
+        p.set_text_colour(unit, TEXT_COLOUR);
         const std::string title = model_view_title(run.RESULTS_STATE, v.zoom / INITIAL_ZOOM, model.NUMBER_FATIGUE_LANE);
         gs.WINDOW_SIZE = p.window_size(unit);
         const ViewWindow& w = v.window;

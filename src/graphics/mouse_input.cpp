@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "graphics/display_constants.h"
 #include "model/request_flags.h"
 #include "runtime/cp932.h"
 #include "runtime/fixed_write.h"
@@ -103,6 +104,20 @@ void draw_rubber_band(int unit, int mode, const WindowPoint& a, const WindowPoin
     else draw_segment(unit, a.x, a.y, b.x, b.y);
 }
 
+// The pixel size the button row is laid out in: the window's configured size.
+// A configured window never grows beyond its configuration in the original
+// window system; here a window can (the configuration is read from the
+// start-up window, the input's window is maximised later), and the row laid
+// out in the smaller configured width would be cut off at it, with its
+// pixel steps stretched. Where the drawing area has outgrown the
+// configuration, the row takes the drawing area's size.
+int row_pixel_width(const GraphicsState& gs) {
+    return std::max({gs.WINDOW_CONFIG.pixel_width, pixel_int(gs.VIEW_PIXEL_WIDTH), 1});
+}
+int row_pixel_height(const GraphicsState& gs) {
+    return std::max({gs.WINDOW_CONFIG.pixel_height, pixel_int(gs.VIEW_PIXEL_HEIGHT), 1});
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- callbacks
@@ -163,13 +178,13 @@ void draw_button_row(GraphicsState& gs, const ViewWindow& win) {
     ButtonRow& row = gs.buttons;
     const HintTexts& t = texts();
 
-    // 1. The row's own viewport: the configured width.
+    // 1. The row's own viewport: the configured width (row_pixel_width).
     gs.WINDOW_SIZE = p.window_size(unit);
     const double cols = std::max(gs.WINDOW_SIZE.text_columns, 1);
     const double rows = std::max(gs.WINDOW_SIZE.text_rows, 1);
-    const double config_width = std::max(gs.WINDOW_CONFIG.pixel_width, 1);
-    const double config_height = std::max(gs.WINDOW_CONFIG.pixel_height, 1);
-    p.set_viewport(unit, 0, 0, gs.WINDOW_CONFIG.pixel_width, pixel_int(gs.VIEW_PIXEL_HEIGHT));
+    const double config_width = row_pixel_width(gs);
+    const double config_height = row_pixel_height(gs);
+    p.set_viewport(unit, 0, 0, row_pixel_width(gs), pixel_int(gs.VIEW_PIXEL_HEIGHT));
 
     // 2. The row's area.
     const double x1 = win.x1, y1 = win.y1, x2 = win.x2, y2 = win.y2;
@@ -191,14 +206,22 @@ void draw_button_row(GraphicsState& gs, const ViewWindow& win) {
     // 4. The row's font, kept in the common entry.
     gs.FONT_SETTING[FONT_COMMON].FONT_SPEC = t.row_font;
     p.select_font(unit, t.row_font);
+    const int label_height = p.font_info(unit).pixel_height;
 
     const int hovered = f.BUTTON_SELECTED.load();
     const double top = row.BUTTON_ROW_TOP, bottom = row.BUTTON_ROW_BOTTOM;
+    // A label stands 6 pixels below the row's top. Where the row (one text
+    // row of the window) is too low for that and the label's height, the
+    // label is raised so that the row's bottom lines do not cut it off.
+    const double screen_py = (y2 - y1) / std::max(pixel_int(gs.VIEW_PIXEL_HEIGHT), 1);
+    double label_top = top - 6 * py;
+    const double lowest_top = bottom + (label_height + 1) * screen_py;
+    if (label_top < lowest_top) label_top = std::min(lowest_top, top - 2 * screen_py);
     auto on = [&](int i) { return f.BUTTON_ON[static_cast<std::size_t>(i)].load(); };
     auto label = [&](int i) -> const std::string& { return row.BUTTON_LABEL[static_cast<std::size_t>(i)]; };
     auto write_label = [&](int i, Rgb colour) {
         p.set_text_colour(unit, colour);
-        p.move_to(unit, row.BUTTON_LEFT[static_cast<std::size_t>(i)] + 8 * px, top - 6 * py);
+        p.move_to(unit, row.BUTTON_LEFT[static_cast<std::size_t>(i)] + 8 * px, label_top);
         p.draw_text(unit, std::string(trim(label(i))));
     };
 
@@ -275,7 +298,7 @@ RowResult handle_button_row(GraphicsState& gs, const ViewWindow& win, const Wind
     RequestFlags& f = request_flags();
     ButtonRow& row = gs.buttons;
     row.BUTTON_ROW_PLAIN = 0;
-    const double config_width = std::max(gs.WINDOW_CONFIG.pixel_width, 1);
+    const double config_width = row_pixel_width(gs);
     const double X = win.x1 + (p2.x - win.x1) * pixel_int(gs.VIEW_PIXEL_WIDTH) / config_width;
     const int i = find_button_at(row, X);
 

@@ -33,8 +33,6 @@ struct DriverTexts {
     std::string axes = to_cp932("処理中：長さ計算,空間変換");
     std::string idle = to_cp932("どうぞ！");
     std::string choose = to_cp932("ファイルを選択してください！");
-    std::string model_word = to_cp932("モデル");
-    std::string showing = to_cp932("表示中");
     std::string ucg_reading = to_cp932(" 入力データ UCG ファイルを読み込み中");
     std::string abd_reading = to_cp932(" 入力データ ABD ファイルを読み込み中");
     std::string not_analysed = to_cp932(" *** 解析できません *** ");
@@ -43,7 +41,6 @@ struct DriverTexts {
     std::string not_yet = to_cp932(" の解析は、このプログラムではまだできません。");
     std::string input_name = to_cp932(" 入力ファイル = ");
     std::string train_note = to_cp932(" [TRAIN] 列車荷重のブロックがありますが、列車荷重の解析はこのプログラムではまだできません。");
-    std::string stage_words[5] = {"", "", to_cp932("合成前"), to_cp932("合成後"), to_cp932("初期後")};
 };
 
 const DriverTexts& texts() {
@@ -113,9 +110,9 @@ void end_unavailable_kind(AnalysisContext& c, InputKind kind) {
         chk.flush();
     }
     Platform& p = platform();
-    p.set_text_colour(c.files.TEXT_WINDOW_UNIT, DRIVER_ERROR_TEXT_COLOUR);
+    p.set_text_colour(c.files.TEXT_WINDOW_UNIT, ERROR_TEXT_COLOUR);
     for (const std::string& line : lines) p.write_line(c.files.TEXT_WINDOW_UNIT, line);
-    p.set_text_colour(c.files.TEXT_WINDOW_UNIT, DRIVER_TEXT_COLOUR);
+    p.set_text_colour(c.files.TEXT_WINDOW_UNIT, TEXT_COLOUR);
     if (c.shell.RUN_MODE > 0) {
         request_flags().FRAME_CLOSE_ALLOWED.store(true);
         end_program(EXIT_INPUT_ERROR, from_cp932(lines[0]));
@@ -128,11 +125,11 @@ void end_on_model_check(AnalysisContext& c) {
     for (int k = WF_INPUT; k <= WF_TEM; ++k) files.close(k);
     Platform& p = platform();
     const int unit = files.TEXT_WINDOW_UNIT;
-    p.set_text_colour(unit, DRIVER_ERROR_TEXT_COLOUR);
+    p.set_text_colour(unit, ERROR_TEXT_COLOUR);
     p.set_text_position(unit, 11, 1);
     p.write_line(unit, "[INPUT *.ABD]  Error in your data, NOT FINISH.");
     p.write_line(unit, std::string("   See *.chk & Correct *.abd, ") + "Then try again !  ");
-    p.set_text_colour(unit, DRIVER_TEXT_COLOUR);
+    p.set_text_colour(unit, TEXT_COLOUR);
     c.keep_window = true;
     if (c.shell.RUN_MODE > 0) {
         request_flags().FRAME_CLOSE_ALLOWED.store(true);
@@ -191,10 +188,11 @@ void start_run(AnalysisContext& c) {
     judge_stored_results(run, c.shell, c.files);
     check_alignment_file(run, c.shell, c.files);
 
-    // 6. The Analysis menu and the drawing choice.
+    // 6. The Analysis menu, the drawing choice and the button labels.
     platform().set_menu_enabled(MENU_ANALYSIS, 0, true);
-    for (int b = 1; b <= 5; ++b) f.BUTTON_ON[static_cast<std::size_t>(b)].store(false);
-    f.BUTTON_ON[2].store(true);
+    for (int b = END_BUTTON; b <= NUMBER_DRAWING_BUTTONS; ++b) f.BUTTON_ON[static_cast<std::size_t>(b)].store(false);
+    f.BUTTON_ON[MODEL_BUTTON].store(true);
+    set_analysis_start_button_labels(c.shell, c.files);
 
     // 7. Fixed capacities and the derived-case positions.
     set_fixed_capacities(m.counts());
@@ -296,40 +294,20 @@ bool read_and_check(AnalysisContext& c) {
     return true;
 }
 
-// The stored results and the drawing loop. The views belong to the graphics
-// part of the program; until they exist the analysis goes straight on to the
-// calculation when one is requested and ends otherwise. Returns whether the
-// calculation is to run.
-bool show_stored_results(AnalysisContext& c) {
-    RequestFlags& f = request_flags();
-    Model& m = c.model;
-    const DriverTexts& t = texts();
-
-    // 1. Display set-up.
-    platform().set_status_text(t.showing);
-    const std::int32_t type = m.GIRDER_TYPE;
-    if (type >= GIRDER_BEFORE_COMPOSITE && type <= GIRDER_INITIAL_RESULTS) {
-        Platform& p = platform();
-        p.set_text_colour(c.files.TEXT_WINDOW_UNIT, DRIVER_ERROR_TEXT_COLOUR);
-        write_window_at(c, 2, 30, t.stage_words[type]);
-        p.set_text_colour(c.files.TEXT_WINDOW_UNIT, DRIVER_TEXT_COLOUR);
-        p.set_status_text(t.stage_words[type]);
-    }
-    // 2. This input's own case names are kept while stored ones are shown.
-    c.run.OWN_CASE_COUNT = m.NUMBER_CASE_NAME;
-    for (std::int32_t i = 1; i <= m.NUMBER_CASE_NAME; ++i) m.CASE_LABEL(i) = m.CASE_NAME(i);
-
-    // 8. The drawing loop: the views are not there yet.
-    if (!f.EXECUTE_REQUESTED.load()) return false;
-
-    // 9. Hand-over to the calculation.
-    m.NUMBER_CASE_NAME = c.run.OWN_CASE_COUNT;
-    for (std::int32_t i = 1; i <= m.NUMBER_CASE_NAME; ++i) m.CASE_NAME(i) = m.CASE_LABEL(i);
-    f.FRAME_CLOSE_ALLOWED.store(false);
-    for (int b = 1; b <= 10; ++b) f.BUTTON_ON[static_cast<std::size_t>(b)].store(false);
-    f.BUTTON_ON[2].store(true);
-    platform().set_status_text(t.model_word);
-    return true;
+// The display of the input (and of its stored results, when the result store
+// can be read) until the calculation is requested: true, the calculation is
+// to run; false, the analysis has ended (the end button, a stop, or a mouse
+// wait that nobody can answer). The first entry starts with the display
+// set-up; the entry after a calculation starts at the reload.
+bool show_until_calculation(AnalysisContext& c, bool after_calculation) {
+    DrawingLoopRun& d = c.display;
+    d.RESULTS_STATE = c.run.RESULTS_STATE;
+    d.ANALYSIS_TYPE_3D = c.run.MODEL_3D;
+    const DrawingLoopEnd end = after_calculation
+                                   ? rerun_drawing_loop_after_calculation(c.shell, c.files, c.model, d)
+                                   : run_drawing_loop(c.shell, c.files, c.model, d);
+    c.run.RESULTS_STATE = d.RESULTS_STATE;
+    return end == DrawingLoopEnd::Calculate;
 }
 
 // The common end of every analysis: the program ends on an exit request;
@@ -374,7 +352,15 @@ void run_analysis(Model& model, ShellState& shell, WorkFileSet& files) {
     AnalysisContext c{model, shell, files, AnalysisRun{}};
     try {
         start_run(c);
-        if (read_and_check(c) && show_stored_results(c)) run_calculation(c);
+        if (read_and_check(c) && show_until_calculation(c, false)) {
+            run_calculation(c);
+            // Outside the plain command-line run the new results are shown
+            // when named load cases exist. The Analysis menu is greyed by
+            // then, so the loop ends with the end button or a stop; the
+            // working tables of the calculation are spent, so a calculation
+            // is never run on them a second time.
+            if (c.shell.RUN_MODE != 1 && c.model.NUMBER_CASE_NAME > 0) show_until_calculation(c, true);
+        }
     } catch (const AnalysisStopped&) {
         request_flags().STOP_REQUESTED.store(false);
         c.stopped = true;

@@ -85,8 +85,6 @@ struct AnalysisRun {
     int TRAIN_BLOCK_FOUND = 0;  // the cleaned input holds a [TRAIN] block
     int CARD_IMAGE_PASS = 1;    // 0 after a card-image conversion that gave the before-composite set
     std::int32_t STAGE_COUNT = 1;
-    // This input's own number of named cases while stored ones are shown.
-    std::int32_t OWN_CASE_COUNT = 0;
     LocalDateTime START;  // the calculation's start date and time
 
     // An after-composite input's before-composite run: the resolved stem

@@ -3,17 +3,15 @@
 // by the driver only.
 #include <string>
 
+#include "graphics/display_constants.h"
 #include "model/model.h"
 #include "model/work_files.h"
 #include "platform/platform.h"
 #include "shell/analysis_driver.h"
+#include "shell/drawing_loop.h"
 #include "shell/shell_state.h"
 
 namespace ortelan {
-
-// Colours of the input's text window (0x00BBGGRR).
-inline constexpr Rgb DRIVER_TEXT_COLOUR = 0x8888AA;
-inline constexpr Rgb DRIVER_ERROR_TEXT_COLOUR = 0xFF0000;
 
 // Thrown at a stop check of the calculation: run_analysis catches it and
 // leaves through the common stop path.
@@ -25,6 +23,9 @@ struct AnalysisContext {
     ShellState& shell;
     WorkFileSet& files;
     AnalysisRun run;
+    // What the drawing loop keeps for the analysis (the views' state, this
+    // input's own case count while stored names are shown).
+    DrawingLoopRun display{};
     // The analysis was ended by a stop of the user (not by its normal end).
     bool stopped = false;
     // The text window keeps the lines of an input error for the user.
@@ -35,8 +36,9 @@ struct AnalysisContext {
 void check_stop_request();
 
 // The calculation (from the hand-over of the drawing loop to the completion
-// marker); returns at the end of the analysis, throws AnalysisStopped on a
-// stop, ends the program on an unstable structure.
+// marker); returns when the marker is written, throws AnalysisStopped on a
+// stop, ends the program on an unstable structure. Outside the plain
+// command-line run the results are current afterwards.
 void run_calculation(AnalysisContext& c);
 
 // The running text of the status bar and the progress line (text only).

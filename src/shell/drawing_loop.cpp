@@ -1,6 +1,7 @@
 #include "shell/drawing_loop.h"
 
 #include "graphics/display_commands.h"
+#include "graphics/display_constants.h"
 #include "graphics/font_dialog.h"
 #include "graphics/model_drawing.h"
 #include "graphics/model_view.h"
@@ -192,7 +193,6 @@ DrawingLoopEnd reload_and_show(ShellState& shell, WorkFileSet& files, Model& m, 
         if (f.STOP_REQUESTED.load()) {
             f.STOP_REQUESTED.store(false);
             p.clear_window(unit);
-            keep_label_fonts(shell, gs);
             return DrawingLoopEnd::AnalysisEnded;
         }
         if (button_on(END_BUTTON).load()) {
@@ -205,7 +205,6 @@ DrawingLoopEnd reload_and_show(ShellState& shell, WorkFileSet& files, Model& m, 
             button_on(END_BUTTON).store(false);
             if (answer == MessageAnswer::Yes) {
                 p.clear_window(unit);
-                keep_label_fonts(shell, gs);
                 return DrawingLoopEnd::AnalysisEnded;
             }
         }
@@ -223,7 +222,6 @@ DrawingLoopEnd reload_and_show(ShellState& shell, WorkFileSet& files, Model& m, 
             label(gs, 11, t.scale_h);
             p.set_status_text(t.model);
             show_model_view(gs, m, files, ModelViewRun{run.RESULTS_STATE, run.ANALYSIS_TYPE_3D});
-            keep_label_fonts(shell, gs);
         }
         if (run.RESULTS_STATE > 0) {
             label(gs, 7, t.direction);
@@ -236,7 +234,6 @@ DrawingLoopEnd reload_and_show(ShellState& shell, WorkFileSet& files, Model& m, 
                 label(gs, 9, t.animate);
                 p.set_status_text(t.deformation);
                 call_result_view(run.services.show_deformation_view, DEFORMATION_BUTTON, gs, m, files, run);
-                keep_label_fonts(shell, gs);
             }
             if (m.NUMBER_GIRDER > 0) {
                 label(gs, 7, t.direction);
@@ -259,37 +256,11 @@ DrawingLoopEnd reload_and_show(ShellState& shell, WorkFileSet& files, Model& m, 
 }  // namespace
 
 GraphicsState& graphics_state_for(ShellState& shell, const WorkFileSet& files) {
-    // The program's one graphics state (its fonts are the shell's, copied in).
-    static GraphicsState gs;
-    for (int k = 1; k <= NUMBER_LABEL_FONTS; ++k) {
-        const FontSetting& from = shell.FONT_SETTING[static_cast<std::size_t>(k)];
-        LabelFont& to = gs.FONT_SETTING[static_cast<std::size_t>(k)];
-        to.FONT_SPEC = from.FONT_SPEC;
-        to.FONT_HEIGHT = from.FONT_HEIGHT;
-        to.FONT_COLOUR = from.FONT_COLOUR;
-        to.FONT_ITALIC = from.FONT_ITALIC;
-        to.FONT_FACE_NUMBER = from.FONT_FACE_NUMBER;
-    }
-    for (int i = 1; i <= NUMBER_LABEL_FACES; ++i)
-        gs.FONT_FACES[static_cast<std::size_t>(i)] = shell.FONT_FACES[static_cast<std::size_t>(i)];
+    GraphicsState& gs = shell.GRAPHICS;
     gs.WINDOW_CONFIG = shell.WINDOW_CONFIG;
     gs.TEXT_WINDOW_UNIT = files.TEXT_WINDOW_UNIT;
     gs.LANGUAGE_MENU_PRESENT = trim(shell.SECOND_ARGUMENT).empty();
     return gs;
-}
-
-void keep_label_fonts(ShellState& shell, const GraphicsState& gs) {
-    for (int k = 1; k <= NUMBER_LABEL_FONTS; ++k) {
-        const LabelFont& from = gs.FONT_SETTING[static_cast<std::size_t>(k)];
-        FontSetting& to = shell.FONT_SETTING[static_cast<std::size_t>(k)];
-        to.FONT_SPEC = from.FONT_SPEC;
-        to.FONT_HEIGHT = from.FONT_HEIGHT;
-        to.FONT_COLOUR = from.FONT_COLOUR;
-        to.FONT_ITALIC = from.FONT_ITALIC;
-        to.FONT_FACE_NUMBER = from.FONT_FACE_NUMBER;
-    }
-    for (int i = 1; i <= NUMBER_LABEL_FACES; ++i)
-        shell.FONT_FACES[static_cast<std::size_t>(i)] = gs.FONT_FACES[static_cast<std::size_t>(i)];
 }
 
 void set_analysis_start_button_labels(ShellState& shell, const WorkFileSet& files) {
@@ -306,7 +277,6 @@ void set_analysis_start_button_labels(ShellState& shell, const WorkFileSet& file
 DrawingLoopEnd run_drawing_loop(ShellState& shell, WorkFileSet& files, Model& m, DrawingLoopRun& run) {
     Platform& p = platform();
     const LoopTexts& t = texts();
-    GraphicsState& gs = graphics_state_for(shell, files);
     const int unit = files.TEXT_WINDOW_UNIT;
 
     // 1. Display set-up.
@@ -319,7 +289,7 @@ DrawingLoopEnd run_drawing_loop(ShellState& shell, WorkFileSet& files, Model& m,
         p.set_text_colour(unit, ERROR_TEXT_COLOUR);
         p.set_text_position(unit, 2, 30);
         p.write_line(unit, *word);
-        p.set_text_colour(unit, gs.TEXT_COLOUR);
+        p.set_text_colour(unit, TEXT_COLOUR);
         p.set_status_text(*word);
     }
 
@@ -340,17 +310,15 @@ DrawingLoopEnd rerun_drawing_loop_after_calculation(ShellState& shell, WorkFileS
     return reload_and_show(shell, files, m, run);
 }
 
-void draw_model_during_calculation(ShellState& shell, WorkFileSet& files, const Model& model, bool analysis_3d) {
-    GraphicsState& gs = graphics_state_for(shell, files);
-    draw_model_during_calculation(gs, model, analysis_3d);
-    keep_label_fonts(shell, gs);
+void draw_model_during_calculation(ShellState& shell, const WorkFileSet& files, const Model& model,
+                                   bool analysis_3d) {
+    draw_model_during_calculation(graphics_state_for(shell, files), model, analysis_3d);
 }
 
 void edit_font_and_colour_hook(ShellState& shell, WorkFileSet& files) {
     GraphicsState& gs = graphics_state_for(shell, files);
     compute_view_pixel_size(gs);
     edit_font_and_colour(gs);
-    keep_label_fonts(shell, gs);
 }
 
 }  // namespace ortelan

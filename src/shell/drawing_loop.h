@@ -3,8 +3,8 @@
 // of stored results (when the result store is there), and the drawing loop
 // that hands the text window to one view at a time until the calculation is
 // requested, the analysis ends or the program is to end. Also the shell's
-// side of the drawings: the graphics state that lives as long as the program,
-// the drawing at the start of a calculation and the font dialog hook.
+// side of the drawings: the graphics state kept in the shell's state, the
+// drawing at the start of a calculation and the font dialog hook.
 #include <functional>
 
 #include "graphics/graphics_state.h"
@@ -82,14 +82,15 @@ DrawingLoopEnd rerun_drawing_loop_after_calculation(ShellState& shell, WorkFileS
 void set_analysis_start_button_labels(ShellState& shell, const WorkFileSet& files);
 
 // The model drawn once when a calculation starts.
-void draw_model_during_calculation(ShellState& shell, WorkFileSet& files, const Model& model, bool analysis_3d);
+void draw_model_during_calculation(ShellState& shell, const WorkFileSet& files, const Model& model,
+                                   bool analysis_3d);
 
 // The font and colour dialog as the shell's hook (clear the window first).
 void edit_font_and_colour_hook(ShellState& shell, WorkFileSet& files);
 
-// The program's graphics state, brought up to date with the shell's fonts,
-// window configuration and the run's text window; and the fonts written back.
+// The program's graphics state (shell.GRAPHICS), pointed at the run's text
+// window and brought up to date with the window configuration and whether
+// the Language menu exists.
 GraphicsState& graphics_state_for(ShellState& shell, const WorkFileSet& files);
-void keep_label_fonts(ShellState& shell, const GraphicsState& gs);
 
 }  // namespace ortelan

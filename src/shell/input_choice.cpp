@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "graphics/display_constants.h"
 #include "model/progress.h"
 #include "model/request_flags.h"
 #include "platform/system.h"
@@ -19,9 +20,6 @@
 namespace ortelan {
 
 namespace {
-
-constexpr Rgb TEXT_COLOUR = 0x8888AA;
-constexpr Rgb BACKGROUND_COLOUR = 0xFFFFFF;
 
 // The small frame of a command-line run with a long option.
 constexpr int SMALL_FRAME_WIDTH = 700;

@@ -26,7 +26,7 @@ constexpr std::size_t ECHOED_PATH_WIDTH = 80;
 constexpr std::size_t FONT_FACE_WIDTH = 32;
 
 // The label fonts: colour number and height rule of entries 1-5.
-constexpr int FONT_COLOURS[NUMBER_FONT_SETTINGS + 1] = {0, 15, 3, 15, 3, 1};
+constexpr int FONT_COLOURS[NUMBER_LABEL_FONTS + 1] = {0, 15, 3, 15, 3, 1};
 
 const std::string& default_update_note() {
     static const std::string note = to_cp932("最新版確認できません．インターネット接続エラー");
@@ -158,27 +158,28 @@ void set_up_label_fonts(ShellState& shell) {
 
     // Face 1 is the window system's first font; faces 2-6 are fixed.
     p.select_font(unit, "n1");
-    shell.FONT_FACES[1] = std::string(trim_right(cut_to_width(trim_right(p.font_info(unit).face), FONT_FACE_WIDTH)));
+    shell.GRAPHICS.FONT_FACES[1] =
+        std::string(trim_right(cut_to_width(trim_right(p.font_info(unit).face), FONT_FACE_WIDTH)));
     static const std::array<std::string, 5> faces = {"Times New Roman", "Arial", "MingLiU", to_cp932("ＭＳ 明朝"),
                                                      to_cp932("ＭＳ ゴシック")};
-    for (std::size_t i = 0; i < faces.size(); ++i) shell.FONT_FACES[i + 2] = faces[i];
+    for (std::size_t i = 0; i < faces.size(); ++i) shell.GRAPHICS.FONT_FACES[i + 2] = faces[i];
 
     // The text-row height of the start-up window.
     const WindowSize& config = shell.WINDOW_CONFIG;
     const int row_height = config.text_rows > 0 ? config.pixel_height / config.text_rows : 0;
 
-    FontSetting& common = shell.FONT_SETTING[1];
-    common.FONT_SPEC = font_spec_text(shell.FONT_FACES[2], row_height);
+    FontSetting& common = shell.GRAPHICS.FONT_SETTING[1];
+    common.FONT_SPEC = font_spec_text(shell.GRAPHICS.FONT_FACES[2], row_height);
     p.select_font(unit, common.FONT_SPEC);
     p.font_info(unit);
     p.set_text_cursor(unit, true);
     p.set_view_window(unit, 0.0, 0.0, config.text_columns, config.text_rows);
 
-    const int heights[NUMBER_FONT_SETTINGS + 1] = {0, row_height, static_cast<int>(row_height * 0.6), row_height, 1, 1};
-    for (int k = 1; k <= NUMBER_FONT_SETTINGS; ++k) {
-        FontSetting& font = shell.FONT_SETTING[static_cast<std::size_t>(k)];
+    const int heights[NUMBER_LABEL_FONTS + 1] = {0, row_height, static_cast<int>(row_height * 0.6), row_height, 1, 1};
+    for (int k = 1; k <= NUMBER_LABEL_FONTS; ++k) {
+        FontSetting& font = shell.GRAPHICS.FONT_SETTING[static_cast<std::size_t>(k)];
         font.FONT_HEIGHT = heights[k];
-        font.FONT_SPEC = font_spec_text(shell.FONT_FACES[2], heights[k]);
+        font.FONT_SPEC = font_spec_text(shell.GRAPHICS.FONT_FACES[2], heights[k]);
         font.FONT_COLOUR = FONT_COLOURS[k];
         font.FONT_ITALIC = false;
         font.FONT_FACE_NUMBER = 0;

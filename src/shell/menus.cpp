@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "graphics/display_constants.h"
 #include "model/request_flags.h"
 #include "runtime/cp932.h"
 #include "shell/main_program.h"

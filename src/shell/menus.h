@@ -8,7 +8,6 @@
 // (raise_request wakes the user thread), which the user thread acts on.
 // MENU_REQUEST_PENDING is a one-slot mailbox: display and font commands are
 // posted only into an empty one; the user thread empties it when it acts.
-#include <array>
 #include <string>
 
 #include "platform/platform.h"
@@ -16,11 +15,6 @@
 #include "shell/shell_state.h"
 
 namespace ortelan {
-
-// The button numbers of the drawing kinds (index 1..7): entries 6, 5, 4 and 3
-// are the model, deformation, girder-force and girder-displacement buttons,
-// entry 7 the number of drawing buttons (BUTTON_ON 1..5; 1 ends the analysis).
-inline constexpr std::array<int, 8> DRAWING_BUTTON = {0, 7, 6, 5, 4, 3, 2, 5};
 
 // Items of the Display menu, separators included.
 inline constexpr int NUMBER_DISPLAY_ITEMS = 31;

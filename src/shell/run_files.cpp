@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "graphics/display_constants.h"
 #include "model/output_retry.h"
 #include "model/request_flags.h"
 #include "platform/system.h"
@@ -13,10 +14,6 @@
 
 namespace ortelan {
 namespace {
-
-// Colours of an input's text window (0x00BBGGRR).
-constexpr Rgb kTextColour = 0x8888AA;
-constexpr Rgb kBackgroundColour = 0xFFFFFF;
 
 const std::string& results_folder_suffix() {
     static const std::string s = to_cp932("_計算結果");
@@ -175,6 +172,8 @@ int copy_cleaned_input(TextFile& source, TextFile& target, TextFile* check_listi
         }
     }
     if (count == 0) target.write_line(" ");
+    // A copy that wrote nothing must not leave an earlier copy behind.
+    target.end_file();
     target.close();
     return count;
 }
@@ -237,10 +236,10 @@ void prepare_run_files(ShellState& shell, WorkFileSet& files, const RecentFileCa
         shell.WINDOW_INPUT_PATH[static_cast<std::size_t>(unit)] = shell.INPUT_FILE_NAME;
         p.open_text_window(unit, std::string(trim_right(input_text)) + " ");
         p.maximise_window(unit);
-        p.select_font(unit, shell.FONT_SETTING[1].FONT_SPEC);
+        p.select_font(unit, shell.GRAPHICS.FONT_SETTING[1].FONT_SPEC);
     }
-    p.set_text_colour(unit, kTextColour);
-    p.set_background_colour(unit, kBackgroundColour);
+    p.set_text_colour(unit, TEXT_COLOUR);
+    p.set_background_colour(unit, BACKGROUND_COLOUR);
     p.clear_window(unit);
     p.write_line(unit, "");
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/graphics_state.h"
 #include "platform/platform.h"
 
 namespace ortelan {
@@ -37,19 +38,6 @@ inline constexpr std::size_t RECENT_FILE_ITEM_WIDTH = 128;
 
 // The name of the recent-file list in the configuration folder.
 inline constexpr const char* RECENT_FILE_LIST_NAME = "FILE_Provious_ORTELAN_SOLVERX";
-
-// One label font: its specification text ("'t'" face "''h" five height
-// digits ["i"] "'"), height in pixels, colour number of the 16-colour table,
-// italic flag and face number (1-6 of FONT_FACES, 0 none chosen yet).
-struct FontSetting {
-    std::string FONT_SPEC;
-    int FONT_HEIGHT = 0;
-    int FONT_COLOUR = 15;
-    bool FONT_ITALIC = false;
-    int FONT_FACE_NUMBER = 0;
-};
-inline constexpr int NUMBER_FONT_SETTINGS = 5;  // 1 common text, 2 girder names, 3 axes, 4 nodes, 5 elements
-inline constexpr int NUMBER_FONT_FACES = 6;
 
 struct ShellState {
     // ------------------------------------------------------------ program
@@ -95,10 +83,12 @@ struct ShellState {
     // columns give the font heights).
     WindowSize WINDOW_CONFIG;
 
-    // ------------------------------------------------------------ fonts
-    // Index 1..5 and 1..6 (index 0 unused).
-    std::array<FontSetting, NUMBER_FONT_SETTINGS + 1> FONT_SETTING{};
-    std::array<std::string, NUMBER_FONT_FACES + 1> FONT_FACES{};
+    // ------------------------------------------------------------ drawings
+    // The graphics state of the program: the label fonts (FontSetting 1..5)
+    // and faces (1..6) set up at start-up, the button row and what the views
+    // keep from one to the next. The text window it draws in is the current
+    // input's (graphics_state_for).
+    GraphicsState GRAPHICS;
 };
 
 }  // namespace ortelan

@@ -100,7 +100,7 @@ FrameStageOptions stage_options(const AnalysisContext& c, std::int32_t stage) {
     }
     Platform& p = platform();
     const int unit = c.files.TEXT_WINDOW_UNIT;
-    p.set_text_colour(unit, DRIVER_ERROR_TEXT_COLOUR);
+    p.set_text_colour(unit, ERROR_TEXT_COLOUR);
     p.set_text_position(unit, 11, 1);
     p.write_line(unit, t.unstable_1);
     p.write_line(unit, node_line);
@@ -124,9 +124,9 @@ void start_calculation(AnalysisContext& c) {
     const int unit = c.files.TEXT_WINDOW_UNIT;
     Model& m = c.model;
 
-    // 1. The model is drawn once (the drawing belongs to the graphics part
-    // of the program; nothing is drawn until it exists).
+    // 1. The model stays on the screen while the calculation runs.
     p.set_status_text(t.model_word);
+    draw_model_during_calculation(c.shell, c.files, m, c.run.MODEL_3D);
 
     // 2, 3.
     const std::string line = std::string(trim(c.shell.SECOND_ARGUMENT)) + t.automatic;
@@ -150,10 +150,10 @@ void start_calculation(AnalysisContext& c) {
     // 7.
     const std::int32_t type = m.GIRDER_TYPE;
     if (type >= GIRDER_BEFORE_COMPOSITE && type <= GIRDER_INITIAL_RESULTS) {
-        p.set_text_colour(unit, DRIVER_ERROR_TEXT_COLOUR);
+        p.set_text_colour(unit, ERROR_TEXT_COLOUR);
         write_window_at(c, 3, 30, t.stage_words[type]);
     }
-    p.set_text_colour(unit, DRIVER_TEXT_COLOUR);
+    p.set_text_colour(unit, TEXT_COLOUR);
 
     // 8. One stage (the construction stages of types 2 and 5 come with the
     // grid input).
@@ -267,7 +267,7 @@ void write_completion(AnalysisContext& c) {
 
     // 10. Start and completion times, in the window and the listing.
     const LocalDateTime end = local_now();
-    p.set_text_colour(unit, DRIVER_ERROR_TEXT_COLOUR);
+    p.set_text_colour(unit, ERROR_TEXT_COLOUR);
     const std::string lines[4] = {date_text(t.start_date, c.run.START), time_text(t.start_time, c.run.START),
                                   date_text(t.end_date, end), time_text(t.end_time, end)};
     const int rows[4] = {2, 3, 2, 3};
@@ -291,7 +291,7 @@ void write_completion(AnalysisContext& c) {
     write_window_at(c, 4, 55, elapsed);
     out.write_line(elapsed);
     out.flush();
-    p.set_text_colour(unit, DRIVER_TEXT_COLOUR);
+    p.set_text_colour(unit, TEXT_COLOUR);
 
     // 13.
     f.FRAME_CLOSE_ALLOWED.store(true);

@@ -34,7 +34,7 @@ TEST_F(FontDialog, SizeFaceAndColourAnswers) {
         request_flags().Set_font_size_NODE_is_Selected.store(true);
         for (const char* answer : {c.size, c.face, c.colour}) p->script_typed_line(std::string(answer));
         edit_font_and_colour(gs);
-        const LabelFont& node = gs.FONT_SETTING[FONT_NODE_NUMBERS];
+        const FontSetting& node = gs.FONT_SETTING[FONT_NODE_NUMBERS];
         EXPECT_EQ(node.FONT_SPEC, c.spec) << c.size;
         EXPECT_EQ(node.FONT_HEIGHT, c.height) << c.size;
         EXPECT_EQ(node.FONT_COLOUR, c.colour_number) << c.size;
@@ -45,7 +45,7 @@ TEST_F(FontDialog, SizeFaceAndColourAnswers) {
 
 TEST_F(FontDialog, UnreadableSizeKeepsTheTargetsOwnHeightAndItalic) {
     gs.FONT_SETTING[FONT_COMMON].FONT_HEIGHT = 16;
-    LabelFont& axes = gs.FONT_SETTING[FONT_AXES];
+    FontSetting& axes = gs.FONT_SETTING[FONT_AXES];
     axes = {"'t'Arial''h00030i'", 30, 4, true, 3};
     request_flags().Set_font_size_XYZ_is_Selected.store(true);
     p->script_typed_line(std::string("big"));

@@ -164,5 +164,21 @@ TEST_F(ModelView, ControlButtonsTurnIntoRequestsByClickMode) {
     EXPECT_EQ(request_flags().BUTTON_CLICK_MODE.load(), 4);
 }
 
+TEST_F(ModelView, ButtonRowSpansAWindowThatOutgrewItsConfiguration) {
+    // Configured at half the size of the window it draws in (the same text
+    // cells): the row is laid out over the whole drawing area, not cut off at
+    // the configured width, and a click still finds the button under it.
+    gs.WINDOW_CONFIG = {512, 384, 24, 64};
+    auto m = test::make_portal_frame();
+    request_flags().INPUT_OPEN.store(true);
+    gs.buttons.BUTTON_LABEL[11] = "Scale";
+    p->script_mouse_event(MouseEvent::LeftUp, 880, 8);
+    show_model_view(gs, *m, files, ModelViewRun{0, true});
+    EXPECT_EQ(titles(), (std::vector<std::string>{"1.00", "1.25"}));
+    const auto viewports = log_calls("set_viewport|1|");
+    ASSERT_FALSE(viewports.empty());
+    for (const std::string& v : viewports) EXPECT_EQ(v, "set_viewport|1|0|0|1024|768");
+}
+
 }  // namespace
 }  // namespace ortelan

@@ -20,12 +20,11 @@ protected:
         auto sp = std::make_unique<ScriptedPlatform>();
         p = sp.get();
         set_platform(std::move(sp));
-        graphics_state_for(shell, files) = GraphicsState{};
         shell.PROGRAM_NAME = "ORTELAN_SOLVERX";
         shell.WINDOW_CONFIG = {1024, 768, 48, 128};
         for (int k = 1; k <= 5; ++k) {
-            shell.FONT_SETTING[static_cast<std::size_t>(k)].FONT_SPEC = "'t'Arial''h00016'";
-            shell.FONT_SETTING[static_cast<std::size_t>(k)].FONT_HEIGHT = 16;
+            shell.GRAPHICS.FONT_SETTING[static_cast<std::size_t>(k)].FONT_SPEC = "'t'Arial''h00016'";
+            shell.GRAPHICS.FONT_SETTING[static_cast<std::size_t>(k)].FONT_HEIGHT = 16;
         }
         files.TEXT_WINDOW_UNIT = 1;
         p->open_text_window(1, "input");

@@ -191,13 +191,13 @@ TEST_F(MainProgramTest, InteractiveStartUpChecksForUpdateAndWaits) {
     const int heights[] = {0, 16, 9, 16, 1, 1};
     const int colours[] = {0, 15, 3, 15, 3, 1};
     for (int k = 1; k <= 5; ++k) {
-        const FontSetting& font = shell.FONT_SETTING[static_cast<std::size_t>(k)];
+        const FontSetting& font = shell.GRAPHICS.FONT_SETTING[static_cast<std::size_t>(k)];
         EXPECT_EQ(font.FONT_SPEC, specs[k]) << k;
         EXPECT_EQ(font.FONT_HEIGHT, heights[k]) << k;
         EXPECT_EQ(font.FONT_COLOUR, colours[k]) << k;
     }
-    EXPECT_EQ(shell.FONT_FACES[2], "Times New Roman");
-    EXPECT_EQ(shell.FONT_FACES[6], sj("ＭＳ ゴシック"));
+    EXPECT_EQ(shell.GRAPHICS.FONT_FACES[2], "Times New Roman");
+    EXPECT_EQ(shell.GRAPHICS.FONT_FACES[6], sj("ＭＳ ゴシック"));
     EXPECT_NE(p->log_text().find("select_font|0|'t'Times New Roman''h00016'"), std::string::npos);
 }
 

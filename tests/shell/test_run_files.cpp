@@ -134,6 +134,31 @@ TEST(CleanedCopy, EmptySourceAndImmediateEnd) {
     EXPECT_EQ(copy_through("a\nb\n").cleaned, "a\r\nb\r\n");
 }
 
+// The cleaned copy is opened without truncation: what an earlier run left in
+// it must not survive a copy that writes fewer lines, or none at all.
+TEST(CleanedCopy, NothingOfAnEarlierCopySurvives) {
+    struct Case {
+        std::string source;
+        std::string cleaned;
+    };
+    const std::vector<Case> cases = {
+        {"[END_ALL]\r\nrest\r\n", ""},
+        {"! only a comment\r\n\r\n", ""},
+        {"a\r\n", "a\r\n"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        write_file_bytes(dir / "in.abd", c.source);
+        write_file_bytes(dir / "in.inn", "OLD FIRST LINE\r\nOLD SECOND LINE\r\n");
+        TextFile source, target;
+        ASSERT_TRUE(source.open(dir / "in.abd", OpenOptions{.read_only = true}));
+        ASSERT_TRUE(target.open(dir / "in.inn"));
+        ASSERT_TRUE(target.rewind());
+        copy_cleaned_input(source, target);
+        EXPECT_EQ(read_file_bytes(dir / "in.inn"), c.cleaned) << c.source;
+    }
+}
+
 // ---------------------------------------------------------------- the set-up
 
 class RunFiles : public ::testing::Test {
@@ -152,7 +177,7 @@ protected:
         scripted->append_menu_item(file, "Print", {});
         scripted->append_menu_separator(file);
         shell.RECENT_FILE_LIST_PATH = (dir.path() / RECENT_FILE_LIST_NAME).string();
-        shell.FONT_SETTING[1].FONT_SPEC = "'t'Arial''h00016'";
+        shell.GRAPHICS.FONT_SETTING[1].FONT_SPEC = "'t'Arial''h00016'";
     }
     void TearDown() override {
         files.close_all();

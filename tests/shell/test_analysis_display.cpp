@@ -1,0 +1,191 @@
+// The analysis driver with its drawings, on the example model and the
+// scripted platform: the model view before a calculation, the hand-over from
+// the view to the calculation, and the model drawn when a calculation starts.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/request_flags.h"
+#include "platform/scripted/scripted_platform.h"
+#include "runtime/program_end.h"
+#include "shell/analysis_driver.h"
+#include "shell/input_choice.h"
+#include "shell/menus.h"
+#include "shell/run_files.h"
+#include "support/test_support.h"
+
+namespace ortelan::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Plays the person who chooses Analysis > Execute while the view waits for
+// the mouse the first time.
+class ExecutingPlatform : public ScriptedPlatform {
+public:
+    bool execute_at_next_wait = false;
+    MouseWaitResult wait_mouse_event(int unit, MouseMask mask) override {
+        if (execute_at_next_wait) {
+            execute_at_next_wait = false;
+            choose_menu(MENU_ANALYSIS, 1);
+        }
+        return ScriptedPlatform::wait_mouse_event(unit, mask);
+    }
+};
+
+class AnalysisDisplay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        request_flags().reset();
+        if (const char* old = std::getenv("XDG_CONFIG_HOME")) saved_config_ = old;
+        ::setenv("XDG_CONFIG_HOME", (dir / "cfg").c_str(), 1);
+        auto owned = std::make_unique<ExecutingPlatform>();
+        p = owned.get();
+        previous_ = set_platform(std::move(owned));
+        INITIALSETTINGS(choice);
+        fs::copy_file(fs::path(ORTELAN_SOURCE_DIR) / "examples" / "two_span_girders.inp", dir / "bridge.inp");
+    }
+    void TearDown() override {
+        set_platform(std::move(previous_));
+        request_flags().reset();
+        if (saved_config_)
+            ::setenv("XDG_CONFIG_HOME", saved_config_->c_str(), 1);
+        else
+            ::unsetenv("XDG_CONFIG_HOME");
+    }
+
+    // One analysis of the input as the main program starts it in `mode`:
+    // the status it ends the program with, or nullopt when it returns.
+    std::optional<int> analyse(int mode) {
+        request_flags().reset();
+        ShellState shell;
+        shell.RUN_MODE = mode;
+        shell.PROGRAM_NAME = "ORTELAN_SOLVERX";
+        shell.INPUT_FILE_NAME = (dir / "bridge.inp").string();
+        shell.RECENT_FILE_LIST_PATH = (dir / "recent").string();
+        EXPECT_TRUE(parse_input_file_name(shell));
+        WorkFileSet files;
+        prepare_run_files(shell, files, {});
+        EXPECT_TRUE(request_flags().INPUT_OPEN.load());
+        request_flags().EXECUTE_REQUESTED.store(mode == 1 || mode == 2);
+        p->clear_log();
+        std::optional<int> status;
+        try {
+            run_analysis(model, shell, files);
+        } catch (const ProgramEnd& e) {
+            status = e.status();
+        }
+        files.close_all();
+        labels = shell.GRAPHICS.buttons.BUTTON_LABEL;
+        return status;
+    }
+
+    fs::path results(const std::string& extension) const { return dir / "bridge_計算結果" / ("bridge" + extension); }
+    // The first log line at or after `from` that begins with `head`; npos when none.
+    std::size_t find_line(const std::vector<std::string>& log, const std::string& head, std::size_t from = 0) const {
+        for (std::size_t i = from; i < log.size(); ++i)
+            if (log[i].rfind(head, 0) == 0) return i;
+        return std::string::npos;
+    }
+    static std::size_t count_lines(const std::vector<std::string>& log, const std::string& head, std::size_t from,
+                                   std::size_t to) {
+        std::size_t n = 0;
+        for (std::size_t i = from; i < to && i < log.size(); ++i) n += log[i].rfind(head, 0) == 0;
+        return n;
+    }
+
+    TempDir dir;
+    ExecutingPlatform* p = nullptr;
+    InputChoice choice;
+    Model model;
+    std::array<std::string, NUMBER_BUTTONS + 1> labels{};
+
+private:
+    std::unique_ptr<Platform> previous_;
+    std::optional<std::string> saved_config_;
+};
+
+// The example has 21 elements; each is drawn as one line at least.
+constexpr std::size_t EXAMPLE_ELEMENTS = 21;
+
+TEST_F(AnalysisDisplay, CalculationStartsWithTheModelDrawnThenTheRunningLine) {
+    ASSERT_EQ(analyse(1), std::nullopt);  // the main program ends the command-line run
+    const std::vector<std::string> log = p->log();
+    const std::size_t model_word = find_line(log, "status_text|モデル");
+    const std::size_t running = find_line(log, "write_line|1|自動計算中", model_word);
+    ASSERT_NE(running, std::string::npos);
+    // The window is cleared and the model drawn from scratch before the
+    // running line goes on top of the drawing at row 3, column 1.
+    const std::size_t cleared = find_line(log, "clear_window|1", model_word);
+    ASSERT_LT(cleared, running);
+    EXPECT_GE(count_lines(log, "line_to|1|", cleared, running), EXAMPLE_ELEMENTS);
+    EXPECT_NE(find_line(log, "set_text_position|1|3|1", cleared), std::string::npos);
+    EXPECT_EQ(log[running - 1], "set_text_colour|1|0xFF0000");     // index 9 of the text palette: blue
+    EXPECT_EQ(count_lines(log, "wait_mouse", 0, log.size()), 0u);  // nothing waits for the user
+    EXPECT_EQ(read_file_bytes(results(".TEM")).rfind("OK FINISHED WIHOUT ERROR", 0), 0u);
+}
+
+TEST_F(AnalysisDisplay, ShowModeWithCurrentResultsShowsTheModelAndEndsWhenNobodyAnswers) {
+    ASSERT_EQ(analyse(1), std::nullopt);
+    const std::string listing = read_file_bytes(results(".OUT"));
+    std::string marker = read_file_bytes(results(".TEM"));
+    marker = marker.substr(0, marker.find("END TEM\r\n"));
+
+    ASSERT_EQ(analyse(3), std::nullopt);  // a normal end: no status of its own
+    const std::vector<std::string> log = p->log();
+    const std::size_t view = find_line(log, "status_text|モデル");
+    ASSERT_NE(view, std::string::npos);
+    EXPECT_GE(count_lines(log, "line_to|1|", view, log.size()), EXAMPLE_ELEMENTS);
+    EXPECT_NE(find_line(log, "draw_text|1|結果なし  SCALE=1.00", view), std::string::npos);
+    const std::size_t wait = find_line(log, "wait_mouse|1|", view);
+    ASSERT_NE(wait, std::string::npos);
+    EXPECT_EQ(log[wait].substr(log[wait].rfind('|')), "|=end");
+    EXPECT_NE(find_line(log, "write_line|1| Terminated  by user", wait), std::string::npos);
+    EXPECT_EQ(find_line(log, "message_box"), std::string::npos);
+    EXPECT_EQ(find_line(log, "status_text|KOVA"), std::string::npos);
+    EXPECT_EQ(read_file_bytes(results(".OUT")), listing);
+    EXPECT_EQ(read_file_bytes(results(".TEM")).rfind(marker, 0), 0u);  // the input echo follows it
+    // The view's control buttons, and the drawing buttons of the run start.
+    EXPECT_EQ(labels[2].rfind(sj("モデル図"), 0), 0u);
+    EXPECT_EQ(labels[8].rfind(sj("⊂回転⊃"), 0), 0u);
+    EXPECT_EQ(labels[11].rfind(sj("←Scale→"), 0), 0u);
+    EXPECT_FALSE(request_flags().STOP_REQUESTED.load());
+    EXPECT_TRUE(request_flags().FRAME_CLOSE_ALLOWED.load());
+}
+
+TEST_F(AnalysisDisplay, ExecuteChosenInTheViewHandsOverToTheCalculation) {
+    ASSERT_EQ(analyse(1), std::nullopt);
+    const std::string first_listing = read_file_bytes(results(".OUT"));
+    write_file_bytes(results(".OUT"), "");  // so that a new listing shows
+
+    p->execute_at_next_wait = true;
+    ASSERT_EQ(analyse(0), std::nullopt);
+    const std::vector<std::string> log = p->log();
+    const std::size_t chosen = find_line(log, "choose_menu|2|1");
+    ASSERT_NE(chosen, std::string::npos);
+    const std::size_t woken = find_line(log, "wait_mouse|1|", chosen);
+    ASSERT_NE(woken, std::string::npos);
+    EXPECT_EQ(log[woken].substr(log[woken].rfind('|')), "|=woken");
+    // Before the choice the view showed the model; after it the calculation
+    // starts and draws the model once more.
+    EXPECT_NE(find_line(log, "draw_text|1|結果なし  SCALE="), std::string::npos);
+    EXPECT_LT(find_line(log, "draw_text|1|結果なし  SCALE="), chosen);
+    const std::size_t running = find_line(log, "write_line|1|自動計算中", woken);
+    ASSERT_NE(running, std::string::npos);
+    EXPECT_GE(count_lines(log, "line_to|1|", woken, running), EXAMPLE_ELEMENTS);
+    EXPECT_NE(find_line(log, "status_text|KOVA", running), std::string::npos);
+    EXPECT_EQ(count_lines(log, "wait_mouse", woken + 1, log.size()), 0u);
+    // The listing is written again and the marker says the run completed.
+    EXPECT_EQ(read_file_bytes(results(".OUT")).size(), first_listing.size());
+    EXPECT_EQ(read_file_bytes(results(".TEM")).rfind("OK FINISHED WIHOUT ERROR", 0), 0u);
+    EXPECT_FALSE(request_flags().EXECUTE_REQUESTED.load());
+}
+
+}  // namespace
+}  // namespace ortelan::test
