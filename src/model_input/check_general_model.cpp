@@ -164,47 +164,28 @@ std::uint64_t pair_key(std::int32_t a, std::int32_t b) {
 
 // ---------------------------------------------------------------- step 1
 
+// A required block that gave nothing: an error, a blank line and its lines.
+void report_missing_block(CheckListing& out, std::initializer_list<std::string_view> lines) {
+    out.error();
+    out.blank();
+    for (const std::string_view line : lines) out.line({line});
+}
+
 bool check_required_blocks(CheckListing& out, bool is_grid_model) {
     const CheckTexts& t = texts();
     GeneralModelReadState& s = out.state();
-    if (s.COORDINATE_GIVEN == 0) {
-        out.error();
-        out.blank();
-        out.line({"Error:       [COOR] of node is not being inputed"});
-        out.line({t.no_coordinate_2});
-    }
-    if (s.ELEMENT_GIVEN == 0) {
-        out.error();
-        out.blank();
-        out.line({"Error:  [ELEMENT]   node is not being inputed"});
-        out.line({t.no_element_2});
-    }
-    if (s.BOUNDARY_GIVEN == 0) {
-        out.error();
-        out.blank();
-        out.line({"Error:  [BOUNDARY]    is not being inputed"});
-    }
-    if (s.SECTION_GIVEN == 0) {
-        out.error();
-        out.blank();
-        out.line({"Error:  [SECTION]     is not being inputed"});
-    }
-    if (s.MATERIAL_GIVEN == 0) {
-        out.error();
-        out.blank();
-        out.line({"Error:  [MATERIAL]    is not being inputed"});
-    }
-    if (s.TYPE_GIVEN == 0) {
-        out.error();
-        out.blank();
-        out.line({t.no_type});
-    }
-    if (s.DISPLACEMENTS_GIVEN == 0 && s.LOADS_GIVEN == 0 && !is_grid_model) {
-        out.error();
-        out.blank();
-        out.line({"Error:  [DISPLACEMENT] & [LOAD]  ", "is not being inputed. "});
-        out.line({"      (AT LEAST ONE OF THEM SHOULD BE INPUTED) "});
-    }
+    if (s.COORDINATE_GIVEN == 0)
+        report_missing_block(out, {"Error:       [COOR] of node is not being inputed", t.no_coordinate_2});
+    if (s.ELEMENT_GIVEN == 0)
+        report_missing_block(out, {"Error:  [ELEMENT]   node is not being inputed", t.no_element_2});
+    if (s.BOUNDARY_GIVEN == 0) report_missing_block(out, {"Error:  [BOUNDARY]    is not being inputed"});
+    if (s.SECTION_GIVEN == 0) report_missing_block(out, {"Error:  [SECTION]     is not being inputed"});
+    if (s.MATERIAL_GIVEN == 0) report_missing_block(out, {"Error:  [MATERIAL]    is not being inputed"});
+    if (s.TYPE_GIVEN == 0) report_missing_block(out, {t.no_type});
+    if (s.DISPLACEMENTS_GIVEN == 0 && s.LOADS_GIVEN == 0 && !is_grid_model)
+        report_missing_block(out, {"Error:  [DISPLACEMENT] & [LOAD]  "
+                                   "is not being inputed. ",
+                                   "      (AT LEAST ONE OF THEM SHOULD BE INPUTED) "});
     if (s.READ_ERROR_COUNT <= 0) return false;
 
     out.blank();
@@ -241,6 +222,28 @@ void check_element_references(CheckListing& out, const Model& m) {
     }
 }
 
+// One value of a section against the small-stiffness limit: at or below it
+// a warning (in a grid model only), above it a real value of its role.
+void test_small_value(CheckListing& out, double value, bool is_grid_model, const std::string& warning,
+                      const std::string& advice, std::string_view name, bool& real) {
+    if (value <= SMALL_STIFFNESS_LIMIT) {
+        if (!is_grid_model) return;
+        out.warning();
+        out.line({warning, name});
+        out.line({advice});
+    } else {
+        real = true;
+    }
+}
+
+// No section has a real value of a role: a warning whatever the model.
+void warn_when_none_real(CheckListing& out, bool real, const std::string& warning, const std::string& advice) {
+    if (real) return;
+    out.warning();
+    out.line({warning});
+    out.line({advice});
+}
+
 void check_sections(CheckListing& out, const Model& m, bool model_3d, bool is_grid_model) {
     const CheckTexts& t = texts();
     bool real_iy = false, real_a = false, real_iz = false;
@@ -254,64 +257,20 @@ void check_sections(CheckListing& out, const Model& m, bool model_3d, bool is_gr
             out.line({std::string(34, ' '), t.section_name, name});
         }
         if (!model_3d) {
-            if (m.SECTION_IY(s) <= SMALL_STIFFNESS_LIMIT) {
-                if (is_grid_model) {
-                    out.warning();
-                    out.line({t.small_iy, name});
-                    out.line({t.small_iy_2});
-                }
-            } else {
-                real_iy = true;
-            }
+            test_small_value(out, m.SECTION_IY(s), is_grid_model, t.small_iy, t.small_iy_2, name, real_iy);
             continue;
         }
         const bool swap = is_true(m.SECTION_FLAG(s));
         const double iy = swap ? m.SECTION_IZ(s) : m.SECTION_IY(s);
         const double iz = swap ? m.SECTION_IY(s) : m.SECTION_IZ(s);
-        if (iy <= SMALL_STIFFNESS_LIMIT) {
-            if (is_grid_model) {
-                out.warning();
-                out.line({t.small_iy, name});
-                out.line({t.small_iy_2});
-            }
-        } else {
-            real_iy = true;
-        }
-        if (area <= SMALL_STIFFNESS_LIMIT) {
-            if (is_grid_model) {
-                out.warning();
-                out.line({t.small_a, name});
-                out.line({t.small_a_2});
-            }
-        } else {
-            real_a = true;
-        }
-        if (iz <= SMALL_STIFFNESS_LIMIT) {
-            if (is_grid_model) {
-                out.warning();
-                out.line({t.small_iz, name});
-                out.line({t.small_iz_2});
-            }
-        } else {
-            real_iz = true;
-        }
+        test_small_value(out, iy, is_grid_model, t.small_iy, t.small_iy_2, name, real_iy);
+        test_small_value(out, area, is_grid_model, t.small_a, t.small_a_2, name, real_a);
+        test_small_value(out, iz, is_grid_model, t.small_iz, t.small_iz_2, name, real_iz);
     }
-    if (!real_iy) {
-        out.warning();
-        out.line({t.no_real_iy});
-        out.line({t.no_real_iy_2});
-    }
+    warn_when_none_real(out, real_iy, t.no_real_iy, t.no_real_iy_2);
     if (model_3d) {
-        if (!real_a) {
-            out.warning();
-            out.line({t.no_real_a});
-            out.line({t.no_real_a_2});
-        }
-        if (!real_iz) {
-            out.warning();
-            out.line({t.no_real_iz});
-            out.line({t.no_real_iz_2});
-        }
+        warn_when_none_real(out, real_a, t.no_real_a, t.no_real_a_2);
+        warn_when_none_real(out, real_iz, t.no_real_iz, t.no_real_iz_2);
     }
 }
 
@@ -546,15 +505,22 @@ std::vector<std::vector<std::int32_t>> elements_at_nodes(const Model& m, const s
     return at;
 }
 
-// The elements K > J that have an end at one of J's ends, ascending.
-void partners_of(std::int32_t j, const Model& m, const std::vector<std::vector<std::int32_t>>& at,
-                 std::vector<std::int32_t>& out) {
-    out.clear();
-    for (int k = 1; k <= 2; ++k)
-        for (std::int32_t e : at[static_cast<std::size_t>(m.ELEMENT_NODES(j, k))])
-            if (e > j) out.push_back(e);
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
+// Calls visit(J, K) for every pair J < K of elements that share an end, in
+// the order of J, then K.
+template <typename Visit>
+void for_each_pair_sharing_an_end(const Model& m, const std::vector<bool>& geometric,
+                                  const std::vector<std::vector<std::int32_t>>& at, Visit visit) {
+    std::vector<std::int32_t> partners;
+    for (std::int32_t j = 1; j <= m.NUMBER_ELEMENT; ++j) {
+        if (!geometric[static_cast<std::size_t>(j)]) continue;
+        partners.clear();
+        for (int end = 1; end <= 2; ++end)
+            for (std::int32_t e : at[static_cast<std::size_t>(m.ELEMENT_NODES(j, end))])
+                if (e > j) partners.push_back(e);
+        std::sort(partners.begin(), partners.end());
+        partners.erase(std::unique(partners.begin(), partners.end()), partners.end());
+        for (std::int32_t k : partners) visit(j, k);
+    }
 }
 
 bool unit_vector(const Model& m, std::int32_t from, std::int32_t to, Point3& u) {
@@ -568,36 +534,31 @@ bool unit_vector(const Model& m, std::int32_t from, std::int32_t to, Point3& u) 
 void check_two_in_line(CheckListing& out, const Model& m, const std::vector<bool>& geometric,
                        const std::vector<std::vector<std::int32_t>>& at) {
     const CheckTexts& t = texts();
-    std::vector<std::int32_t> partners;
-    for (std::int32_t j = 1; j <= m.NUMBER_ELEMENT; ++j) {
-        if (!geometric[static_cast<std::size_t>(j)]) continue;
-        partners_of(j, m, at, partners);
+    for_each_pair_sharing_an_end(m, geometric, at, [&](std::int32_t j, std::int32_t k) {
         const std::int32_t j1 = m.ELEMENT_NODES(j, 1), j2 = m.ELEMENT_NODES(j, 2);
-        for (std::int32_t k : partners) {
-            const std::int32_t k1 = m.ELEMENT_NODES(k, 1), k2 = m.ELEMENT_NODES(k, 2);
-            // The last equal pair of ends decides the shared node.
-            std::int32_t shared = 0, j_other = 0, k_other = 0;
-            const std::array<std::array<std::int32_t, 4>, 4> tests = {{
-                {j1, k1, j2, k2}, {j1, k2, j2, k1}, {j2, k1, j1, k2}, {j2, k2, j1, k1}}};
-            for (const auto& c : tests)
-                if (c[0] == c[1]) {
-                    shared = c[0];
-                    j_other = c[2];
-                    k_other = c[3];
-                }
-            if (shared == 0) continue;
-            Point3 uj, uk;
-            if (!unit_vector(m, shared, j_other, uj) || !unit_vector(m, shared, k_other, uk)) continue;
-            double largest = 0.0;
-            for (int c = 1; c <= 3; ++c) largest = std::max(largest, std::abs(uj(c) - uk(c)));
-            if (!(largest < COLLINEARITY_LIMIT)) continue;
-            out.warning();
-            out.blank();
-            out.line({t.two_in_line});
-            write_element_ends(out, m, "  ie1   =", j);
-            write_element_ends(out, m, "  ie2   =", k);
-        }
-    }
+        const std::int32_t k1 = m.ELEMENT_NODES(k, 1), k2 = m.ELEMENT_NODES(k, 2);
+        // The last equal pair of ends decides the shared node.
+        std::int32_t shared = 0, j_other = 0, k_other = 0;
+        const std::array<std::array<std::int32_t, 4>, 4> tests = {{
+            {j1, k1, j2, k2}, {j1, k2, j2, k1}, {j2, k1, j1, k2}, {j2, k2, j1, k1}}};
+        for (const auto& c : tests)
+            if (c[0] == c[1]) {
+                shared = c[0];
+                j_other = c[2];
+                k_other = c[3];
+            }
+        if (shared == 0) return;
+        Point3 uj, uk;
+        if (!unit_vector(m, shared, j_other, uj) || !unit_vector(m, shared, k_other, uk)) return;
+        double largest = 0.0;
+        for (int c = 1; c <= 3; ++c) largest = std::max(largest, std::abs(uj(c) - uk(c)));
+        if (!(largest < COLLINEARITY_LIMIT)) return;
+        out.warning();
+        out.blank();
+        out.line({t.two_in_line});
+        write_element_ends(out, m, "  ie1   =", j);
+        write_element_ends(out, m, "  ie2   =", k);
+    });
 }
 
 void check_three_in_line(CheckListing& out, const Model& m, const std::vector<bool>& geometric,
@@ -628,25 +589,20 @@ void check_three_in_line(CheckListing& out, const Model& m, const std::vector<bo
         write_element_ends(out, m, "  ie3   =", k);
     };
 
-    std::vector<std::int32_t> partners;
-    for (std::int32_t j = 1; j <= m.NUMBER_ELEMENT; ++j) {
-        if (!geometric[static_cast<std::size_t>(j)]) continue;
-        partners_of(j, m, at, partners);
+    for_each_pair_sharing_an_end(m, geometric, at, [&](std::int32_t j, std::int32_t k) {
         const std::int32_t j1 = m.ELEMENT_NODES(j, 1), j2 = m.ELEMENT_NODES(j, 2);
-        for (std::int32_t k : partners) {
-            const std::int32_t k1 = m.ELEMENT_NODES(k, 1), k2 = m.ELEMENT_NODES(k, 2);
-            if (j1 == k1 || j1 == k2) {
-                const std::int32_t other = j1 == k1 ? k2 : k1;
-                const std::int32_t l = closing(k, other, j2);
-                if (l > 0 && collinear(j1, j2, other)) report(t.three_in_line, l, j, k);
-            }
-            if (j2 == k1 || j2 == k2) {
-                const std::int32_t other = j2 == k1 ? k2 : k1;
-                const std::int32_t l = closing(k, other, j1);
-                if (l > 0 && collinear(j2, j1, other)) report(t.three_in_line_2, l, j, k);
-            }
+        const std::int32_t k1 = m.ELEMENT_NODES(k, 1), k2 = m.ELEMENT_NODES(k, 2);
+        if (j1 == k1 || j1 == k2) {
+            const std::int32_t other = j1 == k1 ? k2 : k1;
+            const std::int32_t l = closing(k, other, j2);
+            if (l > 0 && collinear(j1, j2, other)) report(t.three_in_line, l, j, k);
         }
-    }
+        if (j2 == k1 || j2 == k2) {
+            const std::int32_t other = j2 == k1 ? k2 : k1;
+            const std::int32_t l = closing(k, other, j1);
+            if (l > 0 && collinear(j2, j1, other)) report(t.three_in_line_2, l, j, k);
+        }
+    });
 }
 
 // ---------------------------------------------------------------- step 9

@@ -113,6 +113,7 @@ void end_unavailable_kind(AnalysisContext& c, InputKind kind) {
     p.set_text_colour(c.files.TEXT_WINDOW_UNIT, ERROR_TEXT_COLOUR);
     for (const std::string& line : lines) p.write_line(c.files.TEXT_WINDOW_UNIT, line);
     p.set_text_colour(c.files.TEXT_WINDOW_UNIT, TEXT_COLOUR);
+    c.keep_window = true;  // the user reads why nothing was analysed
     if (c.shell.RUN_MODE > 0) {
         request_flags().FRAME_CLOSE_ALLOWED.store(true);
         end_program(EXIT_INPUT_ERROR, from_cp932(lines[0]));

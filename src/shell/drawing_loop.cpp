@@ -164,11 +164,10 @@ DrawingLoopEnd reload_and_show(ShellState& shell, WorkFileSet& files, Model& m, 
         ResultViewState& v = run.views;
         v.DEFORMATION_SCALE = 1.0;
         v.SHOWN_CASE = first_shown_case(m);
-        if (!v.selections_set) {
-            v.FORCE_VIEW_SELECTION = {1, 1.0, 1.0, m.NUMBER_CASE_NAME + 1, 7};
-            v.DISP_VIEW_SELECTION = {1, 1.0, 1.0, m.NUMBER_CASE_NAME + 1, 3};
-            v.selections_set = true;
-        }
+        // Every reload starts the views afresh: after a calculation the
+        // case count may differ from the stored run shown before.
+        v.FORCE_VIEW_SELECTION = {1, 1.0, 1.0, m.NUMBER_CASE_NAME + 1, 7};
+        v.DISP_VIEW_SELECTION = {1, 1.0, 1.0, m.NUMBER_CASE_NAME + 1, 3};
         label(gs, DEFORMATION_BUTTON, t.label_deformation);
         label(gs, GIRDER_FORCE_BUTTON, t.label_forces);
         label(gs, GIRDER_DISP_BUTTON, t.label_displacements);

@@ -29,7 +29,6 @@ struct ResultViewState {
     int SHOWN_CASE = 0;
     GirderViewSelection FORCE_VIEW_SELECTION;
     GirderViewSelection DISP_VIEW_SELECTION{1, 1.0, 1.0, 1, 3};
-    bool selections_set = false;  // the girder views' selections were set for this analysis
 };
 
 // The steps of other subsystems that the loop calls; an empty one is not

@@ -56,6 +56,35 @@ bool changed_since(std::string_view path, std::int64_t time) {
     return !written || *written > time;
 }
 
+// The first record of a marker, as text.
+bool read_first_record(TextFile& marker, std::string& record) {
+    const ReadLine r = marker.read_line(record, MARKER_FIRST_RECORD_WIDTH);
+    return r == ReadLine::Ok || r == ReadLine::TooLong;
+}
+
+// The date and the time records that follow a marker's completion line.
+bool read_completion_time(TextFile& marker, LocalDateTime& t) {
+    std::string date, time;
+    return marker.read_line(date) == ReadLine::Ok && read_three(date, t.year, t.month, t.day) &&
+           marker.read_line(time) == ReadLine::Ok && read_three(time, t.hour, t.minute, t.second);
+}
+
+// The alignment file's extension that word 3 of the LINE_FILE record names
+// (".LI9" or ".LL2"); empty when there is no alignment file to test.
+std::string alignment_extension(const AnalysisRun& run) {
+    const std::string_view kind = std::string_view(run.LINE_FILE_WORDS[3]).substr(0, 3);
+    if (kind == "LI9") return ".LI9";
+    if (kind == "LL2") return ".LL2";
+    return {};
+}
+
+// The file `stem` + `extension` (a CP932 stem: folder and base name), found
+// beside the stem without regard to case; a CP932 path.
+std::string companion_of_stem(std::string_view stem, const std::string& extension) {
+    const std::filesystem::path p = to_fs_path(trim_right(stem));
+    return cp932_path(find_companion_file(p.parent_path(), p.filename().string() + extension));
+}
+
 bool equal_ignoring_case(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
@@ -72,8 +101,7 @@ MarkerReading read_run_completion_marker(TextFile& tem) {
     MarkerReading m;
     if (!tem.is_open() || !tem.rewind()) return m;
     std::string record;
-    const ReadLine first = tem.read_line(record, MARKER_FIRST_RECORD_WIDTH);
-    if (first != ReadLine::Ok && first != ReadLine::TooLong) return m;
+    if (!read_first_record(tem, record)) return m;
     if (record.compare(0, COMPLETION_LINE_COMPARED, COMPLETION_LINE.substr(0, COMPLETION_LINE_COMPARED)) != 0 ||
         record.size() < COMPLETION_LINE_COMPARED) {
         m.state = MarkerState::NotCompleted;
@@ -81,9 +109,7 @@ MarkerReading read_run_completion_marker(TextFile& tem) {
     }
     m.state = MarkerState::TimeUnreadable;
     LocalDateTime t;
-    std::string date, time;
-    if (tem.read_line(date) != ReadLine::Ok || !read_three(date, t.year, t.month, t.day)) return m;
-    if (tem.read_line(time) != ReadLine::Ok || !read_three(time, t.hour, t.minute, t.second)) return m;
+    if (!read_completion_time(tem, t)) return m;
 
     // The count record, then the lines to carry up to "END TEM".
     bool count_record = true;
@@ -172,14 +198,9 @@ void check_alignment_file(AnalysisRun& run, const ShellState& shell, WorkFileSet
     }
     if (request_flags().EXECUTE_REQUESTED.load() || !run.COMPLETION_TIME) return;
 
-    const std::string_view kind = std::string_view(run.LINE_FILE_WORDS[3]).substr(0, 3);
-    std::string path = shell.INPUT_STEM;
-    if (kind == "LI9")
-        path += ".LI9";
-    else if (kind == "LL2")
-        path += ".LL2";
-    else
-        return;
+    const std::string extension = alignment_extension(run);
+    if (extension.empty()) return;
+    const std::string path = companion_of_stem(shell.INPUT_STEM, extension);
     if (!file_exists(path)) return;
     if (changed_since(path, *run.COMPLETION_TIME) && ask_yes_no(path + changed_tail(), rerun_caption()))
         request_flags().EXECUTE_REQUESTED.store(true);
@@ -191,8 +212,9 @@ std::filesystem::path find_companion_file(const std::filesystem::path& folder, c
     const std::filesystem::path exact = folder / name;
     std::error_code ec;
     if (std::filesystem::exists(exact, ec)) return exact;
-    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        if (equal_ignoring_case(it->path().filename().string(), name)) return it->path();
+    const std::filesystem::path where = folder.empty() ? std::filesystem::path(".") : folder;
+    for (std::filesystem::directory_iterator it(where, ec), end; !ec && it != end; it.increment(ec))
+        if (equal_ignoring_case(it->path().filename().string(), name)) return folder / it->path().filename();
     return exact;
 }
 
@@ -255,22 +277,17 @@ void run_after_composite_checks(AnalysisRun& run, const ShellState& shell) {
         if (size && *size > 0) {
             TextFile marker;
             if (!marker.open(marker_path, OpenOptions{.read_only = true})) return;
-            std::string first, date, time;
+            std::string first;
             LocalDateTime c;
-            const ReadLine r = marker.read_line(first, MARKER_FIRST_RECORD_WIDTH);
-            if ((r != ReadLine::Ok && r != ReadLine::TooLong) || !starts_with(first, COMPLETION_LINE.substr(0, 24)))
-                return;
-            if (marker.read_line(date) != ReadLine::Ok || !read_three(date, c.year, c.month, c.day)) return;
-            if (marker.read_line(time) != ReadLine::Ok || !read_three(time, c.hour, c.minute, c.second)) return;
+            if (!read_first_record(marker, first) || !starts_with(first, COMPLETION_LINE.substr(0, 24))) return;
+            if (!read_completion_time(marker, c)) return;
             before_time = pack_local_time(c);
         }
     }
 
     // 2. The before-composite input changed since its run (or the run is
     // missing): questions 1 and 2.
-    const std::filesystem::path before_dir = to_fs_path(stem).parent_path();
-    const std::string before_input =
-        cp932_path(find_companion_file(before_dir, to_fs_path(stem).filename().string() + ".ABD"));
+    const std::string before_input = companion_of_stem(stem, ".ABD");
     const auto input_size = file_size(before_input);
     const auto input_time = file_write_time(before_input);
     const bool current = before_time && input_size && *input_size > 0 && input_time && *before_time >= *input_time;
@@ -289,16 +306,9 @@ void run_after_composite_checks(AnalysisRun& run, const ShellState& shell) {
         request_flags().EXECUTE_REQUESTED.store(true);
 
     // 4. The before input's alignment file.
-    const std::string_view kind = std::string_view(run.LINE_FILE_WORDS[3]).substr(0, 3);
-    std::string extension;
-    if (kind == "LI9")
-        extension = ".LI9";
-    else if (kind == "LL2")
-        extension = ".LL2";
-    else
-        return;
-    const std::string line_file =
-        cp932_path(find_companion_file(before_dir, to_fs_path(stem).filename().string() + extension));
+    const std::string extension = alignment_extension(run);
+    if (extension.empty()) return;
+    const std::string line_file = companion_of_stem(stem, extension);
     if (!file_exists(line_file)) return;
     const auto line_size = file_size(line_file);
     const auto line_time = file_write_time(line_file);

@@ -88,12 +88,14 @@ FrameStageOptions stage_options(const AnalysisContext& c, std::int32_t stage) {
     const bool known = u.node >= 1 && u.node <= m.NUMBER_NODE;
     const std::string name = known ? std::string(m.NODE_NAME(u.node).trimmed()) : std::string();
     const std::int32_t number = known ? m.NODE_NUMBER(u.node) : 0;
+    // The first two records go to the check listing and the window alike.
+    const std::string head_line = free_line({t.unstable_1});
     const std::string node_line =
         free_line({t.unstable_node, name, t.unstable_direction, u.direction, t.unstable_number, number});
 
     TextFile& chk = c.files.chk();
     if (chk.is_open()) {
-        chk.write_line(free_line({t.unstable_1}));
+        chk.write_line(head_line);
         chk.write_line(node_line);
         chk.write_line(free_line({t.unstable_3}));
         chk.flush();
@@ -102,7 +104,7 @@ FrameStageOptions stage_options(const AnalysisContext& c, std::int32_t stage) {
     const int unit = c.files.TEXT_WINDOW_UNIT;
     p.set_text_colour(unit, ERROR_TEXT_COLOUR);
     p.set_text_position(unit, 11, 1);
-    p.write_line(unit, t.unstable_1);
+    p.write_line(unit, head_line);
     p.write_line(unit, node_line);
     p.write_line(unit, "  Error in your data, SEE *.CHK " + t.unstable_window);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "model/model.h"
 #include "model_input/check_general_model.h"
@@ -195,6 +196,58 @@ TEST_F(ModelCheck, GridSectionWarningsUseTheLimitNotTheMessage) {
     EXPECT_EQ(state.READ_WARNING_COUNT, 2);
     EXPECT_NE(chk_text().find("警告： 部材の剛度Iyは1.0E-6以下です．  断面名=S1"), std::string::npos);
 }
+
+// Section stiffness warnings: A = 1.0E-6 and Iy = 1.0E-6 (at or below the
+// limit), Iz real, the roles of Iy and Iz exchanged by the section flag.
+struct SectionCase {
+    const char* what;
+    bool model_3d, grid, exchanged;
+    std::vector<const char*> warnings;  // the warning lines, in listing order
+};
+
+class SectionWarnings : public ModelCheck, public ::testing::WithParamInterface<SectionCase> {};
+
+TEST_P(SectionWarnings, FollowTheRolesAndTheKindOfAnalysis) {
+    const SectionCase& c = GetParam();
+    read(COORDINATES, ELEMENTS);
+    model.SECTION_AREA(1) = 1.0E-6;
+    model.SECTION_IY(1) = 1.0E-6;
+    model.SECTION_IZ(1) = 3.0E-4;
+    model.SECTION_FLAG(1) = c.exchanged ? LOGICAL_TRUE : LOGICAL_FALSE;
+    EXPECT_FALSE(check(c.model_3d, c.grid));
+    EXPECT_EQ(state.READ_ERROR_COUNT, 0);
+    EXPECT_EQ(state.READ_WARNING_COUNT, static_cast<int>(c.warnings.size())) << chk_text();
+    const std::string chk = chk_text();
+    std::size_t at = 0;
+    for (const char* line : c.warnings) {
+        const std::size_t found = chk.find(std::string("\r\n ") + line + "\r\n", at);
+        ASSERT_NE(found, std::string::npos) << line << "\n" << chk;
+        at = found + 1;
+    }
+    // Warnings alone: the Yes/No box, No preselected, and its texts.
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_NE(boxes()[0].find("Press <Yes> to Exit, <No> to Continue ...|Warning in Your Data, Do you want to Exit & "
+                              "Correct *.ABD ! (detail see *.chk) \\n\\n<はい>： 終了；　　<いいえ>：継続|yes_no|"
+                              "information|default=2|"),
+              std::string::npos)
+        << boxes()[0];
+}
+
+const char* const SMALL_IY = "警告： 部材の剛度Iyは1.0E-6以下です．  断面名=S1";
+const char* const SMALL_A = "警告： 部材の面積は1.0E-6以下です．  断面名=S1";
+const char* const SMALL_IZ = "警告： 部材の剛度Izは1.0E-6以下です．  断面名=S1";
+const char* const NO_REAL_IY = "警告： 全て部材の剛度Iyは1.0E-6以下です．";
+const char* const NO_REAL_A = "警告： 全て部材の面積は1.0E-6以下です．";
+const char* const NO_REAL_IZ = "警告： 全て部材の剛度Izは1.0E-6以下です．";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SectionWarnings,
+    ::testing::Values(SectionCase{"grid_3d", true, true, false, {SMALL_IY, SMALL_A, NO_REAL_IY, NO_REAL_A}},
+                      SectionCase{"grid_3d_exchanged", true, true, true, {SMALL_A, SMALL_IZ, NO_REAL_A, NO_REAL_IZ}},
+                      SectionCase{"general_3d", true, false, false, {NO_REAL_IY, NO_REAL_A}},
+                      SectionCase{"grid_plane", false, true, true, {SMALL_IY, NO_REAL_IY}},
+                      SectionCase{"general_plane", false, false, false, {NO_REAL_IY}}),
+    [](const ::testing::TestParamInfo<SectionCase>& info) { return std::string(info.param.what); });
 
 TEST_F(ModelCheck, ZeroConstantsAreErrors) {
     read(COORDINATES, ELEMENTS);

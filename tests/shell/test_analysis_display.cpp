@@ -15,6 +15,7 @@
 #include "platform/scripted/scripted_platform.h"
 #include "runtime/program_end.h"
 #include "shell/analysis_driver.h"
+#include "shell/drawing_loop.h"
 #include "shell/input_choice.h"
 #include "shell/menus.h"
 #include "shell/run_files.h"
@@ -67,7 +68,7 @@ protected:
         ShellState shell;
         shell.RUN_MODE = mode;
         shell.PROGRAM_NAME = "ORTELAN_SOLVERX";
-        shell.INPUT_FILE_NAME = (dir / "bridge.inp").string();
+        shell.INPUT_FILE_NAME = (dir / input).string();
         shell.RECENT_FILE_LIST_PATH = (dir / "recent").string();
         EXPECT_TRUE(parse_input_file_name(shell));
         WorkFileSet files;
@@ -101,6 +102,7 @@ protected:
     }
 
     TempDir dir;
+    std::string input = "bridge.inp";
     ExecutingPlatform* p = nullptr;
     InputChoice choice;
     Model model;
@@ -185,6 +187,66 @@ TEST_F(AnalysisDisplay, ExecuteChosenInTheViewHandsOverToTheCalculation) {
     EXPECT_EQ(read_file_bytes(results(".OUT")).size(), first_listing.size());
     EXPECT_EQ(read_file_bytes(results(".TEM")).rfind("OK FINISHED WIHOUT ERROR", 0), 0u);
     EXPECT_FALSE(request_flags().EXECUTE_REQUESTED.load());
+}
+
+// A grid input cannot be analysed yet: in interactive use the analysis ends
+// and the window keeps the reason for the user.
+TEST_F(AnalysisDisplay, GridInputEndsWithItsReasonLeftInTheWindow) {
+    input = "grid.abd";
+    write_file_bytes(dir / input, "GRID\r\n[GRID_COMMON]\r\n[END_GRID_COMMON]\r\n");
+    ASSERT_EQ(analyse(0), std::nullopt);
+    const std::vector<std::string> log = p->log();
+    const std::size_t reason = find_line(log, "write_line|1| *** 解析できません *** 格子入力 (*.abd)");
+    ASSERT_NE(reason, std::string::npos);
+    EXPECT_EQ(find_line(log, "clear_window|1", reason), std::string::npos);
+    EXPECT_NE(find_line(log, "status_text|どうぞ！", reason), std::string::npos);
+    EXPECT_NE(from_cp932(read_file_bytes(dir / "grid_計算結果" / "grid.CHK")).find(" *** 解析できません *** "),
+              std::string::npos);
+}
+
+// Every reload of results starts the views afresh: after a calculation the
+// girder diagrams start on the position after the last case of the new
+// count, the force view on component 7 and the displacement view on 3,
+// whatever the user chose while the earlier results were shown.
+TEST(ResultViews, EveryReloadStartsTheGirderDiagramsAfresh) {
+    auto previous = set_platform(std::make_unique<ScriptedPlatform>());
+    request_flags().reset();
+    ShellState shell;
+    WorkFileSet files;
+    Model m;
+    m.NUMBER_NODE = 1;
+    m.CASE_NAME.resize(8);
+    m.CASE_LABEL.resize(8);
+    for (int i = 1; i <= 8; ++i) m.CASE_NAME(i) = "CASE" + std::to_string(i);
+
+    std::vector<GirderViewSelection> seen;
+    DrawingLoopRun run;
+    run.services.read_stored_results = [](Model&, WorkFileSet&) {};  // the stored cases stay
+    // The deformation view comes first after a reload (no girders): note the
+    // diagram selections, change them as a user would, and stop.
+    run.services.show_deformation_view = [&](GraphicsState&, Model&, WorkFileSet&, int, ResultViewState& v) {
+        seen.push_back(v.FORCE_VIEW_SELECTION);
+        seen.push_back(v.DISP_VIEW_SELECTION);
+        v.FORCE_VIEW_SELECTION = {1, 2.0, 2.0, 1, 2};
+        v.DISP_VIEW_SELECTION = {1, 2.0, 2.0, 1, 5};
+        request_flags().STOP_REQUESTED.store(true);
+    };
+    for (int count : {2, 5}) {
+        m.NUMBER_CASE_NAME = count;
+        run.RESULTS_STATE = 1;
+        EXPECT_EQ(rerun_drawing_loop_after_calculation(shell, files, m, run), DrawingLoopEnd::AnalysisEnded);
+    }
+    ASSERT_EQ(seen.size(), 4u);
+    const struct { int case_selector, component; } expected[] = {{3, 7}, {3, 3}, {6, 7}, {6, 3}};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(seen[i].girder, 1) << i;
+        EXPECT_EQ(seen[i].vertical_factor, 1.0) << i;
+        EXPECT_EQ(seen[i].horizontal_divisor, 1.0) << i;
+        EXPECT_EQ(seen[i].case_selector, expected[i].case_selector) << i;
+        EXPECT_EQ(seen[i].component, expected[i].component) << i;
+    }
+    set_platform(std::move(previous));
+    request_flags().reset();
 }
 
 }  // namespace

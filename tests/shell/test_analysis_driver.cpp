@@ -165,6 +165,62 @@ TEST_F(StoredResults, CarriedLinesAreKeptForTheNextMarker) {
     EXPECT_EQ(run.MARKER_CARRIED_LINES, (std::vector<std::string>{"first", "second"}));
 }
 
+// ---------------------------------------------------------------- alignment file
+
+// The alignment file named by word 3 of the LINE_FILE record, beside the
+// input, against this input's completion time.
+struct AlignmentCase {
+    const char* what;
+    const char* word3;     // the extension word of the LINE_FILE record
+    const char* on_disk;   // the alignment file's name as it stands in the folder
+    const char* contents;  // "" gives an empty file
+    std::int64_t age;      // completion time minus the file's last write (s)
+    bool execute_before;   // a calculation is already requested
+    bool asked;
+};
+
+class AlignmentFile : public DriverTest, public ::testing::WithParamInterface<AlignmentCase> {};
+
+TEST_P(AlignmentFile, AsksInEveryModeWhenEmptyOrNewer) {
+    const AlignmentCase& c = GetParam();
+    write_file_bytes(dir / "clean.inp", std::string("TITLE\r\n[GRID_COMMON]\r\n  LINE_FILE_EXT_NAME, road, ") +
+                                            c.word3 + "\r\n[END_GRID_COMMON]\r\nLINE_FILE_EXT_NAME, x, LL2\r\n");
+    ASSERT_TRUE(files.input().open(dir / "clean.inp"));
+    write_file_bytes(dir / c.on_disk, c.contents);
+    AnalysisRun run;
+    run.COMPLETION_TIME = *file_write_time((dir / c.on_disk).string()) + c.age;
+    ShellState shell;
+    shell.RUN_MODE = 3;  // the question is asked in the command-line modes too
+    shell.INPUT_STEM = to_cp932((dir / "bridge").string());
+    request_flags().EXECUTE_REQUESTED.store(c.execute_before);
+    scripted->script_message_answer(MessageAnswer::Yes);
+    check_alignment_file(run, shell, files);
+    EXPECT_EQ(run.LINE_FILE_WORDS[1], "LINE_FILE_EXT_NAME");
+    EXPECT_EQ(run.LINE_FILE_WORDS[3], c.word3);
+    EXPECT_EQ(questions(), c.asked ? 1 : 0);
+    EXPECT_EQ(request_flags().EXECUTE_REQUESTED.load(), c.asked || c.execute_before);
+    if (c.asked) {
+        // The question names the file as it is found, then the advice (the
+        // log writes a line break as a backslash and "n").
+        const std::string expected =
+            "message_box| 再実行する<YES> 無視する <NO> |" + (dir / c.on_disk).string() +
+            "\\nはその他のプログラムに修正されましたので，\\n断面力解析を再実行することを推薦します!"
+            "|yes_no|information|";
+        EXPECT_NE(scripted->log_text().find(expected), std::string::npos) << scripted->log_text();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AlignmentFile,
+    ::testing::Values(AlignmentCase{"empty_li9_older_than_results", "LI9", "bridge.LI9", "", 10, false, true},
+                      AlignmentCase{"newer_ll2", "LL2", "bridge.LL2", "line\r\n", -1, false, true},
+                      AlignmentCase{"ll2_at_the_completion_time", "LL2", "bridge.LL2", "line\r\n", 0, false, false},
+                      AlignmentCase{"name_in_other_case", "LL2", "Bridge.ll2", "line\r\n", -1, false, true},
+                      AlignmentCase{"abl_never", "ABL", "bridge.ABL", "", -1, false, false},
+                      AlignmentCase{"none_never", "NONE", "bridge.NONE", "", -1, false, false},
+                      AlignmentCase{"calculation_already_requested", "LI9", "bridge.LI9", "", -1, true, false}),
+    [](const ::testing::TestParamInfo<AlignmentCase>& info) { return std::string(info.param.what); });
+
 // ---------------------------------------------------------------- companions and after-composite
 
 TEST_F(DriverTest, BeforeCompositeNameStaysBesideTheInput) {

@@ -181,6 +181,10 @@ TEST_F(EndToEnd, UnstableModelEndsWithStatusTwoNamingNodeAndDirection) {
     EXPECT_NE(chk.find(" 構造は不安定です．(方向 1～6 = X,Y,Z,θx,θy,θz)"), std::string::npos) << chk;
     EXPECT_NE(chk.find("     節点 = N"), std::string::npos);
     EXPECT_NE(r.output.find("方向 ="), std::string::npos) << r.output;
+    // The window repeats the listing's first two records as they stand
+    // there (free format: one blank before the report's own leading blank).
+    EXPECT_NE(r.output.find("\n  構造は不安定です．(方向 1～6 = X,Y,Z,θx,θy,θz)\n      節点 = N"), std::string::npos)
+        << r.output;
     EXPECT_EQ(read_file_bytes(results(".TEM")).rfind("Begin to calculate", 0), 0u);
 }
 
