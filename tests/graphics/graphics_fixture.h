@@ -11,18 +11,14 @@
 #include "graphics/font_dialog.h"
 #include "graphics/graphics_state.h"
 #include "model/model.h"
-#include "model/request_flags.h"
-#include "platform/scripted/scripted_platform.h"
+#include "support/scripted_fixture.h"
 
 namespace ortelan::test {
 
-class GraphicsTest : public ::testing::Test {
+class GraphicsTest : public ScriptedFixture {
 protected:
     void SetUp() override {
-        request_flags().reset();
-        auto sp = std::make_unique<ScriptedPlatform>();
-        p = sp.get();
-        set_platform(std::move(sp));
+        ScriptedFixture::SetUp();
         gs.TEXT_WINDOW_UNIT = 1;
         gs.WINDOW_CONFIG = {1024, 768, 48, 128};
         gs.VIEW_PIXEL_WIDTH = 1024;
@@ -36,32 +32,23 @@ protected:
             gs.FONT_SETTING[static_cast<std::size_t>(k)].FONT_SPEC =
                 "'t'Times New Roman''h" + font_height_text(heights[k], false) + "'";
         }
-        p->open_text_window(1, "input");
+        scripted->open_text_window(1, "input");
     }
-    void TearDown() override {
-        set_platform(nullptr);
-        request_flags().reset();
-    }
-    // Drawing calls on window 1 that begin with `prefix`.
+    // Drawing calls on window 1 that begin with `prefix` (here in place of the
+    // fixture's log lines of one call).
     std::vector<std::string> calls(const std::string& prefix) const {
-        std::vector<std::string> out;
-        for (const auto& l : p->drawings(1))
-            if (l.rfind(prefix, 0) == 0) out.push_back(l);
-        return out;
+        return lines_beginning(scripted->drawings(1), prefix);
     }
+    // Log lines that begin with `prefix`.
     std::vector<std::string> log_calls(const std::string& prefix) const {
-        std::vector<std::string> out;
-        for (const auto& l : p->log())
-            if (l.rfind(prefix, 0) == 0) out.push_back(l);
-        return out;
+        return lines_beginning(scripted->log(), prefix);
     }
     bool drew_text(const std::string& utf8) const {
-        for (const auto& l : p->drawings(1))
+        for (const auto& l : scripted->drawings(1))
             if (l == "draw_text|1|" + utf8) return true;
         return false;
     }
 
-    ScriptedPlatform* p = nullptr;
     GraphicsState gs;
 };
 

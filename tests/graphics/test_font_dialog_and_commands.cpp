@@ -32,7 +32,7 @@ TEST_F(FontDialog, SizeFaceAndColourAnswers) {
     for (const Case& c : cases) {
         gs.WINDOW_CONFIG.pixel_height = c.config_height;
         request_flags().Set_font_size_NODE_is_Selected.store(true);
-        for (const char* answer : {c.size, c.face, c.colour}) p->script_typed_line(std::string(answer));
+        for (const char* answer : {c.size, c.face, c.colour}) scripted->script_typed_line(std::string(answer));
         edit_font_and_colour(gs);
         const FontSetting& node = gs.FONT_SETTING[FONT_NODE_NUMBERS];
         EXPECT_EQ(node.FONT_SPEC, c.spec) << c.size;
@@ -48,9 +48,9 @@ TEST_F(FontDialog, UnreadableSizeKeepsTheTargetsOwnHeightAndItalic) {
     FontSetting& axes = gs.FONT_SETTING[FONT_AXES];
     axes = {"'t'Arial''h00030i'", 30, 4, true, 3};
     request_flags().Set_font_size_XYZ_is_Selected.store(true);
-    p->script_typed_line(std::string("big"));
-    p->script_typed_line(std::string("3"));
-    p->script_typed_line(std::nullopt);  // the colour cannot be read: it stays
+    scripted->script_typed_line(std::string("big"));
+    scripted->script_typed_line(std::string("3"));
+    scripted->script_typed_line(std::nullopt);  // the colour cannot be read: it stays
     edit_font_and_colour(gs);
     EXPECT_EQ(axes.FONT_SPEC, "'t'Arial''h00030i'");
     EXPECT_EQ(axes.FONT_HEIGHT, 30);
@@ -60,7 +60,7 @@ TEST_F(FontDialog, UnreadableSizeKeepsTheTargetsOwnHeightAndItalic) {
 
 TEST_F(FontDialog, CommonEntryWithoutTargetAndFaceOneByItsReportedName) {
     gs.LAST_DISPLAY_COMMAND = "DISPLAY_ALL_is_Selected";
-    for (const char* answer : {"-10", "1", "3"}) p->script_typed_line(std::string(answer));
+    for (const char* answer : {"-10", "1", "3"}) scripted->script_typed_line(std::string(answer));
     edit_font_and_colour(gs);
     // The scripted window reports its default face for font number 1.
     EXPECT_EQ(gs.FONT_SETTING[FONT_COMMON].FONT_SPEC, "'t'Courier New''h00020i'");
@@ -138,8 +138,8 @@ TEST_F(DisplayCommands, TurnsAreUndoneNewestFirstWithoutNewEntries) {
 
 TEST_F(DisplayCommands, TypedInputThatDoesNotReadKeepsTheView) {
     request(DISPLAY_VIEW_POINT_is_Selected);
-    p->script_typed_line(std::string("0 0 0"));  // a readable zero vector is asked again
-    p->script_typed_line(std::string("x y"));    // text that does not read cancels
+    scripted->script_typed_line(std::string("0 0 0"));  // a readable zero vector is asked again
+    scripted->script_typed_line(std::string("x y"));    // text that does not read cancels
     pass();
     EXPECT_EQ(v.view, (Vector3{1, 1, 1}));
     request(DISPLAY_VIEW_POINT_is_Selected);
@@ -149,7 +149,7 @@ TEST_F(DisplayCommands, TypedInputThatDoesNotReadKeepsTheView) {
     EXPECT_DOUBLE_EQ(v.zoom, 0.6);
     EXPECT_TRUE(v.history.empty());
     request(DISPLAY_VIEW_POINT_is_Selected);
-    p->script_typed_line(std::string("2,0,0"));
+    scripted->script_typed_line(std::string("2,0,0"));
     pass();
     EXPECT_EQ(v.view, (Vector3{2, 0, 0}));
 }
@@ -159,7 +159,7 @@ TEST_F(DisplayCommands, RefusedZoomAndRepeatOfTheLastCommand) {
     request(DISPLAY_ZOOM_IN_Scale_is_Selected);
     pass();
     EXPECT_DOUBLE_EQ(v.zoom, 0.6);
-    EXPECT_EQ(p->lines(1).back(), test::sj(" Zoom_Scale入力値が大きすぎる．< 0"));
+    EXPECT_EQ(scripted->lines(1).back(), test::sj(" Zoom_Scale入力値が大きすぎる．< 0"));
 
     for (const char* last : {"nothing", "Stop_Calculation_is_Selected"}) {
         gs.LAST_DISPLAY_COMMAND = last;

@@ -41,7 +41,7 @@ TEST_F(ModelDrawing, ElementsSupportsHingesAndNumbersOnceTheirFontsAreEnlarged) 
               1);  // element 20's hinge at end I
     EXPECT_TRUE(calls("draw_text").empty());  // numbers start at a height of 1 pixel
 
-    p->clear_window(1);
+    scripted->clear_window(1);
     gs.FONT_SETTING[FONT_NODE_NUMBERS].FONT_SPEC = "'t'Arial''h00012'";
     gs.FONT_SETTING[FONT_ELEMENT_NUMBERS].FONT_SPEC = "'t'Arial''h00012'";
     draw(*m);
@@ -99,7 +99,7 @@ class ModelView : public test::GraphicsTest {
 protected:
     std::vector<std::string> titles() const {
         std::vector<std::string> out;
-        for (const auto& l : p->log())
+        for (const auto& l : scripted->log())
             if (l.find("SCALE=") != l.npos) out.push_back(l.substr(l.find("SCALE=") + 6));
         return out;
     }
@@ -110,10 +110,10 @@ TEST_F(ModelView, ZoomRectanglePreviousScreenAndTheStopWhenNobodyIsLeft) {
     auto m = test::make_portal_frame();
     request_flags().INPUT_OPEN.store(true);
     // A left drag over 200 x 200 pixels, then a right double click.
-    p->script_mouse_event(MouseEvent::Move, 100, 100, MOUSE_KEY_LEFT);
-    p->script_mouse_event(MouseEvent::Move, 300, 300, MOUSE_KEY_LEFT);
-    p->script_mouse_event(MouseEvent::LeftUp, 300, 300);
-    p->script_mouse_event(MouseEvent::RightDouble, 300, 300);
+    scripted->script_mouse_event(MouseEvent::Move, 100, 100, MOUSE_KEY_LEFT);
+    scripted->script_mouse_event(MouseEvent::Move, 300, 300, MOUSE_KEY_LEFT);
+    scripted->script_mouse_event(MouseEvent::LeftUp, 300, 300);
+    scripted->script_mouse_event(MouseEvent::RightDouble, 300, 300);
     show_model_view(gs, *m, files, ModelViewRun{0, true});
 
     // 768 / 200 is the tighter of the two factors.
@@ -121,15 +121,16 @@ TEST_F(ModelView, ZoomRectanglePreviousScreenAndTheStopWhenNobodyIsLeft) {
     // The script ran out: the view took the stop path.
     EXPECT_TRUE(request_flags().STOP_REQUESTED.load());
     EXPECT_FALSE(request_flags().INPUT_OPEN.load());
-    EXPECT_EQ(p->lines(1).back(), " Terminated  by user");
+    EXPECT_EQ(scripted->lines(1).back(), " Terminated  by user");
     EXPECT_EQ(gs.LAST_DISPLAY_COMMAND, "Stop_Calculation_is_Selected");
-    EXPECT_EQ(p->log_text().rfind("set_menu_enabled|3|0|"), p->log_text().rfind("set_menu_enabled|3|0|greyed"));
+    EXPECT_EQ(scripted->log_text().rfind("set_menu_enabled|3|0|"),
+              scripted->log_text().rfind("set_menu_enabled|3|0|greyed"));
 }
 
 TEST_F(ModelView, WakeWithoutEventWaitsAgainAndIsNeverTakenForAPoint) {
     auto m = test::make_portal_frame();
     request_flags().INPUT_OPEN.store(true);
-    p->script_mouse_wake();
+    scripted->script_mouse_wake();
     show_model_view(gs, *m, files, ModelViewRun{0, true});
     const auto waits = log_calls("wait_mouse");
     ASSERT_EQ(waits.size(), 2u);
@@ -156,8 +157,8 @@ TEST_F(ModelView, ControlButtonsTurnIntoRequestsByClickMode) {
     // Button 11 spans ten text columns from 10 buttons' widths in: pixels
     // 810..890; its right half with the left button zooms in, its left half
     // with the right button resets.
-    p->script_mouse_event(MouseEvent::LeftUp, 880, 8);
-    p->script_mouse_event(MouseEvent::RightUp, 815, 8);
+    scripted->script_mouse_event(MouseEvent::LeftUp, 880, 8);
+    scripted->script_mouse_event(MouseEvent::RightUp, 815, 8);
     show_model_view(gs, *m, files, ModelViewRun{0, true});
     EXPECT_EQ(titles(), (std::vector<std::string>{"1.00", "1.25", "1.00"}));
     EXPECT_FALSE(request_flags().BUTTON_ON[11].load());
@@ -172,7 +173,7 @@ TEST_F(ModelView, ButtonRowSpansAWindowThatOutgrewItsConfiguration) {
     auto m = test::make_portal_frame();
     request_flags().INPUT_OPEN.store(true);
     gs.buttons.BUTTON_LABEL[11] = "Scale";
-    p->script_mouse_event(MouseEvent::LeftUp, 880, 8);
+    scripted->script_mouse_event(MouseEvent::LeftUp, 880, 8);
     show_model_view(gs, *m, files, ModelViewRun{0, true});
     EXPECT_EQ(titles(), (std::vector<std::string>{"1.00", "1.25"}));
     const auto viewports = log_calls("set_viewport|1|");

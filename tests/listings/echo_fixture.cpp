@@ -42,25 +42,11 @@ std::vector<std::string> split_records(const std::string& bytes) {
 }
 
 void ListingFixture::SetUp() {
-    auto p = std::make_unique<ScriptedPlatform>();
-    scripted = p.get();
-    previous = set_platform(std::move(p));
-    request_flags().reset();
+    ScriptedFixture::SetUp();
     files.RESULTS_FOLDER = dir.path();
-    for (int k : {WF_OUT, WF_CHK}) {
-        files.WORK_FILE_NAME[static_cast<std::size_t>(k)] = dir / ("bridge" + std::string(work_file_extension(k)));
-        files.WORK_FILE_NAME_TEXT[static_cast<std::size_t>(k)] =
-            files.WORK_FILE_NAME[static_cast<std::size_t>(k)].string();
-        ASSERT_TRUE(files.text(k).open(files.WORK_FILE_NAME[static_cast<std::size_t>(k)]));
-    }
+    ASSERT_NO_FATAL_FAILURE(open_members("bridge", {WF_OUT, WF_CHK}));
     run.TITLE = "  BRIDGE TITLE  ";
     run.INPUT_BASE_NAME = "bridge";
-}
-
-void ListingFixture::TearDown() {
-    files.close_all();
-    set_platform(std::move(previous));
-    request_flags().reset();
 }
 
 std::vector<std::string> ListingFixture::records_of(const std::filesystem::path& p) {
@@ -75,13 +61,6 @@ std::vector<std::string> ListingFixture::chk_records() {
     return records_of(files.WORK_FILE_NAME[WF_CHK]);
 }
 std::vector<std::string> ListingFixture::geo_records() { return records_of(dir / "bridge.GEO"); }
-
-std::vector<std::string> ListingFixture::calls(const std::string& call) const {
-    std::vector<std::string> out;
-    for (const auto& l : scripted->log())
-        if (l.rfind(call + "|", 0) == 0) out.push_back(l);
-    return out;
-}
 
 std::vector<std::string> records_between(const std::vector<std::string>& records, const std::string& first,
                                          const std::string& stop) {

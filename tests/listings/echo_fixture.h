@@ -10,11 +10,10 @@
 
 #include "listings/input_echo.h"
 #include "model/model.h"
-#include "model/request_flags.h"
 #include "model/work_files.h"
-#include "platform/scripted/scripted_platform.h"
 #include "runtime/cp932.h"
 #include "runtime/workfile.h"
+#include "support/scripted_fixture.h"
 #include "support/test_support.h"
 
 namespace ortelan::test {
@@ -105,23 +104,17 @@ std::vector<std::string> split_records(const std::string& bytes);
 // A fixture with the scripted platform installed and the listing (.OUT) and
 // check listing (.CHK) of a run open in a temporary folder, which is also the
 // results folder.
-class ListingFixture : public ::testing::Test {
+class ListingFixture : public ScriptedFixture {
 protected:
     void SetUp() override;
-    void TearDown() override;
 
     // The records of a file of the results folder.
     std::vector<std::string> records_of(const std::filesystem::path& p);
     std::vector<std::string> out_records();
     std::vector<std::string> chk_records();
     std::vector<std::string> geo_records();
-    std::vector<std::string> calls(const std::string& call) const;
 
-    TempDir dir;
-    WorkFileSet files;
     InputEchoRun run;
-    ScriptedPlatform* scripted = nullptr;
-    std::unique_ptr<Platform> previous;
 };
 
 // The listing's records from `first` on up to (not including) the first

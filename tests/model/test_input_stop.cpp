@@ -2,16 +2,15 @@
 // an input error and the output-file open with its retry box.
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <filesystem>
 #include <string>
-#include <vector>
 
 #include "model/input_stop.h"
 #include "model/output_retry.h"
 #include "model/request_flags.h"
-#include "platform/scripted/scripted_platform.h"
 #include "runtime/cp932.h"
 #include "runtime/program_end.h"
+#include "support/scripted_fixture.h"
 #include "support/test_support.h"
 
 namespace ortelan {
@@ -19,39 +18,12 @@ namespace {
 
 using test::read_file_bytes;
 using test::sj;
-using test::TempDir;
 using test::write_file_bytes;
 
-class FailureHelpers : public ::testing::Test {
-protected:
-    void SetUp() override {
-        auto p = std::make_unique<ScriptedPlatform>();
-        scripted = p.get();
-        previous = set_platform(std::move(p));
-        request_flags().reset();
-    }
-    void TearDown() override {
-        set_platform(std::move(previous));
-        request_flags().reset();
-    }
-    // The log lines that begin with `call|`.
-    std::vector<std::string> calls(const std::string& call) const {
-        std::vector<std::string> out;
-        for (const auto& l : scripted->log())
-            if (l.rfind(call + "|", 0) == 0) out.push_back(l);
-        return out;
-    }
-
-    TempDir dir;
-    ScriptedPlatform* scripted = nullptr;
-    std::unique_ptr<Platform> previous;
-};
+class FailureHelpers : public test::ScriptedFixture {};
 
 TEST_F(FailureHelpers, InputStopShowsTheBoxOpensTheListingAndEndsWithStatus1) {
-    WorkFileSet files;
-    files.WORK_FILE_NAME[WF_CHK] = dir / "bridge.CHK";
-    files.WORK_FILE_NAME_TEXT[WF_CHK] = (dir / "bridge.CHK").string();
-    ASSERT_TRUE(files.chk().open(files.WORK_FILE_NAME[WF_CHK]));
+    ASSERT_NO_FATAL_FAILURE(open_members("bridge", {WF_CHK}));
     files.chk().write_line(" Unknown input in 122");
     request_flags().FRAME_CLOSE_ALLOWED.store(false);  // a calculation was running
 

@@ -2,15 +2,12 @@
 // the stop after too many errors.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "model/lookup.h"
-#include "model/request_flags.h"
-#include "platform/scripted/scripted_platform.h"
 #include "runtime/program_end.h"
-#include "support/test_support.h"
+#include "support/scripted_fixture.h"
 
 namespace ortelan {
 namespace {
@@ -32,36 +29,16 @@ TEST(FindIntegerIndex, FirstPositionWithinTheCount) {
     EXPECT_EQ(find_integer_index(-3, t, 5), -1);
 }
 
-class FindNodeIndex : public ::testing::Test {
+class FindNodeIndex : public test::ScriptedFixture {
 protected:
     void SetUp() override {
-        auto p = std::make_unique<ScriptedPlatform>();
-        scripted = p.get();
-        previous = set_platform(std::move(p));
-        request_flags().reset();
-        files.WORK_FILE_NAME[WF_CHK] = dir / "bridge.CHK";
-        files.WORK_FILE_NAME_TEXT[WF_CHK] = (dir / "bridge.CHK").string();
-        ASSERT_TRUE(files.chk().open(files.WORK_FILE_NAME[WF_CHK]));
-    }
-    void TearDown() override {
-        files.close_all();
-        set_platform(std::move(previous));
-        request_flags().reset();
-    }
-    std::vector<std::string> chk_lines() {
-        files.chk().flush();
-        std::vector<std::string> lines;
-        read_text_lines(files.WORK_FILE_NAME[WF_CHK], lines);
-        return lines;
+        ScriptedFixture::SetUp();
+        open_members("bridge", {WF_CHK});
     }
     std::int32_t look(std::int32_t number, std::int32_t owner, std::int32_t& errors) {
         return find_node_index(files, 3, nodes, number, "GIRDER-1", errors, " Error in [ELEMENT]   ", owner);
     }
 
-    test::TempDir dir;
-    WorkFileSet files;
-    ScriptedPlatform* scripted = nullptr;
-    std::unique_ptr<Platform> previous;
     Vec<std::int32_t> nodes = table({101, 205, 101});
 };
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/scripted/scripted_platform.h"
 #include "runtime/cp932.h"
+#include "support/scripted_fixture.h"
 #include "support/test_support.h"
 
 namespace ortelan {
@@ -91,9 +91,8 @@ TEST(StatusProgress, LongTextIsCutOnACharacterBoundary) {
 }
 
 TEST(StatusProgress, ShowsTheLineInTheStatusBarAtTheWindowWidth) {
-    auto owned = std::make_unique<ScriptedPlatform>();
-    ScriptedPlatform& p = *owned;
-    set_platform(std::move(owned));
+    test::ScriptedPlatformScope scope;
+    ScriptedPlatform& p = scope.get();
     p.set_window_size(WindowSize{800, 600, 30, 100});
 
     std::string text = sj("読み込み中：");
@@ -105,7 +104,6 @@ TEST(StatusProgress, ShowsTheLineInTheStatusBarAtTheWindowWidth) {
     // A plain state text is shown as it is; a temporary works too.
     show_status_progress(3, -1, std::string_view("Filename = x.abd"));
     EXPECT_EQ(p.progress_text(), "Filename = x.abd");
-    set_platform(nullptr);
 }
 
 }  // namespace

@@ -5,37 +5,21 @@
 // answers the fatal stop's box.
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "model/model.h"
-#include "model/request_flags.h"
 #include "model/work_files.h"
 #include "model_input/block_frame.h"
-#include "platform/scripted/scripted_platform.h"
 #include "runtime/cp932.h"
-#include "runtime/program_end.h"
+#include "support/scripted_fixture.h"
 #include "support/test_support.h"
 
 namespace ortelan::test {
 
-class ModelReading : public ::testing::Test {
+class ModelReading : public ScriptedFixture {
 protected:
-    void SetUp() override {
-        auto p = std::make_unique<ScriptedPlatform>();
-        scripted = p.get();
-        previous = set_platform(std::move(p));
-        request_flags().reset();
-    }
-    void TearDown() override {
-        files.close_all();
-        set_platform(std::move(previous));
-        request_flags().reset();
-    }
-
     // Capacities as the pre-scan would give them, and the tables.
     void size_model(std::int32_t nodes, std::int32_t elements, std::int32_t springs = 1, std::int32_t cases = 1) {
         model.MAX_NODE = nodes;
@@ -59,16 +43,8 @@ protected:
     void open_input(std::string_view utf8_text) { open_input_bytes(to_cp932(utf8_text)); }
     void open_input_bytes(std::string_view cp932_text) {
         write_file_bytes(dir / "bridge_KOVA_ABD.inn", cp932_text);
-        const struct {
-            int member;
-            const char* name;
-        } members[] = {{WF_INPUT, "bridge_KOVA_ABD.inn"}, {WF_OUT, "bridge.OUT"}, {WF_CHK, "bridge.CHK"},
-                       {WF_TEM, "bridge.TEM"}};
-        for (const auto& mem : members) {
-            files.WORK_FILE_NAME[mem.member] = dir / mem.name;
-            files.WORK_FILE_NAME_TEXT[mem.member] = (dir / mem.name).string();
-            ASSERT_TRUE(files.text(mem.member).open(dir / mem.name));
-        }
+        ASSERT_NO_FATAL_FAILURE(open_member(WF_INPUT, dir / "bridge_KOVA_ABD.inn"));
+        ASSERT_NO_FATAL_FAILURE(open_members("bridge", {WF_OUT, WF_CHK, WF_TEM}));
         files.TEXT_WINDOW_UNIT = 1;
     }
 
@@ -81,31 +57,11 @@ protected:
     std::string tem_text() { return text_of(WF_TEM); }
     std::string out_text() { return text_of(WF_OUT); }
 
-    // Runs `step`; the exit status when it ended the program, -1 when it
-    // returned.
-    int exit_status_of(const std::function<void()>& step) {
-        try {
-            step();
-        } catch (const ProgramEnd& e) {
-            return e.status();
-        }
-        return -1;
-    }
-
     // The message boxes shown, as the scripted log has them.
-    std::vector<std::string> boxes() const {
-        std::vector<std::string> out;
-        for (const auto& l : scripted->log())
-            if (l.rfind("message_box|", 0) == 0) out.push_back(l);
-        return out;
-    }
+    std::vector<std::string> boxes() const { return calls("message_box"); }
 
-    TempDir dir;
     Model model;
-    WorkFileSet files;
     GeneralModelReadState state;
-    ScriptedPlatform* scripted = nullptr;
-    std::unique_ptr<Platform> previous;
 };
 
 // Number of times `part` occurs in `text`.

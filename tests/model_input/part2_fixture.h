@@ -5,18 +5,15 @@
 // input stop.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "model/model.h"
-#include "model/request_flags.h"
 #include "model/work_files.h"
-#include "platform/scripted/scripted_platform.h"
 #include "runtime/cp932.h"
-#include "runtime/program_end.h"
 #include "runtime/workfile.h"
+#include "support/scripted_fixture.h"
 #include "support/test_support.h"
 
 namespace ortelan::test {
@@ -56,25 +53,12 @@ inline std::unique_ptr<Model> make_beam_model(int max_load_case = 8, int max_loc
     return m;
 }
 
-class Part2Fixture : public ::testing::Test {
+class Part2Fixture : public ScriptedFixture {
 protected:
     void SetUp() override {
-        auto p = std::make_unique<ScriptedPlatform>();
-        scripted = p.get();
-        previous = set_platform(std::move(p));
-        request_flags().reset();
-        for (int k : {int(WF_CHK), int(WF_TEM)}) {
-            const auto path = dir / (k == WF_CHK ? "beam.CHK" : "beam.TEM");
-            files.WORK_FILE_NAME[static_cast<std::size_t>(k)] = path;
-            files.WORK_FILE_NAME_TEXT[static_cast<std::size_t>(k)] = path.string();
-            ASSERT_TRUE(files.text(k).open(path));
-        }
+        ScriptedFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(open_members("beam", {WF_CHK, WF_TEM}));
         files.TEXT_WINDOW_UNIT = 1;
-    }
-    void TearDown() override {
-        files.close_all();
-        set_platform(std::move(previous));
-        request_flags().reset();
     }
 
     // Writes the cleaned input (given in UTF-8, stored as CP932) and opens it
@@ -89,42 +73,17 @@ protected:
 
     // The lines of member k so far, in UTF-8.
     std::vector<std::string> lines_of(int k) {
-        files.text(k).flush();
-        std::vector<std::string> raw;
-        read_text_lines(files.WORK_FILE_NAME[static_cast<std::size_t>(k)], raw);
         std::vector<std::string> out;
-        for (const auto& l : raw) out.push_back(from_cp932(l));
+        for (const auto& l : member_lines(k)) out.push_back(from_cp932(l));
         return out;
     }
+    // The check listing's lines in UTF-8 (in place of the fixture's bytes).
     std::vector<std::string> chk_lines() { return lines_of(WF_CHK); }
     std::string chk_text() {
         std::string t;
         for (const auto& l : chk_lines()) t += l + "\n";
         return t;
     }
-
-    // Runs f; the exit status when it ended the program, else -1.
-    int exit_status_of(const std::function<void()>& f) {
-        try {
-            f();
-        } catch (const ProgramEnd& e) {
-            return e.status();
-        }
-        return -1;
-    }
-
-    // The scripted log lines that begin with `call|`.
-    std::vector<std::string> calls(const std::string& call) const {
-        std::vector<std::string> out;
-        for (const auto& l : scripted->log())
-            if (l.rfind(call + "|", 0) == 0) out.push_back(l);
-        return out;
-    }
-
-    TempDir dir;
-    WorkFileSet files;
-    ScriptedPlatform* scripted = nullptr;
-    std::unique_ptr<Platform> previous;
 };
 
 }  // namespace ortelan::test

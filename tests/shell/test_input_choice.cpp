@@ -7,9 +7,9 @@
 #include <filesystem>
 
 #include "model/request_flags.h"
-#include "platform/scripted/scripted_platform.h"
 #include "runtime/cp932.h"
 #include "shell/menus.h"
+#include "support/scripted_fixture.h"
 #include "support/test_support.h"
 
 namespace ortelan {
@@ -17,27 +17,15 @@ namespace {
 
 using test::read_file_bytes;
 using test::sj;
-using test::TempDir;
 using test::write_file_bytes;
 namespace fs = std::filesystem;
 
-class InputChoiceTest : public ::testing::Test {
+class InputChoiceTest : public test::ScriptedFixture {
 protected:
     void SetUp() override {
-        request_flags().reset();
-        if (const char* old = std::getenv("XDG_CONFIG_HOME")) saved_config_ = old;
-        ::setenv("XDG_CONFIG_HOME", (dir / "cfg").c_str(), 1);
-        auto owned = std::make_unique<ScriptedPlatform>();
-        p = owned.get();
-        set_platform(std::move(owned));
+        ScriptedFixture::SetUp();
         INITIALSETTINGS(choice);
-        p->clear_log();
-    }
-    void TearDown() override {
-        set_platform(nullptr);
-        request_flags().reset();
-        if (saved_config_) ::setenv("XDG_CONFIG_HOME", saved_config_->c_str(), 1);
-        else ::unsetenv("XDG_CONFIG_HOME");
+        scripted->clear_log();
     }
 
     std::string folder() const { return dir.path().string(); }
@@ -45,7 +33,7 @@ protected:
     // The message boxes of the log, as "caption|text".
     std::vector<std::string> boxes() const {
         std::vector<std::string> found;
-        for (const std::string& line : p->log())
+        for (const std::string& line : scripted->log())
             if (line.rfind("message_box|", 0) == 0) {
                 const auto a = line.find('|', 12);
                 const auto b = line.find('|', a + 1);
@@ -55,16 +43,14 @@ protected:
     }
     std::vector<std::string> file_items() const {
         std::vector<std::string> items;
-        const auto menus = p->menus();
+        const auto menus = scripted->menus();
         for (std::size_t i = FIRST_RECENT_FILE_ITEM - 1; i < menus[MENU_FILE - 1].items.size(); ++i)
             items.push_back(menus[MENU_FILE - 1].items[i].text);
         return items;
     }
 
-    TempDir dir;
-    ScriptedPlatform* p = nullptr;
+    test::ConfigHome config_home{dir / "cfg"};
     InputChoice choice;
-    std::optional<std::string> saved_config_;
 };
 
 // ---------------------------------------------------------------- name check
@@ -78,10 +64,10 @@ TEST_F(InputChoiceTest, OpenAcceptsTheThreeKindsInAnyCase) {
     for (const Case& c : {Case{"Bridge.ABD", ".ABD", InputKind::Grid}, Case{"bridge.Inp", ".Inp", InputKind::GeneralModel},
                           Case{"deck.uCg", ".uCg", InputKind::CardImageGrid}}) {
         request_flags().reset();
-        p->clear_log();
+        scripted->clear_log();
         const std::string path = folder() + "/sub/" + c.name;
-        p->script_file_choice(path);
-        ASSERT_TRUE(p->choose_menu(MENU_FILE, 1));
+        scripted->script_file_choice(path);
+        ASSERT_TRUE(scripted->choose_menu(MENU_FILE, 1));
         EXPECT_TRUE(boxes().empty()) << c.name;
         EXPECT_TRUE(request_flags().FILE_CHOSEN.load()) << c.name;
 
@@ -103,15 +89,15 @@ TEST_F(InputChoiceTest, OpenAcceptsTheThreeKindsInAnyCase) {
 TEST_F(InputChoiceTest, OpenRefusesOtherExtensionsWithTheInputErrorBox) {
     for (const char* name : {"notes.txt", "bridge.inpx", "bridge", "Bridge.ab"}) {
         request_flags().reset();
-        p->clear_log();
+        scripted->clear_log();
         const std::string path = folder() + "/" + name;
-        p->script_file_choice(path);
-        ASSERT_TRUE(p->choose_menu(MENU_FILE, 1));
+        scripted->script_file_choice(path);
+        ASSERT_TRUE(scripted->choose_menu(MENU_FILE, 1));
         const auto found = boxes();
         ASSERT_EQ(found.size(), 1u) << name;
         EXPECT_EQ(found[0], "入力 Error|入力ファイル名 (*.INP)を確認してください !" + path + " ") << name;
-        EXPECT_NE(p->log_text().find("|ok|stop|"), std::string::npos);
-        EXPECT_EQ(from_cp932(p->status_text()), "どうぞ！");
+        EXPECT_NE(scripted->log_text().find("|ok|stop|"), std::string::npos);
+        EXPECT_EQ(from_cp932(scripted->status_text()), "どうぞ！");
         EXPECT_FALSE(request_flags().FILE_CHOSEN.load());
         EXPECT_FALSE(request_flags().INPUT_OPEN.load());
         ShellState shell;
@@ -120,10 +106,10 @@ TEST_F(InputChoiceTest, OpenRefusesOtherExtensionsWithTheInputErrorBox) {
 }
 
 TEST_F(InputChoiceTest, BaseNameWithAsteriskIsIgnoredWithoutAWord) {
-    p->script_file_choice(folder() + "/*.inp; *.abd; *.ucg");
-    ASSERT_TRUE(p->choose_menu(MENU_FILE, 1));
-    p->script_file_choice(folder() + "/br*dge.abd");
-    ASSERT_TRUE(p->choose_menu(MENU_FILE, 1));
+    scripted->script_file_choice(folder() + "/*.inp; *.abd; *.ucg");
+    ASSERT_TRUE(scripted->choose_menu(MENU_FILE, 1));
+    scripted->script_file_choice(folder() + "/br*dge.abd");
+    ASSERT_TRUE(scripted->choose_menu(MENU_FILE, 1));
     EXPECT_TRUE(boxes().empty());
     EXPECT_FALSE(request_flags().FILE_CHOSEN.load());
     ShellState shell;
@@ -173,24 +159,24 @@ TEST_F(InputChoiceTest, DialogShowsTitleFiltersAndKeepsItsNameText) {
     shell.RECENT_FILES[1] = recent;
     choice.publish_recent_folder(shell);
 
-    p->script_file_choice(std::nullopt);
-    ASSERT_TRUE(p->choose_menu(MENU_FILE, 1));
-    EXPECT_NE(p->log_text().find("open_file_dialog|Input Your Filename|" + folder() +
-                                 "/jobs/*.inp; *.abd; *.ucg|"
-                                 "All Input Files(*.inp; *.abd; *.ucg) = *.inp;*.abd;*.ucg / "
-                                 "Input Files(*.inp) = *.inp / GRID_ABD Files (*.abd) = *.abd / "
-                                 "GRID_UCG Files (*.ucg) = *.ucg / All Files (*.*) = *.*|=cancel"),
+    scripted->script_file_choice(std::nullopt);
+    ASSERT_TRUE(scripted->choose_menu(MENU_FILE, 1));
+    EXPECT_NE(scripted->log_text().find("open_file_dialog|Input Your Filename|" + folder() +
+                                        "/jobs/*.inp; *.abd; *.ucg|"
+                                        "All Input Files(*.inp; *.abd; *.ucg) = *.inp;*.abd;*.ucg / "
+                                        "Input Files(*.inp) = *.inp / GRID_ABD Files (*.abd) = *.abd / "
+                                        "GRID_UCG Files (*.ucg) = *.ucg / All Files (*.*) = *.*|=cancel"),
               std::string::npos)
-        << p->log_text();
+        << scripted->log_text();
 
     const std::string chosen = folder() + "/x/new.inp";
-    p->script_file_choice(chosen);
-    ASSERT_TRUE(p->choose_menu(MENU_FILE, 1));
+    scripted->script_file_choice(chosen);
+    ASSERT_TRUE(scripted->choose_menu(MENU_FILE, 1));
     EXPECT_EQ(choice.dialog_name_text(), chosen);
-    p->script_file_choice(std::nullopt);
-    p->clear_log();
-    ASSERT_TRUE(p->choose_menu(MENU_FILE, 1));
-    EXPECT_NE(p->log_text().find("open_file_dialog|Input Your Filename|" + chosen + "|"), std::string::npos);
+    scripted->script_file_choice(std::nullopt);
+    scripted->clear_log();
+    ASSERT_TRUE(scripted->choose_menu(MENU_FILE, 1));
+    EXPECT_NE(scripted->log_text().find("open_file_dialog|Input Your Filename|" + chosen + "|"), std::string::npos);
     // Cancel withdraws the choice that was still waiting.
     EXPECT_FALSE(request_flags().FILE_CHOSEN.load());
     EXPECT_FALSE(take_dialog_choice(shell, choice));
@@ -242,10 +228,7 @@ TEST_F(InputChoiceTest, RecentFileListIsReadRepairedAndShown) {
         fs::create_directories(config());
         const fs::path list = config() / RECENT_FILE_LIST_NAME;
         write_file_bytes(list, c.content);
-        set_platform(nullptr);
-        auto owned = std::make_unique<ScriptedPlatform>();
-        p = owned.get();
-        set_platform(std::move(owned));
+        install_scripted();
         InputChoice fresh;
         INITIALSETTINGS(fresh);
         ShellState shell;
@@ -267,7 +250,7 @@ TEST_F(InputChoiceTest, LongRecentPathShowsItsFirst128BytesAndIsUsedWhole) {
     open_main_window_and_recent_files(shell, choice, false);
     EXPECT_EQ(file_items(), std::vector<std::string>{path.substr(0, 128) + " "});
     EXPECT_EQ(shell.RECENT_FILES[1], path);
-    ASSERT_TRUE(p->choose_menu(MENU_FILE, 5));
+    ASSERT_TRUE(scripted->choose_menu(MENU_FILE, 5));
     EXPECT_TRUE(request_flags().RECENT_FILE_CHOSEN[1].load());
 }
 
@@ -275,22 +258,22 @@ TEST_F(InputChoiceTest, StartUpWindowAndFrame) {
     ShellState shell;
     shell.PROGRAM_NAME = "ORTELAN_SOLVERX";
     open_main_window_and_recent_files(shell, choice, true);
-    EXPECT_EQ(p->frame_state(), FrameState::Placed);
-    const FrameRect r = p->frame_rect();
+    EXPECT_EQ(scripted->frame_state(), FrameState::Placed);
+    const FrameRect r = scripted->frame_rect();
     EXPECT_EQ(r.x, (HeadlessPlatform::SCREEN_WIDTH - 700) / 2);
     EXPECT_EQ(r.y, (HeadlessPlatform::SCREEN_HEIGHT - 240) / 2 - 50);
     EXPECT_EQ(r.width, 700);
     EXPECT_EQ(r.height, 240);
-    EXPECT_EQ(p->window_state(0).title, "ORTELAN_SOLVERX");
-    EXPECT_EQ(p->window_state(0).text_colour, 0x8888AAu);
-    EXPECT_EQ(from_cp932(p->status_text()), "どうぞ！");
-    EXPECT_EQ(from_cp932(p->progress_text()), "ファイルを選択してください！");
+    EXPECT_EQ(scripted->window_state(0).title, "ORTELAN_SOLVERX");
+    EXPECT_EQ(scripted->window_state(0).text_colour, 0x8888AAu);
+    EXPECT_EQ(from_cp932(scripted->status_text()), "どうぞ！");
+    EXPECT_EQ(from_cp932(scripted->progress_text()), "ファイルを選択してください！");
     EXPECT_EQ(shell.WINDOWS_DIRECTORY, config().string());
     EXPECT_EQ(shell.WINDOW_CONFIG.text_rows, HeadlessPlatform::WINDOW_PIXEL_HEIGHT / HeadlessPlatform::TEXT_ROW_HEIGHT);
     EXPECT_TRUE(file_items().empty()) << "no list yet";
 
     open_main_window_and_recent_files(shell, choice, false);
-    EXPECT_EQ(p->frame_state(), FrameState::Maximised);
+    EXPECT_EQ(scripted->frame_state(), FrameState::Maximised);
 }
 
 // ---------------------------------------------------------------- auto-execute file

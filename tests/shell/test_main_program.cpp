@@ -7,10 +7,10 @@
 #include <filesystem>
 
 #include "model/request_flags.h"
-#include "platform/scripted/scripted_platform.h"
 #include "runtime/cp932.h"
 #include "runtime/program_end.h"
 #include "shell/menus.h"
+#include "support/scripted_fixture.h"
 #include "support/test_support.h"
 
 namespace ortelan {
@@ -18,7 +18,6 @@ namespace {
 
 using test::read_file_bytes;
 using test::sj;
-using test::TempDir;
 using test::write_file_bytes;
 namespace fs = std::filesystem;
 
@@ -67,29 +66,18 @@ struct Calls {
     std::vector<std::string> menu_states;  // at each analysis
 };
 
-class MainProgramTest : public ::testing::Test {
+class MainProgramTest : public test::ScriptedFixture {
 protected:
     void SetUp() override {
-        request_flags().reset();
-        if (const char* old = std::getenv("XDG_CONFIG_HOME")) saved_config_ = old;
-        ::setenv("XDG_CONFIG_HOME", (dir / "cfg").c_str(), 1);
+        ScriptedFixture::SetUp();
         fs::create_directories(config());
-    }
-    void TearDown() override {
-        set_platform(nullptr);
-        request_flags().reset();
-        if (saved_config_) ::setenv("XDG_CONFIG_HOME", saved_config_->c_str(), 1);
-        else ::unsetenv("XDG_CONFIG_HOME");
     }
 
     fs::path config() const { return dir / "cfg" / "ortelan-solverx"; }
 
     // A platform with the arguments and a program whose later steps are stand-ins.
     void install(std::vector<std::string> args) {
-        set_platform(nullptr);
-        auto owned = std::make_unique<ScriptedPlatform>(std::move(args));
-        p = owned.get();
-        set_platform(std::move(owned));
+        install_scripted(std::move(args));
         program = std::make_unique<MainProgram>();
         program->hooks.check_for_update = [this](ShellState& shell) {
             ++calls.update_checks;
@@ -102,7 +90,7 @@ protected:
             shell.WINDOW_INPUT_PATH[1] = shell.INPUT_FILE_NAME;
             files.TEXT_WINDOW_UNIT = 1;
             files.WORK_FILE_NAME_TEXT[WF_CHK] = (dir / "run.CHK").string();
-            p->open_text_window(1, shell.INPUT_FILE_NAME);
+            scripted->open_text_window(1, shell.INPUT_FILE_NAME);
         };
         program->hooks.run_analysis = [this](ShellState& shell, WorkFileSet&) {
             calls.analysed.push_back(shell.INPUT_FILE_NAME);
@@ -114,18 +102,20 @@ protected:
 
     // Runs the program as main does: start-up hook, then the user thread.
     int run() {
-        return p->run([this] { INITIALSETTINGS(program->choice); },
-                      [this] {
-                          run_main_program(*program);
-                          return -1;
-                      });
+        return scripted->run([this] { INITIALSETTINGS(program->choice); },
+                             [this] {
+                                 run_main_program(*program);
+                                 return -1;
+                             });
     }
 
     bool enabled(int menu, int item) const {
-        const auto m = p->menus()[static_cast<std::size_t>(menu - 1)];
+        const auto m = scripted->menus()[static_cast<std::size_t>(menu - 1)];
         return item == 0 ? m.enabled : m.items[static_cast<std::size_t>(item - 1)].enabled;
     }
-    std::string title(int menu) const { return from_cp932(p->menus()[static_cast<std::size_t>(menu - 1)].title); }
+    std::string title(int menu) const {
+        return from_cp932(scripted->menus()[static_cast<std::size_t>(menu - 1)].title);
+    }
     // Display, File 1, Execute, Re-open, Window Close: '+' enabled, '-' greyed.
     std::string menu_state() const {
         std::string s;
@@ -140,10 +130,10 @@ protected:
         // The idle loop waits in the start-up window, or in the window of the
         // input analysed last.
         for (int unit : {0, 1})
-            p->set_mouse_callback(unit, MouseEvent::Move, [this](const MouseEventInfo&) {
+            scripted->set_mouse_callback(unit, MouseEvent::Move, [this](const MouseEventInfo&) {
                 if (next_action_ < actions_.size()) actions_[next_action_++]();
             });
-        p->script_mouse_event(MouseEvent::Move, 10, 10);
+        scripted->script_mouse_event(MouseEvent::Move, 10, 10);
     }
     std::string input(const char* name) const {
         const fs::path path = dir / name;
@@ -151,20 +141,18 @@ protected:
         return path.string();
     }
 
-    TempDir dir;
-    ScriptedPlatform* p = nullptr;
+    test::ConfigHome config_home{dir / "cfg"};
     std::unique_ptr<MainProgram> program;
     Calls calls;
     std::vector<std::function<void()>> actions_;
     std::size_t next_action_ = 0;
-    std::optional<std::string> saved_config_;
 };
 
 // ---------------------------------------------------------------- start-up
 
 TEST_F(MainProgramTest, InteractiveStartUpChecksForUpdateAndWaits) {
     install({});
-    p->set_window_size(WindowSize{1024, 768, 48, 128});
+    scripted->set_window_size(WindowSize{1024, 768, 48, 128});
     INITIALSETTINGS(program->choice);
     start_main_program(*program);
     ShellState& shell = program->shell;
@@ -175,13 +163,13 @@ TEST_F(MainProgramTest, InteractiveStartUpChecksForUpdateAndWaits) {
     EXPECT_EQ(title(MENU_VERSION), "Ver20110808 ← 最新版KOVA");
     EXPECT_EQ(title(MENU_MAKER), "Ostrel");
     EXPECT_EQ(title(MENU_FILE), "&ファイル\u3000   ");
-    EXPECT_EQ(p->menus().size(), 10u);
+    EXPECT_EQ(scripted->menus().size(), 10u);
     EXPECT_TRUE(enabled(MENU_FILE, 0));
     EXPECT_FALSE(enabled(MENU_DISPLAY, 0));
     EXPECT_FALSE(enabled(MENU_ANALYSIS, 1));
     EXPECT_FALSE(enabled(MENU_ANALYSIS, 2));
-    EXPECT_EQ(p->frame_state(), FrameState::Maximised);
-    EXPECT_NE(p->log_text().find("set_frame_close_handler|on"), std::string::npos);
+    EXPECT_EQ(scripted->frame_state(), FrameState::Maximised);
+    EXPECT_NE(scripted->log_text().find("set_frame_close_handler|on"), std::string::npos);
     EXPECT_FALSE(request_flags().INPUT_OPEN.load());
 
     // The label fonts from the text-row height 768 / 48 = 16.
@@ -198,7 +186,7 @@ TEST_F(MainProgramTest, InteractiveStartUpChecksForUpdateAndWaits) {
     }
     EXPECT_EQ(shell.GRAPHICS.FONT_FACES[2], "Times New Roman");
     EXPECT_EQ(shell.GRAPHICS.FONT_FACES[6], sj("ＭＳ ゴシック"));
-    EXPECT_NE(p->log_text().find("select_font|0|'t'Times New Roman''h00016'"), std::string::npos);
+    EXPECT_NE(scripted->log_text().find("select_font|0|'t'Times New Roman''h00016'"), std::string::npos);
 }
 
 TEST_F(MainProgramTest, CommandLineStartUpShowsTheRecordedNote) {
@@ -215,7 +203,7 @@ TEST_F(MainProgramTest, CommandLineStartUpShowsTheRecordedNote) {
     EXPECT_EQ(title(MENU_MAKER), "Ostrel");
     EXPECT_TRUE(request_flags().INPUT_OPEN.load());
     EXPECT_TRUE(request_flags().FILE_CHOSEN.load());
-    const auto lines = p->lines(0);
+    const auto lines = scripted->lines(0);
     EXPECT_NE(std::find(lines.begin(), lines.end(), "  FILE_INPUT=" + path), lines.end());
 
     // Without the file the note says that the check could not be made.
@@ -228,9 +216,9 @@ TEST_F(MainProgramTest, OptionGivesTheSmallFrameAndRemovesMenusNineAndTen) {
     INITIALSETTINGS(program->choice);
     start_main_program(*program);
     EXPECT_EQ(program->shell.RUN_MODE, 2);
-    EXPECT_EQ(p->frame_state(), FrameState::Placed);
-    EXPECT_EQ(p->frame_rect().y, (HeadlessPlatform::SCREEN_HEIGHT - 240) / 2 - 50);
-    ASSERT_EQ(p->menus().size(), 8u);
+    EXPECT_EQ(scripted->frame_state(), FrameState::Placed);
+    EXPECT_EQ(scripted->frame_rect().y, (HeadlessPlatform::SCREEN_HEIGHT - 240) / 2 - 50);
+    ASSERT_EQ(scripted->menus().size(), 8u);
     EXPECT_EQ(title(MENU_VERSION), "Ver20110808");
     EXPECT_EQ(title(MENU_MAKER), "auto自動計算中");
 }
@@ -246,7 +234,7 @@ TEST_F(MainProgramTest, AutoExecuteFileStartsAnAutomaticRun) {
     EXPECT_EQ(program->shell.RUN_MODE, 2);
     EXPECT_EQ(calls.analysed, std::vector<std::string>{path});
     EXPECT_EQ(calls.execute_requested, std::vector<bool>{true});
-    EXPECT_EQ(p->menus().size(), 10u) << "menus 9 and 10 stay";
+    EXPECT_EQ(scripted->menus().size(), 10u) << "menus 9 and 10 stay";
 }
 
 TEST_F(MainProgramTest, AutoExecuteFileWritableByOthersIsReportedAndLeft) {
@@ -258,7 +246,7 @@ TEST_F(MainProgramTest, AutoExecuteFileWritableByOthersIsReportedAndLeft) {
     EXPECT_TRUE(fs::exists(file));
     EXPECT_TRUE(calls.analysed.empty());
     bool reported = false;
-    for (const std::string& line : p->lines(0))
+    for (const std::string& line : scripted->lines(0))
         reported = reported || (line.find(sj("自動実行ファイル")) != std::string::npos &&
                                 line.find(file.string()) != std::string::npos);
     EXPECT_TRUE(reported);
@@ -292,7 +280,7 @@ TEST_F(MainProgramTest, RefusedCommandLineInputWithNobodyToChooseEndsWithStatusO
     install({(dir / "notes.txt").string()});
     EXPECT_EQ(run(), EXIT_INPUT_ERROR);
     EXPECT_TRUE(calls.analysed.empty());
-    EXPECT_NE(p->log_text().find("message_box|入力 Error|"), std::string::npos);
+    EXPECT_NE(scripted->log_text().find("message_box|入力 Error|"), std::string::npos);
 }
 
 TEST_F(MainProgramTest, AnalysisThatIsNotAvailableEndsACommandLineRunWithStatusOne) {
@@ -304,7 +292,7 @@ TEST_F(MainProgramTest, AnalysisThatIsNotAvailableEndsACommandLineRunWithStatusO
     const std::string chk = read_file_bytes(program->files.WORK_FILE_NAME[WF_CHK]);
     EXPECT_NE(chk.find(message), std::string::npos) << from_cp932(chk);
     bool shown = false;
-    for (const std::string& line : p->lines(program->files.TEXT_WINDOW_UNIT))
+    for (const std::string& line : scripted->lines(program->files.TEXT_WINDOW_UNIT))
         shown = shown || line.find(message) != std::string::npos;
     EXPECT_TRUE(shown);
 }
@@ -315,7 +303,7 @@ TEST_F(MainProgramTest, RecentFileChosenWhileIdleIsAnalysedAndTheMenusComeBack) 
     const std::string path = input("bridge.Inp");
     write_file_bytes(config() / RECENT_FILE_LIST_NAME, "1\r\n" + path + "\r\n");
     install({});
-    on_next_move([this] { EXPECT_TRUE(p->choose_menu(MENU_FILE, 5)); });
+    on_next_move([this] { EXPECT_TRUE(scripted->choose_menu(MENU_FILE, 5)); });
     EXPECT_EQ(run(), EXIT_COMPLETED) << "the run has ended when nobody can choose again";
 
     EXPECT_EQ(calls.analysed, std::vector<std::string>{path});
@@ -326,15 +314,15 @@ TEST_F(MainProgramTest, RecentFileChosenWhileIdleIsAnalysedAndTheMenusComeBack) 
     EXPECT_TRUE(enabled(MENU_FILE, 5));
     EXPECT_TRUE(request_flags().STOP_REQUESTED.load());
     EXPECT_FALSE(request_flags().INPUT_OPEN.load());
-    EXPECT_EQ(from_cp932(p->progress_text()), "Filename = " + path);
-    EXPECT_EQ(p->mouse_wait_text(), mouse_wait_text());
+    EXPECT_EQ(from_cp932(scripted->progress_text()), "Filename = " + path);
+    EXPECT_EQ(scripted->mouse_wait_text(), mouse_wait_text());
 }
 
 TEST_F(MainProgramTest, OpenDialogChoiceIsAnalysed) {
     const std::string path = input("deck.uCg");
     install({});
-    p->script_file_choice(path);
-    on_next_move([this] { EXPECT_TRUE(p->choose_menu(MENU_FILE, 1)); });
+    scripted->script_file_choice(path);
+    on_next_move([this] { EXPECT_TRUE(scripted->choose_menu(MENU_FILE, 1)); });
     EXPECT_EQ(run(), EXIT_COMPLETED);
     EXPECT_EQ(calls.analysed, std::vector<std::string>{path});
     EXPECT_EQ(program->shell.INPUT_EXTENSION, ".uCg");
@@ -342,28 +330,28 @@ TEST_F(MainProgramTest, OpenDialogChoiceIsAnalysed) {
 
 TEST_F(MainProgramTest, FileExitWhileIdleEndsAtOnceWithStatusZero) {
     install({});
-    on_next_move([this] { EXPECT_TRUE(p->choose_menu(MENU_FILE, 2)); });
-    p->script_mouse_event(MouseEvent::Move, 20, 20);  // never reached
+    on_next_move([this] { EXPECT_TRUE(scripted->choose_menu(MENU_FILE, 2)); });
+    scripted->script_mouse_event(MouseEvent::Move, 20, 20);  // never reached
     EXPECT_EQ(run(), EXIT_COMPLETED);
-    EXPECT_FALSE(p->script_done()) << "the program ended at the first wake";
+    EXPECT_FALSE(scripted->script_done()) << "the program ended at the first wake";
 }
 
 TEST_F(MainProgramTest, WakeWithoutAMouseEventIsNotAClick) {
     install({});
-    p->script_mouse_wake();
-    p->script_mouse_event(MouseEvent::RightDown, 5, 5);  // not a kind the idle loop waits for
+    scripted->script_mouse_wake();
+    scripted->script_mouse_event(MouseEvent::RightDown, 5, 5);  // not a kind the idle loop waits for
     EXPECT_EQ(run(), EXIT_INPUT_ERROR);
-    EXPECT_TRUE(p->script_done());
+    EXPECT_TRUE(scripted->script_done());
     EXPECT_TRUE(calls.analysed.empty());
 }
 
 TEST_F(MainProgramTest, ExitFileWhileIdleDoesNotBlockLaterFontCommands) {
     install({});
-    p->script_message_answer(MessageAnswer::Yes);
-    on_next_move([this] { EXPECT_TRUE(p->choose_menu(MENU_ANALYSIS, 3)); });
+    scripted->script_message_answer(MessageAnswer::Yes);
+    on_next_move([this] { EXPECT_TRUE(scripted->choose_menu(MENU_ANALYSIS, 3)); });
     on_next_move([this] {
         EXPECT_FALSE(request_flags().MENU_REQUEST_PENDING.load()) << "the idle loop emptied the mailbox";
-        EXPECT_TRUE(p->choose_menu(MENU_SETTING, 5));
+        EXPECT_TRUE(scripted->choose_menu(MENU_SETTING, 5));
     });
     EXPECT_EQ(run(), EXIT_INPUT_ERROR);
     EXPECT_EQ(calls.font_dialogs, 1);
@@ -375,28 +363,28 @@ TEST_F(MainProgramTest, WindowCloseAndCheckListingWhileIdle) {
     const std::string path = input("Bridge.abd");
     write_file_bytes(config() / RECENT_FILE_LIST_NAME, "1\r\n" + path + "\r\n");
     install({});
-    on_next_move([this] { p->choose_menu(MENU_FILE, 5); });
+    on_next_move([this] { scripted->choose_menu(MENU_FILE, 5); });
     // After the analysis: the check listing, then the input's window closed.
     on_next_move([this] {
-        EXPECT_TRUE(p->choose_menu(MENU_CHECK_LISTING, 1));
-        EXPECT_EQ(p->close_frame(), FrameClose::Swallow) << "not while the editor may be open";
+        EXPECT_TRUE(scripted->choose_menu(MENU_CHECK_LISTING, 1));
+        EXPECT_EQ(scripted->close_frame(), FrameClose::Swallow) << "not while the editor may be open";
     });
     on_next_move([this] {
         EXPECT_FALSE(request_flags().CHECK_LISTING_REQUESTED.load()) << "cleared when the editor closed";
-        p->focus_window(1);
-        EXPECT_TRUE(p->choose_menu(MENU_WINDOW, 1));
+        scripted->focus_window(1);
+        EXPECT_TRUE(scripted->choose_menu(MENU_WINDOW, 1));
         EXPECT_FALSE(request_flags().MENU_REQUEST_PENDING.load()) << "Close leaves the mailbox alone";
     });
     EXPECT_EQ(run(), EXIT_COMPLETED);
 
-    const std::string log = p->log_text();
+    const std::string log = scripted->log_text();
     const auto editor = log.find("run_editor_and_wait|" + (dir / "run.CHK").string());
     ASSERT_NE(editor, std::string::npos) << log;
     EXPECT_NE(log.rfind("set_menu_text|10|0|Japaness/English   メモ帳終了してください！！！！！！", editor),
               std::string::npos);
     EXPECT_NE(log.find("set_menu_text|10|0|Japaness/English\n", editor), std::string::npos);
     EXPECT_NE(log.find("close_window|1"), std::string::npos);
-    EXPECT_FALSE(p->window_state(1).open);
+    EXPECT_FALSE(scripted->window_state(1).open);
     EXPECT_TRUE(program->shell.WINDOW_INPUT_PATH[1].empty());
     EXPECT_EQ(program->files.TEXT_WINDOW_UNIT, 0);
 }
@@ -405,10 +393,10 @@ TEST_F(MainProgramTest, ReopenTakesThePathOfTheFocusedWindow) {
     const std::string path = input("Bridge.abd");
     write_file_bytes(config() / RECENT_FILE_LIST_NAME, "1\r\n" + path + "\r\n");
     install({});
-    on_next_move([this] { p->choose_menu(MENU_FILE, 5); });
+    on_next_move([this] { scripted->choose_menu(MENU_FILE, 5); });
     on_next_move([this] {
-        p->focus_window(1);
-        EXPECT_TRUE(p->choose_menu(MENU_ANALYSIS, 2));
+        scripted->focus_window(1);
+        EXPECT_TRUE(scripted->choose_menu(MENU_ANALYSIS, 2));
     });
     EXPECT_EQ(run(), EXIT_COMPLETED);
     EXPECT_EQ(calls.analysed, (std::vector<std::string>{path, path}));
@@ -424,22 +412,22 @@ TEST_F(MainProgramTest, FrameCloseAsksOnlyDuringACalculation) {
     EXPECT_EQ(handle_frame_close(), FrameClose::Allow);
     EXPECT_TRUE(f.EXIT_REQUESTED.load());
     EXPECT_TRUE(f.STOP_REQUESTED.load());
-    EXPECT_EQ(p->log_text().find("message_box"), std::string::npos);
+    EXPECT_EQ(scripted->log_text().find("message_box"), std::string::npos);
 
     // A calculation runs: the question; Cancel changes nothing.
     f.reset();
     f.FRAME_CLOSE_ALLOWED.store(false);
-    p->script_message_answer(MessageAnswer::Cancel);
+    scripted->script_message_answer(MessageAnswer::Cancel);
     EXPECT_EQ(handle_frame_close(), FrameClose::Swallow);
-    EXPECT_NE(p->log_text().find("message_box|ORTELAN_SOLVERX|Are you sure that you want to exit the program|"
-                                 "ok_cancel|information|default=3|system|=cancel"),
+    EXPECT_NE(scripted->log_text().find("message_box|ORTELAN_SOLVERX|Are you sure that you want to exit the program|"
+                                        "ok_cancel|information|default=3|system|=cancel"),
               std::string::npos)
-        << p->log_text();
+        << scripted->log_text();
     EXPECT_FALSE(f.EXIT_REQUESTED.load());
     EXPECT_FALSE(f.STOP_REQUESTED.load());
 
     // OK: the calculation stops at its next check and the program ends; the frame stays meanwhile.
-    p->script_message_answer(MessageAnswer::Ok);
+    scripted->script_message_answer(MessageAnswer::Ok);
     EXPECT_EQ(handle_frame_close(), FrameClose::Swallow);
     EXPECT_TRUE(f.EXIT_REQUESTED.load());
     EXPECT_TRUE(f.STOP_REQUESTED.load());

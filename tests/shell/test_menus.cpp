@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "model/request_flags.h"
-#include "platform/scripted/scripted_platform.h"
 #include "runtime/cp932.h"
+#include "support/scripted_fixture.h"
 #include "support/test_support.h"
 
 namespace ortelan {
@@ -14,42 +14,36 @@ namespace {
 
 using test::sj;
 
-class MenuTest : public ::testing::Test {
+class MenuTest : public test::ScriptedFixture {
 protected:
     void SetUp() override {
-        request_flags().reset();
-        auto owned = std::make_unique<ScriptedPlatform>();
-        p = owned.get();
-        set_platform(std::move(owned));
+        ScriptedFixture::SetUp();
         INITIALSETTINGS(choice);
-        p->clear_log();
-    }
-    void TearDown() override {
-        set_platform(nullptr);
-        request_flags().reset();
+        scripted->clear_log();
     }
 
     std::vector<std::string> item_texts(int menu) const {
         std::vector<std::string> texts;
-        const auto menus = p->menus();
+        const auto menus = scripted->menus();
         for (const auto& item : menus[static_cast<std::size_t>(menu - 1)].items)
             texts.push_back(item.separator ? "---" : from_cp932(item.text));
         return texts;
     }
-    std::string title(int menu) const { return from_cp932(p->menus()[static_cast<std::size_t>(menu - 1)].title); }
+    std::string title(int menu) const {
+        return from_cp932(scripted->menus()[static_cast<std::size_t>(menu - 1)].title);
+    }
     int wakes() const {
-        const auto log = p->log();
+        const auto log = scripted->log();
         return static_cast<int>(std::count(log.begin(), log.end(), "wake_user_thread"));
     }
 
-    ScriptedPlatform* p = nullptr;
     InputChoice choice;
 };
 
 TEST_F(MenuTest, StartUpBuildsTheTenMenusWithTheirTexts) {
-    ASSERT_EQ(p->menus().size(), 10u);
-    EXPECT_EQ(p->frame_state(), FrameState::Minimised);
-    EXPECT_EQ(p->window_menu(), MENU_WINDOW);
+    ASSERT_EQ(scripted->menus().size(), 10u);
+    EXPECT_EQ(scripted->frame_state(), FrameState::Minimised);
+    EXPECT_EQ(scripted->window_menu(), MENU_WINDOW);
 
     const std::vector<std::string> titles = {"&Version確認中", "解析",   "表示",          "設定",
                                              "結果図示",       "&Window", "&Version確認中", "Ostrel",
@@ -79,7 +73,7 @@ TEST_F(MenuTest, StartUpBuildsTheTenMenusWithTheirTexts) {
     EXPECT_EQ(item_texts(MENU_CHECK_LISTING), V{"&Open_CHK_file"});
     EXPECT_EQ(item_texts(MENU_LANGUAGE), V{"Japaness/English"});
 
-    const auto window_items = p->menus()[MENU_WINDOW - 1].items;
+    const auto window_items = scripted->menus()[MENU_WINDOW - 1].items;
     EXPECT_FALSE(window_items[0].command.has_value());
     EXPECT_EQ(window_items[1].command, WindowCommand::Cascade);
     EXPECT_EQ(window_items[2].command, WindowCommand::Tile);
@@ -87,13 +81,13 @@ TEST_F(MenuTest, StartUpBuildsTheTenMenusWithTheirTexts) {
 }
 
 TEST_F(MenuTest, LanguageItemRenamesTheFiveMainTitlesAndBack) {
-    ASSERT_TRUE(p->choose_menu(MENU_LANGUAGE, 1));
+    ASSERT_TRUE(scripted->choose_menu(MENU_LANGUAGE, 1));
     EXPECT_TRUE(request_flags().MENU_LANGUAGE_ENGLISH.load());
     const std::vector<std::string> english = {"&File\u3000\u3000\u3000\u3000 ", "Analysis  ", "Display   ",
                                               "Setting   ", "Result    "};
     for (int m = 1; m <= 5; ++m) EXPECT_EQ(title(m), english[static_cast<std::size_t>(m - 1)]);
 
-    ASSERT_TRUE(p->choose_menu(MENU_LANGUAGE, 1));
+    ASSERT_TRUE(scripted->choose_menu(MENU_LANGUAGE, 1));
     EXPECT_FALSE(request_flags().MENU_LANGUAGE_ENGLISH.load());
     const std::vector<std::string> japanese = {"&ファイル\u3000   ", "解析      ", "表示      ", "設定      ",
                                                "結果図示   "};
@@ -163,8 +157,8 @@ TEST_F(MenuTest, EachCallbackSetsItsFlagAndWhereDueTheMailbox) {
         request_flags().INPUT_FILE_ACCEPTED.store(true);
         request_flags().INPUT_OPEN.store(true);
         request_flags().BUTTON_ON[1].store(true);  // a drawing choice a Result item replaces
-        p->clear_log();
-        ASSERT_TRUE(p->choose_menu(c.menu, c.item));
+        scripted->clear_log();
+        ASSERT_TRUE(scripted->choose_menu(c.menu, c.item));
         std::string expected = c.flags;
         if (c.menu != MENU_RESULT) expected += " BUTTON1";
         EXPECT_EQ(flag_picture(), expected) << "menu " << c.menu << " item " << c.item;
@@ -177,22 +171,22 @@ TEST_F(MenuTest, GuardsRefuseRequestsThatCannotBeServed) {
     // Before any input name was accepted: Execute, Re-open, the Result items
     // and the check listing do nothing.
     for (auto [menu, item] : {std::pair{MENU_ANALYSIS, 1}, {MENU_ANALYSIS, 2}, {MENU_RESULT, 1}, {MENU_CHECK_LISTING, 1}}) {
-        ASSERT_TRUE(p->choose_menu(menu, item));
+        ASSERT_TRUE(scripted->choose_menu(menu, item));
         EXPECT_EQ(flag_picture(), "") << menu << "/" << item;
     }
     // A display command without an open input, or into a full mailbox, is dropped.
-    ASSERT_TRUE(p->choose_menu(MENU_DISPLAY, 2));
+    ASSERT_TRUE(scripted->choose_menu(MENU_DISPLAY, 2));
     EXPECT_EQ(flag_picture(), "");
     f.INPUT_OPEN.store(true);
-    ASSERT_TRUE(p->choose_menu(MENU_DISPLAY, 2));
-    ASSERT_TRUE(p->choose_menu(MENU_DISPLAY, 4));  // the second is dropped
+    ASSERT_TRUE(scripted->choose_menu(MENU_DISPLAY, 2));
+    ASSERT_TRUE(scripted->choose_menu(MENU_DISPLAY, 4));  // the second is dropped
     EXPECT_EQ(flag_picture(), "PENDING DISPLAY2");
     // A font command into a full mailbox is dropped too.
-    ASSERT_TRUE(p->choose_menu(MENU_SETTING, 3));
+    ASSERT_TRUE(scripted->choose_menu(MENU_SETTING, 3));
     EXPECT_EQ(flag_picture(), "PENDING DISPLAY2");
     // The Analysis and Result items post regardless.
     f.INPUT_FILE_ACCEPTED.store(true);
-    ASSERT_TRUE(p->choose_menu(MENU_ANALYSIS, 1));
+    ASSERT_TRUE(scripted->choose_menu(MENU_ANALYSIS, 1));
     EXPECT_EQ(flag_picture(), "PENDING EXECUTE DISPLAY2");
 }
 
@@ -201,23 +195,23 @@ TEST_F(MenuTest, RecentFileItemKeepsOnlyTheLastChoiceAndLeavesTheMailbox) {
     shell.NUMBER_RECENT_FILES = 3;
     for (int i = 1; i <= 3; ++i) shell.RECENT_FILES[static_cast<std::size_t>(i)] = "/d/in" + std::to_string(i) + ".abd";
     append_recent_file_items(shell);
-    ASSERT_TRUE(p->choose_menu(MENU_FILE, 5));
-    ASSERT_TRUE(p->choose_menu(MENU_FILE, 7));
+    ASSERT_TRUE(scripted->choose_menu(MENU_FILE, 5));
+    ASSERT_TRUE(scripted->choose_menu(MENU_FILE, 7));
     EXPECT_EQ(flag_picture(), "FILE_CHOSEN RECENT3");
     EXPECT_GE(wakes(), 2);
 }
 
 TEST_F(MenuTest, ExitFileAsksAndStopsOnYesOnly) {
-    p->script_message_answer(MessageAnswer::No);
-    ASSERT_TRUE(p->choose_menu(MENU_ANALYSIS, 3));
+    scripted->script_message_answer(MessageAnswer::No);
+    ASSERT_TRUE(scripted->choose_menu(MENU_ANALYSIS, 3));
     EXPECT_EQ(flag_picture(), "");
-    EXPECT_NE(p->log_text().find("message_box|ORTELAN_SOLVERX|Are you sure to stop ? |yes_no|question|"),
+    EXPECT_NE(scripted->log_text().find("message_box|ORTELAN_SOLVERX|Are you sure to stop ? |yes_no|question|"),
               std::string::npos)
-        << p->log_text();
+        << scripted->log_text();
 
     request_flags().REOPEN_REQUESTED.store(true);
-    p->script_message_answer(MessageAnswer::Yes);
-    ASSERT_TRUE(p->choose_menu(MENU_ANALYSIS, 3));
+    scripted->script_message_answer(MessageAnswer::Yes);
+    ASSERT_TRUE(scripted->choose_menu(MENU_ANALYSIS, 3));
     EXPECT_EQ(flag_picture(), "PENDING STOP");
 }
 
@@ -228,7 +222,7 @@ TEST_F(MenuTest, GreyingFollowsTheRunAndItsEnd) {
     shell.RECENT_FILES[2] = "/d/b.inp";
     append_recent_file_items(shell);
     auto enabled = [this](int menu, int item) {
-        const auto m = p->menus()[static_cast<std::size_t>(menu - 1)];
+        const auto m = scripted->menus()[static_cast<std::size_t>(menu - 1)];
         return item == 0 ? m.enabled : m.items[static_cast<std::size_t>(item - 1)].enabled;
     };
 
@@ -238,7 +232,7 @@ TEST_F(MenuTest, GreyingFollowsTheRunAndItsEnd) {
     EXPECT_FALSE(enabled(MENU_ANALYSIS, 1));
     EXPECT_FALSE(enabled(MENU_ANALYSIS, 2));
     EXPECT_TRUE(enabled(MENU_ANALYSIS, 3));
-    EXPECT_FALSE(p->choose_menu(MENU_FILE, 1)) << "a greyed menu cannot be opened";
+    EXPECT_FALSE(scripted->choose_menu(MENU_FILE, 1)) << "a greyed menu cannot be opened";
 
     enable_file_menu_after_update_check();
     EXPECT_TRUE(enabled(MENU_FILE, 0));
@@ -275,15 +269,15 @@ TEST_F(MenuTest, VersionAndMakerTitlesWithAndWithoutAnOption) {
     set_version_and_maker_titles(shell);
     EXPECT_EQ(title(MENU_VERSION), "Ver20110808 ← 最新版KOVA");
     EXPECT_EQ(title(MENU_MAKER), "Ostrel");
-    EXPECT_EQ(p->menus().size(), 10u);
+    EXPECT_EQ(scripted->menus().size(), 10u);
 
     shell.SECOND_ARGUMENT = "auto";
-    p->clear_log();
+    scripted->clear_log();
     set_version_and_maker_titles(shell);
     EXPECT_EQ(title(MENU_VERSION), "Ver20110808");
     EXPECT_EQ(title(MENU_MAKER), "auto自動計算中");
-    ASSERT_EQ(p->menus().size(), 8u);
-    const std::string log = p->log_text();
+    ASSERT_EQ(scripted->menus().size(), 8u);
+    const std::string log = scripted->log_text();
     const auto ten = log.find("delete_menu_item|10|0");
     const auto nine = log.find("delete_menu_item|9|0");
     ASSERT_NE(ten, std::string::npos);

@@ -3,16 +3,15 @@
 // that stop or end a run.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "model/request_flags.h"
-#include "platform/scripted/scripted_platform.h"
 #include "platform/system.h"
 #include "runtime/cp932.h"
 #include "runtime/program_end.h"
 #include "shell/run_files.h"
+#include "support/scripted_fixture.h"
 #include "support/test_support.h"
 
 namespace ortelan {
@@ -161,13 +160,10 @@ TEST(CleanedCopy, NothingOfAnEarlierCopySurvives) {
 
 // ---------------------------------------------------------------- the set-up
 
-class RunFiles : public ::testing::Test {
+class RunFiles : public test::ScriptedFixture {
 protected:
     void SetUp() override {
-        auto p = std::make_unique<ScriptedPlatform>();
-        scripted = p.get();
-        previous = set_platform(std::move(p));
-        request_flags().reset();
+        ScriptedFixture::SetUp();
         request_flags().INPUT_OPEN.store(true);
         request_flags().FILE_CHOSEN.store(true);
         // The File menu as the start-up hook builds it: items 1-4 stay.
@@ -178,11 +174,6 @@ protected:
         scripted->append_menu_separator(file);
         shell.RECENT_FILE_LIST_PATH = (dir.path() / RECENT_FILE_LIST_NAME).string();
         shell.GRAPHICS.FONT_SETTING[1].FONT_SPEC = "'t'Arial''h00016'";
-    }
-    void TearDown() override {
-        files.close_all();
-        set_platform(std::move(previous));
-        request_flags().reset();
     }
 
     // Names the input as the name check would split it (ASCII folders).
@@ -204,12 +195,7 @@ protected:
     }
     // The file system names files in UTF-8.
     std::filesystem::path results() const { return dir / "bridge_計算結果"; }
-    std::vector<std::string> message_boxes() const {
-        std::vector<std::string> out;
-        for (const auto& l : scripted->log())
-            if (l.rfind("message_box|", 0) == 0) out.push_back(l);
-        return out;
-    }
+    std::vector<std::string> message_boxes() const { return calls("message_box"); }
     std::vector<std::string> recent_items() const {
         std::vector<std::string> out;
         auto menus = scripted->menus();
@@ -217,11 +203,7 @@ protected:
         return out;
     }
 
-    TempDir dir;
-    ScriptedPlatform* scripted = nullptr;
-    std::unique_ptr<Platform> previous;
     ShellState shell;
-    WorkFileSet files;
     std::vector<int> chosen;
 };
 
@@ -425,16 +407,12 @@ TEST_F(RunFiles, NameWithoutCp932FormIsRefused) {
 
 TEST_F(RunFiles, RecentListDefaultsToTheConfigurationFolder) {
     TempDir config;
-    const char* old = std::getenv("XDG_CONFIG_HOME");
-    std::string saved = old ? old : "";
-    setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
     shell.RECENT_FILE_LIST_PATH.clear();
     auto input = choose("bridge", ".abd", "x\r\n");
-    prepare();
-    if (old)
-        setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
-    else
-        unsetenv("XDG_CONFIG_HOME");
+    {
+        test::ConfigHome home(config.path());
+        prepare();
+    }
     EXPECT_EQ(read_file_bytes(config / "ortelan-solverx" / RECENT_FILE_LIST_NAME), "  1\r\n" + input.string() + "\r\n");
 }
 

@@ -16,11 +16,11 @@
 #include <thread>
 #include <vector>
 
-#include "platform/scripted/scripted_platform.h"
 #include "platform/system.h"
 #include "runtime/cp932.h"
 #include "runtime/program_end.h"
 #include "shell/input_choice.h"
+#include "support/scripted_fixture.h"
 #include "support/test_support.h"
 
 #ifdef ORTELAN_HAVE_HTTP
@@ -170,20 +170,11 @@ std::string date_line(const LocalDateTime& t) {
     return std::to_string(t.year) + " " + std::to_string(t.month) + " " + std::to_string(t.day);
 }
 
-class UpdateCheckTest : public ::testing::Test {
+class UpdateCheckTest : public test::ScriptedFixture {
 protected:
     void SetUp() override {
-        if (const char* old = std::getenv("XDG_CONFIG_HOME")) saved_config_ = old;
-        ::setenv("XDG_CONFIG_HOME", (dir / "cfg").c_str(), 1);
-        auto owned = std::make_unique<ScriptedPlatform>();
-        p = owned.get();
-        set_platform(std::move(owned));
+        ScriptedFixture::SetUp();
         fs::create_directories(config());
-    }
-    void TearDown() override {
-        set_platform(nullptr);
-        if (saved_config_) ::setenv("XDG_CONFIG_HOME", saved_config_->c_str(), 1);
-        else ::unsetenv("XDG_CONFIG_HOME");
     }
 
     fs::path config() const { return dir / "cfg" / "ortelan-solverx"; }
@@ -195,20 +186,13 @@ protected:
                              "\nconnect_timeout_ms = 2000\nread_timeout_ms = 300\n");
     }
     // The update questions of the log.
-    std::vector<std::string> questions() const {
-        std::vector<std::string> found;
-        for (const std::string& line : p->log())
-            if (line.rfind("message_box|", 0) == 0) found.push_back(line);
-        return found;
-    }
+    std::vector<std::string> questions() const { return calls("message_box"); }
     // The check file as the program left it: lines 1 and 2 and what follows.
     std::string expected_file(const LocalDateTime& t, std::string_view rest) const {
         return date_line(t) + "\r\n" + VERSION + std::string(128 - 11, ' ') + "\r\n" + std::string(rest);
     }
 
-    TempDir dir;
-    ScriptedPlatform* p = nullptr;
-    std::optional<std::string> saved_config_;
+    test::ConfigHome config_home{dir / "cfg"};
 };
 
 // The failure note and the check file it left, allowing for the clock moving
@@ -247,7 +231,7 @@ TEST_F(UpdateCheckTest, ServerAnswersGiveTheirNotesAndTheRecordedFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         fs::remove(check_file());
-        p->clear_log();
+        scripted->clear_log();
         LocalHttpServer server(c.answer);
         use_server(server.port());
 
@@ -296,7 +280,7 @@ TEST_F(UpdateCheckTest, QuestionNamesTheDownloadPageAndYesOpensItAndEnds) {
     REQUIRE_HTTP();
     LocalHttpServer server(http_answer(200, "OK", version_page("Ver20120115")));
     use_server(server.port());
-    p->script_message_answer(MessageAnswer::Yes);
+    scripted->script_message_answer(MessageAnswer::Yes);
     const LocalDateTime now = local_now();
     try {
         check_for_update(VERSION);
@@ -309,7 +293,7 @@ TEST_F(UpdateCheckTest, QuestionNamesTheDownloadPageAndYesOpensItAndEnds) {
                              " より，KOVA最新版をダウンロードできます. \\n\\n" + page +
                              "を開きますか？\\n\\n( この表示は１日１回のみ )\\n\\nKOVA is updated, do you want to "
                              "download it?";
-    const std::vector<std::string> log = p->log();
+    const std::vector<std::string> log = scripted->log();
     const std::vector<std::string> expected = {
         "message_box|ORTELAN_SOLVERX|" + text + "|yes_no|information|default=0|application|=yes",
         "open_web_page|" + page,
@@ -318,7 +302,7 @@ TEST_F(UpdateCheckTest, QuestionNamesTheDownloadPageAndYesOpensItAndEnds) {
     // Lines 1 and 2 only: a later start today asks again.
     EXPECT_EQ(read_file_bytes(check_file()), expected_file(now, ""));
 
-    p->clear_log();
+    scripted->clear_log();
     EXPECT_EQ(check_for_update(VERSION), out_of_date_note());
     EXPECT_EQ(questions().size(), 1u);
 }
@@ -327,15 +311,15 @@ TEST_F(UpdateCheckTest, DeclinedQuestionIsNotAskedAgainTheSameDay) {
     REQUIRE_HTTP();
     LocalHttpServer server(http_answer(200, "OK", version_page("Ver20120115")));
     use_server(server.port());
-    p->script_message_answer(MessageAnswer::No);
+    scripted->script_message_answer(MessageAnswer::No);
     EXPECT_EQ(check_for_update(VERSION), out_of_date_note());
     EXPECT_EQ(questions().size(), 1u);
 
-    p->clear_log();
-    p->script_message_answer(MessageAnswer::Yes);  // must stay unused
+    scripted->clear_log();
+    scripted->script_message_answer(MessageAnswer::Yes);  // must stay unused
     EXPECT_EQ(check_for_update(VERSION), out_of_date_note());
     EXPECT_TRUE(questions().empty());
-    EXPECT_FALSE(p->script_done());
+    EXPECT_FALSE(scripted->script_done());
     EXPECT_EQ(read_file_bytes(check_file()), expected_file(local_now(), out_of_date_note()));
 }
 
@@ -369,7 +353,7 @@ TEST_F(UpdateCheckTest, EarlierCheckDecidesWhetherAnOutOfDateProgramIsAsked) {
         SCOPED_TRACE(c.what);
         fs::remove(check_file());
         if (c.file) write_file_bytes(check_file(), *c.file);
-        p->clear_log();
+        scripted->clear_log();
         EXPECT_EQ(check_for_update(VERSION), out_of_date_note());
         EXPECT_EQ(questions().size(), c.asked ? 1u : 0u);
         EXPECT_EQ(read_file_bytes(check_file()), expected_file(today, out_of_date_note()));
