@@ -383,6 +383,8 @@ void compute_member_forces_and_reactions(Model& model, WorkFileSet& files, const
                 platform().write_line(options.window_unit, free_line({mismatch_text, read_node, expected_node}));
             end_program(EXIT_INTERNAL_ERROR, "the unit-load displacements do not match the influence nodes");
         }
+        z1f.end_file();
+        z1r.end_file();
     }
 
     // B. Load cases.
@@ -472,6 +474,10 @@ void compute_member_forces_and_reactions(Model& model, WorkFileSet& files, const
         write_record(z0f, r + 1, env_f2.data(), nf);
         write_record(z0r, r + 1, env_r2.data(), nq);
     }
+    // The members end after the last record of this call, also when it wrote
+    // none (no load cases: empty members).
+    z0f.end_file();
+    z0r.end_file();
 }
 
 }  // namespace ortelan

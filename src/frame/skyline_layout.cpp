@@ -75,8 +75,11 @@ const WindowLabels& window_labels() {
     return labels;
 }
 
+// The window report. Without a layout (a count above its capacity) only the
+// element and node lines are written, before the run ends; the automatic-run
+// line of a batch option is written only with a layout.
 void report_in_window(const Model& model, int unit, std::string_view second_argument, bool is_grid_model,
-                      std::int64_t total, std::int32_t skyline_length) {
+                      bool with_layout, std::int64_t total, std::int32_t skyline_length) {
     if (!has_platform()) return;
     Platform& p = platform();
     const std::string_view option = trim(second_argument);
@@ -89,9 +92,10 @@ void report_in_window(const Model& model, int unit, std::string_view second_argu
         p.write_line(unit, free_line({elements_over ? t.above : t.below, model.MAX_ELEMENT}));
         p.write_line(unit, free_line({t.node, model.NUMBER_NODE}));
         p.write_line(unit, free_line({nodes_over ? t.above : t.below, model.MAX_NODE}));
+        if (!with_layout) return;
         p.write_line(unit, free_line({t.matrix, static_cast<long long>(total)}));
         p.write_line(unit, free_line({t.below, skyline_length}));
-    } else {
+    } else if (with_layout) {
         p.set_text_position(unit, 3, 1);
         p.set_text_colour(unit, text_palette_colour(9));
         p.write_line(unit, free_line({std::string(option) + window_labels().running}));
@@ -132,6 +136,7 @@ void check_model_size(Model& model, WorkFileSet& files, std::string_view second_
 
     if (too_large) {
         write_count_lines();
+        report_in_window(model, files.TEXT_WINDOW_UNIT, second_argument, is_grid_model, false, 0, 0);
         // The input, the listings and the .TEM file are closed before the box.
         for (int k = WF_INPUT; k <= WF_TEM; ++k) files.close(k);
         static const std::string text = std::string("Error in Your Data,") + " Node or Element number exceeds Max, " +
@@ -146,7 +151,8 @@ void check_model_size(Model& model, WorkFileSet& files, std::string_view second_
     write_size_line(chk, below_label, model.SKYLINE_LENGTH);
     chk.write_line(blank_line());
 
-    report_in_window(model, files.TEXT_WINDOW_UNIT, second_argument, is_grid_model, total, model.SKYLINE_LENGTH);
+    report_in_window(model, files.TEXT_WINDOW_UNIT, second_argument, is_grid_model, true, total,
+                     model.SKYLINE_LENGTH);
 }
 
 }  // namespace ortelan

@@ -686,6 +686,9 @@ void solve_skyline(Model& model, WorkFileSet& files, const FrameStageOptions& op
                     }
                     z1d.write_f64s(piece.data(), len);
                 }
+                // A unit load that a support takes directly is not a solution:
+                // no progress and no pause for it.
+                if (sv[k] == 0) continue;
                 if (n % 10 == 0 || n == ninf) show_progress(unit, static_cast<int>(100LL * n / ninf), text_complete());
                 if (pause) pause_briefly();
             }
@@ -695,6 +698,10 @@ void solve_skyline(Model& model, WorkFileSet& files, const FrameStageOptions& op
             return;
         }
     }
+    // The members end after the last record of this call, also when it
+    // wrote none (a stage without load cases leaves .Z0D empty).
+    z0d.end_file();
+    if (ninf > 0) z1d.end_file();
     show_progress(unit, 100, text_complete());
     finish();
 }

@@ -7,11 +7,11 @@
 
 namespace ortelan {
 
-// Lets the frame close again, shows the reader's own message box (OK, stop
-// icon) with box_text and caption (CP932), opens the check listing in the
-// text editor and waits until it is closed, then ends the program with exit
-// status 1 (throws ProgramEnd). The check listing is flushed first, so the
-// editor shows every line written so far.
+// Lets the frame close again, shows the reader's own message box (OK,
+// information icon) with box_text and caption (CP932), opens the check
+// listing in the text editor and waits until it is closed, then ends the
+// program with exit status 1 (throws ProgramEnd). The check listing is flushed
+// first, so the editor shows every line written so far.
 [[noreturn]] void stop_on_input_error(WorkFileSet& files, std::string_view box_text, std::string_view caption);
 
 }  // namespace ortelan

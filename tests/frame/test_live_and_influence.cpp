@@ -132,6 +132,58 @@ TEST_F(LiveAndInfluence, UnitLoadReactionsSumToTheLoad) {
     EXPECT_EQ(r[2].v[6 * 2 + 2], 0.0);
 }
 
+// Fewer than six right-hand sides: a pause follows the start of the cases,
+// the start of the unit loads and every solution, but a unit load that a
+// support takes directly is no solution (its record is zero, no pause).
+TEST_F(LiveAndInfluence, PausesOnlyAfterSolutions) {
+    make(3, 2, 1, 1);
+    for (int i = 0; i <= 2; ++i) node(2.0 * i, 0, 0);
+    beam(1, 2, 0, 1, 0);
+    beam(2, 3, 0, 1, 0);
+    support(1, "111100");
+    support(3, "011000");
+    load(2, 3, -1.0);
+    for (int n = 1; n <= 3; ++n) m->NODE_INFLUENCE(n) = LOGICAL_TRUE;
+    options.IS_GRID_MODEL = true;
+    run_stage();
+    const auto d = records(WF_Z1D, neq());
+    ASSERT_EQ(d.size(), 3u);
+    for (int n : {1, 3})
+        for (double v : d[static_cast<std::size_t>(n - 1)].v) EXPECT_EQ(v, 0.0);
+    // Start of the cases, case 1, start of the unit loads, the unit load at
+    // node 2.
+    EXPECT_EQ(calls("sleep_ms").size(), 4u);
+}
+
+// A stage without load cases leaves the load-case members empty, whatever
+// they held before; the unit-load members end after their last record.
+TEST_F(LiveAndInfluence, MembersEndAfterTheirLastRecord) {
+    make(3, 2, 1, 1);
+    for (int i = 0; i <= 2; ++i) node(2.0 * i, 0, 0);
+    beam(1, 2, 0, 1, 0);
+    beam(2, 3, 0, 1, 0);
+    support(1, "111100");
+    support(3, "011000");
+    m->NUMBER_LOAD_CASE = 0;
+    m->NODE_INFLUENCE(2) = LOGICAL_TRUE;
+    options.IS_GRID_MODEL = true;
+    // Records of an earlier run of the same input.
+    const double stale[40] = {};
+    for (int k : {WF_Z0D, WF_Z0F, WF_Z0R, WF_Z1D, WF_Z1F, WF_Z1R}) {
+        for (int r = 0; r < 3; ++r) {
+            files.binary(k).write_i32(r + 1);
+            files.binary(k).write_f64s(stale, 40);
+        }
+        files.binary(k).flush();
+    }
+    run_stage();
+    for (int k : {WF_Z0D, WF_Z0F, WF_Z0R}) EXPECT_EQ(test::read_file_bytes(files.WORK_FILE_NAME[k]).size(), 0u) << k;
+    // One record each: the node, then NEQ or 12 x NE values.
+    EXPECT_EQ(test::read_file_bytes(files.WORK_FILE_NAME[WF_Z1D]).size(), 4 + 8 * neq());
+    EXPECT_EQ(test::read_file_bytes(files.WORK_FILE_NAME[WF_Z1F]).size(), 4 + 8 * nforce());
+    EXPECT_EQ(test::read_file_bytes(files.WORK_FILE_NAME[WF_Z1R]).size(), 4 + 8 * neq());
+}
+
 // The same grid solved one right-hand side at a time on one thread, and in
 // blocks on worker threads, writes the same bytes.
 TEST_F(LiveAndInfluence, BlocksAndThreadsWriteTheSameRecords) {

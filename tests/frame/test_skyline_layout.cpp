@@ -108,14 +108,19 @@ TEST_F(SkylineLayout, TooManyNodesOrElementsEndTheRun) {
     struct Case {
         int nodes, elements;
         std::vector<std::string> lines;
+        std::vector<std::string> window;
     };
     const Case cases[] = {
         {3, 1,
          {"    Element Number    =  1", "              < Max   =  2", "    Node    Number    =  3",
-          "              > Max   =  2"}},
+          "              > Max   =  2"},
+         {sj("  ＥＬＥＭＥＮＴ　　ＮＵＭＢＥＲ =  1"), sj(" 　　　　　　　　　　　＜ Ｍａｘ =  2"),
+          sj("  ＮＯＤＥ　　　　　ＮＵＭＢＥＲ =  3"), sj(" 　　　　　　　　　　　＞ Ｍａｘ =  2")}},
         {2, 3,
          {"    Element Number    =  3", "              > Max   =  2", "    Node    Number    =  2",
-          "              < Max   =  2"}},
+          "              < Max   =  2"},
+         {sj("  ＥＬＥＭＥＮＴ　　ＮＵＭＢＥＲ =  3"), sj(" 　　　　　　　　　　　＞ Ｍａｘ =  2"),
+          sj("  ＮＯＤＥ　　　　　ＮＵＭＢＥＲ =  2"), sj(" 　　　　　　　　　　　＜ Ｍａｘ =  2")}},
     };
     for (const auto& c : cases) {
         TearDown();
@@ -133,6 +138,10 @@ TEST_F(SkylineLayout, TooManyNodesOrElementsEndTheRun) {
         std::vector<std::string> lines;
         read_text_lines(files.WORK_FILE_NAME[WF_CHK], lines);
         EXPECT_EQ(lines, c.lines);
+        // The window gets the element and node lines too (no matrix lines:
+        // there is no layout), before the box.
+        EXPECT_EQ(calls("set_text_position"), std::vector<std::string>{"set_text_position|1|27|1"});
+        EXPECT_EQ(scripted->lines(1), c.window);
         EXPECT_FALSE(files.chk().is_open());
         const auto boxes = calls("message_box");
         ASSERT_EQ(boxes.size(), 1u);
