@@ -19,12 +19,9 @@
 #include "frame/skyline_layout.h"
 #include "frame/skyline_solver.h"
 #include "model/model.h"
-#include "model/request_flags.h"
 #include "model/work_files.h"
-#include "platform/scripted/scripted_platform.h"
-#include "runtime/program_end.h"
-#include "runtime/workfile.h"
-#include "support/test_support.h"
+#include "support/model_capacities.h"
+#include "support/scripted_fixture.h"
 
 namespace ortelan::test {
 
@@ -34,43 +31,26 @@ struct BeamProperties {
     double G() const { return E / (2.0 * (1.0 + nu)); }
 };
 
-class StageFixture : public ::testing::Test {
+class StageFixture : public ScriptedFixture {
 protected:
     void SetUp() override {
-        auto p = std::make_unique<ScriptedPlatform>();
-        scripted = p.get();
-        previous = set_platform(std::move(p));
-        request_flags().reset();
-        for (int k : {WF_OUT, WF_CHK, WF_TEM, WF_Z1D, WF_Z1F, WF_Z1R, WF_Z0D, WF_Z0F, WF_Z0R, WF_ZTR}) {
-            const auto path = dir / ("bridge" + std::string(work_file_extension(k)));
-            files.WORK_FILE_NAME[k] = path;
-            files.WORK_FILE_NAME_TEXT[k] = path.string();
-            const bool ok = is_text_member(k) ? files.text(k).open(path) : files.binary(k).open(path);
-            ASSERT_TRUE(ok);
-        }
+        ScriptedFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(open_members(
+            "bridge", {WF_OUT, WF_CHK, WF_TEM, WF_Z1D, WF_Z1F, WF_Z1R, WF_Z0D, WF_Z0F, WF_Z0R, WF_ZTR}));
         files.TEXT_WINDOW_UNIT = 1;
         options.window_unit = 1;
         options.worker_threads = 1;
         options.block_size = 1;
     }
-    void TearDown() override {
-        files.close_all();
-        set_platform(std::move(previous));
-        request_flags().reset();
-    }
 
     // Room for the model; every table allocated and zero.
     void make(int nodes, int elements, int cases = 1, int local_axes = 1, int springs = 1) {
         m = std::make_unique<Model>();
-        m->MAX_NODE = nodes;
-        m->MAX_ELEMENT = elements;
-        m->MAX_LOAD_CASE = cases;
-        m->MAX_LOCAL_AXIS = local_axes;
-        m->MAX_SPRING = springs;
-        m->MAX_LINE = m->MAX_GIRDER = m->MAX_SWAY = m->MAX_CROSS = 1;
-        m->MAX_DECK_LOAD = m->MAX_POINT_LOAD = m->MAX_LIVE_SECTION = 1;
-        set_fixed_capacities(*m);
-        allocate_model_arrays(*m);
+        size_model_tables(*m, {.nodes = nodes,
+                               .elements = elements,
+                               .load_cases = cases,
+                               .local_axes = local_axes,
+                               .springs = springs});
         m->GIRDER_TYPE = GIRDER_NON_COMPOSITE;
         m->NUMBER_TIME_DEPENDENT_CASE = 3;
         m->NUMBER_LOAD_CASE = cases;
@@ -211,26 +191,9 @@ protected:
     double reaction(int c, int n, int d) { return records(WF_Z0R, neq())[c - 1].v[6 * (n - 1) + d - 1]; }
     double force(int c, int e, int k) { return records(WF_Z0F, nforce())[c - 1].v[12 * (e - 1) + k - 1]; }
 
-    std::vector<std::string> lines(int member) {
-        files.text(member).flush();
-        std::vector<std::string> out;
-        read_text_lines(files.WORK_FILE_NAME[member], out);
-        return out;
-    }
-    std::vector<std::string> calls(const std::string& call) const {
-        std::vector<std::string> out;
-        for (const auto& l : scripted->log())
-            if (l.rfind(call + "|", 0) == 0) out.push_back(l);
-        return out;
-    }
-
-    TempDir dir;
-    WorkFileSet files;
     FrameStageOptions options;
     std::unique_ptr<Model> m;
     BeamProperties props;
-    ScriptedPlatform* scripted = nullptr;
-    std::unique_ptr<Platform> previous;
 };
 
 // Relative comparison to 1e-9 (absolute near zero, scaled by `scale`).

@@ -37,7 +37,7 @@ TEST_F(FrameSolution, CantileverWithTipLoad) {
 
     // The tables: the displacement row of N2, and only the supported node in
     // the reaction table.
-    const auto out = lines(WF_OUT);
+    const auto out = member_lines(WF_OUT);
     bool found_disp = false, reaction_table = false, n1_reaction = false, n2_reaction = false;
     for (const auto& l : out) {
         if (l.rfind(" RESULT OF Reaction Force:", 0) == 0) reaction_table = true;
@@ -130,7 +130,7 @@ TEST_F(FrameSolution, ProppedCantileverThroughAnEndRelease) {
         if (j != 11) {
             EXPECT_EQ(r(j, 11), 0.0) << j;
         }
-    EXPECT_EQ(lines(WF_TEM)[0], "  1  --> ie_BOUNDARY");
+    EXPECT_EQ(member_lines(WF_TEM)[0], "  1  --> ie_BOUNDARY");
 }
 
 TEST_F(FrameSolution, AxialAndTorsionMember) {
@@ -286,7 +286,7 @@ TEST_F(FrameSolution, ReleasePairThatLeavesTheElementUnstable) {
     } catch (const ProgramEnd& e) {
         EXPECT_EQ(e.status(), EXIT_UNSTABLE);
     }
-    const auto chk = lines(WF_CHK);
+    const auto chk = member_lines(WF_CHK);
     ASSERT_GE(chk.size(), 4u);
     EXPECT_EQ(chk[0], to_cp932("要素結合条件か境界条件か不適切入力があります．"));
     EXPECT_EQ(chk[3], to_cp932(" 要素名 = ") + "GIRDER-7");
@@ -314,7 +314,7 @@ TEST_F(FrameSolution, MemberLoadsThatCannotBeApplied) {
         } catch (const ProgramEnd& e) {
             EXPECT_EQ(e.status(), EXIT_INPUT_ERROR);
         }
-        const auto chk = lines(WF_CHK);
+        const auto chk = member_lines(WF_CHK);
         bool listed = false;
         for (const auto& l : chk) listed = listed || l.find("member load cannot be applied") != std::string::npos;
         EXPECT_TRUE(listed);
@@ -363,7 +363,7 @@ TEST_F(FrameSolution, NodeForceListingAndZeroCaseWarning) {
     load(2, 3, 9.0E-7);
     load(3, 3, 1.0E-6);
     run_stage();
-    const auto out = lines(WF_OUT);
+    const auto out = member_lines(WF_OUT);
     int titles = 0;
     bool n2 = false, n3 = false, warning = false, form_feed = false;
     for (std::size_t i = 0; i < out.size(); ++i) {

@@ -46,7 +46,7 @@ TEST_F(LiveAndInfluence, LiveLoadComponentsAndTheirEnvelopes) {
     EXPECT_EQ(ztr[2].ids, (std::vector<std::int32_t>{1, 3}));
     for (double v : ztr[0].v) EXPECT_EQ(v, 0.0);  // the load on the support moves nothing
     bool warned = false;
-    for (const auto& l : lines(WF_OUT)) warned = warned || l == " i_CASE=  1";
+    for (const auto& l : member_lines(WF_OUT)) warned = warned || l == " i_CASE=  1";
     EXPECT_TRUE(warned);
 
     const auto z0d = records(WF_Z0D, neq());

@@ -13,6 +13,7 @@
 #include "model/work_files.h"
 #include "runtime/cp932.h"
 #include "runtime/workfile.h"
+#include "support/model_capacities.h"
 #include "support/scripted_fixture.h"
 #include "support/test_support.h"
 
@@ -26,20 +27,16 @@ struct Capacities {
 // A model with every catalogue table allocated for the capacities, all zero.
 inline std::unique_ptr<Model> make_model(const Capacities& c) {
     auto m = std::make_unique<Model>();
-    m->MAX_NODE = c.nodes;
-    m->MAX_ELEMENT = c.elements;
-    m->MAX_LOAD_CASE = c.load_cases;
-    m->MAX_LOCAL_AXIS = 1;
-    m->MAX_SPRING = c.springs;
-    m->MAX_LINE = c.lines;
-    m->MAX_GIRDER = c.girders;
-    m->MAX_SWAY = c.sways;
-    m->MAX_CROSS = c.sways;
-    m->MAX_DECK_LOAD = c.deck_loads;
-    m->MAX_POINT_LOAD = c.point_loads;
-    m->MAX_LIVE_SECTION = 1;
-    set_fixed_capacities(*m);
-    allocate_model_arrays(*m);
+    size_model_tables(*m, {.nodes = c.nodes,
+                           .elements = c.elements,
+                           .load_cases = c.load_cases,
+                           .springs = c.springs,
+                           .lines = c.lines,
+                           .girders = c.girders,
+                           .sways = c.sways,
+                           .cross_beams = c.sways,
+                           .deck_loads = c.deck_loads,
+                           .point_loads = c.point_loads});
     m->GIRDER_TYPE = GIRDER_NON_COMPOSITE;
     return m;
 }

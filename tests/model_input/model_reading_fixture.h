@@ -13,6 +13,7 @@
 #include "model/work_files.h"
 #include "model_input/block_frame.h"
 #include "runtime/cp932.h"
+#include "support/model_capacities.h"
 #include "support/scripted_fixture.h"
 #include "support/test_support.h"
 
@@ -22,20 +23,7 @@ class ModelReading : public ScriptedFixture {
 protected:
     // Capacities as the pre-scan would give them, and the tables.
     void size_model(std::int32_t nodes, std::int32_t elements, std::int32_t springs = 1, std::int32_t cases = 1) {
-        model.MAX_NODE = nodes;
-        model.MAX_ELEMENT = elements;
-        model.MAX_SPRING = springs;
-        model.MAX_LOAD_CASE = cases;
-        model.MAX_LOCAL_AXIS = 1;
-        model.MAX_LINE = 1;
-        model.MAX_GIRDER = 1;
-        model.MAX_SWAY = 1;
-        model.MAX_CROSS = 1;
-        model.MAX_DECK_LOAD = 1;
-        model.MAX_POINT_LOAD = 1;
-        model.MAX_LIVE_SECTION = 1;
-        set_fixed_capacities(model);
-        allocate_model_arrays(model);
+        size_model_tables(model, {.nodes = nodes, .elements = elements, .load_cases = cases, .springs = springs});
     }
 
     // Writes the cleaned input (UTF-8 text, converted to CP932) and opens the

@@ -13,6 +13,7 @@
 #include "model/work_files.h"
 #include "runtime/cp932.h"
 #include "runtime/workfile.h"
+#include "support/model_capacities.h"
 #include "support/scripted_fixture.h"
 #include "support/test_support.h"
 
@@ -24,21 +25,8 @@ inline constexpr double BEAM_COORD[5][3] = {{0, 0, 0}, {5, 0, 0}, {10, 0, 0}, {1
 inline std::unique_ptr<Model> make_beam_model(int max_load_case = 8, int max_local_axis = 2,
                                               int girder_type = GIRDER_NON_COMPOSITE) {
     auto m = std::make_unique<Model>();
-    m->GIRDER_TYPE = girder_type;
-    m->MAX_NODE = 5;
-    m->MAX_ELEMENT = 4;
-    m->MAX_LOAD_CASE = max_load_case;
-    m->MAX_LOCAL_AXIS = max_local_axis;
-    m->MAX_SPRING = 1;
-    m->MAX_LINE = 1;
-    m->MAX_GIRDER = 1;
-    m->MAX_SWAY = 1;
-    m->MAX_CROSS = 1;
-    m->MAX_DECK_LOAD = 1;
-    m->MAX_POINT_LOAD = 1;
-    m->MAX_LIVE_SECTION = 1;
-    set_fixed_capacities(*m);
-    allocate_model_arrays(*m);
+    m->GIRDER_TYPE = girder_type;  // before the sizing: the loads per element follow it
+    size_model_tables(*m, {.nodes = 5, .elements = 4, .load_cases = max_load_case, .local_axes = max_local_axis});
     m->NUMBER_NODE = 5;
     for (int i = 1; i <= 5; ++i) {
         m->NODE_NUMBER(i) = i;

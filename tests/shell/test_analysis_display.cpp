@@ -4,22 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "model/request_flags.h"
-#include "platform/scripted/scripted_platform.h"
-#include "runtime/program_end.h"
 #include "shell/analysis_driver.h"
 #include "shell/drawing_loop.h"
 #include "shell/input_choice.h"
 #include "shell/menus.h"
 #include "shell/run_files.h"
-#include "support/test_support.h"
+#include "support/scripted_fixture.h"
 
 namespace ortelan::test {
 namespace {
@@ -40,25 +35,18 @@ public:
     }
 };
 
-class AnalysisDisplay : public ::testing::Test {
+class AnalysisDisplay : public ScriptedFixture {
 protected:
     void SetUp() override {
-        request_flags().reset();
-        if (const char* old = std::getenv("XDG_CONFIG_HOME")) saved_config_ = old;
-        ::setenv("XDG_CONFIG_HOME", (dir / "cfg").c_str(), 1);
-        auto owned = std::make_unique<ExecutingPlatform>();
-        p = owned.get();
-        previous_ = set_platform(std::move(owned));
+        ScriptedFixture::SetUp();
+        config_.emplace(dir / "cfg");
+        p = &install_scripted_as<ExecutingPlatform>();
         INITIALSETTINGS(choice);
         fs::copy_file(fs::path(ORTELAN_SOURCE_DIR) / "examples" / "two_span_girders.inp", dir / "bridge.inp");
     }
     void TearDown() override {
-        set_platform(std::move(previous_));
-        request_flags().reset();
-        if (saved_config_)
-            ::setenv("XDG_CONFIG_HOME", saved_config_->c_str(), 1);
-        else
-            ::unsetenv("XDG_CONFIG_HOME");
+        ScriptedFixture::TearDown();
+        config_.reset();
     }
 
     // One analysis of the input as the main program starts it in `mode`:
@@ -71,18 +59,18 @@ protected:
         shell.INPUT_FILE_NAME = (dir / input).string();
         shell.RECENT_FILE_LIST_PATH = (dir / "recent").string();
         EXPECT_TRUE(parse_input_file_name(shell));
-        WorkFileSet files;
-        prepare_run_files(shell, files, {});
+        WorkFileSet run_files;  // a fresh set for every analysis, as the main program gives
+        prepare_run_files(shell, run_files, {});
         EXPECT_TRUE(request_flags().INPUT_OPEN.load());
         request_flags().EXECUTE_REQUESTED.store(mode == 1 || mode == 2);
         p->clear_log();
         std::optional<int> status;
         try {
-            run_analysis(model, shell, files);
+            run_analysis(model, shell, run_files);
         } catch (const ProgramEnd& e) {
             status = e.status();
         }
-        files.close_all();
+        run_files.close_all();
         labels = shell.GRAPHICS.buttons.BUTTON_LABEL;
         return status;
     }
@@ -101,7 +89,6 @@ protected:
         return n;
     }
 
-    TempDir dir;
     std::string input = "bridge.inp";
     ExecutingPlatform* p = nullptr;
     InputChoice choice;
@@ -109,8 +96,7 @@ protected:
     std::array<std::string, NUMBER_BUTTONS + 1> labels{};
 
 private:
-    std::unique_ptr<Platform> previous_;
-    std::optional<std::string> saved_config_;
+    std::optional<ConfigHome> config_;
 };
 
 // The example has 21 elements; each is drawn as one line at least.
@@ -208,11 +194,10 @@ TEST_F(AnalysisDisplay, GridInputEndsWithItsReasonLeftInTheWindow) {
 // girder diagrams start on the position after the last case of the new
 // count, the force view on component 7 and the displacement view on 3,
 // whatever the user chose while the earlier results were shown.
-TEST(ResultViews, EveryReloadStartsTheGirderDiagramsAfresh) {
-    auto previous = set_platform(std::make_unique<ScriptedPlatform>());
-    request_flags().reset();
+using ResultViews = ScriptedFixture;
+
+TEST_F(ResultViews, EveryReloadStartsTheGirderDiagramsAfresh) {
     ShellState shell;
-    WorkFileSet files;
     Model m;
     m.NUMBER_NODE = 1;
     m.CASE_NAME.resize(8);
@@ -245,8 +230,6 @@ TEST(ResultViews, EveryReloadStartsTheGirderDiagramsAfresh) {
         EXPECT_EQ(seen[i].case_selector, expected[i].case_selector) << i;
         EXPECT_EQ(seen[i].component, expected[i].component) << i;
     }
-    set_platform(std::move(previous));
-    request_flags().reset();
 }
 
 }  // namespace

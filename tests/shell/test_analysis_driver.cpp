@@ -4,53 +4,28 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "model/request_flags.h"
-#include "platform/scripted/scripted_platform.h"
 #include "platform/system.h"
 #include "runtime/cp932.h"
-#include "runtime/program_end.h"
 #include "shell/analysis_driver.h"
 #include "shell/input_choice.h"
 #include "shell/run_files.h"
-#include "support/test_support.h"
+#include "support/scripted_fixture.h"
 
 namespace ortelan::test {
 namespace {
 
-class DriverTest : public ::testing::Test {
+class DriverTest : public ScriptedFixture {
 protected:
-    void SetUp() override {
-        auto p = std::make_unique<ScriptedPlatform>();
-        scripted = p.get();
-        previous = set_platform(std::move(p));
-        request_flags().reset();
-    }
-    void TearDown() override {
-        files.close_all();
-        set_platform(std::move(previous));
-        request_flags().reset();
-    }
     // A run-state file holding `text` (CP932 lines joined by "\r\n").
     TextFile& tem_with(const std::string& text) {
         write_file_bytes(dir / "run.TEM", text);
         EXPECT_TRUE(files.tem().open(dir / "run.TEM"));
         return files.tem();
     }
-    int questions() const {
-        int n = 0;
-        for (const auto& l : scripted->log())
-            if (l.rfind("message_box|", 0) == 0) ++n;
-        return n;
-    }
-
-    TempDir dir;
-    WorkFileSet files;
-    ScriptedPlatform* scripted = nullptr;
-    std::unique_ptr<Platform> previous;
+    int questions() const { return static_cast<int>(calls("message_box").size()); }
 };
 
 const std::string COMPLETED = std::string(COMPLETION_LINE) + "\r\n      2024         3         5\r\n        10        20        30\r\n";
@@ -248,12 +223,7 @@ protected:
         run.FILENAME_BEFORE_GIVEN = "../elsewhere/before";
     }
     int run_checks() {
-        try {
-            run_after_composite_checks(run, shell);
-        } catch (const ProgramEnd& e) {
-            return e.status();
-        }
-        return -1;
+        return exit_status_of([&] { run_after_composite_checks(run, shell); });
     }
     AnalysisRun run;
     ShellState shell;
@@ -356,11 +326,10 @@ public:
     }
 };
 
-TEST(StopDuringSolution, EndsTheAnalysisWithoutCompletionMarker) {
-    auto p = std::make_unique<StoppingPlatform>();
-    auto previous = set_platform(std::move(p));
-    request_flags().reset();
-    TempDir dir;
+using StopDuringSolution = ScriptedFixture;
+
+TEST_F(StopDuringSolution, EndsTheAnalysisWithoutCompletionMarker) {
+    install_scripted_as<StoppingPlatform>();
     std::filesystem::copy_file(std::filesystem::path(ORTELAN_SOURCE_DIR) / "examples" / "two_span_girders.inp",
                                dir / "bridge.inp");
     ShellState shell;
@@ -368,23 +337,15 @@ TEST(StopDuringSolution, EndsTheAnalysisWithoutCompletionMarker) {
     shell.INPUT_FILE_NAME = (dir / "bridge.inp").string();
     shell.RECENT_FILE_LIST_PATH = (dir / "recent").string();
     ASSERT_TRUE(parse_input_file_name(shell));
-    WorkFileSet files;
     prepare_run_files(shell, files, {});
     request_flags().EXECUTE_REQUESTED.store(true);
     Model model;
-    int status = -1;
-    try {
-        run_analysis(model, shell, files);
-    } catch (const ProgramEnd& e) {
-        status = e.status();
-    }
+    const int status = exit_status_of([&] { run_analysis(model, shell, files); });
     files.close_all();
     EXPECT_EQ(status, EXIT_USER_STOPPED);
     const std::filesystem::path results = dir / "bridge_計算結果";
     EXPECT_EQ(read_file_bytes(results / "bridge.TEM").rfind("Begin to calculate\r\n", 0), 0u);
     EXPECT_EQ(read_file_bytes(results / "bridge.OUT").find("RESULT OF DISPLACEMENT"), std::string::npos);
-    set_platform(std::move(previous));
-    request_flags().reset();
 }
 
 }  // namespace

@@ -74,11 +74,18 @@ public:
     // Installs another fresh scripted platform with `arguments` as its command
     // line; the current one is destroyed before the new one is made.
     ScriptedPlatform& replace(std::vector<std::string> arguments = {}) {
+        return replace_with<ScriptedPlatform>(std::move(arguments));
+    }
+    // The same with a scripted platform of a test's own kind (one that acts
+    // on some calls as a user would), made from `args`.
+    template <class P, class... Args>
+    P& replace_with(Args&&... args) {
         set_platform(nullptr);
-        auto owned = std::make_unique<ScriptedPlatform>(std::move(arguments));
-        current_ = owned.get();
+        auto owned = std::make_unique<P>(std::forward<Args>(args)...);
+        P& made = *owned;
+        current_ = &made;
         set_platform(std::move(owned));
-        return *current_;
+        return made;
     }
     ScriptedPlatform& get() const { return *current_; }
 
@@ -110,6 +117,13 @@ protected:
     ScriptedPlatform& install_scripted(std::vector<std::string> arguments = {}) {
         scripted = &platform_->replace(std::move(arguments));
         return *scripted;
+    }
+    // The same with a scripted platform of the test's own kind.
+    template <class P, class... Args>
+    P& install_scripted_as(Args&&... args) {
+        P& made = platform_->replace_with<P>(std::forward<Args>(args)...);
+        scripted = &made;
+        return made;
     }
 
     // Names member k `path` (and gives the same as its text) and opens it.
