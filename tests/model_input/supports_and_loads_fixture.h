@@ -41,7 +41,7 @@ inline std::unique_ptr<Model> make_beam_model(int max_load_case = 8, int max_loc
     return m;
 }
 
-class Part2Fixture : public ScriptedFixture {
+class SupportsAndLoadsFixture : public ScriptedFixture {
 protected:
     void SetUp() override {
         ScriptedFixture::SetUp();

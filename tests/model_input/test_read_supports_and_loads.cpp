@@ -16,7 +16,7 @@
 #include "model_input/read_load_node.h"
 #include "model_input/read_output.h"
 #include "model_reading_fixture.h"
-#include "part2_fixture.h"
+#include "supports_and_loads_fixture.h"
 
 namespace ortelan {
 namespace {
@@ -25,7 +25,7 @@ using test::make_beam_model;
 using test::read_file_bytes;
 using test::sj;
 
-class SupportsAndLoads : public test::Part2Fixture {};
+class SupportsAndLoads : public test::SupportsAndLoadsFixture {};
 
 // Index of the degree of freedom d (1..6) of node i.
 int dof(int node, int d) { return 6 * (node - 1) + d; }
