@@ -14,6 +14,9 @@ namespace {
 constexpr double ZOOM_IN_FACTOR = 1.25;
 constexpr double ZOOM_OUT_FACTOR = 0.800000011920929;
 constexpr double PAN_STEP = 0.05000000074505806;
+// The mouse input's modes for a zoom rectangle and a pan drag.
+constexpr int MOUSE_ZOOM_RECTANGLE_MODE = 1;
+constexpr int MOUSE_TRANSLATE_MODE = 2;
 
 std::atomic<bool>& flag(int k) { return request_flags().DISPLAY_COMMAND_FLAGS[static_cast<std::size_t>(k)]; }
 
@@ -123,7 +126,9 @@ void run_zoom(GraphicsState& gs, ViewState& v, const MousePointsRequest& ask_mou
     if (!typed && !rectangle && !in && !out) return;
     set_pending();
     const ViewWindow& w = v.window;
-    bool act = rectangle || in || out;
+    // Whether some request brought a factor: a typed one that reads, a
+    // rectangle, a step in or out.
+    bool act = in || out;
 
     if (typed) {
         take(gs, DISPLAY_ZOOM_INPUT_Scale_is_Selected);
@@ -133,23 +138,18 @@ void run_zoom(GraphicsState& gs, ViewState& v, const MousePointsRequest& ask_mou
         if (read_typed_reals(gs, 2, 22, f)) {
             v.factor = std::fabs(f[0]) <= 1.0E-6 ? 1.0 : f[0];
             act = true;
-        } else if (!act) {
-            clear_screen(gs);  // unreadable or ended: the view stays
-            v.stage_window = v.stage_draw = true;
-            return;
         }
     }
     if (rectangle) {
         gs.LAST_DISPLAY_COMMAND = display_command_name(DISPLAY_ZOOM_IN_mouse_is_Selected);
         bool have = v.rectangle_given;
-        if (!have) have = ask_mouse(1, v.mouse_p1, v.mouse_p2);
+        if (!have) have = ask_mouse(MOUSE_ZOOM_RECTANGLE_MODE, v.mouse_p1, v.mouse_p2);
         v.rectangle_given = false;
         Platform& p = platform();
         p.set_line_style(gs.TEXT_WINDOW_UNIT, LINE_SOLID);
         p.set_write_mode(gs.TEXT_WINDOW_UNIT, WriteMode::Plain);
         if (!have) {
             flag(DISPLAY_ZOOM_IN_mouse_is_Selected).store(false);
-            if (!in && !out && !typed) return;
         } else {
             const double dx = std::fabs(v.mouse_p2.x - v.mouse_p1.x);
             const double dy = std::fabs(v.mouse_p2.y - v.mouse_p1.y);
@@ -158,10 +158,19 @@ void run_zoom(GraphicsState& gs, ViewState& v, const MousePointsRequest& ask_mou
             if (v.factor <= 1.0E-6) v.factor = 1.0;
             v.hx = (w.x1 + w.x2) / 2 - (v.mouse_p1.x + v.mouse_p2.x) / 2;
             v.hy = (w.y1 + w.y2) / 2 - (v.mouse_p1.y + v.mouse_p2.y) / 2;
+            act = true;
         }
     }
     if (take(gs, DISPLAY_ZOOM_IN_Scale_is_Selected)) v.factor = ZOOM_IN_FACTOR;
     if (take(gs, DISPLAY_ZOOM_OUT_Scale_is_Selected)) v.factor = ZOOM_OUT_FACTOR;
+    if (!act) {
+        // Typed text that does not read, or no rectangle came: the view stays.
+        if (typed) {
+            clear_screen(gs);  // the prompt goes
+            v.stage_window = v.stage_draw = true;
+        }
+        return;
+    }
 
     // 3.5 The limit.
     const double m = std::min(w.x2 - w.x1, w.y2 - w.y1);
@@ -197,7 +206,7 @@ void run_translate(GraphicsState& gs, ViewState& v, const MousePointsRequest& as
     bool act = false;
     if (take(gs, DISPLAY_Translate_INPUT_mouse_is_Selected)) {
         bool have = v.drag_given;
-        if (!have) have = ask_mouse(2, v.mouse_p1, v.mouse_p2);
+        if (!have) have = ask_mouse(MOUSE_TRANSLATE_MODE, v.mouse_p1, v.mouse_p2);
         v.drag_given = false;
         if (have) {
             v.hx = v.mouse_p2.x - v.mouse_p1.x;

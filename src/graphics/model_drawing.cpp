@@ -24,6 +24,7 @@ constexpr double SPRING_INNER = 1.2000000476837158;
 constexpr double LINE_NAME_ODD = 0.800000011920929;
 constexpr double LINE_NAME_EVEN = 1.100000023841858;
 constexpr double ARROW_ANGLE = 0.3490658402442932;
+constexpr double AXIS_LABEL_SHIFT = 0.800000011920929;
 
 struct Sizes {
     ClipRect clip;
@@ -77,6 +78,17 @@ int grid_node(const Model& m, int g, int s) {
     if (g < 1 || s < 1 || g > m.GRID_NODE.extent(1) || s > m.GRID_NODE.extent(2)) return 0;
     const int node = m.GRID_NODE(g, s);
     return valid_row(node, m.NUMBER_NODE) ? node : 0;
+}
+
+// The screen offset (dx, dy) from P to grid point (g, s); false, and the
+// offset left as it was, when that point has no node.
+bool offset_to_grid_point(const Model& m, const Mat<double>& screen, const ScreenPoint& P, int g, int s, double& dx,
+                          double& dy) {
+    const int node = grid_node(m, g, s);
+    if (node == 0) return false;
+    dx = screen(node, 1) - P.x;
+    dy = screen(node, 2) - P.y;
+    return true;
 }
 
 int grid_point_map(const Model& m, int g, int s) {
@@ -270,21 +282,11 @@ void draw_model_with_labels(GraphicsState& gs, const Model& m, const DisplayMode
             if (np == 0) continue;  // a girder that does not start on a node has no name drawn
             const ScreenPoint P = at(screen, np);
             double dx = 0, dy = 0;
-            bool have = false;
-            if (const int nq = grid_node(m, g, s_star); nq != 0) {
-                const ScreenPoint Q = at(screen, nq);
-                dx = Q.x - P.x;
-                dy = Q.y - P.y;
-                have = true;
-            }
+            bool have = offset_to_grid_point(m, screen, P, g, s_star, dx, dy);
             if (g == 1 && (!have || !far(dx, dy))) {
                 s_star = ns;
                 for (int sw = 3; sw <= ns - 1; ++sw) {
-                    const int nq = grid_node(m, 1, sw);
-                    if (nq == 0) continue;
-                    const ScreenPoint Q = at(screen, nq);
-                    dx = Q.x - P.x;
-                    dy = Q.y - P.y;
+                    if (!offset_to_grid_point(m, screen, P, 1, sw, dx, dy)) continue;
                     have = true;
                     if (far(dx, dy)) {
                         s_star = sw;
@@ -312,20 +314,11 @@ void draw_model_with_labels(GraphicsState& gs, const Model& m, const DisplayMode
             if (np == 0) continue;  // a cross beam without a node on the last girder has no name drawn
             const ScreenPoint P = at(screen, np);
             double dx = 0, dy = 0;
-            bool have = false;
-            if (const int nq = grid_node(m, g_star, sw); nq != 0) {
-                const ScreenPoint Q = at(screen, nq);
-                dx = Q.x - P.x;
-                dy = Q.y - P.y;
-                have = true;
-            }
+            bool have = offset_to_grid_point(m, screen, P, g_star, sw, dx, dy);
             if ((!have || !far(dx, dy)) && g_star > 1) {
                 --g_star;
                 while (g_star > 1) {
-                    if (const int nq = grid_node(m, g_star, sw); nq != 0) {
-                        const ScreenPoint Q = at(screen, nq);
-                        dx = Q.x - P.x;
-                        dy = Q.y - P.y;
+                    if (offset_to_grid_point(m, screen, P, g_star, sw, dx, dy)) {
                         have = true;
                         if (far(dx, dy)) break;
                     }
@@ -402,9 +395,9 @@ void draw_axes_triad(GraphicsState& gs, const Mat<double>& triad, const ViewWind
             }
         }
         double offx, offy;
-        if (dx >= 0 && dy > 0) offx = LINE_NAME_ODD * L, offy = LINE_NAME_ODD * L;
+        if (dx >= 0 && dy > 0) offx = AXIS_LABEL_SHIFT * L, offy = AXIS_LABEL_SHIFT * L;
         else if (dx >= 0) offx = 0.5 * L, offy = -0.5 * L;
-        else if (dy > 0) offx = -LINE_NAME_ODD * L - u, offy = LINE_NAME_ODD * L;
+        else if (dy > 0) offx = -AXIS_LABEL_SHIFT * L - u, offy = AXIS_LABEL_SHIFT * L;
         else offx = -0.5 * L, offy = -0.5 * L;
         write_text_at(gs, tx + offx, ty + offy, labels[i]);
     }

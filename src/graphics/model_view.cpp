@@ -102,7 +102,8 @@ void show_model_view(GraphicsState& gs, const Model& model, WorkFileSet& files, 
     // Entry 6.
     if (f.EXECUTE_REQUESTED.load() || results_elsewhere()) return leave();
 
-    auto ask_mouse = [&](int mode, WindowPoint& p1, WindowPoint& p2) {
+    // The mouse input in a mode, with the drawing area's size as last known.
+    auto mouse_input = [&](int mode) {
         ViewMouseInput io;
         io.mode = mode;
         io.pixel_width = known_width;
@@ -110,7 +111,11 @@ void show_model_view(GraphicsState& gs, const Model& model, WorkFileSet& files, 
         get_view_mouse_input(gs, io, v.window);
         known_width = io.pixel_width;
         known_height = io.pixel_height;
-        const bool done = mode == 1 ? io.rectangle_done : io.drag_done;
+        return io;
+    };
+    auto ask_mouse = [&](int mode, WindowPoint& p1, WindowPoint& p2) {
+        const ViewMouseInput io = mouse_input(mode);
+        const bool done = mode == MOUSE_ZOOM_RECTANGLE ? io.rectangle_done : io.drag_done;
         if (done) {
             p1 = io.p1;
             p2 = io.p2;
@@ -142,6 +147,8 @@ void show_model_view(GraphicsState& gs, const Model& model, WorkFileSet& files, 
         if (f.FONT_DIALOG_REQUESTED.load()) {
             f.FONT_DIALOG_REQUESTED.store(false);
             gs.LAST_DISPLAY_COMMAND = "nothing";
+            // The dialog writes into an empty window, not over the drawing.
+            p.clear_window(unit);
             edit_font_and_colour(gs);
             p.clear_window(unit);
             v.stage_window = v.stage_draw = true;
@@ -152,13 +159,7 @@ void show_model_view(GraphicsState& gs, const Model& model, WorkFileSet& files, 
 
         // 5. The mouse.
         f.MENU_REQUEST_PENDING.store(false);
-        ViewMouseInput io;
-        io.mode = MOUSE_FREE;
-        io.pixel_width = known_width;
-        io.pixel_height = known_height;
-        get_view_mouse_input(gs, io, v.window);
-        known_width = io.pixel_width;
-        known_height = io.pixel_height;
+        const ViewMouseInput io = mouse_input(MOUSE_FREE);
         p.set_line_style(unit, LINE_SOLID);
         p.set_write_mode(unit, WriteMode::Plain);
 

@@ -14,6 +14,9 @@ namespace {
 
 constexpr std::size_t HINT_LINE_WIDTH = 172;
 constexpr MouseMask FREE_MOUSE_MASK = 0x76;
+// The top tenth of the button row does not count as the row (0.1 in single
+// precision, as the views' constants).
+constexpr double ROW_TOP_MARGIN = 0.10000000149011612;
 
 constexpr Rgb ROW_BACKGROUND = 0xCCCCCC;
 constexpr Rgb FACE_COLOUR = 0xC0C0C0;
@@ -416,7 +419,7 @@ void get_view_mouse_input(GraphicsState& gs, ViewMouseInput& io, const ViewWindo
         // 4.5 The button row.
         const ButtonRow& row = gs.buttons;
         if (row.drawn && row.BUTTON_ROW_BOTTOM <= io.p2.y &&
-            io.p2.y < row.BUTTON_ROW_TOP - 0.1 * (row.BUTTON_ROW_TOP - row.BUTTON_ROW_BOTTOM)) {
+            io.p2.y < row.BUTTON_ROW_TOP - ROW_TOP_MARGIN * (row.BUTTON_ROW_TOP - row.BUTTON_ROW_BOTTOM)) {
             if (handle_button_row(gs, win, io.p2) == RowResult::Return) return;
             continue;
         }

@@ -154,6 +154,18 @@ TEST_F(DisplayCommands, TypedInputThatDoesNotReadKeepsTheView) {
     EXPECT_EQ(v.view, (Vector3{2, 0, 0}));
 }
 
+TEST_F(DisplayCommands, TypedZoomThatDoesNotReadWithNoRectangleKeepsTheView) {
+    v.factor = 2.0;  // the factor of an earlier zoom
+    request(DISPLAY_ZOOM_INPUT_Scale_is_Selected);
+    request(DISPLAY_ZOOM_IN_mouse_is_Selected);
+    scripted->script_typed_line(std::string("big"));
+    pass();  // the mouse brings no rectangle either
+    EXPECT_DOUBLE_EQ(v.zoom, 0.6);
+    EXPECT_TRUE(v.history.empty());
+    EXPECT_FALSE(request_flags().DISPLAY_COMMAND_FLAGS[DISPLAY_ZOOM_IN_mouse_is_Selected].load());
+    EXPECT_FALSE(request_flags().DISPLAY_COMMAND_FLAGS[DISPLAY_ZOOM_INPUT_Scale_is_Selected].load());
+}
+
 TEST_F(DisplayCommands, RefusedZoomAndRepeatOfTheLastCommand) {
     v.window = {0, 0, 2.0E-7, 1};
     request(DISPLAY_ZOOM_IN_Scale_is_Selected);

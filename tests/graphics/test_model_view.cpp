@@ -165,6 +165,31 @@ TEST_F(ModelView, ControlButtonsTurnIntoRequestsByClickMode) {
     EXPECT_EQ(request_flags().BUTTON_CLICK_MODE.load(), 4);
 }
 
+TEST_F(ModelView, FontDialogRunsInAClearedWindowAndTheModelIsRedrawn) {
+    auto m = test::make_portal_frame();
+    request_flags().INPUT_OPEN.store(true);
+    request_flags().FONT_DIALOG_REQUESTED.store(true);
+    request_flags().Set_font_size_ELEM_is_Selected.store(true);
+    for (const char* answer : {"6", "3", "2"}) scripted->script_typed_line(std::string(answer));
+    show_model_view(gs, *m, files, ModelViewRun{0, true});
+
+    const std::vector<std::string> log = scripted->log();
+    auto first = [&](const std::string& prefix, std::size_t from) {
+        for (std::size_t i = from; i < log.size(); ++i)
+            if (log[i].starts_with(prefix)) return i;
+        return log.size();
+    };
+    const std::size_t title = first("draw_text|1|結果なし", 0);
+    const std::size_t prompt = first("write_line|1|Input the new size of font", title);
+    ASSERT_LT(prompt, log.size());
+    // The window is cleared between the drawing and the dialog's first line.
+    EXPECT_LT(first("clear_window|1", title), first("write_line|1|", title));
+    // Redrawn afterwards with the element numbers in their new font.
+    EXPECT_LT(first("draw_text|1|結果なし", prompt), log.size());
+    EXPECT_EQ(gs.FONT_SETTING[FONT_ELEMENT_NUMBERS].FONT_SPEC, "'t'Arial''h00012'");
+    EXPECT_EQ(gs.LAST_DISPLAY_COMMAND, "Stop_Calculation_is_Selected");
+}
+
 TEST_F(ModelView, ButtonRowSpansAWindowThatOutgrewItsConfiguration) {
     // Configured at half the size of the window it draws in (the same text
     // cells): the row is laid out over the whole drawing area, not cut off at
