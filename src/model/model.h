@@ -96,12 +96,8 @@ public:
     void resize(I... extents) {
         std::int64_t e[] = {static_cast<std::int64_t>(extents)...};
         release();
-        std::size_t n = 1;
-        for (int k = 0; k < R; ++k) {
-            bounds_[k] = Bounds{1, e[k]};
-            n *= static_cast<std::size_t>(bounds_[k].extent());
-        }
-        obtain(n);
+        for (int k = 0; k < R; ++k) bounds_[k] = Bounds{1, e[k]};
+        obtain(item_count<R>(bounds_));
         held_ = true;
     }
     void clear() {
@@ -156,37 +152,13 @@ public:
     template <typename... I>
         requires(sizeof...(I) == R)
     bool contains(I... idx) const {
-        std::int64_t v[] = {static_cast<std::int64_t>(idx)...};
-        for (int k = 0; k < R; ++k)
-            if (v[k] < bounds_[k].lo || v[k] > bounds_[k].hi) return false;
-        return true;
+        return within_bounds<R>(bounds_, idx...);
     }
 
 private:
-    std::size_t offset(std::int64_t i0) const
-        requires(R == 1)
-    {
-        check(0, i0);
-        return static_cast<std::size_t>(i0 - bounds_[0].lo);
-    }
     template <typename... I>
-    std::size_t offset(std::int64_t i0, I... rest) const
-        requires(R > 1)
-    {
-        std::int64_t v[] = {i0, rest...};
-        std::size_t off = 0;
-        std::size_t stride = 1;
-        for (int k = 0; k < R; ++k) {
-            check(k, v[k]);
-            off += static_cast<std::size_t>(v[k] - bounds_[k].lo) * stride;
-            stride *= static_cast<std::size_t>(bounds_[k].extent());
-        }
-        return off;
-    }
-    void check([[maybe_unused]] int k, [[maybe_unused]] std::int64_t i) const {
-#if defined(ORTELAN_BOUNDS_CHECK)
-        if (i < bounds_[k].lo || i > bounds_[k].hi) array_index_error("array index out of bounds", i, bounds_[k]);
-#endif
+    std::size_t offset(I... idx) const {
+        return column_major_offset<R>(bounds_, idx...);
     }
     void obtain(std::size_t n);  // zero-filled memory for n items (model.cpp)
     void release();

@@ -22,6 +22,42 @@ struct Bounds {
 
 [[noreturn]] void array_index_error(const char* what, std::int64_t index, Bounds b);
 
+// Index arithmetic of a column-major array with the given bounds, shared by
+// every array type of the program: the number of items, whether an index
+// tuple lies inside, and the item's offset (checked in debug and test builds).
+template <int R>
+std::size_t item_count(const std::array<Bounds, R>& bounds) {
+    std::size_t n = 1;
+    for (const Bounds& b : bounds) n *= static_cast<std::size_t>(b.extent());
+    return n;
+}
+
+template <int R, typename... I>
+    requires(sizeof...(I) == R)
+bool within_bounds(const std::array<Bounds, R>& bounds, I... idx) {
+    const std::int64_t v[] = {static_cast<std::int64_t>(idx)...};
+    for (int k = 0; k < R; ++k)
+        if (v[k] < bounds[k].lo || v[k] > bounds[k].hi) return false;
+    return true;
+}
+
+template <int R, typename... I>
+    requires(sizeof...(I) == R)
+std::size_t column_major_offset(const std::array<Bounds, R>& bounds, I... idx) {
+    const std::int64_t v[] = {static_cast<std::int64_t>(idx)...};
+    std::size_t off = 0;
+    std::size_t stride = 1;
+    for (int k = 0; k < R; ++k) {
+#if defined(ORTELAN_BOUNDS_CHECK)
+        if (v[k] < bounds[k].lo || v[k] > bounds[k].hi)
+            array_index_error("array index out of bounds", v[k], bounds[k]);
+#endif
+        off += static_cast<std::size_t>(v[k] - bounds[k].lo) * stride;
+        stride *= static_cast<std::size_t>(bounds[k].extent());
+    }
+    return off;
+}
+
 template <typename T, int R>
 class Array {
     static_assert(!std::is_same_v<T, bool>, "use a byte or int32 type for logicals");
@@ -99,10 +135,7 @@ public:
     template <typename... I>
         requires(sizeof...(I) == R)
     bool contains(I... idx) const {
-        std::int64_t v[] = {static_cast<std::int64_t>(idx)...};
-        for (int k = 0; k < R; ++k)
-            if (v[k] < bounds_[k].lo || v[k] > bounds_[k].hi) return false;
-        return true;
+        return within_bounds<R>(bounds_, idx...);
     }
 
     friend bool operator==(const Array& a, const Array& b) {
@@ -110,35 +143,10 @@ public:
     }
 
 private:
-    void allocate(const T& fill) {
-        std::size_t n = 1;
-        for (auto& b : bounds_) n *= static_cast<std::size_t>(b.extent());
-        data_.assign(n, fill);
-    }
-    std::size_t offset(std::int64_t i0) const
-        requires(R == 1)
-    {
-        check(0, i0);
-        return static_cast<std::size_t>(i0 - bounds_[0].lo);
-    }
+    void allocate(const T& fill) { data_.assign(item_count<R>(bounds_), fill); }
     template <typename... I>
-    std::size_t offset(std::int64_t i0, I... rest) const
-        requires(R > 1)
-    {
-        std::int64_t v[] = {i0, rest...};
-        std::size_t off = 0;
-        std::size_t stride = 1;
-        for (int k = 0; k < R; ++k) {
-            check(k, v[k]);
-            off += static_cast<std::size_t>(v[k] - bounds_[k].lo) * stride;
-            stride *= static_cast<std::size_t>(bounds_[k].extent());
-        }
-        return off;
-    }
-    void check([[maybe_unused]] int k, [[maybe_unused]] std::int64_t i) const {
-#if defined(ORTELAN_BOUNDS_CHECK)
-        if (i < bounds_[k].lo || i > bounds_[k].hi) array_index_error("array index out of bounds", i, bounds_[k]);
-#endif
+    std::size_t offset(I... idx) const {
+        return column_major_offset<R>(bounds_, idx...);
     }
 
     std::array<Bounds, R> bounds_;
