@@ -1,16 +1,11 @@
-// The shell's steps that other parts of the program provide, as far as they
-// exist. Where a step is not there yet, a stand-in says so plainly: the font
-// dialog says it is not available. Each stand-in is replaced here by the real step when it lands.
+// The steps the main program takes from the rest of the program: the update
+// check, the run set-up, the analysis driver and the font dialog. Tests put
+// stand-ins of their own in their place.
 #include <memory>
 
-#include "model/request_flags.h"
-#include "platform/system.h"
 #include "runtime/cp932.h"
-#include "runtime/fixed_write.h"
-#include "runtime/program_end.h"
 #include "shell/analysis_driver.h"
 #include "shell/drawing_loop.h"
-#include "shell/input_choice.h"
 #include "shell/main_program.h"
 #include "shell/run_files.h"
 #include "shell/update_check.h"
