@@ -315,9 +315,10 @@ bool read_recent_file_list(ShellState& shell) {
     if (read == count) return true;
 
     // Fewer paths than announced, or a count out of range: the list is
-    // rewritten to say what it holds.
+    // rewritten to say what it holds, each path as a full 2048-byte record
+    // (the reader trims the blanks; the run set-up writes trimmed paths).
     std::vector<std::string> lines{free_line({read})};
-    lines.insert(lines.end(), paths.begin(), paths.end());
+    for (const std::string& path : paths) lines.push_back(fit_to_width(path, INPUT_PATH_WIDTH));
     return write_text_lines(list_path, lines);
 }
 

@@ -122,9 +122,9 @@ std::string configuration_folder_text();
 
 // The recent-file list: reads shell.RECENT_FILE_LIST_PATH into RECENT_FILES and
 // NUMBER_RECENT_FILES. A list shorter than its count, or with a count above 16
-// or below 0, is rewritten with the paths that could be read. Returns false
-// when the list is absent or unreadable, or could not be repaired (no menu
-// items are then added).
+// or below 0, is rewritten with the paths that could be read, each padded
+// with blanks to a 2048-byte record. Returns false when the list is absent or
+// unreadable, or could not be repaired (no menu items are then added).
 bool read_recent_file_list(ShellState& shell);
 
 // The recent-file items of the File menu (items 5 onward), one per path: its

@@ -206,6 +206,8 @@ TEST_F(InputChoiceTest, RecentFileListIsReadRepairedAndShown) {
         std::string rewritten;  // empty: the file stays as it was (the count as free-format output)
     };
     const std::string a = "/d/a.abd", b = "/d/b.inp";
+    // The repair writes every path as a record of 2048 bytes, blank-padded.
+    const auto record = [](const std::string& path) { return path + std::string(2048 - path.size(), ' ') + "\r\n"; };
     std::string twenty = "20\r\n";
     std::vector<std::string> sixteen;
     std::string rewritten16 = "  16\r\n";
@@ -214,11 +216,11 @@ TEST_F(InputChoiceTest, RecentFileListIsReadRepairedAndShown) {
         twenty += path + "\r\n";
         if (i <= 16) {
             sixteen.push_back(path + " ");
-            rewritten16 += path + "\r\n";
+            rewritten16 += record(path);
         }
     }
     const Case cases[] = {
-        {"count 3, two paths", "3\r\n" + a + "\r\n" + b + "\r\n", {a + " ", b + " "}, "  2\r\n" + a + "\r\n" + b + "\r\n"},
+        {"count 3, two paths", "3\r\n" + a + "\r\n" + b + "\r\n", {a + " ", b + " "}, "  2\r\n" + record(a) + record(b)},
         {"twenty paths", twenty, sixteen, rewritten16},
         {"padded paths, count with blanks", "   2\r\n" + a + std::string(30, ' ') + "\r\n" + b + "\n", {a + " ", b + " "}, ""},
         {"negative count", "-1\r\n" + a + "\r\n", {}, "  0\r\n"},
