@@ -44,6 +44,9 @@ struct GeneralModelReadState {
     std::int32_t BOUNDARY_GIVEN = 0;
     std::int32_t LOADS_GIVEN = 0;
     std::int32_t DISPLACEMENTS_GIVEN = 0;
+    // Elements made by [SPRING_ELEMENT]: the last ones of the element table,
+    // the k-th of them holding matrix row k as material -k.
+    std::int32_t NUMBER_SPRING_ELEMENT = 0;
 
     void clear() { *this = GeneralModelReadState{}; }
 };

@@ -201,7 +201,19 @@ bool check_required_blocks(CheckListing& out, bool is_grid_model) {
 
 // ---------------------------------------------------------------- steps 2-4
 
+// Whether element e is one that [SPRING_ELEMENT] made and still holds its
+// matrix row in place of a material: those elements stand last in the table,
+// the k-th of them with material -k on the pseudo section. A negative
+// material given to any other element (the long form of [ELEMENT] stores its
+// numbers as given) names no matrix and is an unknown material.
+bool is_spring_element(const Model& m, std::int32_t springs, std::int32_t e) {
+    const std::int32_t first = m.NUMBER_ELEMENT - springs + 1;
+    return springs > 0 && e >= first && m.ELEMENT_MATERIAL(e) == -(e - first + 1) &&
+           is_spring_pseudo_section(m, m.ELEMENT_SECTION(e));
+}
+
 void check_element_references(CheckListing& out, const Model& m) {
+    const std::int32_t springs = out.state().NUMBER_SPRING_ELEMENT;
     for (std::int32_t e = 1; e <= m.NUMBER_ELEMENT; ++e) {
         const std::int32_t section = m.ELEMENT_SECTION(e);
         const std::int32_t material = m.ELEMENT_MATERIAL(e);
@@ -213,8 +225,7 @@ void check_element_references(CheckListing& out, const Model& m) {
         }
         // A spring element holds its matrix's row, negated, in place of a
         // material; it has no material to refer to.
-        const bool spring = material < 0 && is_spring_pseudo_section(m, section);
-        if (!spring && (material < 1 || material > m.NUMBER_MATERIAL)) {
+        if (!is_spring_element(m, springs, e) && (material < 1 || material > m.NUMBER_MATERIAL)) {
             out.error();
             out.line({" Error: The Material of  ELEMENT is unknown,", " ELEMENT NO. = ", m.ELEMENT_NUMBER(e)});
             out.line({blanks, " ELEMENT NAME = ", m.ELEMENT_NAME(e).trimmed()});

@@ -164,6 +164,8 @@ void read_spring_element(Model& m, WorkFileSet& files, GeneralModelReadState& st
         });
     }
 
+    state.NUMBER_SPRING_ELEMENT = springs;
+
     // 7. The pseudo section.
     if (springs > 0) {
         if (pseudo_section > m.MAX_SECTION) {

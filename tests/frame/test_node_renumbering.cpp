@@ -301,5 +301,26 @@ TEST_F(Renumbering, MissingNodeIsAnInputError) {
     EXPECT_EQ(m->ELEMENT_NODES(2, 2), 99);
 }
 
+// An element numbered -1 is no silent probe of the lookup: its missing end
+// node is listed and counted, and the run ends before the incidence is built
+// from the unconverted number.
+TEST_F(Renumbering, MissingNodeOfElementNumberedMinusOneIsAnInputError) {
+    build({1, 2}, {{1, 2, 1}, {1, 99, 2}});
+    m->ELEMENT_NUMBER(2) = -1;
+    std::int32_t errors = 0;
+    try {
+        check_elements_and_renumber_nodes(*m, files, errors);
+        ADD_FAILURE() << "the run should have ended";
+    } catch (const ProgramEnd& e) {
+        EXPECT_EQ(e.status(), EXIT_INPUT_ERROR);
+    }
+    EXPECT_EQ(errors, 1);
+    const std::vector<std::string> want = {
+        "  Error in [ELEMENT]",
+        "      The NODE is not existed, Node =             99",
+    };
+    EXPECT_EQ(listing(), want);
+}
+
 }  // namespace
 }  // namespace ortelan

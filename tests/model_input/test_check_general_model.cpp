@@ -260,6 +260,27 @@ TEST_F(ModelCheck, ZeroConstantsAreErrors) {
     EXPECT_NE(chk.find(" Error: AREA or Iy or Iz or J is 0.0  Section NO =  1"), std::string::npos);
 }
 
+// A spring element holds its matrix row in place of a material. An element of
+// the long [ELEMENT] form that names the springs' section (position 1 once
+// there is a spring) with a negative material gets no matrix from that: its
+// material is unknown, whatever row the number would name.
+class NegativeMaterialOnTheSpringSection : public ModelCheck, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(NegativeMaterialOnTheSpringSection, IsAnErrorOutsideTheSprings) {
+    const std::string springs = "[SPRING_ELEMENT]\nSP1 N2 N4 N1 1000 2000 3000 4000 5000 6000\n[END]\n";
+    read(COORDINATES, std::string(ELEMENTS) + "100 E100 3 4 1 1 " + GetParam() + " 000000 000000\n",
+         springs + REST);
+    ASSERT_EQ(model.ELEMENT_MATERIAL(4), -1);  // the spring element, row 1
+    EXPECT_TRUE(check());
+    EXPECT_EQ(state.READ_ERROR_COUNT, 1) << chk_text();
+    const std::string chk = chk_text();
+    EXPECT_NE(chk.find(" Error: The Material of  ELEMENT is unknown, ELEMENT NO. =  100"), std::string::npos) << chk;
+    EXPECT_EQ(chk.find("ELEMENT NO. =  60001"), std::string::npos) << chk;
+}
+
+INSTANTIATE_TEST_SUITE_P(Materials, NegativeMaterialOnTheSpringSection,
+                         ::testing::Values("-1", "-2", "-2147483648"));
+
 TEST_F(ModelCheck, WarningsAnsweredYesAbandonTheRun) {
     read(std::string(COORDINATES) + "5 N5 7.0 7.0 7.0\n", ELEMENTS);
     scripted->script_message_answer(MessageAnswer::Yes);
