@@ -148,12 +148,13 @@ TEST_F(MainWindowTest, StartUpBuildsTheTenMenusReadsTheRecentListAndTheLanguageT
         EXPECT_TRUE(w.enabled(MENU_FILE, 6));
         EXPECT_TRUE(w.enabled(MENU_ANALYSIS, 3));
 
-        // The list was rewritten to hold what it could be read with.
+        // The list was rewritten to hold what it could be read with, each path
+        // as a record of 2048 bytes.
         const auto list = split_lines(read_file_bytes(config() / RECENT_FILE_LIST_NAME));
         ASSERT_EQ(list.size(), 3u);
         EXPECT_EQ(std::stoi(list[0]), 2);
-        EXPECT_EQ(list[1], near);
-        EXPECT_EQ(list[2], far);
+        EXPECT_EQ(list[1], near + std::string(2048 - near.size(), ' '));
+        EXPECT_EQ(list[2], far + std::string(2048 - far.size(), ' '));
 
         // The language item renames menus 1-5 and nothing else, back and forth.
         RequestFlags& f = request_flags();
