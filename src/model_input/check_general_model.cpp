@@ -218,7 +218,13 @@ void check_element_references(CheckListing& out, const Model& m) {
         const std::int32_t section = m.ELEMENT_SECTION(e);
         const std::int32_t material = m.ELEMENT_MATERIAL(e);
         const std::string blanks(43, ' ');
-        if (section < 1 || section > m.NUMBER_SECTION) {
+        // The springs' pseudo section has no beam constants: a beam given its
+        // position (the long form of [ELEMENT] takes positions) is refused
+        // rather than analysed with A = 0.
+        const bool beam_on_spring_section =
+            section >= 1 && section <= m.NUMBER_SECTION && is_spring_pseudo_section(m, section) &&
+            !is_spring_element(m, springs, e);
+        if (section < 1 || section > m.NUMBER_SECTION || beam_on_spring_section) {
             out.error();
             out.line({" Error: The Section of  ELEMENT is unknown,", " ELEMENT NO. = ", m.ELEMENT_NUMBER(e)});
             out.line({blanks, " ELEMENT NAME = ", m.ELEMENT_NAME(e).trimmed()});

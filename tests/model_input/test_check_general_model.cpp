@@ -8,6 +8,7 @@
 
 #include "model/model.h"
 #include "model_input/check_general_model.h"
+#include "model_input/read_spring_element.h"
 #include "model_input/read_general_model.h"
 #include "model_reading_fixture.h"
 
@@ -272,7 +273,9 @@ TEST_P(NegativeMaterialOnTheSpringSection, IsAnErrorOutsideTheSprings) {
          springs + REST);
     ASSERT_EQ(model.ELEMENT_MATERIAL(4), -1);  // the spring element, row 1
     EXPECT_TRUE(check());
-    EXPECT_EQ(state.READ_ERROR_COUNT, 1) << chk_text();
+    // The row names the springs' section (position 1) and a negative
+    // material: both are reported, the spring element itself is not.
+    EXPECT_EQ(state.READ_ERROR_COUNT, 2) << chk_text();
     const std::string chk = chk_text();
     EXPECT_NE(chk.find(" Error: The Material of  ELEMENT is unknown, ELEMENT NO. =  100"), std::string::npos) << chk;
     EXPECT_EQ(chk.find("ELEMENT NO. =  60001"), std::string::npos) << chk;
@@ -280,6 +283,17 @@ TEST_P(NegativeMaterialOnTheSpringSection, IsAnErrorOutsideTheSprings) {
 
 INSTANTIATE_TEST_SUITE_P(Materials, NegativeMaterialOnTheSpringSection,
                          ::testing::Values("-1", "-2", "-2147483648"));
+
+TEST_F(ModelCheck, BeamGivenTheSpringSectionIsAnError) {
+    const std::string springs = "[SPRING_ELEMENT]\nSP1 N2 N4 N1 1000 2000 3000 4000 5000 6000\n[END]\n";
+    read(COORDINATES, std::string(ELEMENTS) + "100 E100 3 4 1 1 1 000000 000000\n", springs + REST);
+    ASSERT_TRUE(is_spring_pseudo_section(model, 1));
+    EXPECT_TRUE(check());
+    EXPECT_EQ(state.READ_ERROR_COUNT, 1) << chk_text();
+    const std::string chk = chk_text();
+    EXPECT_NE(chk.find(" Error: The Section of  ELEMENT is unknown, ELEMENT NO. =  100"), std::string::npos) << chk;
+    EXPECT_EQ(chk.find("ELEMENT NO. =  60001"), std::string::npos) << chk;
+}
 
 TEST_F(ModelCheck, WarningsAnsweredYesAbandonTheRun) {
     read(std::string(COORDINATES) + "5 N5 7.0 7.0 7.0\n", ELEMENTS);
