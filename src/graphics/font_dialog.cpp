@@ -135,7 +135,7 @@ void edit_font_and_colour(GraphicsState& gs) {
     if (work.FONT_COLOUR < 1 || work.FONT_COLOUR > 15) work.FONT_COLOUR = 15;
     p.set_text_position(unit, 5, 49);
 
-    // 10-13. The new specification.
+    // 10-13. The new font description text.
     const std::string height = font_height_text(work.FONT_HEIGHT, work.FONT_ITALIC);
     auto spec_for = [&](std::string_view face_name) {
         return "'t'" + std::string(trim_right(face_name)) + "''h" + height + "'";

@@ -14,7 +14,7 @@
 
 namespace ortelan {
 
-// One label font: its specification text ("'t'" face "''h" five height
+// One label font: its description text ("'t'" face "''h" five height
 // digits ["i"] "'"), height in pixels, colour number 1-15 of COLOUR_TABLE,
 // italic flag and face number (1-6 of FONT_FACES, 0 none chosen yet).
 struct FontSetting {

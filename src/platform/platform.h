@@ -131,7 +131,7 @@ struct ViewTransform {
     WindowPoint window_to_pixel(double x, double y) const;
 };
 
-// A parsed font specification text: "t'Arial'h20i", "t'ＭＳ 明朝'h00012",
+// A parsed font description text: "t'Arial'h20i", "t'ＭＳ 明朝'h00012",
 // "n1". 't' is followed by the face in single quotes, 'h' by any number of
 // height digits, 'w' by width digits, 'i' asks for italics, 'n' by the number
 // of an enumerated font; 'b', 'f', 'v', 'p', 'e', 'u' are accepted and ignored

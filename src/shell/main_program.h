@@ -63,7 +63,7 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments);
 
 // ---------------------------------------------------------------- fonts
 
-// A font specification text: "'t'", the face without trailing blanks, "''h",
+// A font description text: "'t'", the face without trailing blanks, "''h",
 // the height in five digits, "'".
 std::string font_spec_text(std::string_view face, int height);
 // The six faces and the five label fonts, from the window configuration of

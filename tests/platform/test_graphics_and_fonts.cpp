@@ -1,4 +1,4 @@
-// Window coordinates, font specification texts and the face mapping.
+// Window coordinates, font description texts and the face mapping.
 #include <gtest/gtest.h>
 
 #include "platform/scripted/scripted_platform.h"

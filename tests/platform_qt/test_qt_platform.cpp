@@ -250,7 +250,7 @@ TEST_F(QtPlatformTest, TextAndGraphicsArePaintedIntoTheWindowPicture) {
         EXPECT_EQ(p.window_image(1), before);
         p.set_write_mode(1, WriteMode::Plain);
 
-        // Graphic text in a font chosen by its specification text, its upper
+        // Graphic text in a font chosen by its description text, its upper
         // left corner at the current position.
         EXPECT_TRUE(p.select_font(1, sj("'t'ＭＳ 明朝''h00020i'")));
         EXPECT_EQ(p.font_info(1).face, sj("ＭＳ 明朝"));

@@ -46,7 +46,7 @@ TEST(CommandLine, RunModesFromTheOption) {
     }
 }
 
-TEST(MainProgramTexts, MouseWaitTextAndFontSpecification) {
+TEST(MainProgramTexts, MouseWaitTextAndFontDescription) {
     const std::string& text = mouse_wait_text();
     const std::string prompt = sj("ファイルを選択してください！");
     ASSERT_EQ(text.size(), 352u);
