@@ -12,6 +12,7 @@
 #include "frame/node_renumbering.h"
 #include "frame/skyline_layout.h"
 #include "model/model.h"
+#include "support/model_capacities.h"
 #include "model/work_files.h"
 
 namespace {
@@ -28,15 +29,7 @@ std::unique_ptr<Model> make_grid() {
     auto m = std::make_unique<Model>();
     const int nodes = GIRDERS * SWAYS;
     const int elements = GIRDERS * (SWAYS - 1) + (GIRDERS - 1) * SWAYS;
-    m->MAX_NODE = nodes;
-    m->MAX_ELEMENT = elements;
-    m->MAX_LOAD_CASE = 1;
-    m->MAX_LOCAL_AXIS = 1;
-    m->MAX_SPRING = 1;
-    m->MAX_LINE = m->MAX_GIRDER = m->MAX_SWAY = m->MAX_CROSS = 1;
-    m->MAX_DECK_LOAD = m->MAX_POINT_LOAD = m->MAX_LIVE_SECTION = 1;
-    set_fixed_capacities(*m);
-    allocate_model_arrays(*m);
+    test::size_model_tables(*m, {.nodes = nodes, .elements = elements, .load_cases = 1});
     m->RENUM_WORK_1.resize(nodes);
     m->RENUM_WORK_2.resize(nodes);
     m->RENUM_WORK_3.resize(nodes);

@@ -34,6 +34,7 @@
 #include "frame/skyline_layout.h"
 #include "frame/skyline_solver.h"
 #include "model/model.h"
+#include "support/model_capacities.h"
 #include "model/work_files.h"
 #include "frame/element_axes.h"
 
@@ -45,15 +46,7 @@ std::unique_ptr<Model> make_grid(int girders, int lines) {
     auto m = std::make_unique<Model>();
     const int nodes = girders * lines;
     const int elements = girders * (lines - 1) + (girders - 1) * lines;
-    m->MAX_NODE = nodes;
-    m->MAX_ELEMENT = elements;
-    m->MAX_LOAD_CASE = 2;
-    m->MAX_LOCAL_AXIS = 1;
-    m->MAX_SPRING = 1;
-    m->MAX_LINE = m->MAX_GIRDER = m->MAX_SWAY = m->MAX_CROSS = 1;
-    m->MAX_DECK_LOAD = m->MAX_POINT_LOAD = m->MAX_LIVE_SECTION = 1;
-    set_fixed_capacities(*m);
-    allocate_model_arrays(*m);
+    test::size_model_tables(*m, {.nodes = nodes, .elements = elements, .load_cases = 2});
     m->GIRDER_TYPE = GIRDER_NON_COMPOSITE;
     m->NUMBER_TIME_DEPENDENT_CASE = 3;
     m->NUMBER_NODE = nodes;
