@@ -9,6 +9,7 @@
 #include "frame/beam_element.h"
 #include "frame/skyline_layout.h"
 #include "frame/skyline_solver.h"
+#include "model/output_retry.h"
 #include "model/input_stop.h"
 #include "model/model.h"
 #include "model/progress.h"
@@ -361,6 +362,8 @@ void assemble_stiffness_and_loads(Model& model, WorkFileSet& files, const FrameS
     }
 
     if (!options.IS_GRID_MODEL && model.GIRDER_TYPE != GIRDER_TIME_DEPENDENT) write_node_force_listing(model, files);
+    // The end forces read the released element matrices back.
+    require_members_written(files, {WF_TEM, WF_CHK, WF_OUT});
 }
 
 }  // namespace ortelan

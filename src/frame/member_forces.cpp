@@ -8,6 +8,7 @@
 #include "frame/beam_element.h"
 #include "frame/ordered_pipeline.h"
 #include "frame/skyline_solver.h"
+#include "model/output_retry.h"
 #include "model/model.h"
 #include "model/progress.h"
 #include "model/work_files.h"
@@ -478,6 +479,7 @@ void compute_member_forces_and_reactions(Model& model, WorkFileSet& files, const
     // none (no load cases: empty members).
     z0f.end_file();
     z0r.end_file();
+    require_members_written(files, {WF_Z0F, WF_Z0R, WF_Z1F, WF_Z1R});
 }
 
 }  // namespace ortelan

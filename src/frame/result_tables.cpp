@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "model/output_retry.h"
 #include "model/model.h"
 #include "model/work_files.h"
 #include "runtime/cp932.h"
@@ -91,6 +92,7 @@ void write_displacement_reaction_tables(Model& model, WorkFileSet& files) {
         write_node_table(out, model, model.LOAD_CASE_OUTPUT_ORDER(p), reaction_title, reaction_heading, true);
     out.write_line(form_feed_line());
     out.write_line(format_line("(A78)", {" "}));
+    require_members_written(files, {WF_OUT});
 }
 
 void write_beam_end_force_tables(Model& model, WorkFileSet& files) {
@@ -138,6 +140,7 @@ void write_beam_end_force_tables(Model& model, WorkFileSet& files) {
             out.write_line(blank_line());
         }
     }
+    require_members_written(files, {WF_OUT});
 }
 
 }  // namespace ortelan

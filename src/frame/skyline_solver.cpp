@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frame/ordered_pipeline.h"
+#include "model/output_retry.h"
 #include "model/model.h"
 #include "model/progress.h"
 #include "model/request_flags.h"
@@ -702,6 +703,9 @@ void solve_skyline(Model& model, WorkFileSet& files, const FrameStageOptions& op
     // wrote none (a stage without load cases leaves .Z0D empty).
     z0d.end_file();
     if (ninf > 0) z1d.end_file();
+    // The next phases read these members back: a record that did not reach
+    // the disk ends the run here.
+    require_members_written(files, {WF_OUT, WF_Z0D, WF_Z1D, WF_ZTR});
     show_progress(unit, 100, text_complete());
     finish();
 }

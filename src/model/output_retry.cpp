@@ -1,5 +1,6 @@
 #include "model/output_retry.h"
 
+#include "model/work_files.h"
 #include "platform/platform.h"
 #include "platform/system.h"
 #include "runtime/cp932.h"
@@ -48,6 +49,24 @@ std::string open_failure_reason(const std::string& error, const std::filesystem:
     std::string_view reason = error;
     if (reason.substr(0, prefix.size()) == prefix) reason.remove_prefix(prefix.size());
     return to_cp932(reason);
+}
+
+void end_on_write_failure(const std::string& failure) {
+    static const std::string head = to_cp932("ファイルに書き込めません（ディスクの空きを確認してください）: ");
+    MessageBoxRequest box;
+    box.text = cut_to_width(head + to_cp932(failure), kMaxBoxText);
+    box.caption = "Write Error";
+    box.buttons = MessageButtons::Ok;
+    box.icon = MessageIcon::Stop;
+    if (has_platform()) platform().message_box(box);
+    end_program(EXIT_FILE_ERROR, "cannot write " + failure);
+}
+
+void require_members_written(WorkFileSet& files, std::initializer_list<int> members) {
+    for (int k : members) {
+        if (files.is_open(k)) is_text_member(k) ? files.text(k).flush() : files.binary(k).flush();
+        if (files.failed(k)) end_on_write_failure(files.error(k));
+    }
 }
 
 void open_output_with_retry(TextFile& file, const std::filesystem::path& path, std::string_view box_text) {

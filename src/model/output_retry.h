@@ -2,6 +2,7 @@
 // Opening an output file that another program may hold: the user is asked to
 // close it and try again, or to end the program.
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -34,5 +35,17 @@ void open_output_with_retry(BinaryFile& file, const std::filesystem::path& path,
 // As above with write_error_text(cp932_path) as the box text.
 void open_output_with_retry(TextFile& file, std::string_view cp932_path);
 void open_output_with_retry(BinaryFile& file, std::string_view cp932_path);
+
+// A file of the run could not be written (a full disk, a size limit): a box
+// naming the file and the system's reason (`failure` as error() gives it),
+// then the end of the program with exit status 4. Nothing more is written,
+// so no listing is left looking complete.
+[[noreturn]] void end_on_write_failure(const std::string& failure);
+
+// Ends the program as end_on_write_failure does when a write, flush or close
+// of one of the given members failed; the members are flushed first, so a
+// failure still held in a stream's buffer shows here.
+struct WorkFileSet;
+void require_members_written(WorkFileSet& files, std::initializer_list<int> members);
 
 }  // namespace ortelan

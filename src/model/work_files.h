@@ -5,8 +5,10 @@
 // numbers.
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/cp932.h"
 #include "runtime/workfile.h"
@@ -91,6 +93,13 @@ struct WorkFileSet {
     // The child text window of the current input: progress lines and messages
     // of the run go there.
     int TEXT_WINDOW_UNIT = 0;
+    // The records that the run-state member held when the run set-up opened
+    // it (an earlier run's completion marker, read up to its end line). The
+    // set-up replaces them at once with the record of an unfinished
+    // calculation, so that a run that fails before its own marker never
+    // leaves the earlier one behind; the driver judges the stored results
+    // from this copy and puts it back when the run calculates nothing.
+    std::optional<std::vector<std::string>> EARLIER_RUN_STATE;
 
     // Member k as a text file (k = 1..7) or binary file (k = 8..22).
     TextFile& text(int k) { return text_[static_cast<std::size_t>(k)]; }
@@ -107,9 +116,39 @@ struct WorkFileSet {
     }
     // Closes member k; with keep == false the file is deleted.
     bool close(int k, bool keep = true) { return is_text_member(k) ? text(k).close(keep) : binary(k).close(keep); }
-    // Closes every member, keeping the files.
-    void close_all() {
-        for (int k = 1; k <= NUMBER_WORK_FILES; ++k) close(k);
+    // Whether a write, flush, truncation, read or close of member k failed
+    // since it was last opened (see WorkFile::failed), and that failure.
+    bool failed(int k) const {
+        return is_text_member(k) ? text_[static_cast<std::size_t>(k)].failed()
+                                 : binary_[static_cast<std::size_t>(k)].failed();
+    }
+    const std::string& error(int k) const {
+        return is_text_member(k) ? text_[static_cast<std::size_t>(k)].error()
+                                 : binary_[static_cast<std::size_t>(k)].error();
+    }
+    // Flushes every open member; the failure of the first member that failed
+    // (empty when none did).
+    std::string first_failure() {
+        std::string first;
+        for (int k = 1; k <= NUMBER_WORK_FILES; ++k) {
+            if (is_open(k)) is_text_member(k) ? text(k).flush() : binary(k).flush();
+            if (first.empty() && failed(k))
+                first = error(k).empty() ? WORK_FILE_NAME[static_cast<std::size_t>(k)].string() : error(k);
+        }
+        return first;
+    }
+    // Closes every member, keeping the files. False when a member failed, at
+    // its close or before; `failure` then names the first such member.
+    bool close_all(std::string* failure = nullptr) {
+        bool ok = true;
+        for (int k = 1; k <= NUMBER_WORK_FILES; ++k) {
+            const bool was_open = is_open(k);
+            if ((!close(k) || failed(k)) && was_open) {
+                if (ok && failure) *failure = error(k);
+                ok = false;
+            }
+        }
+        return ok;
     }
 
 private:

@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <bit>
+#include <mutex>
 #include <utility>
 
 #include "runtime/cp932.h"
@@ -25,7 +27,10 @@ constexpr std::size_t kStreamBuffer = 1 << 20;
 std::FILE* open_stream(const std::filesystem::path& p, const OpenOptions& opt, std::string& error) {
     int flags = opt.read_only ? O_RDONLY : (O_RDWR | O_CREAT);
     flags |= O_CLOEXEC;
-    if (opt.regular_only) flags |= O_NOFOLLOW | O_NONBLOCK;
+    // Non-blocking while the kind is unknown: opening a FIFO must not wait
+    // for a writer.
+    if (opt.regular_only || opt.regular_target) flags |= O_NONBLOCK;
+    if (opt.regular_only) flags |= O_NOFOLLOW;
     int fd = ::open(p.c_str(), flags, 0644);
     if (fd < 0) {
         int e = errno;
@@ -36,12 +41,13 @@ std::FILE* open_stream(const std::filesystem::path& p, const OpenOptions& opt, s
         return nullptr;
     }
     struct stat st {};
-    if (fstat(fd, &st) != 0 || (!S_ISREG(st.st_mode) && (opt.regular_only || S_ISDIR(st.st_mode)))) {
-        error = p.string() + ": not a regular file";
+    if (fstat(fd, &st) != 0 ||
+        (!S_ISREG(st.st_mode) && (opt.regular_only || opt.regular_target || S_ISDIR(st.st_mode)))) {
+        error = p.string() + ": " + (S_ISDIR(st.st_mode) ? std::strerror(EISDIR) : "not a regular file");
         ::close(fd);
         return nullptr;
     }
-    if (opt.regular_only) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (opt.regular_only || opt.regular_target) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     std::FILE* fp = fdopen(fd, opt.read_only ? "rb" : "r+b");
     if (!fp) {
         error = p.string() + ": " + std::strerror(errno);
@@ -60,7 +66,56 @@ bool truncate_here(std::FILE* fp) {
     return std::fseek(fp, pos, SEEK_SET) == 0;
 }
 
+// The injected write failure (tests only).
+struct InjectedFailure {
+    std::mutex mutex;
+    bool armed = false;
+    std::string suffix;
+    std::int64_t budget = 0;
+};
+InjectedFailure& injected() {
+    static InjectedFailure f;
+    return f;
+}
+std::atomic<bool> injection_armed{false};
+
+// Writes n bytes to the stream; false (errno set) when they were not all
+// taken.
+bool write_raw(std::FILE* fp, const std::filesystem::path& path, const void* p, std::size_t n) {
+    if (injection_armed.load(std::memory_order_relaxed)) {
+        InjectedFailure& f = injected();
+        std::lock_guard<std::mutex> lock(f.mutex);
+        const std::string name = path.string();
+        if (f.armed && name.size() >= f.suffix.size() &&
+            name.compare(name.size() - f.suffix.size(), f.suffix.size(), f.suffix) == 0) {
+            if (static_cast<std::int64_t>(n) > f.budget) {
+                f.budget = 0;
+                errno = ENOSPC;
+                return false;
+            }
+            f.budget -= static_cast<std::int64_t>(n);
+        }
+    }
+    return n == 0 || std::fwrite(p, 1, n, fp) == n;
+}
+
 }  // namespace
+
+void inject_write_failure(std::string path_suffix, std::int64_t bytes) {
+    InjectedFailure& f = injected();
+    std::lock_guard<std::mutex> lock(f.mutex);
+    f.armed = true;
+    f.suffix = std::move(path_suffix);
+    f.budget = bytes;
+    injection_armed.store(true);
+}
+
+void clear_injected_write_failure() {
+    InjectedFailure& f = injected();
+    std::lock_guard<std::mutex> lock(f.mutex);
+    f.armed = false;
+    injection_armed.store(false);
+}
 
 // ---------------------------------------------------------------- WorkFile
 
@@ -94,6 +149,8 @@ bool WorkFile::fail(const char* what) {
     io_error_ = true;
     return false;
 }
+
+bool WorkFile::failed() const { return io_error_ || (fp_ && std::ferror(fp_)); }
 
 bool WorkFile::open(const std::filesystem::path& p, OpenOptions opt) {
     close();
@@ -161,7 +218,8 @@ bool WorkFile::flush() {
 
 bool WorkFile::close(bool keep) {
     if (!fp_) return !io_error_;
-    bool ok = std::fclose(fp_) == 0;
+    const bool stream_error = std::ferror(fp_) != 0;
+    bool ok = std::fclose(fp_) == 0 && !stream_error;
     fp_ = nullptr;
     buffer_.reset();
     if (!ok) fail("close");
@@ -176,7 +234,7 @@ bool WorkFile::close(bool keep) {
 
 bool TextFile::write_line(std::string_view record) {
     if (!prepare_write()) return false;
-    if (std::fwrite(record.data(), 1, record.size(), fp_) != record.size() || std::fwrite("\r\n", 1, 2, fp_) != 2)
+    if (!write_raw(fp_, path(), record.data(), record.size()) || !write_raw(fp_, path(), "\r\n", 2))
         return fail("write");
     return true;
 }
@@ -190,18 +248,28 @@ bool TextFile::write_lines(const std::vector<std::string>& records) {
 ReadLine TextFile::read_line(std::string& record, std::size_t limit) {
     record.clear();
     if (!prepare_read()) return ReadLine::Error;
+    // Bytes are stored up to one past the limit (a CR there may still be the
+    // line end); the rest of a longer line is only counted.
+    const std::size_t keep = limit == std::string::npos ? limit : limit + 1;
     bool any = false;
+    std::size_t length = 0;
     int c;
+    int last = EOF;
     while ((c = getc_unlocked(fp_)) != EOF) {
         any = true;
         if (c == '\n') break;
-        record.push_back(static_cast<char>(c));
+        if (record.size() < keep) record.push_back(static_cast<char>(c));
+        ++length;
+        last = c;
     }
     if (c == EOF && std::ferror(fp_)) return fail("read"), ReadLine::Error;
     if (!any) return ReadLine::End;
     // A CR before the LF belongs to the line end.
-    if (!record.empty() && record.back() == '\r') record.pop_back();
-    if (record.size() > limit) {
+    if (last == '\r') {
+        --length;
+        if (record.size() > length) record.resize(length);
+    }
+    if (length > limit) {
         record.resize(limit);
         return ReadLine::TooLong;
     }
@@ -228,7 +296,7 @@ std::int64_t BinaryFile::size() {
 
 bool BinaryFile::write_bytes(const void* p, std::size_t n) {
     if (!prepare_write()) return false;
-    if (n && std::fwrite(p, 1, n, fp_) != n) return fail("write");
+    if (!write_raw(fp_, path(), p, n)) return fail("write");
     return true;
 }
 

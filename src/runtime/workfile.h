@@ -22,6 +22,10 @@ struct OpenOptions {
     bool regular_only = false;
     // Open for reading only; a missing file is then an error.
     bool read_only = false;
+    // Refuse anything but a regular file, following a symbolic link (a user's
+    // input may be a link): a FIFO, a device or a folder is refused without
+    // waiting for a writer or reading a byte.
+    bool regular_target = false;
 };
 
 enum class ReadLine { Ok, End, TooLong, Error };
@@ -44,6 +48,11 @@ public:
     const std::filesystem::path& path() const { return path_; }
     // The last failure: the path and the system's reason.
     const std::string& error() const { return error_; }
+    // Whether any write, flush, truncation, read or close of this file failed
+    // since it was opened. The state is sticky (a rewind or a close keeps it;
+    // only the next open clears it), so a failure whose return value was
+    // dropped is still seen by a check before the run is declared complete.
+    bool failed() const;
 
     bool rewind();
     // Moves to the end, so that writes append (Fortran's POSITION='APPEND').
@@ -79,7 +88,9 @@ public:
 
     // Reads the next record without its line end (CR LF or LF). A record longer
     // than `limit` bytes gives TooLong with its first `limit` bytes in `record`
-    // (the rest of the line is consumed), so the caller can report it.
+    // (the rest of the line is consumed but not stored, so a file without line
+    // ends cannot make the record grow past its limit), so the caller can
+    // report it.
     ReadLine read_line(std::string& record, std::size_t limit = std::string::npos);
     // Reads the next record as exactly n bytes, blank-padded (Fortran's Aw read
     // of a record); TooLong when the record was longer than n.
@@ -111,6 +122,13 @@ public:
     bool read_f64s(double* v, std::size_t n);
     bool read_bytes(void* p, std::size_t n);
 };
+
+// Test seam: from now on, writes to a file whose path ends with `path_suffix`
+// (any file when empty) fail with "No space left on device" once `bytes`
+// more bytes have been written to such files, as on a full disk. Writes
+// already buffered are not affected. clear_injected_write_failure() ends it.
+void inject_write_failure(std::string path_suffix, std::int64_t bytes);
+void clear_injected_write_failure();
 
 // Whole-file helpers for small text files (configuration files, markers).
 // Line ends CR LF or LF are both accepted; lines are returned without them.

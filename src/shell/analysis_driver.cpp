@@ -7,6 +7,7 @@
 #include <string>
 
 #include "frame/element_axes.h"
+#include "model/output_retry.h"
 #include "model/progress.h"
 #include "model/request_flags.h"
 #include "model_input/check_general_model.h"
@@ -49,6 +50,15 @@ const DriverTexts& texts() {
 }
 
 // ---------------------------------------------------------------- small steps
+
+// The run-state member after every member was closed: opened again and
+// rewritten as an unfinished calculation (or removed).
+void reopen_and_invalidate_marker(WorkFileSet& files) {
+    TextFile& tem = files.tem();
+    tem.open(files.WORK_FILE_NAME[WF_TEM], OpenOptions{.regular_only = true});
+    invalidate_completion_marker(files);
+    tem.close();
+}
 
 void delete_when_empty(WorkFileSet& files, int k) {
     const auto size = file_size(files.WORK_FILE_NAME_TEXT[static_cast<std::size_t>(k)]);
@@ -311,6 +321,19 @@ bool show_until_calculation(AnalysisContext& c, bool after_calculation) {
     return end == DrawingLoopEnd::Calculate;
 }
 
+// An analysis that calculated nothing leaves the stored results as they
+// were: the marker that the run set-up took out of the run-state file goes
+// back.
+void restore_earlier_marker(AnalysisContext& c) {
+    WorkFileSet& files = c.files;
+    if (c.calculation_started || !files.EARLIER_RUN_STATE || files.EARLIER_RUN_STATE->empty()) return;
+    TextFile& tem = files.tem();
+    const bool ok = tem.is_open() && tem.rewind() && tem.write_lines(*files.EARLIER_RUN_STATE) && tem.end_file() &&
+                    tem.flush() && !tem.failed();
+    files.EARLIER_RUN_STATE.reset();
+    if (!ok) invalidate_completion_marker(files);
+}
+
 // The common end of every analysis: the program ends on an exit request;
 // otherwise the run's files are closed and the shell waits for the next
 // input.
@@ -318,9 +341,16 @@ void leave_analysis(AnalysisContext& c) {
     RequestFlags& f = request_flags();
     const DriverTexts& t = texts();
     f.FRAME_CLOSE_ALLOWED.store(true);
+    restore_earlier_marker(c);
     if (f.EXIT_REQUESTED.load())
         end_program(c.stopped ? EXIT_USER_STOPPED : EXIT_COMPLETED, "exit requested");
-    c.files.close_all();
+    std::string failure;
+    if (!c.files.close_all(&failure)) {
+        // A write that failed only at the close: the listing may be cut, so
+        // the marker written before it must not stand.
+        reopen_and_invalidate_marker(c.files);
+        end_on_write_failure(failure);
+    }
     Platform& p = platform();
     p.set_status_text(t.idle);
     show_status_progress(c.files.TEXT_WINDOW_UNIT, -1, std::string_view(t.choose));
@@ -365,6 +395,11 @@ void run_analysis(Model& model, ShellState& shell, WorkFileSet& files) {
     } catch (const AnalysisStopped&) {
         request_flags().STOP_REQUESTED.store(false);
         c.stopped = true;
+    } catch (const ProgramEnd& end) {
+        // An end chosen by the user while stored results were shown leaves
+        // them as they were; a failure does not.
+        if (end.status() == EXIT_COMPLETED || end.status() == EXIT_USER_STOPPED) restore_earlier_marker(c);
+        throw;
     }
     leave_analysis(c);
 }

@@ -123,8 +123,25 @@ MarkerReading read_run_completion_marker(TextFile& tem);
 bool write_run_completion_marker(TextFile& tem, const LocalDateTime& completed,
                                  const std::vector<std::string>& carried);
 
-// Decides from the marker and the input file's time whether stored results
-// exist and are current: sets run.RESULTS_STATE, run.COMPLETION_TIME and
+// The same from records already read (WorkFileSet::EARLIER_RUN_STATE).
+MarkerReading read_run_completion_marker(const std::vector<std::string>& records);
+
+// Reads the records of an earlier marker from the start of the run-state
+// file: nothing unless the first record is the completion line; then up to
+// and including "END TEM" (or the end of the file).
+std::vector<std::string> read_marker_records(TextFile& tem);
+
+// Rewrites the file from its start as the record of a calculation that has
+// begun and not finished. False when a write failed.
+bool write_calculation_begun(TextFile& tem);
+
+// Makes sure that the run-state member holds no completion marker: it is
+// rewritten as an unfinished calculation, or removed when that fails.
+void invalidate_completion_marker(WorkFileSet& files);
+
+// Decides from the marker (the saved records of the run set-up when there
+// are any, else the run-state file) and the input file's time whether stored
+// results exist and are current: sets run.RESULTS_STATE, run.COMPLETION_TIME and
 // run.MARKER_CARRIED_LINES, and requests the calculation (EXECUTE_REQUESTED)
 // when the marker is missing, unfinished or without a readable date, and on
 // Yes to the question about an input changed since (asked in interactive

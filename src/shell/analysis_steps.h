@@ -30,6 +30,9 @@ struct AnalysisContext {
     bool stopped = false;
     // The text window keeps the lines of an input error for the user.
     bool keep_window = false;
+    // The run-state file has been given "Begin to calculate" by the
+    // calculation: from then on the earlier marker is never put back.
+    bool calculation_started = false;
 };
 
 // Throws AnalysisStopped when a stop has been requested.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <system_error>
 
@@ -56,18 +57,48 @@ bool changed_since(std::string_view path, std::int64_t time) {
     return !written || *written > time;
 }
 
-// The first record of a marker, as text.
-bool read_first_record(TextFile& marker, std::string& record) {
-    const ReadLine r = marker.read_line(record, MARKER_FIRST_RECORD_WIDTH);
-    return r == ReadLine::Ok || r == ReadLine::TooLong;
+// Where the records of a marker come from: the run-state file, or the
+// records saved from it. Reads the next record as TextFile::read_line does.
+using MarkerSource = std::function<ReadLine(std::string& record, std::size_t limit)>;
+
+MarkerSource file_source(TextFile& marker) {
+    return [&marker](std::string& record, std::size_t limit) { return marker.read_line(record, limit); };
 }
 
-// The date and the time records that follow a marker's completion line.
-bool read_completion_time(TextFile& marker, LocalDateTime& t) {
-    std::string date, time;
-    return marker.read_line(date) == ReadLine::Ok && read_three(date, t.year, t.month, t.day) &&
-           marker.read_line(time) == ReadLine::Ok && read_three(time, t.hour, t.minute, t.second);
+// Records saved from a file; a record longer than the limit is cut as the
+// file's reading would cut it.
+MarkerSource saved_source(const std::vector<std::string>& records) {
+    return [&records, next = std::size_t{0}](std::string& record, std::size_t limit) mutable {
+        if (next >= records.size()) return ReadLine::End;
+        record = records[next++];
+        if (record.size() <= limit) return ReadLine::Ok;
+        record.resize(limit);
+        return ReadLine::TooLong;
+    };
 }
+
+// A saved record keeps at most this many bytes, and a marker at most this
+// many records (a marker carries at most 98 lines; blank lines between them
+// are not carried and are few).
+constexpr std::size_t SAVED_RECORD_WIDTH = 4096;
+constexpr std::size_t MAX_SAVED_RECORDS = 16 * 1024;
+
+// The first record of a marker, as text.
+bool read_first_record(const MarkerSource& marker, std::string& record) {
+    const ReadLine r = marker(record, MARKER_FIRST_RECORD_WIDTH);
+    return r == ReadLine::Ok || r == ReadLine::TooLong;
+}
+bool read_first_record(TextFile& marker, std::string& record) { return read_first_record(file_source(marker), record); }
+
+// The date and the time records that follow a marker's completion line.
+bool read_completion_time(const MarkerSource& marker, LocalDateTime& t) {
+    std::string date, time;
+    return marker(date, std::string::npos) == ReadLine::Ok && read_three(date, t.year, t.month, t.day) &&
+           marker(time, std::string::npos) == ReadLine::Ok && read_three(time, t.hour, t.minute, t.second);
+}
+bool read_completion_time(TextFile& marker, LocalDateTime& t) { return read_completion_time(file_source(marker), t); }
+
+MarkerReading read_marker(const MarkerSource& source);
 
 // The alignment file's extension that word 3 of the LINE_FILE record names
 // (".LI9" or ".LL2"); empty when there is no alignment file to test.
@@ -97,9 +128,10 @@ bool equal_ignoring_case(const std::string& a, const std::string& b) {
 
 // ---------------------------------------------------------------- marker
 
-MarkerReading read_run_completion_marker(TextFile& tem) {
+namespace {
+
+MarkerReading read_marker(const MarkerSource& tem) {
     MarkerReading m;
-    if (!tem.is_open() || !tem.rewind()) return m;
     std::string record;
     if (!read_first_record(tem, record)) return m;
     if (record.compare(0, COMPLETION_LINE_COMPARED, COMPLETION_LINE.substr(0, COMPLETION_LINE_COMPARED)) != 0 ||
@@ -115,7 +147,7 @@ MarkerReading read_run_completion_marker(TextFile& tem) {
     bool count_record = true;
     bool too_many = false;
     for (;;) {
-        const ReadLine r = tem.read_line(record, CARRIED_LINE_WIDTH);
+        const ReadLine r = tem(record, CARRIED_LINE_WIDTH);
         if (r != ReadLine::Ok && r != ReadLine::TooLong) break;
         if (record.compare(0, MARKER_END_LINE.size(), MARKER_END_LINE) == 0) break;
         if (count_record) {
@@ -137,6 +169,51 @@ MarkerReading read_run_completion_marker(TextFile& tem) {
     return m;
 }
 
+}  // namespace
+
+MarkerReading read_run_completion_marker(TextFile& tem) {
+    if (!tem.is_open() || !tem.rewind()) return {};
+    return read_marker(file_source(tem));
+}
+
+MarkerReading read_run_completion_marker(const std::vector<std::string>& records) {
+    return read_marker(saved_source(records));
+}
+
+std::vector<std::string> read_marker_records(TextFile& tem) {
+    std::vector<std::string> records;
+    if (!tem.is_open() || !tem.rewind()) return records;
+    std::string record;
+    ReadLine r = tem.read_line(record, SAVED_RECORD_WIDTH);
+    if ((r != ReadLine::Ok && r != ReadLine::TooLong) ||
+        record.compare(0, COMPLETION_LINE_COMPARED, COMPLETION_LINE.substr(0, COMPLETION_LINE_COMPARED)) != 0)
+        return records;
+    records.push_back(record);
+    while (records.size() < MAX_SAVED_RECORDS) {
+        r = tem.read_line(record, SAVED_RECORD_WIDTH);
+        if (r != ReadLine::Ok && r != ReadLine::TooLong) break;
+        records.push_back(record);
+        if (record.compare(0, MARKER_END_LINE.size(), MARKER_END_LINE) == 0) break;
+    }
+    return records;
+}
+
+bool write_calculation_begun(TextFile& tem) {
+    bool ok = tem.rewind();
+    ok = ok && tem.write_line(CALCULATION_BEGUN_LINE);
+    ok = ok && tem.end_file();
+    ok = ok && tem.flush();
+    return ok && !tem.failed();
+}
+
+void invalidate_completion_marker(WorkFileSet& files) {
+    TextFile& tem = files.tem();
+    if (tem.is_open() && write_calculation_begun(tem)) return;
+    tem.close(false);
+    std::error_code ec;
+    std::filesystem::remove(files.WORK_FILE_NAME[WF_TEM], ec);
+}
+
 bool write_run_completion_marker(TextFile& tem, const LocalDateTime& t, const std::vector<std::string>& carried) {
     bool ok = tem.rewind();
     ok = tem.write_line(COMPLETION_LINE) && ok;
@@ -156,7 +233,8 @@ void judge_stored_results(AnalysisRun& run, const ShellState& shell, WorkFileSet
     run.COMPLETION_TIME.reset();
     run.MARKER_CARRIED_LINES.clear();
 
-    const MarkerReading marker = read_run_completion_marker(files.tem());
+    const MarkerReading marker = files.EARLIER_RUN_STATE ? read_run_completion_marker(*files.EARLIER_RUN_STATE)
+                                                         : read_run_completion_marker(files.tem());
     if (marker.state != MarkerState::Completed) {
         // Missing, unfinished, or a completion without a date: the results
         // cannot be dated, so they are calculated anew.

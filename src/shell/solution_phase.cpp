@@ -13,6 +13,7 @@
 #include "frame/skyline_layout.h"
 #include "frame/skyline_solver.h"
 #include "listings/input_echo.h"
+#include "model/output_retry.h"
 #include "model/progress.h"
 #include "model/request_flags.h"
 #include "platform/platform.h"
@@ -139,11 +140,11 @@ void start_calculation(AnalysisContext& c) {
     show_status_progress(unit, -1, std::string_view(line));
 
     // 4. From now on the run-state file says that a calculation is running.
+    // Nothing of the calculation is written while the file might still say
+    // that earlier results are complete.
     TextFile& tem = c.files.tem();
-    tem.rewind();
-    tem.write_line(CALCULATION_BEGUN_LINE);
-    tem.end_file();
-    tem.flush();
+    if (!write_calculation_begun(tem)) end_on_write_failure(tem.error());
+    c.calculation_started = true;
 
     // 5, 6.
     m.LINE_POINT.clear();
@@ -213,6 +214,7 @@ void run_solution_phase(AnalysisContext& c, std::int32_t stage) {
         echo.MODEL_3D = c.run.IS_GRID_MODEL && c.run.MODEL_3D;
         echo.INPUT_BASE_NAME = c.shell.INPUT_BASE_NAME;
         write_input_echo_and_geo(m, files, echo);
+        require_members_written(files, {WF_OUT, WF_CHK, WF_TEM});
         if (c.run.IS_GRID_MODEL) m.DECK_LOAD_SURFACE.clear();
         show_start_time(c);
     }
@@ -282,17 +284,25 @@ void write_completion(AnalysisContext& c) {
         out.write_line(lines[i]);
     }
 
-    // 11. The completion marker.
-    if (!write_run_completion_marker(c.files.tem(), end, c.run.MARKER_CARRIED_LINES))
-        end_program(EXIT_FILE_ERROR, "the run-state file could not be written: " + c.files.tem().error());
-
-    // 12. Elapsed time.
+    // 12. Elapsed time. Its listing line is the listing's last, so it is
+    // written before the marker: the marker follows a complete listing only.
     const ElapsedTime e = elapsed_time(c.run.START, end);
     const std::string elapsed = fmt::format("{}{:02}{}{:02}{}{:02}{}{:02}{}", t.elapsed, e.days, t.day, e.hours,
                                             t.hour, e.minutes, t.minute, e.seconds, t.second);
-    write_window_at(c, 4, 55, elapsed);
     out.write_line(elapsed);
-    out.flush();
+
+    // 11. The completion marker, only when every write, flush and truncation
+    // of the run's files has succeeded; otherwise the run-state file keeps
+    // "Begin to calculate" and the run ends with exit status 4.
+    const std::string failure = c.files.first_failure();
+    if (!failure.empty()) end_on_write_failure(failure);
+    if (!write_run_completion_marker(c.files.tem(), end, c.run.MARKER_CARRIED_LINES)) {
+        const std::string reason = c.files.tem().error();
+        invalidate_completion_marker(c.files);
+        end_on_write_failure(reason);
+    }
+
+    write_window_at(c, 4, 55, elapsed);
     p.set_text_colour(unit, TEXT_COLOUR);
 
     // 13.
