@@ -51,15 +51,6 @@ const DriverTexts& texts() {
 
 // ---------------------------------------------------------------- small steps
 
-// The run-state member after every member was closed: opened again and
-// rewritten as an unfinished calculation (or removed).
-void reopen_and_invalidate_marker(WorkFileSet& files) {
-    TextFile& tem = files.tem();
-    tem.open(files.WORK_FILE_NAME[WF_TEM], OpenOptions{.regular_only = true});
-    invalidate_completion_marker(files);
-    tem.close();
-}
-
 void delete_when_empty(WorkFileSet& files, int k) {
     const auto size = file_size(files.WORK_FILE_NAME_TEXT[static_cast<std::size_t>(k)]);
     if (!size || *size <= 0) files.close(k, false);
@@ -328,10 +319,13 @@ void restore_earlier_marker(AnalysisContext& c) {
     WorkFileSet& files = c.files;
     if (c.calculation_started || !files.EARLIER_RUN_STATE || files.EARLIER_RUN_STATE->empty()) return;
     TextFile& tem = files.tem();
-    const bool ok = tem.is_open() && tem.rewind() && tem.write_lines(*files.EARLIER_RUN_STATE) && tem.end_file() &&
-                    tem.flush() && !tem.failed();
+    const bool was_open = tem.is_open();
+    const bool ok = (was_open || tem.open(files.WORK_FILE_NAME[WF_TEM], OpenOptions{.regular_only = true})) &&
+                    tem.rewind() && tem.write_lines(*files.EARLIER_RUN_STATE) && tem.end_file() && tem.flush() &&
+                    !tem.failed();
     files.EARLIER_RUN_STATE.reset();
     if (!ok) invalidate_completion_marker(files);
+    if (!was_open) tem.close();
 }
 
 // The common end of every analysis: the program ends on an exit request;
@@ -348,7 +342,7 @@ void leave_analysis(AnalysisContext& c) {
     if (!c.files.close_all(&failure)) {
         // A write that failed only at the close: the listing may be cut, so
         // the marker written before it must not stand.
-        reopen_and_invalidate_marker(c.files);
+        invalidate_completion_marker(c.files);
         end_on_write_failure(failure);
     }
     Platform& p = platform();

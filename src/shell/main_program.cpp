@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "model/output_retry.h"
 #include "model/progress.h"
 #include "model/request_flags.h"
 #include "platform/system.h"
@@ -104,6 +105,25 @@ void serve_idle_requests(MainProgram& program) {
     f.MENU_REQUEST_PENDING.store(false);
 }
 
+// A command-line run never waits for a choice: an input path that is empty
+// or names no readable regular file (missing, a folder, a FIFO, a device)
+// ends the program with exit status 4 after a message naming the path and
+// the system's reason, before anything is created for it.
+void refuse_unreadable_command_line_input(const std::string& path) {
+    TextFile probe;
+    const std::filesystem::path fs_path = to_fs_path(trim_right(path));
+    if (probe.open(fs_path, OpenOptions{.read_only = true, .regular_target = true})) return;
+    static const std::string head = to_cp932(" 入力ファイルを開けません : ");
+    MessageBoxRequest box;
+    box.text = head + std::string(trim_right(path)) + "\n" + open_failure_reason(probe.error(), fs_path);
+    box.caption = "Read Error";
+    box.buttons = MessageButtons::Ok;
+    box.icon = MessageIcon::Stop;
+    platform().message_box(box);
+    request_flags().FRAME_CLOSE_ALLOWED.store(true);
+    end_program(EXIT_FILE_ERROR, "cannot read the input " + probe.error());
+}
+
 // Step 1 of a turn: the chosen input set up and analysed.
 void analyse_chosen_input(MainProgram& program) {
     RequestFlags& f = request_flags();
@@ -135,7 +155,8 @@ void analyse_chosen_input(MainProgram& program) {
 
 CommandLine parse_command_line(const std::vector<std::string>& arguments) {
     CommandLine line;
-    if (!arguments.empty()) line.input_path = std::string(trim(arguments[0]));
+    line.input_given = !arguments.empty();
+    if (line.input_given) line.input_path = std::string(trim(arguments[0]));
     if (arguments.size() >= 2) line.second_argument = std::string(trim_right(arguments[1]));
     line.small_frame = line.second_argument.size() > 1;
     if (!line.input_path.empty()) {
@@ -260,6 +281,7 @@ void start_main_program(MainProgram& program) {
     enable_file_menu_after_update_check();
 
     // 13. The input of a command-line or auto-execute run.
+    if (line.input_given) refuse_unreadable_command_line_input(line.input_path);
     if (!line.input_path.empty()) {
         p.write_line(0, free_line({" FILE_INPUT=", trim_right(cut_to_width(shell.INPUT_FILE_NAME, ECHOED_PATH_WIDTH))}));
         f.INPUT_OPEN.store(true);

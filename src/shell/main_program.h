@@ -52,6 +52,8 @@ struct MainProgram {
 
 struct CommandLine {
     std::string input_path;       // argument 1, empty when absent
+    // Argument 1 was given, even as an empty text (which names no file).
+    bool input_given = false;
     std::string second_argument;  // argument 2, empty when absent
     // A long option (more than one character) asks for the small frame.
     bool small_frame = false;

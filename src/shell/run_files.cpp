@@ -11,6 +11,7 @@
 #include "runtime/fixed_write.h"
 #include "runtime/free_read.h"
 #include "runtime/program_end.h"
+#include "shell/analysis_driver.h"
 
 namespace ortelan {
 namespace {
@@ -80,14 +81,35 @@ void open_cleaned_copy_with_retry(TextFile& file, const WorkFileSet& files, Open
     }
 }
 
+// Lines of the input are read at most this long; a longer one is reported
+// and skipped by the copy (see copy_cleaned_input), so a file without line
+// ends never makes a line grow without bound.
+constexpr std::size_t INPUT_READ_LIMIT = 16 * CLEANED_LINE_WIDTH;
+
+bool line_read(ReadLine r) { return r == ReadLine::Ok || r == ReadLine::TooLong; }
+
 // Whether the input holds at least one free-format value (a file of blank
 // lines holds none).
 bool input_has_data(TextFile& input) {
     std::string first;
-    if (input.read_line(first) != ReadLine::Ok) return false;
-    RecordSource more = [&input](std::string& record) { return input.read_line(record) == ReadLine::Ok; };
+    if (!line_read(input.read_line(first, INPUT_READ_LIMIT))) return false;
+    RecordSource more = [&input](std::string& record) {
+        return line_read(input.read_line(record, INPUT_READ_LIMIT));
+    };
     std::string value;
     return read_free_continued(first, more, value);
+}
+
+// The three bytes of a UTF-8 byte-order mark.
+constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
+
+// Ends a command-line run with `status`; in the window the input is refused
+// and the user chooses again.
+void end_command_line_run(const ShellState& shell, int status, const std::string& reason) {
+    if (shell.RUN_MODE > 0) {
+        request_flags().FRAME_CLOSE_ALLOWED.store(true);
+        end_program(status, reason);
+    }
 }
 
 // Rewrites the recent-file list with `list` (newest first); the count record
@@ -117,7 +139,69 @@ void refuse_input(const std::string& text, const std::string& caption, MessageBu
     flags.FILE_CHOSEN.store(false);
 }
 
+// The UTF-8 scan of a whole file: a byte-order mark at the start is passed
+// over; `first_line` is the 1-based line of the first multi-byte character.
+struct Utf8Scan {
+    int state = 0;           // continuation bytes still expected
+    unsigned char lead = 0;  // the lead byte of the character being read
+    bool second = false;     // the next byte is the character's second
+    bool valid = true;
+    int line = 1;
+    int first_line = 0;
+
+    void take(unsigned char b) {
+        if (state > 0) {
+            bool ok = (b & 0xC0) == 0x80;
+            if (ok && second) {
+                // Overlong forms, surrogates and values past U+10FFFF.
+                if (lead == 0xE0) ok = b >= 0xA0;
+                if (lead == 0xED) ok = b <= 0x9F;
+                if (lead == 0xF0) ok = b >= 0x90;
+                if (lead == 0xF4) ok = b <= 0x8F;
+            }
+            second = false;
+            if (!ok) valid = false;
+            --state;
+            return;
+        }
+        if (b < 0x80) {
+            if (b == '\n') ++line;
+            return;
+        }
+        if (b >= 0xC2 && b <= 0xDF) state = 1;
+        else if (b >= 0xE0 && b <= 0xEF) state = 2;
+        else if (b >= 0xF0 && b <= 0xF4) state = 3;
+        else valid = false;
+        lead = b;
+        second = true;
+        if (first_line == 0) first_line = line;
+    }
+};
+
 }  // namespace
+
+int find_utf8_text_line(const std::filesystem::path& path) {
+    BinaryFile file;
+    if (!file.open(path, OpenOptions{.read_only = true, .regular_target = true})) return 0;
+    Utf8Scan scan;
+    std::vector<unsigned char> block(64 * 1024);
+    bool start = true;
+    for (;;) {
+        const std::int64_t before = file.position();
+        const bool whole = file.read_bytes(block.data(), block.size());
+        const std::size_t got =
+            whole ? block.size() : static_cast<std::size_t>(std::max<std::int64_t>(0, file.position() - before));
+        std::size_t i = 0;
+        if (start && got >= UTF8_BOM.size() &&
+            std::string_view(reinterpret_cast<const char*>(block.data()), UTF8_BOM.size()) == UTF8_BOM)
+            i = UTF8_BOM.size();
+        start = false;
+        for (; i < got && scan.valid; ++i) scan.take(block[i]);
+        if (!scan.valid || !whole) break;
+    }
+    if (file.failed() || !scan.valid || scan.state != 0) return 0;
+    return scan.first_line;
+}
 
 CleanedLine clean_input_line(std::string& line) {
     // The comment test looks at the line as read, leading blanks removed (a
@@ -160,9 +244,12 @@ CleanedLine clean_input_line(std::string& line) {
 int copy_cleaned_input(TextFile& source, TextFile& target, TextFile* check_listing) {
     int count = 0;
     std::string line;
-    while (source.read_line(line) == ReadLine::Ok) {
+    ReadLine r;
+    while (line_read(r = source.read_line(line, INPUT_READ_LIMIT))) {
         ++count;
-        CleanedLine action = clean_input_line(line);
+        // A UTF-8 byte-order mark is not part of the first line.
+        if (count == 1 && starts_with(line, UTF8_BOM)) line.erase(0, UTF8_BOM.size());
+        CleanedLine action = r == ReadLine::TooLong ? CleanedLine::TooLong : clean_input_line(line);
         if (action == CleanedLine::End) break;
         if (action == CleanedLine::Copy) target.write_line(line);
         if (action == CleanedLine::TooLong && check_listing) {
@@ -212,6 +299,24 @@ void prepare_run_files(ShellState& shell, WorkFileSet& files, const RecentFileCa
     const std::string input_text = shell.INPUT_STEM + shell.INPUT_EXTENSION.substr(0, 4);
     files.WORK_FILE_NAME[WF_INPUT] = to_fs_path(input_text);
     files.WORK_FILE_NAME_TEXT[WF_INPUT] = input_text;
+    files.EARLIER_RUN_STATE.reset();
+
+    // The input is opened before anything is created for it: a missing file,
+    // a folder, a FIFO or a device is refused here (never waited on or read
+    // without end) and no results folder is made for it. The input is read
+    // as it is (it may be a link to a regular file).
+    TextFile& input = files.input();
+    input.close();
+    if (!input.open(files.WORK_FILE_NAME[WF_INPUT], OpenOptions{.read_only = true, .regular_target = true})) {
+        static const std::string head = to_cp932(" 入力ファイルを開けません : ");
+        const std::string reason = open_failure_reason(input.error(), files.WORK_FILE_NAME[WF_INPUT]);
+        const std::string error = input.error();
+        input.close();
+        refuse_input(head + input_text + "\n" + reason, "Read Error", MessageButtons::Ok);
+        end_command_line_run(shell, EXIT_FILE_ERROR, "cannot read the input " + error);
+        return;
+    }
+
     const std::string folder_text = shell.INPUT_STEM + results_folder_suffix();
     files.RESULTS_FOLDER = to_fs_path(folder_text);
     create_folder(folder_text);  // a folder that cannot be made shows up as open failures below
@@ -243,12 +348,13 @@ void prepare_run_files(ShellState& shell, WorkFileSet& files, const RecentFileCa
     p.clear_window(unit);
     p.write_line(unit, "");
 
-    // 4. The recent-file list: this input first, then the others in their
-    // order without it, at most 16.
-    std::vector<std::string> list{shell.INPUT_FILE_NAME};
+    // 4. The recent-file list: this input first, by its absolute path (a
+    // relative one would name another file when the program is started from
+    // another folder), then the others in their order without it, at most 16.
+    std::vector<std::string> list{input_text};
     for (int i = 1; i <= shell.NUMBER_RECENT_FILES && list.size() < MAX_RECENT_FILES; ++i) {
         const std::string& old = shell.RECENT_FILES[static_cast<std::size_t>(i)];
-        if (old != shell.INPUT_FILE_NAME) list.push_back(old);
+        if (old != input_text && old != shell.INPUT_FILE_NAME) list.push_back(old);
     }
     if (shell.RECENT_FILE_LIST_PATH.empty()) shell.RECENT_FILE_LIST_PATH = default_recent_file_list_path();
     write_recent_file_list(to_fs_path(shell.RECENT_FILE_LIST_PATH),
@@ -266,8 +372,9 @@ void prepare_run_files(ShellState& shell, WorkFileSet& files, const RecentFileCa
     for (int i = shell.NUMBER_RECENT_FILES + 1; i <= MAX_RECENT_FILES; ++i)
         shell.RECENT_FILES[static_cast<std::size_t>(i)].clear();
 
-    // 6. A stop asked for meanwhile: nothing is opened.
+    // 6. A stop asked for meanwhile: nothing more is opened.
     if (flags.STOP_REQUESTED.load()) {
+        input.close();
         flags.INPUT_OPEN.store(false);
         flags.FILE_CHOSEN.store(false);
         return;
@@ -282,24 +389,53 @@ void prepare_run_files(ShellState& shell, WorkFileSet& files, const RecentFileCa
     p.write_line(unit, input_head + shell.INPUT_BASE_NAME + shell.INPUT_EXTENSION);
     p.write_line(unit, output_head + shell.INPUT_BASE_NAME + ".OUT");
 
+    // 8, 9. The input's data, before anything is written in the results
+    // folder.
+    if (!input_has_data(input)) {
+        static const std::string head = to_cp932(" No Data in 入力　ＩＮＰ File = ");
+        static const std::string tail = " ,   Please close and try again  !";
+        static const std::string caption = "Read Error";
+        const bool read_error = input.failed();
+        const std::string error = input.error();
+        input.close();
+        refuse_input(head + input_text + tail, caption, MessageButtons::OkCancel);
+        if (read_error) end_command_line_run(shell, EXIT_FILE_ERROR, "cannot read the input " + error);
+        end_command_line_run(shell, EXIT_INPUT_ERROR, "the input holds no data");
+        return;
+    }
+    // Inputs are code page 932: a file that is UTF-8 throughout and holds
+    // characters beyond ASCII would be read as garbled text.
+    if (const int line = find_utf8_text_line(files.WORK_FILE_NAME[WF_INPUT]); line > 0) {
+        static const std::string caption = to_cp932("入力 Error");
+        static const std::string head = to_cp932(
+            " 入力ファイルは UTF-8 で書かれています。入力はコードページ 932 (Shift_JIS) で保存してください。");
+        static const std::string line_word = to_cp932(" 最初の該当行 = ");
+        input.close();
+        refuse_input(head + "\n" + input_text + line_word + std::to_string(line), caption, MessageButtons::Ok);
+        end_command_line_run(shell, EXIT_INPUT_ERROR,
+                             "the input is UTF-8 text (line " + std::to_string(line) +
+                                 "); it must be code page 932 (Shift_JIS)");
+        return;
+    }
+
+    // The run-state member first: an earlier run's completion marker is set
+    // aside and replaced by the record of an unfinished calculation before
+    // anything else is written, so that a run that fails from here on never
+    // leaves the earlier marker behind.
+    TextFile& tem = files.tem();
+    open_member_with_retry(tem, files, WF_TEM);
+    std::vector<std::string> earlier = read_marker_records(tem);
+    if (tem.failed() || !write_calculation_begun(tem)) end_on_write_failure(tem.error());
+    files.EARLIER_RUN_STATE = std::move(earlier);
+
     // 8. The cleaned copy, written below.
     TextFile cleaned;
     open_cleaned_copy_with_retry(cleaned, files, OpenOptions{.regular_only = true});
 
-    // 9. The members. The input is read as it is (it may be a link); every
-    // other member is a file of the program's own, so nothing but a regular
-    // file is taken.
-    TextFile& input = files.input();
-    input.close();
-    if (!input.open(files.WORK_FILE_NAME[WF_INPUT], OpenOptions{.read_only = true}) || !input_has_data(input)) {
-        static const std::string head = to_cp932(" No Data in 入力　ＩＮＰ File = ");
-        static const std::string tail = " ,   Please close and try again  !";
-        static const std::string caption = "Read Error";
-        input.close();
-        refuse_input(head + input_text + tail, caption, MessageButtons::OkCancel);
-        return;
-    }
+    // 9. The members. Every member is a file of the program's own, so nothing
+    // but a regular file is taken.
     for (int k = 2; k <= NUMBER_WORK_FILES; ++k) {
+        if (k == WF_TEM) continue;
         if (is_text_member(k))
             open_member_with_retry(files.text(k), files, k);
         else
@@ -307,9 +443,13 @@ void prepare_run_files(ShellState& shell, WorkFileSet& files, const RecentFileCa
     }
 
     // 10. The cleaned copy; from now on the input member reads it.
+    // A copy that was not written whole (a full disk) is never read as the
+    // model.
     input.rewind();
     cleaned.rewind();
     copy_cleaned_input(input, cleaned, &files.chk());
+    if (input.failed()) end_on_write_failure(input.error());
+    if (cleaned.failed()) end_on_write_failure(cleaned.error());
     input.close();
     open_cleaned_copy_with_retry(input, files, OpenOptions{.regular_only = true, .read_only = true});
 

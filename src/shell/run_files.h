@@ -40,6 +40,11 @@ CleanedLine clean_input_line(std::string& line);
 // open where the reading stopped. Returns the number of lines read.
 int copy_cleaned_input(TextFile& source, TextFile& target, TextFile* check_listing = nullptr);
 
+// The 1-based line of the first character beyond ASCII when the file is
+// UTF-8 text throughout (a byte-order mark at its start not counted); 0 when
+// it is not, holds nothing beyond ASCII, or cannot be read.
+int find_utf8_text_line(const std::filesystem::path& path);
+
 // The menu callback of recent-file item `position` (1..16): the menu code
 // supplies the one that records the choice for the idle loop.
 using RecentFileCallback = std::function<MenuCallback(int position)>;

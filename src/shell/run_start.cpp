@@ -208,10 +208,17 @@ bool write_calculation_begun(TextFile& tem) {
 
 void invalidate_completion_marker(WorkFileSet& files) {
     TextFile& tem = files.tem();
-    if (tem.is_open() && write_calculation_begun(tem)) return;
+    const bool was_open = tem.is_open();
+    const std::filesystem::path& path = files.WORK_FILE_NAME[WF_TEM];
+    if (!was_open && (path.empty() || !tem.open(path, OpenOptions{.regular_only = true}))) {
+        tem.close();
+    } else if (write_calculation_begun(tem)) {
+        if (!was_open) tem.close();
+        return;
+    }
     tem.close(false);
     std::error_code ec;
-    std::filesystem::remove(files.WORK_FILE_NAME[WF_TEM], ec);
+    if (!path.empty()) std::filesystem::remove(path, ec);
 }
 
 bool write_run_completion_marker(TextFile& tem, const LocalDateTime& t, const std::vector<std::string>& carried) {

@@ -277,6 +277,7 @@ TEST_F(MainProgramTest, CommandLineRunsAnalyseOnceAndEnd) {
 }
 
 TEST_F(MainProgramTest, RefusedCommandLineInputWithNobodyToChooseEndsWithStatusOne) {
+    write_file_bytes(dir / "notes.txt", "1\r\n");
     install({(dir / "notes.txt").string()});
     EXPECT_EQ(run(), EXIT_INPUT_ERROR);
     EXPECT_TRUE(calls.analysed.empty());
