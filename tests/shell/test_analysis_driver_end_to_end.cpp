@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "runtime/cp932.h"
+#include "support/program_run.h"
 #include "support/test_support.h"
 
 namespace ortelan::test {
@@ -23,42 +24,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path PROGRAM = fs::path(ORTELAN_BINARY_DIR) / "app" / "ortelan-solverx";
-
-struct ProgramRun {
-    int status = -1;
-    std::string output;  // standard output and error, UTF-8
-};
-
-// Runs the program in `folder` with the arguments, without a display and with
-// its own configuration folder.
-ProgramRun run_program(const fs::path& folder, const std::vector<std::string>& arguments) {
-    const fs::path log = folder / "program.log";
-    const pid_t pid = fork();
-    if (pid == 0) {
-        unsetenv("DISPLAY");
-        unsetenv("WAYLAND_DISPLAY");
-        setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
-        if (chdir(folder.c_str()) != 0) _exit(120);
-        if (!freopen(log.c_str(), "w", stdout) || dup2(fileno(stdout), 2) < 0) _exit(121);
-        std::vector<char*> argv{const_cast<char*>(PROGRAM.c_str())};
-        for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(PROGRAM.c_str(), argv.data());
-        _exit(122);
-    }
-    ProgramRun r;
-    int status = 0;
-    waitpid(pid, &status, 0);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.output = read_file_bytes(log);
-    return r;
-}
-
 class EndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists(PROGRAM)) GTEST_SKIP() << "build ortelan-solverx first: " << PROGRAM;
+        if (!fs::exists(program_path())) GTEST_SKIP() << "build ortelan-solverx first: " << program_path();
     }
     // Copies a fixture into the folder as "beam.inp" and runs the program on it.
     ProgramRun analyse(const std::string& fixture, const std::vector<std::string>& extra = {}) {

@@ -1,0 +1,101 @@
+#pragma once
+// Runs the built ortelan-solverx as a child process on the console backend
+// (no display in its environment, its own configuration folder), for the
+// tests that look at the program as a user runs it.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/test_support.h"
+
+namespace ortelan::test {
+
+inline const std::filesystem::path& program_path() {
+    static const std::filesystem::path p = std::filesystem::path(ORTELAN_BINARY_DIR) / "app" / "ortelan-solverx";
+    return p;
+}
+
+struct ProgramOptions {
+    // The largest file the program may write (RLIMIT_FSIZE, SIGXFSZ
+    // ignored), as on a disk that fills up; none when empty.
+    std::optional<rlim_t> file_size_limit;
+    // Standard input is a pipe that nobody writes to: a program that read it
+    // would wait until the watchdog ends it.
+    bool blocking_stdin = false;
+    // The watchdog: a program still running after this is killed and the run
+    // reported as timed out (generous; it only keeps a hanging program from
+    // hanging the test).
+    std::chrono::seconds watchdog{60};
+};
+
+struct ProgramRun {
+    int status = -1;  // the exit status; -1 when killed or ended by a signal
+    bool timed_out = false;
+    std::string output;  // standard output and error (CP932 and UTF-8 bytes)
+};
+
+// Runs the program in `folder` with the arguments; the configuration folder
+// is folder/config.
+inline ProgramRun run_program(const std::filesystem::path& folder, const std::vector<std::string>& arguments,
+                              const ProgramOptions& options = {}) {
+    const std::filesystem::path log = folder / "program.log";
+    int in[2] = {-1, -1};
+    if (options.blocking_stdin && pipe(in) != 0) return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+        if (chdir(folder.c_str()) != 0) _exit(120);
+        if (!freopen(log.c_str(), "w", stdout) || dup2(fileno(stdout), 2) < 0) _exit(121);
+        if (options.blocking_stdin) {
+            if (dup2(in[0], 0) < 0) _exit(123);
+            close(in[0]);
+            close(in[1]);
+        }
+        if (options.file_size_limit) {
+            signal(SIGXFSZ, SIG_IGN);  // kept across exec
+            struct rlimit limit {};
+            getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = *options.file_size_limit;
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(124);
+        }
+        std::vector<char*> argv{const_cast<char*>(program_path().c_str())};
+        for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(program_path().c_str(), argv.data());
+        _exit(122);
+    }
+    if (options.blocking_stdin) close(in[0]);
+    ProgramRun r;
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + options.watchdog;
+    for (;;) {
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) break;
+        if (done < 0) return r;
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            r.timed_out = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (options.blocking_stdin) close(in[1]);
+    r.status = !r.timed_out && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.output = read_file_bytes(log);
+    return r;
+}
+
+}  // namespace ortelan::test
