@@ -94,6 +94,37 @@ TEST_F(FailureHelpers, OutputRetryAsksAgainOnOkAndEndsWithStatus4OnCancel) {
     }
 }
 
+// A member whose write failed with its result dropped is found by the check
+// of the set, and by the close of every member; the check names it in a box
+// and ends the program with status 4.
+TEST_F(FailureHelpers, FailedMemberWriteIsFoundByTheSetAndEndsWithStatus4) {
+    ASSERT_NO_FATAL_FAILURE(open_members("bridge", {WF_OUT, WF_CHK, WF_Z0D}));
+    files.out().write_line("listing");
+    inject_write_failure(".Z0D", 4);
+    files.binary(WF_Z0D).write_f64(1.0);  // result dropped, as a careless writer would
+    clear_injected_write_failure();
+    files.binary(WF_Z0D).rewind();
+
+    EXPECT_NE(files.first_failure().find("bridge.Z0D"), std::string::npos);
+    require_members_written(files, {WF_OUT, WF_CHK});  // these are sound: no end
+    try {
+        require_members_written(files, {WF_OUT, WF_Z0D});
+        FAIL() << "returned";
+    } catch (const ProgramEnd& e) {
+        EXPECT_EQ(e.status(), EXIT_FILE_ERROR);
+    }
+    const auto boxes = calls("message_box");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("|Write Error|"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find("bridge.Z0D"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find("No space left on device"), std::string::npos) << boxes[0];
+
+    std::string failure;
+    EXPECT_FALSE(files.close_all(&failure));
+    EXPECT_NE(failure.find("bridge.Z0D"), std::string::npos) << failure;
+    EXPECT_TRUE(files.close_all());  // nothing open any more: nothing to report again
+}
+
 TEST(WriteErrorText, NamesThePathAndIsCutOnACharacterBoundary) {
     EXPECT_EQ(write_error_text("/data/a.csv   "),
               "/data/a.csv is opened by other program, Please close and try again !");

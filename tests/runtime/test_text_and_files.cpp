@@ -1,11 +1,16 @@
 // CP932 helpers, 1-based arrays and the work files.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "runtime/arrays.h"
 #include "runtime/cp932.h"
@@ -158,6 +163,104 @@ TEST(TextFile, ReadsLineEndsAndReportsLongRecords) {
     EXPECT_EQ(f.read_record(rec, 6), ReadLine::Ok);
     EXPECT_EQ(rec, "last  ");
     EXPECT_EQ(f.read_line(rec), ReadLine::End);
+}
+
+TEST(TextFile, LongLineIsCutAtItsLimitWhileReadAndTheNextLineFollows) {
+    struct Case {
+        std::string text;
+        std::size_t limit;
+        ReadLine result;
+        std::string record;
+    };
+    const std::string megabyte(1 << 20, 'x');
+    const std::vector<Case> cases = {
+        {"abc\r\nnext\r\n", 3, ReadLine::Ok, "abc"},         // the CR past the limit is the line end
+        {"abcd\r\nnext\r\n", 3, ReadLine::TooLong, "abc"},   // one byte too many
+        {"abc\rd\nnext\n", 3, ReadLine::TooLong, "abc"},      // a CR inside the line is text
+        {megabyte + "\nnext\n", 16, ReadLine::TooLong, std::string(16, 'x')},
+        {"\r\nnext\r\n", 0, ReadLine::Ok, ""},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        write_file_bytes(dir / "in.txt", c.text);
+        TextFile f;
+        ASSERT_TRUE(f.open(dir / "in.txt", {.read_only = true}));
+        std::string rec;
+        EXPECT_EQ(f.read_line(rec, c.limit), c.result) << c.text.substr(0, 12);
+        EXPECT_EQ(rec, c.record);
+        EXPECT_LE(rec.capacity(), std::max<std::size_t>(c.limit + 1, 64) * 2) << "the rest was stored";
+        EXPECT_EQ(f.read_line(rec, c.limit + 8), ReadLine::Ok);
+        EXPECT_EQ(rec, "next");
+    }
+}
+
+TEST(TextFile, InputOpenRefusesWhatIsNoRegularFileWithoutWaiting) {
+    TempDir dir;
+    write_file_bytes(dir / "input.inp", "x\r\n");
+    std::filesystem::create_symlink(dir / "input.inp", dir / "link.inp");
+    ASSERT_EQ(mkfifo((dir / "fifo.inp").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir / "zero.inp");
+    const OpenOptions input{.read_only = true, .regular_target = true};
+    TextFile f;
+    EXPECT_TRUE(f.open(dir / "input.inp", input));
+    EXPECT_TRUE(f.open(dir / "link.inp", input));  // a link to a regular file is an input
+    // A FIFO without a writer would block a plain open.
+    for (const char* name : {"fifo.inp", "zero.inp"}) {
+        EXPECT_FALSE(f.open(dir / name, input)) << name;
+        EXPECT_EQ(f.error(), (dir / name).string() + ": not a regular file");
+    }
+    EXPECT_FALSE(f.open(dir.path(), input));
+    EXPECT_NE(f.error().find("Is a directory"), std::string::npos) << f.error();
+}
+
+// A write that fails (here through the test seam, as on a full disk) stays
+// visible after its return value was dropped: through a rewind, a close and
+// a later successful write, until the file is opened again.
+TEST(WorkFile, FailedWriteIsStickyUntilTheNextOpen) {
+    TempDir dir;
+    TextFile text;
+    BinaryFile binary;
+    ASSERT_TRUE(text.open(dir / "run.OUT"));
+    ASSERT_TRUE(binary.open(dir / "run.Z0D"));
+    inject_write_failure(".OUT", 10);
+    EXPECT_TRUE(text.write_line("12345678"));  // 8 + 2 bytes: the budget
+    EXPECT_TRUE(binary.write_f64(1.0));        // another file: not affected
+    EXPECT_FALSE(text.write_line("x"));
+    clear_injected_write_failure();
+    EXPECT_TRUE(text.write_line("after"));
+    EXPECT_TRUE(text.rewind());
+    EXPECT_TRUE(text.failed());
+    EXPECT_NE(text.error().find("No space left on device"), std::string::npos) << text.error();
+    EXPECT_FALSE(text.close());
+    EXPECT_TRUE(text.failed());
+    EXPECT_FALSE(binary.failed());
+    EXPECT_TRUE(binary.close());
+
+    ASSERT_TRUE(text.open(dir / "run.OUT"));
+    EXPECT_FALSE(text.failed());
+}
+
+// A size limit makes the buffered records fail only when they are flushed:
+// the close reports it.
+TEST(WorkFile, WriteFailingOnlyAtTheCloseIsReported) {
+    TempDir dir;
+    TextFile f;
+    ASSERT_TRUE(f.open(dir / "big.OUT"));
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 1000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool written = true;
+    for (int i = 0; i < 100; ++i) written = f.write_line(std::string(98, 'x')) && written;
+    const bool closed = f.close();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_TRUE(written);  // all still in the stream's buffer
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(f.failed());
+    EXPECT_NE(f.error().find("big.OUT"), std::string::npos);
 }
 
 TEST(TextFile, RefusesLinksWhenAskedAndReportsThePath) {

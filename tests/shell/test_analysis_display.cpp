@@ -15,6 +15,7 @@
 #include "shell/menus.h"
 #include "shell/run_files.h"
 #include "support/scripted_fixture.h"
+#include "support/test_support.h"
 
 namespace ortelan::test {
 namespace {
@@ -177,6 +178,25 @@ TEST_F(AnalysisDisplay, ExecuteChosenInTheViewHandsOverToTheCalculation) {
 
 // A grid input cannot be analysed yet: in interactive use the analysis ends
 // and the window keeps the reason for the user.
+// A full disk while the results are written (a write failure injected into
+// one member after some bytes; the writers drop some results): the run ends
+// with status 4 and the earlier run's marker is gone, whichever member fails.
+TEST_F(AnalysisDisplay, ResultsThatCannotBeWrittenWholeEndWithStatus4AndNoMarker) {
+    const std::string marker_head = "OK FINISHED WIHOUT ERROR";
+    for (const char* member : {".OUT", ".Z0D", ".Z0F", ".TEM"}) {
+        SCOPED_TRACE(member);
+        ASSERT_EQ(analyse(1), std::nullopt);
+        ASSERT_EQ(read_file_bytes(results(".TEM")).rfind(marker_head, 0), 0u);
+        const auto whole = fs::file_size(results(member));
+        inject_write_failure(member, static_cast<std::int64_t>(whole / 2));
+        const std::optional<int> status = analyse(1);
+        clear_injected_write_failure();
+        EXPECT_EQ(status, EXIT_FILE_ERROR);
+        EXPECT_NE(read_file_bytes(results(".TEM")).rfind(marker_head, 0), 0u);
+        EXPECT_NE(p->log_text().find("message_box|Write Error|"), std::string::npos);
+    }
+}
+
 TEST_F(AnalysisDisplay, GridInputEndsWithItsReasonLeftInTheWindow) {
     input = "grid.abd";
     write_file_bytes(dir / input, "GRID\r\n[GRID_COMMON]\r\n[END_GRID_COMMON]\r\n");

@@ -3,6 +3,7 @@
 // that stop or end a run.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,44 @@ TEST(CleanedCopy, TooLongLineIsDroppedAndReported) {
     EXPECT_EQ(r.cleaned, "first\r\nthird\r\n");
     EXPECT_NE(r.check.find("line 2 "), std::string::npos) << r.check;
     EXPECT_NE(r.check.find("too long"), std::string::npos) << r.check;
+}
+
+TEST(CleanedCopy, LineWithoutEndIsReportedWithoutBeingHeldWhole) {
+    // Eight megabytes without a line end: reported as the long line it is.
+    CopyResult r = copy_through("first\r\n" + std::string(8 << 20, 'y') + "\r\nthird\r\n");
+    EXPECT_EQ(r.cleaned, "first\r\nthird\r\n");
+    EXPECT_NE(r.check.find("line 2 "), std::string::npos) << r.check;
+}
+
+TEST(CleanedCopy, ByteOrderMarkAtTheStartIsSkipped) {
+    EXPECT_EQ(copy_through("\xEF\xBB\xBF[NODE]\r\n1 N1 0 0 0\r\n").cleaned, "[NODE]\r\n1 N1 0 0 0\r\n");
+    // Only at the start of the file.
+    EXPECT_EQ(copy_through("T\r\n\xEF\xBB\xBF[NODE]\r\n").cleaned, "T\r\n\xEF\xBB\xBF[NODE]\r\n");
+}
+
+TEST(Utf8Input, FirstLineWithACharacterBeyondAsciiOfAFileThatIsUtf8Throughout) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int line;
+    };
+    const std::vector<Case> cases = {
+        {"UTF-8 text on line 3", "TITLE\r\n[NODE]\r\n! \xE7\x89\x87\xE6\x8C\x81\xE3\x81\xA1\r\n", 3},
+        {"the same text in CP932", sj("TITLE\r\n[NODE]\r\n! 片持ち\r\n"), 0},
+        {"CP932 half-width katakana", "TITLE \xB6\xC0\r\n", 0},
+        {"ASCII only", "TITLE\r\n1 2 3\r\n", 0},
+        {"byte-order mark and ASCII", "\xEF\xBB\xBF[NODE]\r\n", 0},
+        {"byte-order mark and UTF-8", "\xEF\xBB\xBFTITLE\n\xC3\xA9\n", 2},
+        {"overlong form", "A\n\xC0\x80\n", 0},
+        {"surrogate", "A\n\xED\xA0\x80\n", 0},
+        {"cut at the end", "A\n\xE3\x81", 0},
+        {"four-byte character", "A\nB\n\xF0\x9F\x98\x80\n", 3},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        write_file_bytes(dir / "in.inp", c.bytes);
+        EXPECT_EQ(find_utf8_text_line(dir / "in.inp"), c.line) << c.what;
+    }
 }
 
 TEST(CleanedCopy, EmptySourceAndImmediateEnd) {
@@ -386,6 +425,90 @@ TEST_F(RunFiles, UnwritableMemberAsksToRetryAndCancelEndsWithStatus4) {
         EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere.txt"));  // nothing written through the link
         files.close_all();
     }
+}
+
+// In the window the user is told and chooses again; a command-line run ends
+// with status 4. Either way nothing is made for the input.
+TEST_F(RunFiles, InputThatCannotBeOpenedIsRefusedBeforeAnythingIsCreated) {
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        auto input = choose("bridge", ".abd", "x\r\n");
+        std::filesystem::remove(input);
+        std::filesystem::create_directory(input);  // a folder with the input's name
+        shell.RUN_MODE = mode;
+        scripted->clear_log();
+        std::optional<int> status;
+        try {
+            prepare();
+        } catch (const ProgramEnd& e) {
+            status = e.status();
+        }
+        EXPECT_EQ(status, mode == 0 ? std::nullopt : std::optional<int>(EXIT_FILE_ERROR));
+        auto boxes = message_boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].rfind("message_box|Read Error| 入力ファイルを開けません : " + input.string() +
+                                     "\\nIs a directory|ok|stop|",
+                                 0),
+                  0u)
+            << boxes[0];
+        EXPECT_FALSE(request_flags().INPUT_OPEN.load());
+        EXPECT_FALSE(request_flags().FILE_CHOSEN.load());
+        EXPECT_FALSE(std::filesystem::exists(results()));
+        EXPECT_FALSE(std::filesystem::exists(shell.RECENT_FILE_LIST_PATH));
+        for (int k = 1; k <= NUMBER_WORK_FILES; ++k) EXPECT_FALSE(files.is_open(k)) << k;
+        std::filesystem::remove(input);
+    }
+}
+
+TEST_F(RunFiles, Utf8InputIsRefusedBeforeAnyMemberIsWritten) {
+    for (int mode : {0, 3}) {
+        SCOPED_TRACE(mode);
+        choose("bridge", ".inp", "TITLE\r\n[NODE]\r\n1 N1 0 0 0 ! \xE5\xA7\x8B\xE7\x82\xB9\r\n");
+        shell.RUN_MODE = mode;
+        scripted->clear_log();
+        std::optional<int> status;
+        try {
+            prepare();
+        } catch (const ProgramEnd& e) {
+            status = e.status();
+        }
+        EXPECT_EQ(status, mode == 0 ? std::nullopt : std::optional<int>(EXIT_INPUT_ERROR));
+        auto boxes = message_boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find("|入力 Error| 入力ファイルは UTF-8 で書かれています。"), std::string::npos) << boxes[0];
+        EXPECT_NE(boxes[0].find("(Shift_JIS)"), std::string::npos) << boxes[0];
+        EXPECT_NE(boxes[0].find("最初の該当行 = 3|"), std::string::npos) << boxes[0];
+        EXPECT_FALSE(request_flags().INPUT_OPEN.load());
+        for (int k = 1; k <= NUMBER_WORK_FILES; ++k) EXPECT_FALSE(files.is_open(k)) << k;
+        EXPECT_FALSE(std::filesystem::exists(results() / "bridge.TEM"));
+    }
+}
+
+TEST_F(RunFiles, EarlierMarkerIsSetAsideBeforeAnythingElseIsWritten) {
+    choose("bridge", ".abd", "TITLE\r\n1\r\n");
+    std::filesystem::create_directories(results());
+    const std::string marker =
+        "OK FINISHED WIHOUT ERROR : ORTELAN_SOLVERX.EXE 2002\r\n      2026        12        17\r\n"
+        "         8        10         5\r\n 1\r\ncarried line\r\nEND TEM\r\nreleased matrices\r\n";
+    write_file_bytes(results() / "bridge.TEM", marker);
+    // The disk is full once the run-state file is rewritten: the cleaned copy
+    // cannot be written whole, and the run ends before anything is read.
+    inject_write_failure("_KOVA_ABD.inn", 4);
+    std::optional<int> status;
+    try {
+        prepare();
+    } catch (const ProgramEnd& e) {
+        status = e.status();
+    }
+    clear_injected_write_failure();
+    EXPECT_EQ(status, EXIT_FILE_ERROR);
+    EXPECT_EQ(read_file_bytes(results() / "bridge.TEM"), "Begin to calculate\r\n");
+    ASSERT_TRUE(files.EARLIER_RUN_STATE.has_value());
+    EXPECT_EQ(files.EARLIER_RUN_STATE->size(), 6u);  // up to and with "END TEM"
+    EXPECT_EQ(files.EARLIER_RUN_STATE->back(), "END TEM");
+    auto boxes = message_boxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_NE(boxes.back().find("bridge_KOVA_ABD.inn"), std::string::npos) << boxes.back();
 }
 
 TEST_F(RunFiles, NameWithoutCp932FormIsRefused) {
