@@ -312,9 +312,9 @@ bool show_until_calculation(AnalysisContext& c, bool after_calculation) {
     return end == DrawingLoopEnd::Calculate;
 }
 
-// An analysis that calculated nothing leaves the stored results as they
-// were: the marker that the run set-up took out of the run-state file goes
-// back.
+// An analysis that calculated nothing and ends normally leaves the stored
+// results as they were: the marker that the run set-up took out of the
+// run-state file goes back.
 void restore_earlier_marker(AnalysisContext& c) {
     WorkFileSet& files = c.files;
     if (c.calculation_started || !files.EARLIER_RUN_STATE || files.EARLIER_RUN_STATE->empty()) return;
@@ -335,7 +335,7 @@ void leave_analysis(AnalysisContext& c) {
     RequestFlags& f = request_flags();
     const DriverTexts& t = texts();
     f.FRAME_CLOSE_ALLOWED.store(true);
-    restore_earlier_marker(c);
+    if (!c.stopped) restore_earlier_marker(c);
     if (f.EXIT_REQUESTED.load())
         end_program(c.stopped ? EXIT_USER_STOPPED : EXIT_COMPLETED, "exit requested");
     std::string failure;
@@ -390,9 +390,9 @@ void run_analysis(Model& model, ShellState& shell, WorkFileSet& files) {
         request_flags().STOP_REQUESTED.store(false);
         c.stopped = true;
     } catch (const ProgramEnd& end) {
-        // An end chosen by the user while stored results were shown leaves
-        // them as they were; a failure does not.
-        if (end.status() == EXIT_COMPLETED || end.status() == EXIT_USER_STOPPED) restore_earlier_marker(c);
+        // An exit while stored results were shown leaves them as they were;
+        // any other end leaves no marker behind.
+        if (end.status() == EXIT_COMPLETED) restore_earlier_marker(c);
         throw;
     }
     leave_analysis(c);
