@@ -354,7 +354,7 @@ void prepare_run_files(ShellState& shell, WorkFileSet& files, const RecentFileCa
     std::vector<std::string> list{input_text};
     for (int i = 1; i <= shell.NUMBER_RECENT_FILES && list.size() < MAX_RECENT_FILES; ++i) {
         const std::string& old = shell.RECENT_FILES[static_cast<std::size_t>(i)];
-        if (old != input_text && old != shell.INPUT_FILE_NAME) list.push_back(old);
+        if (old != input_text) list.push_back(old);
     }
     if (shell.RECENT_FILE_LIST_PATH.empty()) shell.RECENT_FILE_LIST_PATH = default_recent_file_list_path();
     write_recent_file_list(to_fs_path(shell.RECENT_FILE_LIST_PATH),
@@ -425,7 +425,13 @@ void prepare_run_files(ShellState& shell, WorkFileSet& files, const RecentFileCa
     TextFile& tem = files.tem();
     open_member_with_retry(tem, files, WF_TEM);
     std::vector<std::string> earlier = read_marker_records(tem);
-    if (tem.failed() || !write_calculation_begun(tem)) end_on_write_failure(tem.error());
+    if (tem.failed() || !write_calculation_begun(tem)) {
+        // The file cannot be rewritten: it is removed rather than left with
+        // the earlier marker.
+        const std::string reason = tem.error();
+        invalidate_completion_marker(files);
+        end_on_write_failure(reason);
+    }
     files.EARLIER_RUN_STATE = std::move(earlier);
 
     // 8. The cleaned copy, written below.

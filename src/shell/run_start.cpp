@@ -98,8 +98,6 @@ bool read_completion_time(const MarkerSource& marker, LocalDateTime& t) {
 }
 bool read_completion_time(TextFile& marker, LocalDateTime& t) { return read_completion_time(file_source(marker), t); }
 
-MarkerReading read_marker(const MarkerSource& source);
-
 // The alignment file's extension that word 3 of the LINE_FILE record names
 // (".LI9" or ".LL2"); empty when there is no alignment file to test.
 std::string alignment_extension(const AnalysisRun& run) {
@@ -210,15 +208,16 @@ void invalidate_completion_marker(WorkFileSet& files) {
     TextFile& tem = files.tem();
     const bool was_open = tem.is_open();
     const std::filesystem::path& path = files.WORK_FILE_NAME[WF_TEM];
-    if (!was_open && (path.empty() || !tem.open(path, OpenOptions{.regular_only = true}))) {
-        tem.close();
-    } else if (write_calculation_begun(tem)) {
-        if (!was_open) tem.close();
-        return;
+    if (was_open || (!path.empty() && tem.open(path, OpenOptions{.regular_only = true}))) {
+        const bool rewritten = write_calculation_begun(tem);
+        if (!was_open || !rewritten) tem.close();
+        if (rewritten) return;
     }
-    tem.close(false);
+    // Only a file of the program's own is removed (never a link or a folder
+    // planted in its place).
     std::error_code ec;
-    if (!path.empty()) std::filesystem::remove(path, ec);
+    if (!path.empty() && std::filesystem::is_regular_file(std::filesystem::symlink_status(path, ec)))
+        std::filesystem::remove(path, ec);
 }
 
 bool write_run_completion_marker(TextFile& tem, const LocalDateTime& t, const std::vector<std::string>& carried) {
