@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "model/output_retry.h"
 #include "model/model.h"
+#include "model/output_retry.h"
 #include "model/work_files.h"
 #include "runtime/cp932.h"
 #include "runtime/fixed_write.h"

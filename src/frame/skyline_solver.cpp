@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "frame/ordered_pipeline.h"
-#include "model/output_retry.h"
 #include "model/model.h"
+#include "model/output_retry.h"
 #include "model/progress.h"
 #include "model/request_flags.h"
 #include "model/work_files.h"

@@ -218,11 +218,15 @@ bool WorkFile::flush() {
 
 bool WorkFile::close(bool keep) {
     if (!fp_) return !io_error_;
+    // A stream error seen before the close was reported when it happened;
+    // it still makes the close fail.
     const bool stream_error = std::ferror(fp_) != 0;
-    bool ok = std::fclose(fp_) == 0 && !stream_error;
+    const bool closed = std::fclose(fp_) == 0;
     fp_ = nullptr;
     buffer_.reset();
-    if (!ok) fail("close");
+    if (!closed) fail("close");
+    if (stream_error) io_error_ = true;
+    const bool ok = closed && !stream_error;
     if (!keep) {
         std::error_code ec;
         std::filesystem::remove(path_, ec);

@@ -51,7 +51,7 @@ struct MainProgram {
 // ---------------------------------------------------------------- command line
 
 struct CommandLine {
-    std::string input_path;       // argument 1, empty when absent
+    std::string input_path;  // argument 1, empty when absent
     // Argument 1 was given, even as an empty text (which names no file).
     bool input_given = false;
     std::string second_argument;  // argument 2, empty when absent

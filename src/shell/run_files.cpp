@@ -93,9 +93,7 @@ bool line_read(ReadLine r) { return r == ReadLine::Ok || r == ReadLine::TooLong;
 bool input_has_data(TextFile& input) {
     std::string first;
     if (!line_read(input.read_line(first, INPUT_READ_LIMIT))) return false;
-    RecordSource more = [&input](std::string& record) {
-        return line_read(input.read_line(record, INPUT_READ_LIMIT));
-    };
+    RecordSource more = [&input](std::string& record) { return line_read(input.read_line(record, INPUT_READ_LIMIT)); };
     std::string value;
     return read_free_continued(first, more, value);
 }
@@ -168,10 +166,14 @@ struct Utf8Scan {
             if (b == '\n') ++line;
             return;
         }
-        if (b >= 0xC2 && b <= 0xDF) state = 1;
-        else if (b >= 0xE0 && b <= 0xEF) state = 2;
-        else if (b >= 0xF0 && b <= 0xF4) state = 3;
-        else valid = false;
+        if (b >= 0xC2 && b <= 0xDF)
+            state = 1;
+        else if (b >= 0xE0 && b <= 0xEF)
+            state = 2;
+        else if (b >= 0xF0 && b <= 0xF4)
+            state = 3;
+        else
+            valid = false;
         lead = b;
         second = true;
         if (first_line == 0) first_line = line;
@@ -407,14 +409,14 @@ void prepare_run_files(ShellState& shell, WorkFileSet& files, const RecentFileCa
     // characters beyond ASCII would be read as garbled text.
     if (const int line = find_utf8_text_line(files.WORK_FILE_NAME[WF_INPUT]); line > 0) {
         static const std::string caption = to_cp932("入力 Error");
-        static const std::string head = to_cp932(
-            " 入力ファイルは UTF-8 で書かれています。入力はコードページ 932 (Shift_JIS) で保存してください。");
+        static const std::string head =
+            to_cp932(" 入力ファイルは UTF-8 で書かれています。入力はコードページ 932 (Shift_JIS) で保存してください。");
         static const std::string line_word = to_cp932(" 最初の該当行 = ");
         input.close();
         refuse_input(head + "\n" + input_text + line_word + std::to_string(line), caption, MessageButtons::Ok);
-        end_command_line_run(shell, EXIT_INPUT_ERROR,
-                             "the input is UTF-8 text (line " + std::to_string(line) +
-                                 "); it must be code page 932 (Shift_JIS)");
+        end_command_line_run(
+            shell, EXIT_INPUT_ERROR,
+            "the input is UTF-8 text (line " + std::to_string(line) + "); it must be code page 932 (Shift_JIS)");
         return;
     }
 

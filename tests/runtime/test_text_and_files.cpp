@@ -174,9 +174,9 @@ TEST(TextFile, LongLineIsCutAtItsLimitWhileReadAndTheNextLineFollows) {
     };
     const std::string megabyte(1 << 20, 'x');
     const std::vector<Case> cases = {
-        {"abc\r\nnext\r\n", 3, ReadLine::Ok, "abc"},         // the CR past the limit is the line end
-        {"abcd\r\nnext\r\n", 3, ReadLine::TooLong, "abc"},   // one byte too many
-        {"abc\rd\nnext\n", 3, ReadLine::TooLong, "abc"},      // a CR inside the line is text
+        {"abc\r\nnext\r\n", 3, ReadLine::Ok, "abc"},        // the CR past the limit is the line end
+        {"abcd\r\nnext\r\n", 3, ReadLine::TooLong, "abc"},  // one byte too many
+        {"abc\rd\nnext\n", 3, ReadLine::TooLong, "abc"},    // a CR inside the line is text
         {megabyte + "\nnext\n", 16, ReadLine::TooLong, std::string(16, 'x')},
         {"\r\nnext\r\n", 0, ReadLine::Ok, ""},
     };

@@ -85,8 +85,7 @@ TEST_F(RunFailures, InputThatIsNoReadableFileEndsWithStatusFourWithoutWaitingOrC
         c.make(folder / "beam.inp");
         // A program that read standard input, or opened the FIFO waiting for
         // a writer, would be ended by the watchdog instead.
-        const ProgramRun r = run_program(folder.path(), {c.argument},
-                                         waiting_stdin());
+        const ProgramRun r = run_program(folder.path(), {c.argument}, waiting_stdin());
         EXPECT_FALSE(r.timed_out);
         EXPECT_EQ(r.status, 4) << r.output;
         EXPECT_NE(r.output.find(c.reason), std::string::npos) << r.output;
