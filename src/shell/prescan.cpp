@@ -7,7 +7,9 @@
 #include <optional>
 #include <unordered_set>
 
+#include "model/model.h"
 #include "runtime/cp932.h"
+#include "runtime/fixed_write.h"
 #include "runtime/free_read.h"
 
 namespace ortelan {
@@ -106,6 +108,8 @@ struct PrescanTexts {
     std::string grid_grid_error = to_cp932(" Unknown input in 102.主桁横桁ライン名[GRID_GRID] ");
     std::string grid_coor_error = to_cp932(" Unknown input in 112.座標入力[GRID_COOR] ");
     std::string division_range = to_cp932("  2 <= 一括分割数 <= 100  ");
+    std::string too_large = to_cp932(" *** 解析できません *** モデルが大きすぎます。作業領域 =");
+    std::string bound = to_cp932(" MB (上限");
 };
 const PrescanTexts& texts() {
     static const PrescanTexts t;
@@ -431,6 +435,19 @@ void prescan_ucg_records(const std::vector<std::string>& r, ModelCounts& c) {
     // is analysed before composite action.
     c.GIRDER_TYPE = GIRDER_NON_COMPOSITE;
     if (r.size() >= 2 && card_columns(r[1], 45, 47, buf) == "PRE") c.GIRDER_TYPE = GIRDER_BEFORE_COMPOSITE;
+}
+
+std::vector<std::string> capacity_bound_error(const ModelCounts& c) {
+    const std::int64_t bytes = model_arrays_bytes(c, false);
+    if (bytes <= MAX_MODEL_TABLE_BYTES) return {};
+    constexpr std::int64_t MB = std::int64_t{1} << 20;
+    const PrescanTexts& t = texts();
+    return {
+        free_line({t.too_large, bytes / MB, t.bound, MAX_MODEL_TABLE_BYTES / MB, " MB)"}),
+        free_line({"   MAX_NODE =", c.MAX_NODE, "  MAX_ELEMENT =", c.MAX_ELEMENT, "  MAX_LOAD_CASE =", c.MAX_LOAD_CASE}),
+        free_line({"   MAX_GIRDER =", c.MAX_GIRDER, "  MAX_SWAY =", c.MAX_SWAY, "  MAX_LINE =", c.MAX_LINE,
+                   "  MAX_LIVE_SECTION =", c.MAX_LIVE_SECTION}),
+    };
 }
 
 std::vector<std::string> read_prescan_records(TextFile& input) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "model/model.h"
 #include "model/model_counts.h"
 #include "runtime/workfile.h"
 #include "shell/prescan.h"
@@ -302,6 +303,44 @@ TEST(PrescanInput, DispatchesOnTheExtension) {
     prescan_input(check, input, "ucg", c);
     EXPECT_EQ(c.MAX_SWAY, 1000);
     EXPECT_EQ(c.GIRDER_TYPE, 1);
+}
+
+// The tables the capacities would take are bounded: a CONTROL card declaring
+// 99999 of everything, or capacities at the 32-bit limit (whose sizes must
+// not wrap round), is refused with the figures; an ordinary input is not.
+TEST(PrescanBound, CapacitiesBeyondTheTableBoundAreRefused) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> cards;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"no CONTROL card", {"H", "T", "END"}, false},
+        {"500 nodes, 30 cross beams, 5 girders", {"H", "T", "CONTROL     500  800    0   30    5", "END"}, false},
+        {"99999 of everything", {"H", "T", "CONTROL   99999999999999999999999999999999999", "END"}, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        ModelCounts c;
+        prescan_ucg_records(k.cards, c);
+        set_fixed_capacities(c);
+        const std::vector<std::string> lines = capacity_bound_error(c);
+        EXPECT_EQ(!lines.empty(), k.refused);
+        if (!k.refused) continue;
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_NE(lines[0].find(sj("モデルが大きすぎます")), std::string::npos);
+        EXPECT_NE(lines[0].find("8192 MB"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[1].find("MAX_NODE = 100001"), std::string::npos) << lines[1];
+        EXPECT_NE(lines[2].find("MAX_GIRDER = 100000  MAX_SWAY = 100000"), std::string::npos) << lines[2];
+    }
+
+    ModelCounts c;
+    std::vector<std::string> check;
+    prescan_block_records({"T"}, c, check);
+    set_fixed_capacities(c);
+    EXPECT_TRUE(capacity_bound_error(c).empty());
+    c.MAX_NODE = c.MAX_ELEMENT = c.MAX_LOAD_CASE = c.MAX_SECTION = c.MAX_MATERIAL = 2'147'483'647;
+    EXPECT_EQ(capacity_bound_error(c).size(), 3u);
 }
 
 }  // namespace
