@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "model/model.h"
+#include "model_input/block_frame.h"
 #include "runtime/cp932.h"
 #include "runtime/fixed_write.h"
 #include "runtime/free_read.h"
@@ -490,10 +491,18 @@ void prescan_input(TextFile& check_listing, TextFile& input, std::string_view in
             break;
         case 'A':
         case 'a':
-        case 'I':
-        case 'i':
             prescan_block_input(check_listing, input, counts);
             break;
+        case 'I':
+        case 'i': {
+            // A general model: lines that look like block headers but are
+            // none are pointed out, since their blocks are not read.
+            const std::vector<std::string> records = read_prescan_records(input);
+            std::vector<std::string> check = unknown_header_warnings(records, general_model_headers());
+            prescan_block_records(records, counts, check);
+            write_check_lines(check_listing, check);
+            break;
+        }
         default:
             break;
     }

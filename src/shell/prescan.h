@@ -33,7 +33,9 @@ inline constexpr std::int64_t MAX_DIVISION_FACTOR = 1000;
 // Runs the pre-scan for the input kind given by the first letter of the input
 // extension (with or without its dot): "U"/"u" the card-image pre-scan;
 // "A"/"a"/"I"/"i" the block pre-scan; any other letter scans nothing.
-// MAX_SPRING is set to 1 first. Messages go to the check listing.
+// MAX_SPRING is set to 1 first. Messages go to the check listing; for a
+// general model ("I"/"i") first one warning for each line that looks like a
+// block header but is none (unknown_header_warning).
 void prescan_input(TextFile& check_listing, TextFile& input, std::string_view input_extension, ModelCounts& counts);
 
 // Grid (.abd) and general-model (.inp) inputs: sets GIRDER_TYPE, MAX_GIRDER,
