@@ -489,8 +489,17 @@ bool ScriptedPlatform::run_editor_and_wait(const std::string& path) {
     return HeadlessPlatform::run_editor_and_wait(path);
 }
 
+void ScriptedPlatform::set_web_page_opens(bool opens) {
+    std::lock_guard lock(script_mutex_);
+    web_page_opens_ = opens;
+}
+
 bool ScriptedPlatform::open_web_page(const std::string& url) {
     record({"open_web_page", txt(url)});
+    {
+        std::lock_guard lock(script_mutex_);
+        if (!web_page_opens_) return false;
+    }
     return HeadlessPlatform::open_web_page(url);
 }
 

@@ -40,6 +40,9 @@ public:
     void script_file_choice(std::optional<std::string> path);
     // The size every window reports from now on.
     void set_window_size(const WindowSize& size);
+    // Whether open_web_page succeeds from now on (as if a browser could be
+    // started); true at first.
+    void set_web_page_opens(bool opens);
     // Whether every scripted answer has been taken.
     bool script_done() const;
 
@@ -135,6 +138,7 @@ private:
     std::deque<std::optional<std::string>> typed_lines_;
     std::deque<std::optional<std::string>> file_choices_;
     std::optional<WindowSize> window_size_;
+    bool web_page_opens_ = true;
 };
 
 }  // namespace ortelan
