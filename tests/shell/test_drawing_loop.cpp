@@ -81,6 +81,19 @@ TEST_F(DrawingLoop, EndButtonAsksAndNoKeepsTheLoop) {
     EXPECT_NE(p->log_text().find("status_text|モデル"), std::string::npos);
 }
 
+// The pointer comes onto the end button and clicks while the row is redrawn
+// for the hover: the question comes at once, with nothing more to click.
+TEST_F(DrawingLoop, EndButtonClickedDuringTheHoverAsksAtOnce) {
+    p->script_mouse_event(MouseEvent::Move, 20, 8);
+    p->script_mouse_event_while_busy(files.TEXT_WINDOW_UNIT, MouseEvent::LeftUp, 20, 8);
+    p->script_message_answer(MessageAnswer::Yes);
+    EXPECT_EQ(run_drawing_loop(shell, files, m, run), DrawingLoopEnd::AnalysisEnded);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_NE(boxes()[0].find("Are you sure to stop ? "), std::string::npos);
+    EXPECT_TRUE(p->script_done());
+    EXPECT_TRUE(request_flags().INPUT_OPEN.load());  // ended by the question, not by a stop
+}
+
 TEST_F(DrawingLoop, NobodyLeftToAnswerEndsTheAnalysisAsAStop) {
     EXPECT_EQ(run_drawing_loop(shell, files, m, run), DrawingLoopEnd::AnalysisEnded);
     EXPECT_TRUE(boxes().empty());
