@@ -5,8 +5,9 @@
 //   ortelan-solverx input a[...]    calculate, then show the results until the analysis is ended
 //   ortelan-solverx input b[...]    show the stored results (calculate only when they are missing)
 //
-// With a display (DISPLAY or WAYLAND_DISPLAY) the program runs in its window;
-// without one on the console, where nothing waits for a person.
+// With a display (DISPLAY or WAYLAND_DISPLAY) that can be opened the program
+// runs in its window; without one on the console, where nothing waits for a
+// person.
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -51,7 +52,15 @@ int main(int argc, char** argv) {
     std::unique_ptr<Platform> backend;
     const bool display = has_display();
 #ifdef ORTELAN_HAVE_QT
-    if (display) backend = make_qt_platform(argc, argv);
+    if (display) {
+        // A display that cannot be opened (a stale DISPLAY over SSH, say)
+        // leaves the program on the console instead of ending it in Qt.
+        const DisplayChoice choice = probe_display();
+        if (choice.usable)
+            backend = make_qt_platform(argc, argv, choice.platform);
+        else
+            std::cerr << "ortelan-solverx: " << choice.failure << "; running without a window\n";
+    }
 #else
     (void)display;  // built without the window backend: the console serves
 #endif

@@ -395,12 +395,16 @@ void get_view_mouse_input(GraphicsState& gs, ViewMouseInput& io, const ViewWindo
             return;
         }
 
-        // 4.3 The wait.
-        f.MOUSE_LEFT_UP.store(false);
-        f.MOUSE_RIGHT_UP.store(false);
-        f.MOUSE_LEFT_DOUBLE.store(false);
-        f.MOUSE_RIGHT_DOUBLE.store(false);
+        // 4.3 The wait. The event taken sets the click flags: a window runs
+        // the callbacks when an event happens, which may be while this
+        // thread is still drawing, and the event then waits in the queue;
+        // flags cleared before the wait would lose such a click.
         const MouseWaitResult wait = p.wait_mouse_event(unit, mask);
+        const MouseEvent taken = wait.status == MouseWait::Event ? wait.event.kind : MouseEvent::Move;
+        f.MOUSE_LEFT_UP.store(taken == MouseEvent::LeftUp);
+        f.MOUSE_RIGHT_UP.store(taken == MouseEvent::RightUp);
+        f.MOUSE_LEFT_DOUBLE.store(taken == MouseEvent::LeftDouble);
+        f.MOUSE_RIGHT_DOUBLE.store(taken == MouseEvent::RightDouble);
         if (wait.status == MouseWait::EndRequested) {
             // Nobody can answer: the analysis ends as if a stop were confirmed.
             f.STOP_REQUESTED.store(true);

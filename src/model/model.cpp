@@ -258,6 +258,24 @@ void visit_stage_tables(Model& m, F&& f) {
     f(m.STEP_SURFACE_NAME), f(m.STEP_SURFACE_NAME_2), f(m.STEP_LINE_VALUE), f(m.STEP_SURFACE_VALUE);
 }
 
+std::int64_t saturating_product(std::int64_t a, std::int64_t b) {
+    std::int64_t r = 0;
+    return __builtin_mul_overflow(a, b, &r) ? INT64_MAX : r;
+}
+std::int64_t saturating_sum(std::int64_t a, std::int64_t b) {
+    std::int64_t r = 0;
+    return __builtin_add_overflow(a, b, &r) ? INT64_MAX : r;
+}
+
+template <typename T, int R>
+constexpr bool is_lazy(const Array<T, R>&) {
+    return false;
+}
+template <typename T, int R>
+constexpr bool is_lazy(const LazyArray<T, R>&) {
+    return true;
+}
+
 template <class A>
 std::int64_t item_bytes() {
     using T = std::remove_cvref_t<decltype(*std::declval<A&>().data())>;
@@ -295,14 +313,17 @@ void free_model_arrays(Model& m) {
     });
 }
 
-std::int64_t model_arrays_bytes(const ModelCounts& c) {
+std::int64_t model_arrays_bytes(const ModelCounts& c, bool count_lazy) {
     Model probe;
     probe.counts() = c;
     std::int64_t total = 0;
     visit_catalogue(probe, [&](const char*, auto& a, auto... extents) {
+        if (!count_lazy && is_lazy(a)) return;
+        // Saturating: capacities near the 32-bit limit must not wrap round
+        // to a small size.
         std::int64_t n = 1;
-        ((n *= clamp_extent(extents)), ...);
-        total += n * item_bytes<std::remove_cvref_t<decltype(a)>>();
+        ((n = saturating_product(n, clamp_extent(extents))), ...);
+        total = saturating_sum(total, saturating_product(n, item_bytes<std::remove_cvref_t<decltype(a)>>()));
     });
     return total;
 }

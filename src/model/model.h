@@ -549,7 +549,8 @@ void allocate_model_arrays(Model& m);
 void free_model_arrays(Model& m);
 
 // Bytes the catalogue tables would take when allocated from the capacities of
-// `c` (dense size: a LazyArray counts at its full size).
-std::int64_t model_arrays_bytes(const ModelCounts& c);
+// `c` (dense size: a LazyArray counts at its full size, or not at all when
+// `count_lazy` is false, since it takes memory only for the rows written).
+std::int64_t model_arrays_bytes(const ModelCounts& c, bool count_lazy = true);
 
 }  // namespace ortelan

@@ -1,6 +1,8 @@
 #include "model_input/block_frame.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "model/input_stop.h"
 #include "model/progress.h"
@@ -176,6 +178,105 @@ void InputEchoTrace::write_end(std::string_view end_line) {
     static const std::string blanks(ECHO_RECORD_WIDTH, ' ');
     write(cut_to_width(end_line, ECHO_RECORD_WIDTH));
     write(blanks);
+}
+
+}  // namespace ortelan
+
+// ---------------------------------------------------------------- unknown headers
+
+namespace ortelan {
+
+std::span<const NamedBlockHeader> general_model_headers() {
+    static constexpr NamedBlockHeader headers[] = {
+        {"[COORDINATE]", COORDINATE_HEADER},
+        {"[ELEMENT]", ELEMENT_HEADER},
+        {"[SPRING_ELEMENT]", SPRING_ELEMENT_HEADER},
+        {"[LOCAL_AXIS]", LOCAL_AXIS_HEADER},
+        {"[BOUNDARY]", BOUNDARY_HEADER},
+        {"[LOAD_NODE]", LOAD_NODE_HEADER},
+        {"[LOAD_ELEM]", LOAD_ELEM_HEADER},
+        {"[DISPLACEMENT]", DISPLACEMENT_HEADER},
+        {"[GRID_TINNKA]", SETTLEMENT_HEADER},
+        {"[SECTION]", SECTION_HEADER},
+        {"[MATERIAL]", MATERIAL_HEADER},
+        {"[TYPE]", TYPE_HEADER},
+        {"[OUTPUT]", OUTPUT_HEADER},
+        {"[TRAIN]", {"[TRAI"}},
+    };
+    return headers;
+}
+
+namespace {
+
+char upper_ascii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+std::string upper_ascii(std::string_view s) {
+    std::string u(s);
+    for (char& c : u) c = upper_ascii(c);
+    return u;
+}
+
+// The word between "[" and "]" (or the end of the line), in upper case.
+std::string bracketed_word(std::string_view line) {
+    std::string_view w = line.substr(1);
+    w = w.substr(0, std::min(w.find(']'), w.find(' ')));
+    return upper_ascii(w);
+}
+
+// Levenshtein distance of two short words.
+std::size_t edit_distance(std::string_view a, std::string_view b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+}  // namespace
+
+std::optional<std::string> unknown_header_warning(std::string_view line, std::span<const NamedBlockHeader> headers) {
+    const std::string_view adjusted = left_adjusted(line);
+    if (adjusted.empty() || adjusted[0] != '[') return std::nullopt;
+    const std::string upper = upper_ascii(adjusted);
+    if (upper.starts_with("[END") || bracketed_word(adjusted) == "E") return std::nullopt;  // end lines
+    for (const NamedBlockHeader& h : headers)
+        if (is_block_header(h.header.as_read ? line : adjusted, h.header)) return std::nullopt;
+
+    const std::string word = bracketed_word(adjusted);
+    std::string resembles;
+    bool by_case = false;
+    bool by_column = false;
+    for (const NamedBlockHeader& h : headers) {
+        const std::string_view name = h.name.substr(1, h.name.size() - 2);
+        const bool same_letters = upper.starts_with(h.header.prefix);
+        if (!same_letters && (word.empty() || edit_distance(word, name) > 2)) continue;
+        if (h.header.as_read && is_block_header(adjusted, h.header))
+            by_column = true;
+        else
+            by_case = by_case || same_letters;
+        resembles += (resembles.empty() ? "; it resembles " : ", ") + std::string(h.name);
+    }
+    static const std::string lead = "Warning:  line ";
+    static const std::string no_header = " is no block header";
+    static const std::string case_note = " (a header is written all in upper or all in lower case)";
+    static const std::string column_note = " (that header begins in column 1)";
+    return free_line({lead, "\"" + std::string(trim_right(adjusted)) + "\"", no_header, resembles,
+                      by_case ? case_note : std::string(), by_column ? column_note : std::string()});
+}
+
+std::vector<std::string> unknown_header_warnings(const std::vector<std::string>& records,
+                                                 std::span<const NamedBlockHeader> headers) {
+    std::vector<std::string> warnings;
+    for (const std::string& record : records)
+        if (std::optional<std::string> w = unknown_header_warning(record, headers)) warnings.push_back(std::move(*w));
+    return warnings;
 }
 
 }  // namespace ortelan

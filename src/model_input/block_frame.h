@@ -19,8 +19,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/work_files.h"
 
@@ -63,6 +66,49 @@ struct BlockHeader {
     // begin in column 1.
     bool as_read = false;
 };
+
+// The headers of the general-model blocks, as their readers find them.
+inline constexpr BlockHeader COORDINATE_HEADER{"[COO"};
+inline constexpr BlockHeader ELEMENT_HEADER{"[ELE"};
+// Sections, materials and types are also taken from column 2 of the
+// left-adjusted line.
+inline constexpr BlockHeader SECTION_HEADER{"[SEC", true};
+inline constexpr BlockHeader MATERIAL_HEADER{"[MATE", true};
+inline constexpr BlockHeader TYPE_HEADER{"[TYP", true};
+// Compared on the line as read, so it must begin in column 1.
+inline constexpr BlockHeader SPRING_ELEMENT_HEADER{"[SPRING", false, true};
+inline constexpr BlockHeader LOCAL_AXIS_HEADER{"[LOCA"};
+inline constexpr BlockHeader BOUNDARY_HEADER{"[BOU"};
+inline constexpr BlockHeader DISPLACEMENT_HEADER{"[DIS"};
+inline constexpr BlockHeader SETTLEMENT_HEADER{"[GRID_TIN"};
+inline constexpr BlockHeader LOAD_ELEM_HEADER{"[LOAD_E"};
+// Also the first words of an element-load header; the node-load reader passes
+// over those.
+inline constexpr BlockHeader LOAD_NODE_HEADER{"[LOA"};
+inline constexpr BlockHeader OUTPUT_HEADER{"[OUT"};
+
+// A block header by the name users write ("[COORDINATE]") and its rule.
+struct NamedBlockHeader {
+    std::string_view name;
+    BlockHeader header;
+};
+
+// Every block header a general model may hold: the readers' headers above,
+// and the train block that the analysis notes.
+std::span<const NamedBlockHeader> general_model_headers();
+
+// The check-listing warning for an input line that looks like a block header
+// but is none: the line begins with "[" (after leading blanks), no header of
+// `headers` takes it the way its reader would (on the line as read or
+// left-adjusted), and it is not an end line ("[END..." in any case). The
+// warning names the line and the headers it resembles: those whose rule takes
+// it when case is ignored, or whose name is at most two letters away from the
+// line's bracketed word. nullopt for every other line.
+std::optional<std::string> unknown_header_warning(std::string_view line, std::span<const NamedBlockHeader> headers);
+
+// The warnings of unknown_header_warning for the records of an input, in order.
+std::vector<std::string> unknown_header_warnings(const std::vector<std::string>& records,
+                                                 std::span<const NamedBlockHeader> headers);
 
 // The prefix in all lower case (ASCII letters only; other bytes unchanged).
 std::string lower_case_prefix(std::string_view prefix);

@@ -111,7 +111,7 @@ const std::string& boundary_unknown_title() {
 void read_local_axis(Model& model, WorkFileSet& files, std::int32_t& error_count) {
     static const std::string TOO_MANY =
         to_cp932("213.局部座標 [LOCAL_AXIS] more local axes than the capacity, MAX_LOCAL_AXIS =");
-    static constexpr BlockHeader HEADER{"[LOCA"};
+    static constexpr BlockHeader HEADER = LOCAL_AXIS_HEADER;
 
     model.NUMBER_LOCAL_AXIS = 0;
     model.LOCAL_AXIS_NAME.fill(Name20());
@@ -276,7 +276,7 @@ void read_boundary(Model& model, WorkFileSet& files, std::int32_t& error_count, 
         to_cp932("!   開始節点名     終了節点名     節点増分       拘束方向(1～6)    (座標系)          ");
     static const std::string TOO_MANY_SPRINGS =
         to_cp932("202.境界条件 [BOUNDARY] more spring supports than the capacity, MAX of spring sets =");
-    static constexpr BlockHeader HEADER{"[BOU"};
+    static constexpr BlockHeader HEADER = BOUNDARY_HEADER;
 
     for (std::int32_t i = 1; i <= model.NUMBER_NODE; ++i) {
         model.NODE_LOCAL_AXIS(i) = 0;

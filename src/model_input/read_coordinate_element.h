@@ -17,8 +17,4 @@ struct Model;
 // (long form) TYPE_GIVEN. Never stops the program.
 void read_coordinate_and_element(Model& model, WorkFileSet& files, GeneralModelReadState& state);
 
-// The two block headers.
-inline constexpr BlockHeader COORDINATE_HEADER{"[COO"};
-inline constexpr BlockHeader ELEMENT_HEADER{"[ELE"};
-
 }  // namespace ortelan

@@ -20,7 +20,7 @@ void read_displacement(Model& model, WorkFileSet& files, std::int32_t& error_cou
     static const std::string LIMIT_TITLE = to_cp932(" Error in 224.強制変位[DISPLACEMENT]");
     static const NodeValueRows ROWS{{UNKNOWN, LIMIT_TITLE, "     FOR  NODE   FROM =", false, {}}, "UR",
                                     "   Error in [DISPLACEMENT]"};
-    static constexpr BlockHeader HEADER{"[DIS"};
+    static constexpr BlockHeader HEADER = DISPLACEMENT_HEADER;
 
     for (std::int32_t c = 1; c <= model.PRESCRIBED_DISP.extent(2); ++c)
         for (std::int32_t r = 1; r <= 6 * model.NUMBER_NODE && r <= model.PRESCRIBED_DISP.extent(1); ++r)
@@ -51,7 +51,7 @@ void read_grid_tinnka(Model& model, WorkFileSet& files, std::int32_t& error_coun
     static const std::string SAME_CASE =
         to_cp932("123．支点沈下 [GRID_TINNKA] two case names give the same settlement case (20 bytes): ");
     static const std::string SETTLEMENT = to_cp932("沈下");
-    static constexpr BlockHeader HEADER{"[GRID_TIN"};
+    static constexpr BlockHeader HEADER = SETTLEMENT_HEADER;
 
     BlockInput block(files);
     if (!block.find(HEADER)) return;

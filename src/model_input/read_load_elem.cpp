@@ -79,7 +79,7 @@ void read_load_elem(Model& model, WorkFileSet& files, std::int32_t& error_count,
     static const std::string TOO_MANY = to_cp932("     同じ要素に作用する分布荷重数が多すぎる.  ");
     static const std::string NEW_CASE = to_cp932("読み込み中：　固定要素荷重 (");
     static const LoadLineTexts LINE_TEXTS{UNKNOWN, ERROR_TITLE, "     FOR   ELEM  FROM =", true, NEW_CASE};
-    static constexpr BlockHeader HEADER{"[LOAD_E"};
+    static constexpr BlockHeader HEADER = LOAD_ELEM_HEADER;
 
     model.MEMBER_LOAD_COUNT.fill(0);
     model.MEMBER_LOAD_DIR.fill(0);

@@ -156,7 +156,7 @@ bool names_element_loads(std::string_view line) {
 // The [LOAD_NODE] header: the first line beginning "[LOA"/"[loa" that is not
 // an element-load header. False when there is none.
 bool find_load_node_block(BlockInput& block, std::string& header) {
-    static constexpr BlockHeader LOAD_HEADER{"[LOA"};
+    static constexpr BlockHeader LOAD_HEADER = LOAD_NODE_HEADER;
     if (!block.find(LOAD_HEADER)) return false;
     header = block.header_line();
     std::string row;

@@ -40,7 +40,7 @@ void read_output(Model& model, WorkFileSet& files) {
     static const std::string BLOCK_TITLE = "[OUTPUT] ";
     static const std::string COUNT_TITLE = to_cp932("出力選択 ");
     static const std::string STOP_TEXT = to_cp932("[出力選択]Error in Your Data,");
-    static constexpr BlockHeader HEADER{"[OUT"};
+    static constexpr BlockHeader HEADER = OUTPUT_HEADER;
 
     const std::int32_t cases = model.NUMBER_LOAD_CASE;
     std::vector<std::int32_t> selection;

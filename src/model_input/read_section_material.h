@@ -10,11 +10,6 @@ namespace ortelan {
 
 struct Model;
 
-// All three headers are also taken from column 2 of the left-adjusted line.
-inline constexpr BlockHeader SECTION_HEADER{"[SEC", true};
-inline constexpr BlockHeader MATERIAL_HEADER{"[MATE", true};
-inline constexpr BlockHeader TYPE_HEADER{"[TYP", true};
-
 // Defaults of every section entry of the capacity (A, Iy, Iz, J) and of every
 // material entry (E, second constant).
 inline constexpr double SECTION_DEFAULT_AREA = 0.0;

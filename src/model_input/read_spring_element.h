@@ -9,9 +9,6 @@ namespace ortelan {
 
 struct Model;
 
-// Header: compared on the line as read, so it must begin in column 1.
-inline constexpr BlockHeader SPRING_ELEMENT_HEADER{"[SPRING", false, true};
-
 // Spring elements are numbered upward from this base (or from the largest
 // beam element number when that is higher).
 inline constexpr std::int32_t SPRING_ELEMENT_NUMBER_BASE = 60000;

@@ -121,6 +121,27 @@ void end_unavailable_kind(AnalysisContext& c, InputKind kind) {
     }
 }
 
+// Capacities whose tables would exceed the bound: the lines go to the check
+// listing and the window, and the input is refused as an input error.
+void end_oversized_model(AnalysisContext& c, const std::vector<std::string>& refusal) {
+    std::vector<std::string> lines = refusal;
+    lines.push_back(texts().input_name + std::string(trim_right(c.shell.INPUT_FILE_NAME)));
+    TextFile& chk = c.files.chk();
+    if (chk.is_open()) {
+        chk.write_lines(lines);
+        chk.flush();
+    }
+    Platform& p = platform();
+    p.set_text_colour(c.files.TEXT_WINDOW_UNIT, ERROR_TEXT_COLOUR);
+    for (const std::string& line : lines) p.write_line(c.files.TEXT_WINDOW_UNIT, line);
+    p.set_text_colour(c.files.TEXT_WINDOW_UNIT, TEXT_COLOUR);
+    c.keep_window = true;
+    if (c.shell.RUN_MODE > 0) {
+        request_flags().FRAME_CLOSE_ALLOWED.store(true);
+        end_program(EXIT_INPUT_ERROR, from_cp932(lines[0]));
+    }
+}
+
 // The model check failed or was answered "end".
 void end_on_model_check(AnalysisContext& c) {
     WorkFileSet& files = c.files;
@@ -220,6 +241,22 @@ bool read_and_check(AnalysisContext& c) {
     WorkFileSet& files = c.files;
     const DriverTexts& t = texts();
 
+    // 12, 13. The input kind: one this program cannot analyse yet is refused
+    // before any table exists, and so are capacities beyond the bound.
+    show_state(c, t.state_data, t.reading);
+    const InputKind kind = input_kind(c.shell.INPUT_EXTENSION);
+    if (kind != InputKind::CardImageGrid) delete_when_empty(files, WF_ZUC);
+    if (kind != InputKind::Grid) delete_when_empty(files, WF_ZAB);
+    if (kind != InputKind::GeneralModel) {
+        platform().write_line(files.TEXT_WINDOW_UNIT, kind == InputKind::Grid ? t.abd_reading : t.ucg_reading);
+        end_unavailable_kind(c, kind);
+        return false;
+    }
+    if (const std::vector<std::string> refusal = capacity_bound_error(m.counts()); !refusal.empty()) {
+        end_oversized_model(c, refusal);
+        return false;
+    }
+
     // 10. Working tables.
     free_model_arrays(m);
     f.FRAME_CLOSE_ALLOWED.store(true);
@@ -233,17 +270,6 @@ bool read_and_check(AnalysisContext& c) {
         m.NODE_NAME.fill(Name20());
     }
     m.SWAY_KIND.fill(0);
-
-    // 12, 13. Reading by input kind.
-    show_state(c, t.state_data, t.reading);
-    const InputKind kind = input_kind(c.shell.INPUT_EXTENSION);
-    if (kind != InputKind::CardImageGrid) delete_when_empty(files, WF_ZUC);
-    if (kind != InputKind::Grid) delete_when_empty(files, WF_ZAB);
-    if (kind != InputKind::GeneralModel) {
-        platform().write_line(files.TEXT_WINDOW_UNIT, kind == InputKind::Grid ? t.abd_reading : t.ucg_reading);
-        end_unavailable_kind(c, kind);
-        return false;
-    }
 
     // 14. After-composite checks (only grid inputs set such a type).
     if (m.GIRDER_TYPE == GIRDER_AFTER_COMPOSITE || m.GIRDER_TYPE == GIRDER_INITIAL_RESULTS)

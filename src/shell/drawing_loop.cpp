@@ -187,6 +187,9 @@ DrawingLoopEnd reload_and_show(ShellState& shell, WorkFileSet& files, Model& m, 
     // 8. The drawing loop.
     if (f.EXECUTE_REQUESTED.load()) return hand_over_to_calculation(gs, m, run);
     f.FRAME_CLOSE_ALLOWED.store(true);
+    // The status bar is the views' from here on (their name and the mouse
+    // help): the last text of the reading, the reload or a calculation goes.
+    show_status_progress(unit, -1, std::string_view());
     for (;;) {
         if (f.EXIT_REQUESTED.load()) end_program(EXIT_COMPLETED, "exit requested");
         if (f.STOP_REQUESTED.load()) {

@@ -7,7 +7,10 @@
 #include <optional>
 #include <unordered_set>
 
+#include "model/model.h"
+#include "model_input/block_frame.h"
 #include "runtime/cp932.h"
+#include "runtime/fixed_write.h"
 #include "runtime/free_read.h"
 
 namespace ortelan {
@@ -106,6 +109,8 @@ struct PrescanTexts {
     std::string grid_grid_error = to_cp932(" Unknown input in 102.主桁横桁ライン名[GRID_GRID] ");
     std::string grid_coor_error = to_cp932(" Unknown input in 112.座標入力[GRID_COOR] ");
     std::string division_range = to_cp932("  2 <= 一括分割数 <= 100  ");
+    std::string too_large = to_cp932(" *** 解析できません *** モデルが大きすぎます。作業領域 =");
+    std::string bound = to_cp932(" MB (上限");
 };
 const PrescanTexts& texts() {
     static const PrescanTexts t;
@@ -433,6 +438,19 @@ void prescan_ucg_records(const std::vector<std::string>& r, ModelCounts& c) {
     if (r.size() >= 2 && card_columns(r[1], 45, 47, buf) == "PRE") c.GIRDER_TYPE = GIRDER_BEFORE_COMPOSITE;
 }
 
+std::vector<std::string> capacity_bound_error(const ModelCounts& c) {
+    const std::int64_t bytes = model_arrays_bytes(c, false);
+    if (bytes <= MAX_MODEL_TABLE_BYTES) return {};
+    constexpr std::int64_t MB = std::int64_t{1} << 20;
+    const PrescanTexts& t = texts();
+    return {
+        free_line({t.too_large, bytes / MB, t.bound, MAX_MODEL_TABLE_BYTES / MB, " MB)"}),
+        free_line({"   MAX_NODE =", c.MAX_NODE, "  MAX_ELEMENT =", c.MAX_ELEMENT, "  MAX_LOAD_CASE =", c.MAX_LOAD_CASE}),
+        free_line({"   MAX_GIRDER =", c.MAX_GIRDER, "  MAX_SWAY =", c.MAX_SWAY, "  MAX_LINE =", c.MAX_LINE,
+                   "  MAX_LIVE_SECTION =", c.MAX_LIVE_SECTION}),
+    };
+}
+
 std::vector<std::string> read_prescan_records(TextFile& input) {
     std::vector<std::string> records;
     if (!input.rewind()) return records;
@@ -473,10 +491,18 @@ void prescan_input(TextFile& check_listing, TextFile& input, std::string_view in
             break;
         case 'A':
         case 'a':
-        case 'I':
-        case 'i':
             prescan_block_input(check_listing, input, counts);
             break;
+        case 'I':
+        case 'i': {
+            // A general model: lines that look like block headers but are
+            // none are pointed out, since their blocks are not read.
+            const std::vector<std::string> records = read_prescan_records(input);
+            std::vector<std::string> check = unknown_header_warnings(records, general_model_headers());
+            prescan_block_records(records, counts, check);
+            write_check_lines(check_listing, check);
+            break;
+        }
         default:
             break;
     }

@@ -12,6 +12,7 @@
 //
 // The scans rewind the input and leave its position undefined; every later
 // reader rewinds it again. A read error ends the input as end of file does.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,7 +33,9 @@ inline constexpr std::int64_t MAX_DIVISION_FACTOR = 1000;
 // Runs the pre-scan for the input kind given by the first letter of the input
 // extension (with or without its dot): "U"/"u" the card-image pre-scan;
 // "A"/"a"/"I"/"i" the block pre-scan; any other letter scans nothing.
-// MAX_SPRING is set to 1 first. Messages go to the check listing.
+// MAX_SPRING is set to 1 first. Messages go to the check listing; for a
+// general model ("I"/"i") first one warning for each line that looks like a
+// block header but is none (unknown_header_warning).
 void prescan_input(TextFile& check_listing, TextFile& input, std::string_view input_extension, ModelCounts& counts);
 
 // Grid (.abd) and general-model (.inp) inputs: sets GIRDER_TYPE, MAX_GIRDER,
@@ -55,6 +58,18 @@ void prescan_ucg_input(TextFile& input, ModelCounts& counts);
 void prescan_block_records(const std::vector<std::string>& records, ModelCounts& counts,
                            std::vector<std::string>& check_lines);
 void prescan_ucg_records(const std::vector<std::string>& records, ModelCounts& counts);
+
+// Bytes that the working tables (those allocated whole; the tables that take
+// memory only for the rows written are not counted) may take. Capacities that
+// would need more, whether declared in the input (the card-image CONTROL
+// figures) or counted from it, are refused as an input error before any table
+// is allocated.
+inline constexpr std::int64_t MAX_MODEL_TABLE_BYTES = std::int64_t{8} << 30;
+
+// The check-listing lines (CP932) that refuse the capacities of `counts`
+// (with the fixed capacities already set) when their tables would exceed
+// MAX_MODEL_TABLE_BYTES; empty when they fit.
+std::vector<std::string> capacity_bound_error(const ModelCounts& counts);
 
 // Reads the records of a text file from its start for the pre-scan: up to end
 // of file or a read error, each cut to PRESCAN_RECORD_LENGTH bytes.

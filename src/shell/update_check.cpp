@@ -42,6 +42,10 @@ struct Texts {
     std::string question_from = to_cp932(" より，KOVA最新版をダウンロードできます. \n\n");
     std::string question_open = to_cp932("を開きますか？\n\n( この表示は１日１回のみ )\n\n"
                                          "KOVA is updated, do you want to download it?");
+    std::string no_server = to_cp932("　最新版確認なし．更新サーバーが設定されていません (update-server.conf)");
+    std::string no_browser_head = to_cp932("ブラウザを起動できませんでした．\n\n次のアドレスから KOVA最新版をダウンロードできます.\n\n");
+    std::string no_browser_tail = to_cp932("\n\nThe browser could not be started: the newest KOVA can be downloaded "
+                                           "from the address above.");
 };
 
 const Texts& texts() {
@@ -176,6 +180,17 @@ bool ask_to_download(const std::string& page) {
     return platform().message_box(box) == MessageAnswer::Yes;
 }
 
+// No browser could be started: the address, for the person to open.
+void show_download_address(const std::string& page) {
+    const Texts& x = texts();
+    MessageBoxRequest box;
+    box.text = x.no_browser_head + page + x.no_browser_tail;
+    box.caption = PROGRAM_NAME_TEXT;
+    box.buttons = MessageButtons::Ok;
+    box.icon = MessageIcon::Information;
+    platform().message_box(box);
+}
+
 std::string_view trim_setting(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
@@ -246,13 +261,18 @@ std::string check_for_update(std::string_view version) {
     const Texts& x = texts();
     const LocalDateTime now = local_now();
 
-    // 1. Today's note so far; the file is deleted and written anew below.
     std::optional<fs::path> file;
     try {
         file = config_folder() / VERSION_CHECK_FILE_NAME;
     } catch (const PathError&) {
         // No configuration folder: the check goes on without recording.
     }
+    // Without a server there is nothing to ask: the check does not run, the
+    // version-check file is left as it is, and the note says why.
+    const UpdateSettings settings = file ? read_update_settings(file->parent_path()) : UpdateSettings{};
+    if (settings.host.empty()) return x.no_server;
+
+    // 1. Today's note so far; the file is deleted and written anew below.
     EarlierCheck earlier;
     bool removed = false;
     if (file) earlier = read_and_remove_check_file(*file, now, &removed);
@@ -277,7 +297,6 @@ std::string check_for_update(std::string_view version) {
     };
 
     // 3-5. The newest version from the server.
-    const UpdateSettings settings = file ? read_update_settings(file->parent_path()) : UpdateSettings{};
     const std::optional<std::string> newest = ask_server(settings);
     // 4. The failure note ends its line in the file; the note handed back has
     // no line end (it goes into a menu title).
@@ -292,7 +311,7 @@ std::string check_for_update(std::string_view version) {
     const bool due = !earlier.checked_today || earlier.note == x.up_to_date;
     if (due && !settings.download_page.empty() && ask_to_download(settings.download_page)) {
         out.reset();  // the file keeps lines 1 and 2
-        platform().open_web_page(settings.download_page);
+        if (!platform().open_web_page(settings.download_page)) show_download_address(settings.download_page);
         end_program(EXIT_COMPLETED, "the download page of the newest version was opened");
     }
     return finish(x.out_of_date, "");

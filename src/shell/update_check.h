@@ -9,7 +9,7 @@
 // Settings: the file "update-server.conf" in the configuration folder, lines
 // "key = value" ('#' starts a comment line; unknown keys are ignored):
 //   host                the update server (a name or an address); none: the
-//                       check ends as if the server could not be reached
+//                       check does not run
 //   port                its port, 80 when not given
 //   download_page       the address opened in the browser; none: no offer
 //   connect_timeout_ms  looking up and connecting (default 5000)
@@ -52,10 +52,13 @@ bool version_is_out_of_date(std::string_view version, std::string_view newest);
 // file and returns the note (CP932, at most UPDATE_NOTE_WIDTH bytes, without a
 // line end): " ← 最新版KOVA" (up to date), "　← 現在の KOVA は最新版ではありま
 // せん！" (out of date, not taken up) or "　最新版確認できません．インターネ
-// ット接続エラー (h時m分s秒)" (the server could not be asked). `version` is the
-// program's version text (blank-padded to 128 bytes here). Asks with a Yes/No
-// box when the program is out of date and the question is due today; Yes opens
-// the download page and ends the program with status 0 (ProgramEnd).
+// ット接続エラー (h時m分s秒)" (the server could not be asked). With no server
+// set nothing is asked or recorded and the note says that no update server is
+// set. `version` is the program's version text (blank-padded to 128 bytes
+// here). Asks with a Yes/No box when the program is out of date and the
+// question is due today; Yes opens the download page (when no browser can be
+// started, a box gives its address) and ends the program with status 0
+// (ProgramEnd).
 std::string check_for_update(std::string_view version);
 
 }  // namespace ortelan

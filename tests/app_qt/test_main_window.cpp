@@ -117,10 +117,8 @@ TEST_F(MainWindowTest, StartUpBuildsTheTenMenusReadsTheRecentListAndTheLanguageT
         ASSERT_EQ(titles.size(), 10u);
         EXPECT_EQ(Items(titles.begin(), titles.begin() + 6),
                   (Items{"&ファイル\u3000   ", "解析", "表示", "設定", "結果図示", "&Window"}));
-        // The version and the note of the update check, which found no server.
-        const std::string failed = VERSION + "\u3000最新版確認できません．インターネット接続エラー (";
-        EXPECT_EQ(titles[6].substr(0, failed.size()), failed) << titles[6];
-        EXPECT_EQ(titles[6].substr(titles[6].size() - 4), "秒)") << titles[6];
+        // The version and the note of the update check, which has no server.
+        EXPECT_EQ(titles[6], VERSION + "\u3000最新版確認なし．更新サーバーが設定されていません (update-server.conf)");
         EXPECT_EQ(Items(titles.begin() + 7, titles.end()), (Items{"Ostrel", "&Open_CHK_file", "Japaness/English"}));
 
         EXPECT_EQ(w.items(MENU_FILE), (Items{"&Open", "E&xit", "&Print_screen", "", near + " ",

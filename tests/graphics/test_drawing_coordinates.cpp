@@ -356,5 +356,33 @@ TEST_F(ButtonRowTest, DrawingButtonsFormARadioGroupButTheEndButtonLeavesThemOn) 
     EXPECT_EQ(request_flags().BUTTON_CLICK_MODE.load(), 2);
 }
 
+// A click that happens while the view is still busy (redrawing the row for
+// the hover before it, or the drawing after a zoom) waits in the window's
+// queue; its callback has run by then. The wait that takes it must still
+// see a click, not a movement.
+TEST_F(ButtonRowTest, ClickWhileTheViewIsBusyIsNotLost) {
+    struct Case {
+        const char* what;
+        bool hover_first;
+    };
+    for (const Case c : {Case{"over the button, then the click during the hover redraw", true},
+                         Case{"the click during the drawing before the wait", false}}) {
+        SCOPED_TRACE(c.what);
+        request_flags().BUTTON_ON[1].store(false);
+        request_flags().STOP_REQUESTED.store(false);
+        request_flags().BUTTON_SELECTED.store(NO_BUTTON);
+        draw_button_row(gs, window);
+        if (c.hover_first) scripted->script_mouse_event(MouseEvent::Move, 20, 8);
+        scripted->script_mouse_event_while_busy(gs.TEXT_WINDOW_UNIT, MouseEvent::LeftUp, 20, 8);
+        ViewMouseInput io;
+        io.pixel_width = 1024;
+        io.pixel_height = 768;
+        get_view_mouse_input(gs, io, window);
+        EXPECT_TRUE(request_flags().BUTTON_ON[1].load());
+        EXPECT_FALSE(request_flags().STOP_REQUESTED.load());
+        EXPECT_TRUE(scripted->script_done());
+    }
+}
+
 }  // namespace
 }  // namespace ortelan

@@ -40,6 +40,52 @@ TEST(BlockHeaderTest, PrefixInUpperOrAllLowerCaseOnly) {
     for (const auto& c : cases) EXPECT_EQ(is_block_header(c.line, *c.header), c.match) << c.line;
 }
 
+TEST(BlockHeaderTest, LinesThatLookLikeHeadersButAreNoneAreNamed) {
+    struct Case {
+        const char* line;
+        const char* warning;  // nullptr: no warning
+    } cases[] = {
+        {"[COORDINATE]", nullptr},
+        {"   [element]", nullptr},
+        {"[LOAD_ELEM]", nullptr},
+        {"[SPRING_ELEMENT]", nullptr},
+        {"[TRAIN]", nullptr},
+        {"[END]", nullptr},
+        {"  [End_All]", nullptr},
+        {"[E]", nullptr},
+        {"N1 0 0 0", nullptr},
+        {"", nullptr},
+        {"[Coordinate]",
+         " Warning:  line \"[Coordinate]\" is no block header; it resembles [COORDINATE] (a header is written all in "
+         "upper or all in lower case)"},
+        {"[Element]   ",
+         " Warning:  line \"[Element]\" is no block header; it resembles [ELEMENT] (a header is written all in upper "
+         "or all in lower case)"},
+        {"[Load]",
+         " Warning:  line \"[Load]\" is no block header; it resembles [LOAD_NODE] (a header is written all in upper or "
+         "all in lower case)"},
+        {"[CORDINATE]", " Warning:  line \"[CORDINATE]\" is no block header; it resembles [COORDINATE]"},
+        {"[Boundry]",
+         " Warning:  line \"[Boundry]\" is no block header; it resembles [BOUNDARY] (a header is written all in upper "
+         "or all in lower case)"},
+        {"  [SPRING_ELEMENT]",
+         " Warning:  line \"[SPRING_ELEMENT]\" is no block header; it resembles [SPRING_ELEMENT] (that header begins "
+         "in column 1)"},
+        {"[NODES]", " Warning:  line \"[NODES]\" is no block header"},
+    };
+    for (const auto& c : cases) {
+        const std::optional<std::string> w = unknown_header_warning(c.line, general_model_headers());
+        if (c.warning == nullptr)
+            EXPECT_FALSE(w.has_value()) << c.line << ": " << w.value_or("");
+        else
+            EXPECT_EQ(w.value_or("(none)"), c.warning) << c.line;
+    }
+    const std::vector<std::string> warnings =
+        unknown_header_warnings({"TITLE", "[Coordinate]", "1 N1 0 0 0", "[END]", "[Foo]"}, general_model_headers());
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_NE(warnings[1].find("\"[Foo]\""), std::string::npos);
+}
+
 TEST(BlockHeaderTest, EndLinesAndLeftAdjustment) {
     EXPECT_TRUE(is_block_end("[END]"));
     EXPECT_TRUE(is_block_end("[ELEMENT]"));

@@ -81,6 +81,44 @@ TEST_F(DrawingLoop, EndButtonAsksAndNoKeepsTheLoop) {
     EXPECT_NE(p->log_text().find("status_text|モデル"), std::string::npos);
 }
 
+// The pointer comes onto the end button and clicks while the row is redrawn
+// for the hover: the question comes at once, with nothing more to click.
+TEST_F(DrawingLoop, EndButtonClickedDuringTheHoverAsksAtOnce) {
+    p->script_mouse_event(MouseEvent::Move, 20, 8);
+    p->script_mouse_event_while_busy(files.TEXT_WINDOW_UNIT, MouseEvent::LeftUp, 20, 8);
+    p->script_message_answer(MessageAnswer::Yes);
+    EXPECT_EQ(run_drawing_loop(shell, files, m, run), DrawingLoopEnd::AnalysisEnded);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_NE(boxes()[0].find("Are you sure to stop ? "), std::string::npos);
+    EXPECT_TRUE(p->script_done());
+    EXPECT_TRUE(request_flags().INPUT_OPEN.load());  // ended by the question, not by a stop
+}
+
+// After a calculation (and before one) the status bar shows the view and its
+// mouse help, not the last text of the work done before.
+TEST_F(DrawingLoop, StatusBarLeavesTheProcessingTextForTheView) {
+    for (const bool after_calculation : {true, false}) {
+        SCOPED_TRACE(after_calculation ? "after a calculation" : "before one");
+        p->show_progress(test::sj(" 33% 完成♪♪♪♪♪♪♪♪♪"));
+        p->clear_log();
+        click_end_button();
+        p->script_message_answer(MessageAnswer::Yes);
+        const DrawingLoopEnd end = after_calculation ? rerun_drawing_loop_after_calculation(shell, files, m, run)
+                                                     : run_drawing_loop(shell, files, m, run);
+        EXPECT_EQ(end, DrawingLoopEnd::AnalysisEnded);
+        std::string progress = "(none)", status, hint;
+        for (const std::string& l : p->log()) {
+            if (l.rfind("wait_mouse", 0) == 0) break;
+            if (l.rfind("progress|", 0) == 0) progress = l;
+            if (l.rfind("status_text|", 0) == 0) status = l;
+            if (l.rfind("mouse_wait_text|", 0) == 0) hint = l;
+        }
+        EXPECT_EQ(progress, "progress|");
+        EXPECT_EQ(status, "status_text|モデル");
+        EXPECT_EQ(hint.rfind("mouse_wait_text|注意： ** L Mouse -> 拡大", 0), 0u) << hint;
+    }
+}
+
 TEST_F(DrawingLoop, NobodyLeftToAnswerEndsTheAnalysisAsAStop) {
     EXPECT_EQ(run_drawing_loop(shell, files, m, run), DrawingLoopEnd::AnalysisEnded);
     EXPECT_TRUE(boxes().empty());

@@ -1,9 +1,12 @@
 // Input pre-scan: capacities of block and card-image inputs.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "model/model.h"
+#include "model_input/block_frame.h"
 #include "model/model_counts.h"
 #include "runtime/workfile.h"
 #include "shell/prescan.h"
@@ -12,6 +15,7 @@
 namespace ortelan {
 namespace {
 
+namespace fs = std::filesystem;
 using test::read_file_bytes;
 using test::sj;
 using test::TempDir;
@@ -302,6 +306,75 @@ TEST(PrescanInput, DispatchesOnTheExtension) {
     prescan_input(check, input, "ucg", c);
     EXPECT_EQ(c.MAX_SWAY, 1000);
     EXPECT_EQ(c.GIRDER_TYPE, 1);
+}
+
+// The tables the capacities would take are bounded: a CONTROL card declaring
+// 99999 of everything, or capacities at the 32-bit limit (whose sizes must
+// not wrap round), is refused with the figures; an ordinary input is not.
+TEST(PrescanBound, CapacitiesBeyondTheTableBoundAreRefused) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> cards;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"no CONTROL card", {"H", "T", "END"}, false},
+        {"500 nodes, 30 cross beams, 5 girders", {"H", "T", "CONTROL     500  800    0   30    5", "END"}, false},
+        {"99999 of everything", {"H", "T", "CONTROL   99999999999999999999999999999999999", "END"}, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        ModelCounts c;
+        prescan_ucg_records(k.cards, c);
+        set_fixed_capacities(c);
+        const std::vector<std::string> lines = capacity_bound_error(c);
+        EXPECT_EQ(!lines.empty(), k.refused);
+        if (!k.refused) continue;
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_NE(lines[0].find(sj("モデルが大きすぎます")), std::string::npos);
+        EXPECT_NE(lines[0].find("8192 MB"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[1].find("MAX_NODE = 100001"), std::string::npos) << lines[1];
+        EXPECT_NE(lines[2].find("MAX_GIRDER = 100000  MAX_SWAY = 100000"), std::string::npos) << lines[2];
+    }
+
+    ModelCounts c;
+    std::vector<std::string> check;
+    prescan_block_records({"T"}, c, check);
+    set_fixed_capacities(c);
+    EXPECT_TRUE(capacity_bound_error(c).empty());
+    c.MAX_NODE = c.MAX_ELEMENT = c.MAX_LOAD_CASE = c.MAX_SECTION = c.MAX_MATERIAL = 2'147'483'647;
+    EXPECT_EQ(capacity_bound_error(c).size(), 3u);
+}
+
+// A general model's lines that look like block headers but are none are
+// pointed out in the check listing, once each, before anything else; the
+// capacities are those of the same input without the warning. A grid input
+// gets no such lines, and the bundled models none at all.
+TEST(PrescanInput, GeneralModelLinesLikeHeadersAreWarnedOf) {
+    TempDir dir;
+    const std::string text = "T\r\n[Coordinate]\r\n1 N1 0 0 0\r\n2 N2 1 0 0\r\n[END]\r\n[ELEMENT]\r\n1 E1 1 2 1\r\n[END]\r\n";
+    write_file_bytes(dir / "in.inp", text);
+    TextFile input, check;
+    ASSERT_TRUE(input.open(dir / "in.inp"));
+    ASSERT_TRUE(check.open(dir / "x.chk"));
+    ModelCounts c;
+    prescan_input(check, input, ".inp", c);
+    const std::int32_t nodes = c.MAX_NODE;
+    prescan_input(check, input, ".abd", c);
+    check.close();
+    EXPECT_EQ(c.MAX_NODE, nodes);
+    EXPECT_EQ(read_file_bytes(dir / "x.chk"),
+              " Warning:  line \"[Coordinate]\" is no block header; it resembles [COORDINATE] (a header is written all "
+              "in upper or all in lower case)\r\n");
+
+    std::vector<fs::path> models = {fs::path(ORTELAN_SOURCE_DIR) / "examples" / "two_span_girders.inp"};
+    for (const auto& entry : fs::directory_iterator(ORTELAN_FIXTURE_DIR))
+        if (entry.path().extension() == ".inp") models.push_back(entry.path());
+    for (const fs::path& model : models) {
+        TextFile in;
+        ASSERT_TRUE(in.open(model));
+        EXPECT_TRUE(unknown_header_warnings(read_prescan_records(in), general_model_headers()).empty()) << model;
+    }
 }
 
 }  // namespace

@@ -264,16 +264,41 @@ TEST_F(UpdateCheckTest, ServerAnswersGiveTheirNotesAndTheRecordedFile) {
     }
 }
 
-TEST_F(UpdateCheckTest, UnreachableOrUnsetServerGivesTheFailureNote) {
+TEST_F(UpdateCheckTest, UnreachableServerGivesTheFailureNote) {
     const std::string version_line = VERSION + std::string(128 - 11, ' ');
-    for (const bool configured : {true, false}) {
-        SCOPED_TRACE(configured ? "connection refused" : "no server set");
-        if (configured) use_server(refusing_port());
-        else fs::remove(config() / UPDATE_SETTINGS_FILE_NAME);
-        const LocalDateTime before = local_now();
-        const std::string note = check_for_update(VERSION);
-        expect_failure(note, read_file_bytes(check_file()), before, local_now(), version_line);
+    use_server(refusing_port());
+    const LocalDateTime before = local_now();
+    const std::string note = check_for_update(VERSION);
+    expect_failure(note, read_file_bytes(check_file()), before, local_now(), version_line);
+}
+
+// With no server set nothing is asked: the note says so and the file of an
+// earlier check stays as it was.
+TEST_F(UpdateCheckTest, NoServerSetRunsNoCheckAndSaysSo) {
+    const std::string no_server = "\u3000最新版確認なし．更新サーバーが設定されていません (update-server.conf)";
+    const std::string earlier = date_line(local_now()) + "\r\n" + VERSION + "\r\n" + up_to_date_note();
+    struct Case {
+        const char* what;
+        std::optional<std::string> settings;  // nullopt: no settings file
+    };
+    const Case cases[] = {
+        {"no settings file", std::nullopt},
+        {"settings without a host", "port = 8080\ndownload_page = " + std::string(DOWNLOAD_PAGE) + "\n"},
+        {"an empty host", "host =   \n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(config() / UPDATE_SETTINGS_FILE_NAME);
+        if (c.settings) write_file_bytes(config() / UPDATE_SETTINGS_FILE_NAME, *c.settings);
+        write_file_bytes(check_file(), earlier);
+        scripted->clear_log();
+        EXPECT_EQ(from_cp932(check_for_update(VERSION)), no_server);
+        EXPECT_EQ(read_file_bytes(check_file()), earlier);
+        EXPECT_TRUE(questions().empty());
     }
+    fs::remove(check_file());
+    EXPECT_EQ(from_cp932(check_for_update(VERSION)), no_server);
+    EXPECT_FALSE(fs::exists(check_file()));
 }
 
 TEST_F(UpdateCheckTest, QuestionNamesTheDownloadPageAndYesOpensItAndEnds) {
@@ -305,6 +330,29 @@ TEST_F(UpdateCheckTest, QuestionNamesTheDownloadPageAndYesOpensItAndEnds) {
     scripted->clear_log();
     EXPECT_EQ(check_for_update(VERSION), out_of_date_note());
     EXPECT_EQ(questions().size(), 1u);
+}
+
+// Yes, and no browser can be started: a box gives the address, then the
+// program ends as Yes promises.
+TEST_F(UpdateCheckTest, YesWithoutABrowserShowsTheAddress) {
+    REQUIRE_HTTP();
+    LocalHttpServer server(http_answer(200, "OK", version_page("Ver20120115")));
+    use_server(server.port());
+    scripted->script_message_answer(MessageAnswer::Yes);
+    scripted->set_web_page_opens(false);
+    try {
+        check_for_update(VERSION);
+        FAIL() << "Yes did not end the program";
+    } catch (const ProgramEnd& end) {
+        EXPECT_EQ(end.status(), EXIT_COMPLETED);
+    }
+    const std::string page = DOWNLOAD_PAGE;
+    const std::vector<std::string> log = scripted->log();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[1], "open_web_page|" + page);
+    EXPECT_EQ(log[2], "message_box|ORTELAN_SOLVERX|ブラウザを起動できませんでした．\\n\\n次のアドレスから KOVA最新版を"
+                      "ダウンロードできます.\\n\\n" + page + "\\n\\nThe browser could not be started: the newest "
+                      "KOVA can be downloaded from the address above.|ok|information|default=0|application|=ok");
 }
 
 TEST_F(UpdateCheckTest, DeclinedQuestionIsNotAskedAgainTheSameDay) {
@@ -373,12 +421,8 @@ TEST_F(UpdateCheckTest, NoteIsHandedBackWhenTheFileCannotBeRecorded) {
     // No configuration folder at all: no settings, so no server either.
     write_file_bytes(dir / "plain-file", "x");
     ::setenv("XDG_CONFIG_HOME", (dir / "plain-file").c_str(), 1);
-    const LocalDateTime before = local_now();
-    const std::string note = check_for_update(VERSION);
-    bool found = false;
-    for (std::int64_t s = pack_local_time(before); s <= pack_local_time(local_now()); ++s)
-        found = found || note == failure_note(unpack_local_time(s));
-    EXPECT_TRUE(found) << from_cp932(note);
+    EXPECT_EQ(from_cp932(check_for_update(VERSION)),
+              "\u3000最新版確認なし．更新サーバーが設定されていません (update-server.conf)");
 }
 
 // ---------------------------------------------------------------- the pieces

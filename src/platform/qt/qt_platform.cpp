@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "platform/qt/qt_backend.h"
@@ -60,7 +61,17 @@ QtPlatform::QtPlatform(int argc, char** argv) : d_(std::make_unique<Backend>(arg
 
 QtPlatform::~QtPlatform() = default;
 
-std::unique_ptr<Platform> make_qt_platform(int argc, char** argv) { return std::make_unique<QtPlatform>(argc, argv); }
+std::unique_ptr<Platform> make_qt_platform(int argc, char** argv, const std::string& platform) {
+    if (platform.empty()) return std::make_unique<QtPlatform>(argc, argv);
+    // The plugin is named through the environment only while the application
+    // object is created, so that programs started later (the editor, the
+    // browser) choose their own.
+    ::setenv("QT_QPA_PLATFORM", platform.c_str(), 1);
+    struct Restore {
+        ~Restore() { ::unsetenv("QT_QPA_PLATFORM"); }
+    } restore;
+    return std::make_unique<QtPlatform>(argc, argv);
+}
 
 // ---------------------------------------------------------------- hooks
 

@@ -140,7 +140,19 @@ private:
     std::unique_ptr<qt_detail::Backend> d_;
 };
 
-// The backend app/main.cpp installs when a display exists.
-std::unique_ptr<Platform> make_qt_platform(int argc, char** argv);
+// Which Qt platform plugin can open the window here, found by connecting to
+// the display server (X server of DISPLAY, Wayland compositor of
+// WAYLAND_DISPLAY) before any QApplication exists. With QT_QPA_PLATFORM set,
+// that choice is kept (xcb and wayland only when their server answers).
+struct DisplayChoice {
+    bool usable = false;
+    std::string platform;  // the plugin to load; empty: Qt's own choice
+    std::string failure;   // why no window can be opened (UTF-8), when not usable
+};
+DisplayChoice probe_display();
+
+// The backend app/main.cpp installs when a display can be opened; `platform`
+// names the Qt platform plugin (empty: Qt's own choice).
+std::unique_ptr<Platform> make_qt_platform(int argc, char** argv, const std::string& platform = {});
 
 }  // namespace ortelan

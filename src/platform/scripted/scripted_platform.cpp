@@ -102,6 +102,11 @@ void ScriptedPlatform::script_mouse_event(MouseEvent kind, int x, int y, unsigne
     mouse_script_.emplace_back(MouseEventInfo{0, kind, key_state, x, y});
 }
 
+void ScriptedPlatform::script_mouse_event_while_busy(int unit, MouseEvent kind, int x, int y, unsigned key_state) {
+    std::lock_guard lock(script_mutex_);
+    mouse_script_.emplace_back(BusyEvent{MouseEventInfo{unit, kind, key_state, x, y}});
+}
+
 void ScriptedPlatform::script_mouse_wake() {
     std::lock_guard lock(script_mutex_);
     mouse_script_.emplace_back(Wake{});
@@ -233,6 +238,17 @@ void ScriptedPlatform::set_status_text(const std::string& text) {
 void ScriptedPlatform::set_mouse_wait_text(const std::string& text) {
     record({"mouse_wait_text", txt(text)});
     HeadlessPlatform::set_mouse_wait_text(text);
+    // An event scripted to happen while the program is busy happens now.
+    std::optional<MouseEventInfo> happening;
+    {
+        std::lock_guard lock(script_mutex_);
+        if (!mouse_script_.empty())
+            if (auto* busy = std::get_if<BusyEvent>(&mouse_script_.front()); busy && !busy->happened) {
+                busy->happened = true;
+                happening = busy->event;
+            }
+    }
+    if (happening) invoke_mouse_callback(*happening);
 }
 
 void ScriptedPlatform::show_progress(const std::string& text) {
@@ -429,11 +445,13 @@ MouseWaitResult ScriptedPlatform::wait_mouse_event(int unit, MouseMask mask) {
             record({"wait_mouse", num(unit), mask_text, "=woken"});
             return r;
         }
-        MouseEventInfo e = std::get<MouseEventInfo>(*next);
+        const BusyEvent* busy = std::get_if<BusyEvent>(&*next);
+        MouseEventInfo e = busy ? busy->event : std::get<MouseEventInfo>(*next);
         e.unit = unit;
-        // The event happens whether or not the wait takes it: its callback runs.
+        // The event happens whether or not the wait takes it: its callback
+        // runs (unless it ran when the event happened, earlier).
         record({"mouse_event", num(unit), to_string(e.kind), fmt::format("0x{:X}", e.key_state), num(e.x), num(e.y)});
-        invoke_mouse_callback(e);
+        if (!busy || !busy->happened) invoke_mouse_callback(e);
         if (mask & mouse_bit(e.kind)) {
             r.status = MouseWait::Event;
             r.event = e;
@@ -489,8 +507,17 @@ bool ScriptedPlatform::run_editor_and_wait(const std::string& path) {
     return HeadlessPlatform::run_editor_and_wait(path);
 }
 
+void ScriptedPlatform::set_web_page_opens(bool opens) {
+    std::lock_guard lock(script_mutex_);
+    web_page_opens_ = opens;
+}
+
 bool ScriptedPlatform::open_web_page(const std::string& url) {
     record({"open_web_page", txt(url)});
+    {
+        std::lock_guard lock(script_mutex_);
+        if (!web_page_opens_) return false;
+    }
     return HeadlessPlatform::open_web_page(url);
 }
 

@@ -32,6 +32,11 @@ public:
     void script_message_answer(MessageAnswer answer);
     // An event in whatever window the next wait is made on.
     void script_mouse_event(MouseEvent kind, int x, int y, unsigned key_state = 0);
+    // An event in the unit's window that happens while the program is still
+    // busy with what came before, as a real window delivers it: its callback
+    // runs at the program's next status-bar hint (set_mouse_wait_text), and
+    // the event waits until a wait takes it.
+    void script_mouse_event_while_busy(int unit, MouseEvent kind, int x, int y, unsigned key_state = 0);
     // A wait that returns Woken (as if a menu command had woken it).
     void script_mouse_wake();
     // A typed line (CP932); nullopt: the window cannot be read.
@@ -40,6 +45,9 @@ public:
     void script_file_choice(std::optional<std::string> path);
     // The size every window reports from now on.
     void set_window_size(const WindowSize& size);
+    // Whether open_web_page succeeds from now on (as if a browser could be
+    // started); true at first.
+    void set_web_page_opens(bool opens);
     // Whether every scripted answer has been taken.
     bool script_done() const;
 
@@ -120,7 +128,11 @@ public:
 
 private:
     struct Wake {};
-    using MouseScript = std::variant<MouseEventInfo, Wake>;
+    struct BusyEvent {
+        MouseEventInfo event;
+        bool happened = false;  // its callback has run
+    };
+    using MouseScript = std::variant<MouseEventInfo, Wake, BusyEvent>;
 
     // Appends a log line; fields are UTF-8 and escaped here.
     void record(std::initializer_list<std::string> fields);
@@ -135,6 +147,7 @@ private:
     std::deque<std::optional<std::string>> typed_lines_;
     std::deque<std::optional<std::string>> file_choices_;
     std::optional<WindowSize> window_size_;
+    bool web_page_opens_ = true;
 };
 
 }  // namespace ortelan
