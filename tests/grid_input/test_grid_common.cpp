@@ -140,6 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
         RowCase{"steel_key", "STEEL_E 鋼 1.9E8 0.3\n", metal, "190000000.000000 0.300000 25000000.000000"},
         RowCase{"box_b_and_dz", "YES_BOX 箱 BOX\nDZ 修正 0.5\n", box_and_dz, "1 0.500000"},
         RowCase{"box_o", "YES_BOX 箱 OPEN\n", box_and_dz, "2 0.000000"},
+        RowCase{"indented_row_is_read", "     dz 修正 0.75\n", box_and_dz, "0 0.750000"},
         RowCase{"box_other_resets", "YES_BOX 箱 BOX\nYES_BOX 箱 NO\n", box_and_dz, "0 0.000000"}),
     [](const ::testing::TestParamInfo<RowCase>& info) { return std::string(info.param.what); });
 
