@@ -1,5 +1,6 @@
 #include "model/lookup.h"
 
+#include <cmath>
 #include <string>
 
 #include "model/input_stop.h"
@@ -33,6 +34,29 @@ std::int32_t find_node_index(WorkFileSet& files, std::int32_t count, const Vec<s
         stop_on_input_error(files, text, caption);
     }
     return -1;
+}
+
+std::int32_t find_line_index(std::string_view name, std::int32_t& error_count, TextFile* listing, std::int32_t count,
+                             const Vec<Name20>& names, std::string_view message) {
+    const std::string_view sought = trim_right(name);
+    for (std::int32_t i = 1; i <= count; ++i)
+        if (names(i).trimmed() == sought) return i;
+    if (error_count == -1 || listing == nullptr || !listing->is_open()) return 0;
+
+    static const std::string entered = to_cp932("  入力した線(主桁,横桁)名 = ");
+    static const std::string missing = to_cp932(" は存在しない！");
+    ++error_count;
+    std::string line(trim_right(message));
+    line += entered;
+    line += sought;
+    line += missing;
+    listing->write_line(trim_right(cut_to_width(line, LINE_LOOKUP_MESSAGE_WIDTH)));
+    return 0;
+}
+
+double divide_guarded(double a, double b) {
+    if (std::fabs(b) > 1.0E-100) return a / b;
+    return (a >= 0.0) == (b >= 0.0) ? 1.0E200 : -1.0E200;
 }
 
 }  // namespace ortelan

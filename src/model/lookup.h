@@ -1,11 +1,14 @@
 #pragma once
-// Lookups shared by the model input and the frame core: a user node number to
-// its node index, and an integer to its position in a table.
+// Lookups shared by the model input, the frame core and the grid readers: a
+// user node number to its node index, an integer to its position in a table,
+// a girder, cross-beam or line name to its index; and the guarded division
+// of the grid geometry.
 #include <cstdint>
 #include <string_view>
 
 #include "model/work_files.h"
 #include "runtime/arrays.h"
+#include "runtime/cp932.h"
 
 namespace ortelan {
 
@@ -25,5 +28,26 @@ std::int32_t find_node_index(WorkFileSet& files, std::int32_t count, const Vec<s
 // The first position 1..count whose entry equals value, else -1 (also for a
 // count of 0 or less).
 std::int32_t find_integer_index(std::int32_t count, const Vec<std::int32_t>& table, std::int32_t value);
+
+// Bytes of the not-found line of find_line_index.
+inline constexpr std::size_t LINE_LOOKUP_MESSAGE_WIDTH = 256;
+
+// The index 1..count of the first entry of `names` equal to `name`, both with
+// trailing blanks removed (byte for byte: case and leading blanks count), or 0
+// when there is none (always for a count of 0 or less).
+//
+// A miss is reported unless error_count is -1 (a silent lookup, used to try
+// a second table after a first one) or `listing` is null or not open: 1 is
+// added to error_count and `listing` gets one line, the trimmed `message`
+// (the caller's context, such as "[GRID_COMMON]: 道路中心線入力エラー: "
+// with the name), "  入力した線(主桁,横桁)名 = ", the trimmed name and
+// " は存在しない！", cut to 256 bytes on a character boundary. The caller's
+// message is not changed, so a prefix set once serves every lookup.
+std::int32_t find_line_index(std::string_view name, std::int32_t& error_count, TextFile* listing, std::int32_t count,
+                             const Vec<Name20>& names, std::string_view message);
+
+// a / b, or 1.0E200 with the sign of a·b (zero counting as positive) when
+// |b| <= 1.0E-100.
+double divide_guarded(double a, double b);
 
 }  // namespace ortelan

@@ -34,6 +34,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "model/grid_common.h"
 #include "model/model_counts.h"
 #include "runtime/arrays.h"
 #include "runtime/cp932.h"
@@ -501,10 +502,13 @@ struct RenumberingWork {
 // ============================================================================
 
 // Every table of one analysis. Owned by the analysis driver and passed by
-// reference; the capacities and counts (ModelCounts) and the derived-case
-// positions (LoadCaseIndex) are part of it.
+// reference; the capacities and counts (ModelCounts), the derived-case
+// positions (LoadCaseIndex) and the grid run's common data and options
+// (GridCommon, GridOptions) are part of it.
 struct Model : ModelCounts,
                LoadCaseIndex,
+               GridCommon,
+               GridOptions,
                NodeTable,
                ElementTable,
                SectionTable,
@@ -533,6 +537,10 @@ struct Model : ModelCounts,
     const ModelCounts& counts() const { return *this; }
     LoadCaseIndex& case_index() { return *this; }
     const LoadCaseIndex& case_index() const { return *this; }
+    GridCommon& grid_common() { return *this; }
+    const GridCommon& grid_common() const { return *this; }
+    GridOptions& grid_options() { return *this; }
+    const GridOptions& grid_options() const { return *this; }
 };
 
 // Creates, zero-filled, every table of the catalogue (NodeTable .. ArchTable)

@@ -62,7 +62,7 @@ void read_title(AnalysisContext& c) {
     if (!input.is_open() || !input.rewind()) return;
     const ReadLine r = input.read_line(record, TITLE_WIDTH);
     if (r != ReadLine::Ok && r != ReadLine::TooLong) return;
-    c.run.TITLE = (!record.empty() && record[0] == '[') ? std::string("NO TITLE") : record;
+    c.model.TITLE = (!record.empty() && record[0] == '[') ? std::string("NO TITLE") : record;
 }
 
 // A record whose bytes 1-5 or 2-6 are "[GRID" or "[grid".
@@ -198,7 +198,8 @@ void start_run(AnalysisContext& c) {
 
     // 1. Resets.
     run.MARKER_CARRIED_LINES.clear();
-    run.OPTIONS = GridOptions{};
+    m.grid_common() = GridCommon{};
+    m.grid_options() = GridOptions{};
     f.CHECK_LISTING_REQUESTED.store(false);
     run.CASTING_STATE_PRESENT = false;
     m.NUMBER_CASTING_LOAD = 0;
@@ -222,7 +223,7 @@ void start_run(AnalysisContext& c) {
     reset_load_case_index(m.case_index());
 
     // 8. Reading resets.
-    run.METAL_E = 2.0E8;
+    m.METAL_E = 2.0E8;
     run.IS_GRID_MODEL = false;
     m.GIRDER_TYPE = GIRDER_NON_COMPOSITE;
     m.NUMBER_GIRDER = 0;
@@ -273,7 +274,7 @@ bool read_and_check(AnalysisContext& c) {
 
     // 14. After-composite checks (only grid inputs set such a type).
     if (m.GIRDER_TYPE == GIRDER_AFTER_COMPOSITE || m.GIRDER_TYPE == GIRDER_INITIAL_RESULTS)
-        run_after_composite_checks(run, c.shell);
+        run_after_composite_checks(run, m, c.shell);
 
     // 15. Grid detection.
     run.IS_GRID_MODEL = has_grid_block(files.input());
@@ -304,7 +305,7 @@ bool read_and_check(AnalysisContext& c) {
     m.RENUM_SAVED_COORD.clear();
 
     // 19. The model check.
-    if (check_general_model(m, files, run.READ_STATE, run.MODEL_3D, run.IS_GRID_MODEL)) {
+    if (check_general_model(m, files, run.READ_STATE, m.MODEL_3D, run.IS_GRID_MODEL)) {
         end_on_model_check(c);
         return false;
     }
@@ -330,7 +331,7 @@ bool read_and_check(AnalysisContext& c) {
 bool show_until_calculation(AnalysisContext& c, bool after_calculation) {
     DrawingLoopRun& d = c.display;
     d.RESULTS_STATE = c.run.RESULTS_STATE;
-    d.ANALYSIS_TYPE_3D = c.run.MODEL_3D;
+    d.ANALYSIS_TYPE_3D = c.model.MODEL_3D;
     const DrawingLoopEnd end = after_calculation
                                    ? rerun_drawing_loop_after_calculation(c.shell, c.files, c.model, d)
                                    : run_drawing_loop(c.shell, c.files, c.model, d);

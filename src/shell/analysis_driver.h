@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/companion_files.h"
 #include "model/model.h"
 #include "model/work_files.h"
 #include "model_input/block_frame.h"
@@ -46,28 +47,11 @@ inline constexpr int RESULTS_NONE = 0;
 inline constexpr int RESULTS_CURRENT = 1;
 inline constexpr int RESULTS_OLDER = 2;
 
-// The options of a grid input's [GRID_OPTION] block, at their defaults for
-// every analysis.
-struct GridOptions {
-    double FZ_INFL = 1.0;
-    double FX_INFL = 0.0;
-    double FY_INFL = 0.0;
-    std::int32_t QUIL_COMPONENTS = 3;
-    std::int32_t REACTION_F = 1;
-    std::int32_t FORCE_ = 0;
-    std::int32_t DISP = 0;
-    std::int32_t REACTION_C = 0;
-    std::int32_t NO_STATIC_C = 0;
-    std::int32_t BEFORE_PLUS_AFT = 0;
-};
-
-// What the driver keeps for one analysis beside the tables of the Model.
+// What the driver keeps for one analysis beside the tables of the Model (the
+// title, the 3-D mark, the steel modulus, the before-composite names and the
+// grid options are the Model's GridCommon and GridOptions).
 struct AnalysisRun {
-    std::string TITLE;           // CP932; the input's first record, "NO TITLE" for a block
-    bool MODEL_3D = true;        // a general model is analysed in three dimensions
     bool IS_GRID_MODEL = false;  // the model was generated from a grid input
-    double METAL_E = 2.0E8;
-    GridOptions OPTIONS;
     bool CASTING_STATE_PRESENT = false;
     GeneralModelReadState READ_STATE;
 
@@ -86,11 +70,6 @@ struct AnalysisRun {
     int CARD_IMAGE_PASS = 1;    // 0 after a card-image conversion that gave the before-composite set
     std::int32_t STAGE_COUNT = 1;
     LocalDateTime START;  // the calculation's start date and time
-
-    // An after-composite input's before-composite run: the resolved stem
-    // (folder and base name) and the name the input gives it.
-    std::string FILENAME_BEFORE;
-    std::string FILENAME_BEFORE_GIVEN;
 };
 
 // ---------------------------------------------------------------- marker
@@ -154,24 +133,15 @@ void judge_stored_results(AnalysisRun& run, const ShellState& shell, WorkFileSet
 // ".LL2") is empty or newer than the results.
 void check_alignment_file(AnalysisRun& run, const ShellState& shell, WorkFileSet& files);
 
-// ---------------------------------------------------------------- companions
-
-// The file `name` in `folder`: the exact name when it exists, else the one
-// entry of the folder whose name equals it without regard to ASCII case;
-// the exact path when neither exists.
-std::filesystem::path find_companion_file(const std::filesystem::path& folder, const std::string& name);
-
-// The before-composite name given in an input reduced to a file name beside
-// the input: its last path component (either separator); empty when that is
-// empty, "." or "..".
-std::string companion_file_name(std::string_view given);
+// ---------------------------------------------------------------- after composite
 
 // The after-composite checks (GIRDER_TYPE 3 or 4): compares the
-// before-composite run's completion with that input, its alignment file and
+// before-composite run's completion with that input (common.FILENAME_BEFORE,
+// named in the input as common.FILENAME_BEFORE_GIVEN), its alignment file and
 // this input's results, and asks as needed. Yes to a question to end ends the
 // program with exit status 3; question 3 (interactive use only) may request
 // the calculation.
-void run_after_composite_checks(AnalysisRun& run, const ShellState& shell);
+void run_after_composite_checks(AnalysisRun& run, const GridCommon& common, const ShellState& shell);
 
 // ---------------------------------------------------------------- calculation
 

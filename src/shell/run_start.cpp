@@ -2,7 +2,6 @@
 // marker, the input and alignment-file times, and the checks of an
 // after-composite input against its before-composite run.
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -112,14 +111,6 @@ std::string alignment_extension(const AnalysisRun& run) {
 std::string companion_of_stem(std::string_view stem, const std::string& extension) {
     const std::filesystem::path p = to_fs_path(trim_right(stem));
     return cp932_path(find_companion_file(p.parent_path(), p.filename().string() + extension));
-}
-
-bool equal_ignoring_case(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
 }
 
 }  // namespace
@@ -290,26 +281,6 @@ void check_alignment_file(AnalysisRun& run, const ShellState& shell, WorkFileSet
         request_flags().EXECUTE_REQUESTED.store(true);
 }
 
-// ---------------------------------------------------------------- companions
-
-std::filesystem::path find_companion_file(const std::filesystem::path& folder, const std::string& name) {
-    const std::filesystem::path exact = folder / name;
-    std::error_code ec;
-    if (std::filesystem::exists(exact, ec)) return exact;
-    const std::filesystem::path where = folder.empty() ? std::filesystem::path(".") : folder;
-    for (std::filesystem::directory_iterator it(where, ec), end; !ec && it != end; it.increment(ec))
-        if (equal_ignoring_case(it->path().filename().string(), name)) return folder / it->path().filename();
-    return exact;
-}
-
-std::string companion_file_name(std::string_view given) {
-    std::string name(trim(given));
-    const std::size_t cut = name.find_last_of("/\\");
-    if (cut != std::string::npos) name.erase(0, cut + 1);
-    if (name == "." || name == "..") name.clear();
-    return name;
-}
-
 // ---------------------------------------------------------------- after composite
 
 namespace {
@@ -346,10 +317,10 @@ const AfterCompositeTexts& after_texts() {
 
 }  // namespace
 
-void run_after_composite_checks(AnalysisRun& run, const ShellState& shell) {
+void run_after_composite_checks(AnalysisRun& run, const GridCommon& common, const ShellState& shell) {
     const AfterCompositeTexts& t = after_texts();
-    const std::string stem(trim_right(run.FILENAME_BEFORE));
-    const std::string given = companion_file_name(run.FILENAME_BEFORE_GIVEN);
+    const std::string stem(trim_right(common.FILENAME_BEFORE));
+    const std::string given = companion_file_name(common.FILENAME_BEFORE_GIVEN);
 
     // 1. The before run's marker, in that run's results folder.
     const std::filesystem::path before_folder = to_fs_path(stem + t.result_folder);

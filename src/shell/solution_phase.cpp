@@ -72,9 +72,9 @@ std::string time_text(const std::string& head, const LocalDateTime& t) {
 FrameStageOptions stage_options(const AnalysisContext& c, std::int32_t stage) {
     FrameStageOptions o;
     o.IS_GRID_MODEL = c.run.IS_GRID_MODEL;
-    o.FZ_INFL = c.run.OPTIONS.FZ_INFL;
-    o.FX_INFL = c.run.OPTIONS.FX_INFL;
-    o.FY_INFL = c.run.OPTIONS.FY_INFL;
+    o.FZ_INFL = c.model.FZ_INFL;
+    o.FX_INFL = c.model.FX_INFL;
+    o.FY_INFL = c.model.FY_INFL;
     o.STAGE = stage;
     o.window_unit = c.files.TEXT_WINDOW_UNIT;
     return o;
@@ -129,7 +129,7 @@ void start_calculation(AnalysisContext& c) {
 
     // 1. The model stays on the screen while the calculation runs.
     p.set_status_text(t.model_word);
-    draw_model_during_calculation(c.shell, c.files, m, c.run.MODEL_3D);
+    draw_model_during_calculation(c.shell, c.files, m, c.model.MODEL_3D);
 
     // 2, 3.
     const std::string line = std::string(trim(c.shell.SECOND_ARGUMENT)) + t.automatic;
@@ -208,10 +208,10 @@ void run_solution_phase(AnalysisContext& c, std::int32_t stage) {
     // 3. The listing's echo and the model export, once.
     if (stage == 1) {
         InputEchoRun echo;
-        echo.TITLE = c.run.TITLE;
+        echo.TITLE = c.model.TITLE;
         echo.IS_GRID_MODEL = c.run.IS_GRID_MODEL;
         // The echo's 3-D mark describes grid models only.
-        echo.MODEL_3D = c.run.IS_GRID_MODEL && c.run.MODEL_3D;
+        echo.MODEL_3D = c.run.IS_GRID_MODEL && c.model.MODEL_3D;
         echo.INPUT_BASE_NAME = c.shell.INPUT_BASE_NAME;
         write_input_echo_and_geo(m, files, echo);
         require_members_written(files, {WF_OUT, WF_CHK, WF_TEM});

@@ -196,16 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AlignmentCase{"calculation_already_requested", "LI9", "bridge.LI9", "", -1, true, false}),
     [](const ::testing::TestParamInfo<AlignmentCase>& info) { return std::string(info.param.what); });
 
-// ---------------------------------------------------------------- companions and after-composite
-
-TEST_F(DriverTest, BeforeCompositeNameStaysBesideTheInput) {
-    EXPECT_EQ(companion_file_name("../../etc/BEFORE"), "BEFORE");
-    EXPECT_EQ(companion_file_name("C:\\work\\Before  "), "Before");
-    EXPECT_EQ(companion_file_name(".."), "");
-    write_file_bytes(dir / "Bridge.ABD", "x");
-    EXPECT_EQ(find_companion_file(dir.path(), "bridge.abd"), dir / "Bridge.ABD");
-    EXPECT_EQ(find_companion_file(dir.path(), "other.abd"), dir / "other.abd");
-}
+// ---------------------------------------------------------------- after-composite
 
 class AfterComposite : public DriverTest {
 protected:
@@ -219,13 +210,14 @@ protected:
                          std::string(COMPLETION_LINE) + "\r\n" + std::to_string(t.year) + " " + std::to_string(t.month) +
                              " " + std::to_string(t.day) + "\r\n" + std::to_string(t.hour) + " " +
                              std::to_string(t.minute) + " " + std::to_string(t.second) + "\r\n 0\r\nEND TEM\r\n");
-        run.FILENAME_BEFORE = to_cp932((dir / "before").string());
-        run.FILENAME_BEFORE_GIVEN = "../elsewhere/before";
+        common.FILENAME_BEFORE = to_cp932((dir / "before").string());
+        common.FILENAME_BEFORE_GIVEN = "../elsewhere/before";
     }
     int run_checks() {
-        return exit_status_of([&] { run_after_composite_checks(run, shell); });
+        return exit_status_of([&] { run_after_composite_checks(run, common, shell); });
     }
     AnalysisRun run;
+    GridCommon common;
     ShellState shell;
 };
 
@@ -262,8 +254,8 @@ TEST_F(AfterComposite, ChangedBeforeInputAsksTwiceAndYesEndsWithStatusThree) {
 
 TEST_F(AfterComposite, MissingBeforeRunNamesItsMarkerAndComparesNothingElse) {
     write_file_bytes(dir / "before.abd", "BEFORE\r\n");
-    run.FILENAME_BEFORE = to_cp932((dir / "before").string());
-    run.FILENAME_BEFORE_GIVEN = "before";
+    common.FILENAME_BEFORE = to_cp932((dir / "before").string());
+    common.FILENAME_BEFORE_GIVEN = "before";
     run.LINE_FILE_WORDS[3] = "LL2";
     write_file_bytes(dir / "before.LL2", "");  // an empty alignment file would ask question 4
     run.COMPLETION_TIME = 0;

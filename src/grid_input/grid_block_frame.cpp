@@ -1,0 +1,29 @@
+#include "grid_input/grid_block_frame.h"
+
+namespace ortelan {
+
+bool has_key(std::string_view row, std::string_view key) {
+    if (row.size() < key.size()) return false;
+    const std::string_view head = row.substr(0, key.size());
+    return head == key || head == lower_case_prefix(key);
+}
+
+GridBlockEnd for_each_grid_row(BlockInput& block, std::int32_t line_limit,
+                               const std::function<void(const std::string& row)>& row_action) {
+    std::string row;
+    for (std::int32_t n = 0; line_limit <= 0 || n < line_limit; ++n) {
+        const BlockRow r = block.next_row(row);
+        if (r == BlockRow::EndOfFile) return GridBlockEnd::EndOfFile;
+        if (r == BlockRow::EndLine) return GridBlockEnd::EndLine;
+        row_action(row);
+    }
+    return GridBlockEnd::LineLimit;
+}
+
+void report_grid_unknown_input(WorkFileSet& files, std::string_view block_title, std::string_view row,
+                               GridReading& reading) {
+    write_unknown_input_in(files.chk(), block_title, row);
+    ++reading.ERROR_COUNT;
+}
+
+}  // namespace ortelan

@@ -1,0 +1,111 @@
+#include "grid_input/read_grid_input.h"
+
+#include <filesystem>
+#include <string>
+
+#include "grid_input/grid_block_frame.h"
+#include "grid_input/read_grid_common.h"
+#include "grid_input/read_grid_option.h"
+#include "model/companion_files.h"
+#include "model/request_flags.h"
+#include "platform/platform.h"
+#include "platform/system.h"
+#include "runtime/cp932.h"
+#include "runtime/program_end.h"
+
+namespace ortelan {
+
+namespace {
+
+struct Texts {
+    std::string basic_data = to_cp932("読み込み中：　基本条件");
+    std::string pair_before = to_cp932("101.合成前ファイル名 = ");
+    std::string pair_after = to_cp932(";      合成後ファイル名 = ");
+    std::string pair_question = to_cp932("\n\n以上のファイル名は正しいですか？");
+    std::string pair_question_again = to_cp932("\n\n以上のファイル名は本当に正しいですか？？？？？？？？？");
+    std::string pair_advice = to_cp932(
+        "\n\n以下の条件を満足しません：\n(合成前名: *_合成前.ABD;　合成後名: *_合成後.ABD　をお勧めします．)"
+        "\n\nはい　　　：　正しい\n\nキャンセル：　正しくない，終了します(手動で101.合成前ファイル名を再指定)");
+    std::string pair_caption = to_cp932("警告（キャンセルの場合は終了します）");
+    std::string pair_caption_again = to_cp932("ファイル名は本当に正しいですか？（キャンセルの場合は終了します）");
+    std::string missing_caption = to_cp932("立体影響線解析Error:  ファイルなし");
+    std::string missing_text = to_cp932(".ABD\nは存在しないので，合成前断面力解析結果はありません!");
+};
+
+const Texts& texts() {
+    static const Texts t;
+    return t;
+}
+
+constexpr std::string_view NO_BEFORE_COMPOSITE_FILE = "NO_FILE_EXISTED";
+
+// Step 1: the tables the readers fill only in part start from zero.
+void initialise_tables(Model& m) {
+    m.DECK_LOAD_KIND.fill(0);
+    m.DECK_LOAD_LINES.fill(0);
+    m.DECK_LOAD_SURFACE.fill(0.0);
+    m.SWAY_CROSS_INDEX.fill(0);
+    m.CENTER_LINE_INDEX = 0;
+    m.ELEMENT_SECTION.fill(0);
+    m.ELEMENT_MATERIAL.fill(0);
+}
+
+// Step 5: the before-composite input stands in this input's folder, whatever
+// folder the name given in the input points to.
+void resolve_before_composite_name(GridCommon& c, const GridInputNames& input) {
+    c.FILENAME_BEFORE_GIVEN = c.FILENAME_BEFORE;
+    const std::filesystem::path folder =
+        to_fs_path(std::string(trim(input.INPUT_DRIVE)) + std::string(trim(input.INPUT_DIRECTORY)));
+    c.FILENAME_BEFORE = cp932_path(folder / to_fs_path(companion_file_name(c.FILENAME_BEFORE_GIVEN)));
+}
+
+// An OK/Cancel question with the stop icon and Cancel preselected; Cancel
+// ends the run (exit status 3).
+void confirm_or_end(const std::string& text, const std::string& caption) {
+    MessageBoxRequest box;
+    box.text = text;
+    box.caption = caption;
+    box.buttons = MessageButtons::OkCancel;
+    box.icon = MessageIcon::Stop;
+    box.default_button = 2;
+    if (platform().message_box(box) == MessageAnswer::Ok) return;
+    request_flags().FRAME_CLOSE_ALLOWED.store(true);
+    end_program(EXIT_USER_STOPPED, "the before-composite input name was not confirmed");
+}
+
+// Step 6: names that do not pair are confirmed twice; a before-composite
+// input that does not exist is shown, and the reading goes on.
+void check_before_composite_pair(const GridCommon& c, const GridInputNames& input) {
+    const Texts& t = texts();
+    if (trim(c.FILENAME_BEFORE) == NO_BEFORE_COMPOSITE_FILE) return;
+    if (check_composite_pair_names(c.FILENAME_BEFORE_GIVEN, input.INPUT_BASE_NAME) == 0) {
+        const std::string names = t.pair_before + std::string(trim(c.FILENAME_BEFORE_GIVEN)) + t.pair_after +
+                                  std::string(trim(input.INPUT_BASE_NAME));
+        confirm_or_end(names + t.pair_question + t.pair_advice, t.pair_caption);
+        confirm_or_end(names + t.pair_question_again + t.pair_advice, t.pair_caption_again);
+    }
+    const std::filesystem::path before = to_fs_path(trim(c.FILENAME_BEFORE));
+    const std::filesystem::path found = find_companion_file(before.parent_path(), before.filename().string() + ".ABD");
+    std::error_code ec;
+    if (std::filesystem::exists(found, ec)) return;
+    MessageBoxRequest box;
+    box.text = std::string(trim(c.FILENAME_BEFORE)) + t.missing_text;
+    box.caption = t.missing_caption;
+    box.buttons = MessageButtons::Ok;
+    box.icon = MessageIcon::Stop;
+    platform().message_box(box);
+}
+
+}  // namespace
+
+void read_grid_input(Model& m, WorkFileSet& files, const GridInputNames& input, int run_mode) {
+    GridReading reading;
+    initialise_tables(m);
+    show_reading_progress(files, texts().basic_data);
+    read_grid_option(m.grid_options(), files, reading);
+    read_grid_common_and_grid(m, files, reading);
+    resolve_before_composite_name(m.grid_common(), input);
+    if (m.GIRDER_TYPE == GIRDER_AFTER_COMPOSITE && run_mode == 0) check_before_composite_pair(m.grid_common(), input);
+}
+
+}  // namespace ortelan

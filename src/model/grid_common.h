@@ -1,0 +1,66 @@
+#pragma once
+// The run values of a grid input: the common data of block [GRID_COMMON] with
+// the run title, and the options of block [GRID_OPTION]. Both are part of the
+// Model; the analysis driver restores the option defaults at the start of
+// every analysis, and the [GRID_COMMON] reader sets every common default when
+// it starts, so nothing leaks from one analysis into the next.
+//
+// GIRDER_TYPE, which the common data also set, lives in ModelCounts beside
+// the capacities that depend on it.
+#include <cstdint>
+#include <string>
+
+#include "runtime/cp932.h"
+
+namespace ortelan {
+
+// The options of [GRID_OPTION] that outlive the grid reading.
+struct GridOptions {
+    double FZ_INFL = 1.0;  // vertical component of the influence unit load
+    double FX_INFL = 0.0;  // X component
+    double FY_INFL = 0.0;  // Y component
+    std::int32_t QUIL_COMPONENTS = 3;  // section-force components handed over: 3, 4 or 6
+    std::int32_t REACTION_F = 1;
+    std::int32_t FORCE_ = 0;
+    std::int32_t DISP = 0;
+    std::int32_t REACTION_C = 0;
+    std::int32_t NO_STATIC_C = 0;  // creep, shrinkage and temperature stages switched off
+    std::int32_t BEFORE_PLUS_AFT = 0;  // after-composite results include the before-composite ones
+};
+
+// "自動" (CP932): a top, bottom or centre line chosen by the program.
+const std::string& automatic_line_name();
+
+// Byte widths of the common texts.
+inline constexpr std::size_t GRID_TITLE_WIDTH = 256;
+inline constexpr std::size_t FILENAME_BEFORE_WIDTH = 2048;
+inline constexpr std::size_t LINE_FILE_EXT_NAME_WIDTH = 256;
+
+// The common data of a grid run. Texts are CP932 without blank padding;
+// names are 20 bytes.
+struct GridCommon {
+    std::string TITLE;  // the input's first line ("NO TITLE" when a general model starts with a block)
+    bool ANALYSIS_TYPE_3D = true;  // false for a plane grid
+    bool MODEL_3D = true;          // the model is analysed in three dimensions
+    std::int32_t BOX_GIRDER = 0;   // 1 or 2 from the box-girder row, else 0
+    bool TRUSS_PIN = false;        // every generated element pinned at both ends
+    // The before-composite (initial-result) input: the name as the input
+    // gives it (without extension), and the path it resolves to beside the
+    // input (folder and base name, without extension).
+    std::string FILENAME_BEFORE = "NONE";
+    std::string FILENAME_BEFORE_GIVEN;
+    Name20 MATERIAL_TYPE = Name20("METAL");
+    double METAL_E = 2.0E8;  // at most 99,000,000: the older tf-based unit system
+    double METAL_V = static_cast<double>(0.3f);
+    double CONCRETE_E = 2.5E7;
+    double CONCRETE_V = static_cast<double>(0.1667f);
+    Name20 UPPER_LINE_NAME = Name20(automatic_line_name());
+    Name20 LOWER_LINE_NAME = Name20(automatic_line_name());
+    Name20 CENTER_LINE_NAME = Name20(automatic_line_name());
+    double DZ = 0.0;  // added to every elevation of the grid
+    std::string LINE_FILE_EXT_NAME = "NONE";  // beginning with N or n: no alignment file
+    std::int32_t CENTER_LINE_INDEX = 0;  // the centre line in LINE_NAME, 0 when automatic
+    std::int32_t K_POINT_NODE_NUMBER = 0;  // number of the first third-point node of the generation
+};
+
+}  // namespace ortelan
