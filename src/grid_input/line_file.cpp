@@ -283,7 +283,7 @@ void read_listing_form(LineFileReading& r) {
         double x = 0.0, y = 0.0, z = 0.0;
         if (!read_coordinate(x_field, x) || !read_coordinate(y_field, y) || !read_coordinate(z_field, z)) {
             ++r.error_count;
-            r.files.chk().write_line(free_line({t.invalid_content, trim(record)}));
+            r.files.chk().write_line(free_line({t.invalid_content, trim_right(record)}));
             continue;
         }
         if (girder > 0) {
