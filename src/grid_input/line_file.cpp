@@ -136,10 +136,11 @@ std::string check_listing_text(WorkFileSet& files) {
     box += trim_right(path_text);
     box += t.invalid_box_tail;
     if (status == EXIT_INPUT_ERROR) stop_on_input_error(files, box, "PRESS <ENTER> KEY TO Exit ...");
+    // A file that cannot be read gets the same box and listing; only the
+    // exit status differs from the input stop's.
     try {
         stop_on_input_error(files, box, "PRESS <ENTER> KEY TO Exit ...");
     } catch (const ProgramEnd&) {
-        // Same box and listing; only the exit status says that a file failed.
     }
     end_program(status, "the alignment file cannot be read");
 }
@@ -328,9 +329,9 @@ bool read_i5(std::string_view field, std::int32_t& value) {
 }
 
 struct TableHeader {
-    std::int32_t factor = 0;  // f
-    std::int32_t names = 0;   // m
-    std::int32_t crosses = 0; // q
+    std::int32_t factor = 0;   // f
+    std::int32_t names = 0;    // m
+    std::int32_t crosses = 0;  // q
 };
 
 // The three readings of the header, the first whose test passes.

@@ -206,8 +206,7 @@ protected:
     std::string stem() const { return (dir / "bridge").string(); }
 
     // Reads with the word `kind`; the exit status, or -1 when it returned.
-    int read(std::string_view kind, std::int32_t girder_type = GIRDER_NON_COMPOSITE,
-             std::string_view before = "NONE") {
+    int read(std::string_view kind, std::int32_t girder_type = GIRDER_NON_COMPOSITE, std::string_view before = "NONE") {
         const std::string s = stem();
         return exit_status_of([&] {
             read_line_file(model, files, LineFileSource{s, kind, girder_type, before}, errors);
@@ -235,8 +234,7 @@ protected:
         for (int s = 1; s <= 5; ++s) {
             const bool on_file = s <= 4;
             for (int g = 1; g <= 3; ++g) EXPECT_EQ(model.GRID_NODE(g, s), on_file ? 1 : -1) << g << "," << s;
-            for (int l = 1; l <= 2; ++l)
-                EXPECT_EQ(model.LINE_STATION(l, s), on_file ? 1.0 : -1.0) << l << "," << s;
+            for (int l = 1; l <= 2; ++l) EXPECT_EQ(model.LINE_STATION(l, s), on_file ? 1.0 : -1.0) << l << "," << s;
         }
         // A name the grid does not have is stored nowhere.
         EXPECT_EQ(model.GIRDER_POINT(4, 1, 1), 0.0);
@@ -279,11 +277,10 @@ INSTANTIATE_TEST_SUITE_P(, LineFileForms,
 
 TEST_F(LineFileTest, BoxedPointLineSwitchesTheListingToBoxedLines) {
     const ListingLayout plain{0, false}, boxed{0, true};
-    write_file_bytes(dir / "bridge.LL2", join_lines({header_line(plain, "C1"),
-                                                     point_line(plain, {"G-1", 1.0, 2.0, 3.0}),
-                                                     point_line(boxed, {"G-2", 4.0, 5.0, 6.0}),
-                                                     point_line(plain, {"G-3", 7.0, 8.0, 9.0}),
-                                                     point_line(boxed, {"L-1", 1.5, 2.5, 3.5})}));
+    write_file_bytes(dir / "bridge.LL2",
+                     join_lines({header_line(plain, "C1"), point_line(plain, {"G-1", 1.0, 2.0, 3.0}),
+                                 point_line(boxed, {"G-2", 4.0, 5.0, 6.0}), point_line(plain, {"G-3", 7.0, 8.0, 9.0}),
+                                 point_line(boxed, {"L-1", 1.5, 2.5, 3.5})}));
     ASSERT_EQ(read("LL2"), -1);
     EXPECT_EQ(model.GIRDER_POINT(1, 1, 3), 3.0);
     EXPECT_EQ(model.GIRDER_POINT(2, 1, 1), 4.0);
@@ -317,8 +314,8 @@ TEST_F(LineFileTest, UnreadableListingNumbersAreListedAndStopTheRunAtTheEnd) {
     const ListingLayout plain{0, false};
     std::string bad = point_line(plain, {"G-1", 1.0, 2.0, 3.0});
     put(bad, 40, "abcde");
-    write_file_bytes(dir / "bridge.LL2", join_lines({header_line(plain, "C1"), bad,
-                                                     point_line(plain, {"G-2", 4.0, 5.0, 6.0})}));
+    write_file_bytes(dir / "bridge.LL2",
+                     join_lines({header_line(plain, "C1"), bad, point_line(plain, {"G-2", 4.0, 5.0, 6.0})}));
     EXPECT_EQ(read("LL2"), EXIT_INPUT_ERROR);
     // The reading went on after the bad line; the bad point was not stored.
     EXPECT_EQ(model.GIRDER_POINT(2, 1, 1), 4.0);
@@ -374,16 +371,15 @@ TEST_P(LineFileHeaders, GiveTheCountOfCrossLinesAndTheFactorOfY) {
     EXPECT_DOUBLE_EQ(model.GIRDER_POINT(2, c.crosses, 1), 1.0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , LineFileHeaders,
-    ::testing::Values(HeaderCase{"FixedColumns", "    1    5  120", 120, 1},
-                      // Free-format this would read 1, 51 and 20.
-                      HeaderCase{"FixedColumnsOnly", "    1    51  20", 120, 1},
-                      HeaderCase{"FixedColumnsNegated", "   -1    5  120", 120, -1},
-                      HeaderCase{"FreeFormat", "2 5 120", 120, 2},
-                      HeaderCase{"WordWithSuffix", "1 5 120A", 120, 1},
-                      HeaderCase{"FreeFormatSmall", "-1,5,3", 3, -1}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(, LineFileHeaders,
+                         ::testing::Values(HeaderCase{"FixedColumns", "    1    5  120", 120, 1},
+                                           // Free-format this would read 1, 51 and 20.
+                                           HeaderCase{"FixedColumnsOnly", "    1    51  20", 120, 1},
+                                           HeaderCase{"FixedColumnsNegated", "   -1    5  120", 120, -1},
+                                           HeaderCase{"FreeFormat", "2 5 120", 120, 2},
+                                           HeaderCase{"WordWithSuffix", "1 5 120A", 120, 1},
+                                           HeaderCase{"FreeFormatSmall", "-1,5,3", 3, -1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LineFileTest, TableNegatesEveryYWithFactorMinusOne) {
     write_file_bytes(dir / "bridge.LI9", grid_table("   -1    6    4"));
@@ -399,7 +395,7 @@ TEST(SplitNumberSuffix, LeadingIntegerOfAtMostFourCharactersAndTheRest) {
         std::int32_t number;
         const char* suffix;
     } cases[] = {
-        {"12AB", 12, "AB"}, {"0123X", 123, "X"}, {"ABC", -1, "BC"}, {"", -1, ""},     {"   ", -1, ""},
+        {"12AB", 12, "AB"}, {"0123X", 123, "X"},  {"ABC", -1, "BC"}, {"", -1, ""},      {"   ", -1, ""},
         {"7", 7, ""},       {"12345", 1234, "5"}, {"-3B ", -3, "B"}, {"C12", -1, "12"},
     };
     for (const auto& c : cases) {
@@ -477,7 +473,8 @@ TEST_P(LineFileStops, ListTheCauseShowTheBoxAndEndWithTheirStatus) {
     EXPECT_EQ(listing, c.listing);
     std::string box = c.box;
     const std::string folder_mark = "{dir}";
-    if (const auto at = box.find(folder_mark); at != std::string::npos) box.replace(at, folder_mark.size(), dir.path().string());
+    if (const auto at = box.find(folder_mark); at != std::string::npos)
+        box.replace(at, folder_mark.size(), dir.path().string());
     const auto boxes = calls("message_box");
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], "message_box|" + box);
@@ -489,42 +486,110 @@ INSTANTIATE_TEST_SUITE_P(
     , LineFileStops,
     ::testing::Values(
         // The word is judged before any file is sought, even one that exists.
-        StopCase{"OtherExtension", "ABL", "bridge.ABL", "1 1 1\r\n", EXIT_INPUT_ERROR, {INVALID_LINE},
-                 invalid_box("{dir}/bridge.ABL"), true},
-        StopCase{"LowerCaseWord", "li9", "bridge.LI9", "1 1 1\r\n", EXIT_INPUT_ERROR, {INVALID_LINE},
-                 invalid_box("{dir}/bridge.li9"), true},
+        StopCase{"OtherExtension",
+                 "ABL",
+                 "bridge.ABL",
+                 "1 1 1\r\n",
+                 EXIT_INPUT_ERROR,
+                 {INVALID_LINE},
+                 invalid_box("{dir}/bridge.ABL"),
+                 true},
+        StopCase{"LowerCaseWord",
+                 "li9",
+                 "bridge.LI9",
+                 "1 1 1\r\n",
+                 EXIT_INPUT_ERROR,
+                 {INVALID_LINE},
+                 invalid_box("{dir}/bridge.li9"),
+                 true},
         StopCase{"MissingFile", "LI9", "", "", EXIT_FILE_ERROR, {INVALID_LINE}, invalid_box("{dir}/bridge.LI9"), true},
-        StopCase{"FolderInPlaceOfTheFile", "LL2", "bridge.LL2/", "", EXIT_FILE_ERROR, {INVALID_LINE},
-                 invalid_box("{dir}/bridge.LL2"), true},
-        StopCase{"EmptyTable", "LI9", "bridge.LI9", "", EXIT_INPUT_ERROR, {INVALID_LINE},
-                 invalid_box("{dir}/bridge.LI9"), true},
-        StopCase{"HeaderWithAZero", "LI9", "bridge.LI9", "1 0 4\r\n", EXIT_INPUT_ERROR, {INVALID_LINE},
-                 invalid_box("{dir}/bridge.LI9"), true},
-        StopCase{"NegativeCount", "LI9", "bridge.LI9", "1 -2 4\r\n", EXIT_INPUT_ERROR, {INVALID_LINE},
-                 invalid_box("{dir}/bridge.LI9"), true},
-        StopCase{"NamesRunOut", "LI9", "bridge.LI9", "1 3 1\r\nG-1 G-2\r\n", EXIT_INPUT_ERROR, {INVALID_LINE},
-                 invalid_box("{dir}/bridge.LI9"), true},
-        StopCase{"PointLinesRunOut", "LI9", "bridge.LI9", "1 2 1\r\nG-1 G-2\r\nC1\r\n1 C1\r\nG-1 1 2 3\r\n",
-                 EXIT_INPUT_ERROR, {INVALID_LINE}, invalid_box("{dir}/bridge.LI9"), true},
-        StopCase{"PointLineWithoutZ", "LI9", "bridge.LI9", "1 1 1\r\nG-1\r\nC1\r\n1 C1\r\nG-1 1.0 2.0\r\n",
-                 EXIT_INPUT_ERROR, {INVALID_LINE}, invalid_box("{dir}/bridge.LI9"), true},
-        StopCase{"TooManyNames", "LI9", "bridge.LI9", "1 9 1\r\n", EXIT_INPUT_ERROR,
+        StopCase{"FolderInPlaceOfTheFile",
+                 "LL2",
+                 "bridge.LL2/",
+                 "",
+                 EXIT_FILE_ERROR,
+                 {INVALID_LINE},
+                 invalid_box("{dir}/bridge.LL2"),
+                 true},
+        StopCase{"EmptyTable",
+                 "LI9",
+                 "bridge.LI9",
+                 "",
+                 EXIT_INPUT_ERROR,
+                 {INVALID_LINE},
+                 invalid_box("{dir}/bridge.LI9"),
+                 true},
+        StopCase{"HeaderWithAZero",
+                 "LI9",
+                 "bridge.LI9",
+                 "1 0 4\r\n",
+                 EXIT_INPUT_ERROR,
+                 {INVALID_LINE},
+                 invalid_box("{dir}/bridge.LI9"),
+                 true},
+        StopCase{"NegativeCount",
+                 "LI9",
+                 "bridge.LI9",
+                 "1 -2 4\r\n",
+                 EXIT_INPUT_ERROR,
+                 {INVALID_LINE},
+                 invalid_box("{dir}/bridge.LI9"),
+                 true},
+        StopCase{"NamesRunOut",
+                 "LI9",
+                 "bridge.LI9",
+                 "1 3 1\r\nG-1 G-2\r\n",
+                 EXIT_INPUT_ERROR,
+                 {INVALID_LINE},
+                 invalid_box("{dir}/bridge.LI9"),
+                 true},
+        StopCase{"PointLinesRunOut",
+                 "LI9",
+                 "bridge.LI9",
+                 "1 2 1\r\nG-1 G-2\r\nC1\r\n1 C1\r\nG-1 1 2 3\r\n",
+                 EXIT_INPUT_ERROR,
+                 {INVALID_LINE},
+                 invalid_box("{dir}/bridge.LI9"),
+                 true},
+        StopCase{"PointLineWithoutZ",
+                 "LI9",
+                 "bridge.LI9",
+                 "1 1 1\r\nG-1\r\nC1\r\n1 C1\r\nG-1 1.0 2.0\r\n",
+                 EXIT_INPUT_ERROR,
+                 {INVALID_LINE},
+                 invalid_box("{dir}/bridge.LI9"),
+                 true},
+        StopCase{"TooManyNames",
+                 "LI9",
+                 "bridge.LI9",
+                 "1 9 1\r\n",
+                 EXIT_INPUT_ERROR,
                  {" 線形ファイル線の出力が多すぎる！！！  MAX_LINE = 8"},
                  "PRESS <ENTER> KEY TO Exit ...|線形ファイルが線の出力が多すぎる！！！|ok|information|default=0|"
                  "application|=ok",
                  false},
-        StopCase{"TooManyCrossLines", "LI9", "bridge.LI9", "1 2 131\r\n", EXIT_INPUT_ERROR,
+        StopCase{"TooManyCrossLines",
+                 "LI9",
+                 "bridge.LI9",
+                 "1 2 131\r\n",
+                 EXIT_INPUT_ERROR,
                  {" 線形ファイルCROSSの出力が多すぎる！！！  MAX_CROSS = 130"},
                  "PRESS <ENTER> KEY TO Exit ...|線形ファイルCROSSの出力が多すぎる！！！|ok|information|default=0|"
                  "application|=ok",
                  false},
-        StopCase{"DuplicateNames", "LI9", "bridge.LI9",
-                 "1 4 3\r\nG-1 G-2 G-1 G-1\r\nC1 C2 C1\r\n", EXIT_INPUT_ERROR,
-                 {" ライン名 or 主桁名は重複:  G-1" + std::string(17, ' '), " ライン名 or 主桁名は重複:  G-1" + std::string(17, ' '),
-                  " 横断線（横桁) 名は重複:  C1" + std::string(18, ' ')},
-                 "線形ファイルを修正して下さい．| ライン名 or 主桁名は重複か横断線（横桁) 名は重複か.  強制終了します.|ok|"
-                 "stop|default=0|application|=ok",
-                 true, 0}),
+        StopCase{
+            "DuplicateNames",
+            "LI9",
+            "bridge.LI9",
+            "1 4 3\r\nG-1 G-2 G-1 G-1\r\nC1 C2 C1\r\n",
+            EXIT_INPUT_ERROR,
+            {" ライン名 or 主桁名は重複:  G-1" + std::string(17, ' '),
+             " ライン名 or 主桁名は重複:  G-1" + std::string(17, ' '),
+             " 横断線（横桁) 名は重複:  C1" + std::string(18, ' ')},
+            "線形ファイルを修正して下さい．| ライン名 or 主桁名は重複か横断線（横桁) 名は重複か.  強制終了します.|ok|"
+            "stop|default=0|application|=ok",
+            true,
+            0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LineFileTest, ListingWithMoreCrossLinesThanTheTablesHoldStops) {
