@@ -98,34 +98,10 @@ int note_train_block(WorkFileSet& files) {
     return 0;
 }
 
-// A grid or card-image input: its reading is not part of this program yet.
-void end_unavailable_kind(AnalysisContext& c, InputKind kind) {
-    const DriverTexts& t = texts();
-    const std::vector<std::string> lines = {
-        t.not_analysed + (kind == InputKind::Grid ? t.grid_kind : t.card_kind) + t.not_yet,
-        t.input_name + std::string(trim_right(c.shell.INPUT_FILE_NAME)),
-    };
-    TextFile& chk = c.files.chk();
-    if (chk.is_open()) {
-        chk.write_lines(lines);
-        chk.flush();
-    }
-    Platform& p = platform();
-    p.set_text_colour(c.files.TEXT_WINDOW_UNIT, ERROR_TEXT_COLOUR);
-    for (const std::string& line : lines) p.write_line(c.files.TEXT_WINDOW_UNIT, line);
-    p.set_text_colour(c.files.TEXT_WINDOW_UNIT, TEXT_COLOUR);
-    c.keep_window = true;  // the user reads why nothing was analysed
-    if (c.shell.RUN_MODE > 0) {
-        request_flags().FRAME_CLOSE_ALLOWED.store(true);
-        end_program(EXIT_INPUT_ERROR, from_cp932(lines[0]));
-    }
-}
-
-// Capacities whose tables would exceed the bound: the lines go to the check
-// listing and the window, and the input is refused as an input error.
-void end_oversized_model(AnalysisContext& c, const std::vector<std::string>& refusal) {
-    std::vector<std::string> lines = refusal;
-    lines.push_back(texts().input_name + std::string(trim_right(c.shell.INPUT_FILE_NAME)));
+// An input refused before its reading: the lines go to the check listing and
+// the window, where they stay for the user to read; a command-line run ends
+// as an input error.
+void end_refused_input(AnalysisContext& c, const std::vector<std::string>& lines) {
     TextFile& chk = c.files.chk();
     if (chk.is_open()) {
         chk.write_lines(lines);
@@ -140,6 +116,21 @@ void end_oversized_model(AnalysisContext& c, const std::vector<std::string>& ref
         request_flags().FRAME_CLOSE_ALLOWED.store(true);
         end_program(EXIT_INPUT_ERROR, from_cp932(lines[0]));
     }
+}
+
+// A grid or card-image input: its reading is not part of this program yet.
+void end_unavailable_kind(AnalysisContext& c, InputKind kind) {
+    const DriverTexts& t = texts();
+    end_refused_input(c, {t.not_analysed + (kind == InputKind::Grid ? t.grid_kind : t.card_kind) + t.not_yet,
+                          t.input_name + std::string(trim_right(c.shell.INPUT_FILE_NAME))});
+}
+
+// Capacities whose tables would exceed the bound: the input is refused as an
+// input error.
+void end_oversized_model(AnalysisContext& c, const std::vector<std::string>& refusal) {
+    std::vector<std::string> lines = refusal;
+    lines.push_back(texts().input_name + std::string(trim_right(c.shell.INPUT_FILE_NAME)));
+    end_refused_input(c, lines);
 }
 
 // The model check failed or was answered "end".
