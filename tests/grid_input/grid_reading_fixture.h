@@ -69,4 +69,17 @@ inline std::string grid_block(std::string_view entries) {
 inline const std::string THREE_ENTRIES =
     "GIRDER_N_NAME 主桁 3 G1 G2 G3\nLINE_N_NAME 線 2 L1 L2\nSWAY_N_NAME 横桁 3 S1 S2 S3\n";
 
+// A [GRID_COOR] block that gives every point of the THREE_ENTRIES grid: girder
+// Gg at cross beam Ss at (10(s-1), -3(g-1), 0), line L1 at Y 1.5, L2 at -7.5.
+inline std::string three_entries_points() {
+    std::string block = "[GRID_COOR]\n";
+    for (int s = 1; s <= 3; ++s) {
+        const std::string x = std::to_string(10 * (s - 1));
+        const std::string sway = " S" + std::to_string(s) + " " + x + " ";
+        for (int g = 1; g <= 3; ++g) block += "G" + std::to_string(g) + sway + std::to_string(-3 * (g - 1)) + " 0\n";
+        block += "L1" + sway + "1.5 0\nL2" + sway + "-7.5 0\n";
+    }
+    return block + "[END_GRID_COOR]\n";
+}
+
 }  // namespace ortelan::test
