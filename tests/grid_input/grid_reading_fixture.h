@@ -52,6 +52,47 @@ protected:
 
     std::string name(const Name20& n) const { return from_cp932(n.trimmed()); }
 
+    // The names of [GRID_GRID] set directly (UTF-8), and the geometry as the
+    // driver prepares it: no cross line yet, nothing given, no branch point.
+    void name_grid(const std::vector<std::string>& girders, const std::vector<std::string>& lines,
+                   const std::vector<std::string>& sways) {
+        auto fill = [](Vec<Name20>& table, std::int32_t& count, const std::vector<std::string>& names) {
+            count = static_cast<std::int32_t>(names.size());
+            for (std::int32_t i = 1; i <= count; ++i) table(i) = to_cp932(names[static_cast<std::size_t>(i - 1)]);
+        };
+        fill(model.GIRDER_NAME, model.NUMBER_GIRDER, girders);
+        fill(model.LINE_NAME, model.NUMBER_LINE, lines);
+        fill(model.SWAY_NAME, model.NUMBER_SWAY, sways);
+        model.NUMBER_CROSS = 0;
+        model.SWAY_CROSS_INDEX.fill(0);
+        model.GRID_POINT_MAP.fill(-1);
+        for (std::int32_t s = 1; s <= model.NUMBER_SWAY; ++s) {
+            for (std::int32_t g = 1; g <= model.NUMBER_GIRDER; ++g) model.GRID_NODE(g, s) = -1;
+            for (std::int32_t l = 1; l <= model.NUMBER_LINE; ++l) model.LINE_STATION(l, s) = -1.0;
+        }
+    }
+    // Cross beam s on cross line s, named like it.
+    void list_cross_lines() {
+        model.NUMBER_CROSS = model.NUMBER_SWAY;
+        for (std::int32_t s = 1; s <= model.NUMBER_SWAY; ++s) {
+            model.CROSS_NAME(s) = model.SWAY_NAME(s);
+            model.SWAY_CROSS_INDEX(s) = s;
+        }
+    }
+    // Sets a girder's point on cross line c and marks it given at cross beam c.
+    void give_girder_point(std::int32_t g, std::int32_t c, double x, double y, double z) {
+        model.GIRDER_POINT(g, c, 1) = x;
+        model.GIRDER_POINT(g, c, 2) = y;
+        model.GIRDER_POINT(g, c, 3) = z;
+        model.GRID_NODE(g, c) = 1;
+    }
+    void give_line_point(std::int32_t l, std::int32_t c, double x, double y, double z) {
+        model.LINE_POINT(l, c, 1) = x;
+        model.LINE_POINT(l, c, 2) = y;
+        model.LINE_POINT(l, c, 3) = z;
+        model.LINE_STATION(l, c) = 1.0;
+    }
+
     Model model;
     GridReading reading;
 };
