@@ -203,6 +203,24 @@ std::string division_letters(std::int32_t k) {
     return {static_cast<char>('A' + j / 26), static_cast<char>('A' + j % 26)};
 }
 
+// The branch-girder code of a point that a division inserts between points
+// of codes a and b of one girder: inside a range on girder h (both codes at
+// or above 0 and naming h) an inner point of that range, h + 2·M when the
+// range has an end not included and h otherwise; after a point with no
+// girder element starting (-2) the same; else the girder's own point (-1).
+std::int32_t inside_code(std::int32_t a, std::int32_t b, std::int32_t M) {
+    if (a == -2) return -2;
+    if (a < 0 || b < 0) return -1;
+    auto girder_of = [M](std::int32_t code) {
+        if (code > M) code -= M;
+        if (code > M) code -= M;
+        return code;
+    };
+    const std::int32_t h = girder_of(a);
+    if (h == 0 || h != girder_of(b)) return -1;
+    return a > 2 * M || b > 2 * M ? h + 2 * M : h;
+}
+
 void CoorReader::division_row(const std::string& row, const Name20& name2, std::int32_t parts, double d) {
     const Texts& tx = texts();
     if (parts < MIN_PARTS || parts > MAX_PARTS) {
@@ -247,6 +265,26 @@ void CoorReader::division_row(const std::string& row, const Name20& name2, std::
         return;
     }
     if (added == 0) return;
+
+    // The branch-girder codes go with their cross beams; the new cross beams
+    // of a panel get the codes of the panel's inside.
+    const std::int32_t ng = m_.NUMBER_GIRDER;
+    std::vector<std::int32_t> codes(static_cast<std::size_t>(ng) * static_cast<std::size_t>(ns + added), -1);
+    auto code_at = [&](std::int32_t g, std::int32_t s) -> std::int32_t& {
+        return codes[static_cast<std::size_t>(s - 1) * static_cast<std::size_t>(ng) + static_cast<std::size_t>(g - 1)];
+    };
+    for (std::int32_t g = 1; g <= ng; ++g) {
+        code_at(g, 1) = m_.GRID_POINT_MAP(g, 1);
+        for (std::int32_t i = 1; i < ns; ++i) {
+            const std::int32_t before = q[static_cast<std::size_t>(i - 1)];
+            const std::int32_t here = q[static_cast<std::size_t>(i)];
+            const std::int32_t inside = inside_code(m_.GRID_POINT_MAP(g, i), m_.GRID_POINT_MAP(g, i + 1), m_.MAX_GIRDER);
+            for (std::int32_t k = 1; k <= here - before; ++k) code_at(g, i + before + k) = inside;
+            code_at(g, i + 1 + here) = m_.GRID_POINT_MAP(g, i + 1);
+        }
+    }
+    for (std::int32_t g = 1; g <= ng; ++g)
+        for (std::int32_t s = 1; s <= ns + added; ++s) m_.GRID_POINT_MAP(g, s) = code_at(g, s);
 
     auto move_cross_line = [&](std::int32_t from, std::int32_t to) {
         m_.CROSS_NAME(to) = m_.CROSS_NAME(from);

@@ -26,6 +26,8 @@ namespace ortelan {
 //                       with SWAY_KIND 2 and SWAY_MINUS_MARK, named "+", a
 //                       letter ("A".."Z", then "AA", "AB", ...) and the name
 //                       of the panel's first cross beam.
+// The branch-girder codes of [GRID_EDA] (GRID_POINT_MAP) go with their cross
+// beams; a new cross beam inside a branch range gets the range's inner code.
 // A division that would go beyond MAX_SWAY or MAX_CROSS, or whose cross
 // beams do not lie on consecutive cross lines in their order, is an input
 // error and moves nothing.

@@ -209,6 +209,30 @@ INSTANTIATE_TEST_SUITE_P(
                       LengthCase{"exact_multiple", "0 0 2 6.0", {0.0, 6.0, 12.0, 17.0, 22.0}}),
     [](const ::testing::TestParamInfo<LengthCase>& info) { return std::string(info.param.what); });
 
+TEST_F(GridCoor, BranchCodesGoWithTheirCrossBeams) {
+    const int M = model.MAX_GIRDER;
+    name_grid({"G1", "G2", "G3"}, {"L1"}, {"C1", "C2", "C3", "C4"});
+    list_cross_lines();
+    for (int s = 1; s <= 4; ++s) give_all(s, 10.0 * s);
+    // G2 on G1 from C1 (included) to C3 (excluded); G3 on G1 between C3 and C4
+    // without marks; G1 starts no element at C1.
+    model.GRID_POINT_MAP(2, 1) = 1 + M;
+    model.GRID_POINT_MAP(2, 2) = 1 + 2 * M;
+    model.GRID_POINT_MAP(3, 3) = 1;
+    model.GRID_POINT_MAP(3, 4) = 1;
+    model.GRID_POINT_MAP(1, 1) = -2;
+    EXPECT_EQ(read(coor("0 0 2\n")), -1);
+    ASSERT_EQ(model.NUMBER_SWAY, 7);
+    auto codes = [&](int g) {
+        std::vector<int> out;
+        for (int s = 1; s <= 7; ++s) out.push_back(model.GRID_POINT_MAP(g, s));
+        return out;
+    };
+    EXPECT_EQ(codes(1), (std::vector<int>{-2, -2, -1, -1, -1, -1, -1}));
+    EXPECT_EQ(codes(2), (std::vector<int>{1 + M, 1 + 2 * M, 1 + 2 * M, -1, -1, -1, -1}));
+    EXPECT_EQ(codes(3), (std::vector<int>{-1, -1, -1, -1, 1, 1, 1}));
+}
+
 TEST_F(GridCoor, TwentySeventhNewCrossBeamTakesTwoLetters) {
     name_grid({"G1", "G2"}, {"L1"}, {"横桁あいうえおかきく", "C2"});
     list_cross_lines();
