@@ -66,6 +66,19 @@ TEST_F(GridCoor, WithoutBlocksTheCrossBeamsBecomeCrossLines) {
     EXPECT_EQ(model.SWAY_CROSS_INDEX(4), 4);
 }
 
+TEST_F(GridCoor, CrossBeamsBeyondTheCrossLineCapacityAreAnError) {
+    size_grid(4, 6, 4);
+    name_grid({"G1", "G2"}, {"L1"}, {"C1", "C2", "C3"});
+    model.NUMBER_CROSS = 3;
+    for (int c = 1; c <= 3; ++c) model.CROSS_NAME(c) = "X" + std::to_string(c);
+    model.SWAY_CROSS_INDEX(2) = 2;
+    EXPECT_EQ(read(""), EXIT_INPUT_ERROR);
+    EXPECT_EQ(model.NUMBER_CROSS, 4);
+    EXPECT_EQ(model.SWAY_CROSS_INDEX(1), 4);
+    EXPECT_EQ(model.SWAY_CROSS_INDEX(3), 0);
+    EXPECT_EQ(chk_lines()[0], to_cp932(" [GRID_COOR]: 横断線数が多すぎる！！！  MAX_CROSS = 4"));
+}
+
 TEST_F(GridCoor, PointRowsSetAGirderOrALinePoint) {
     EXPECT_EQ(read(coor("G1 C3 10.0 2.5 0.3\nL1,C2,1,2,3\n")), -1);
     EXPECT_EQ(model.GIRDER_POINT(1, 3, 1), 10.0);
@@ -130,6 +143,8 @@ INSTANTIATE_TEST_SUITE_P(
         CoorErrorCase{"order", "0 C3 C4 C2 0.5", 1, "  横桁順番エラー 102.[GRID_GRID] \r\n    0 C3 C4 C2 0.5\r\n"},
         CoorErrorCase{"fraction_above_one", "0 C3 C2 C4 1.5", 1,
                       "  横桁順番エラー 102.[GRID_GRID] \r\n    0 C3 C2 C4 1.5\r\n"},
+        CoorErrorCase{"interpolated_cross_beam_unknown", "0 CX C2 C4 0.5", 1,
+                      "[GRID_COOR]:   横桁名入力エラー  入力した線(主桁,横桁)名 = CX は存在しない！\r\n"},
         CoorErrorCase{"unknown_cross_beam", "G1 CX 1 2 3", 1,
                       "[GRID_COOR]:   横桁名入力エラー  入力した線(主桁,横桁)名 = CX は存在しない！\r\n"},
         CoorErrorCase{"neither_girder_nor_line", "GX C1 1 2 3", 2,
