@@ -15,8 +15,9 @@ struct Texts {
     std::string coordinates_caption = to_cp932("<はい>： 終了；　　<いいえ>：継続 ...   座標入力チェック");
     std::string coordinates_text =
         "Error(Warning) in Your Data, See *.chk & Correct *.ABD," +
-        to_cp932(" Then try again ! \n\n座標を入力していない交点(主桁・ラインと横桁)はあります！ "
-                 "必要ないと判断する場合，この警告を無視してください．\n\n<はい>： 終了；　　<いいえ>：継続");
+        to_cp932(
+            " Then try again ! \n\n座標を入力していない交点(主桁・ラインと横桁)はあります！ "
+            "必要ないと判断する場合，この警告を無視してください．\n\n<はい>： 終了；　　<いいえ>：継続");
     std::string order_caption = to_cp932(" <YES> 終了 <NO> それでも無視して，継続します");
 };
 

@@ -48,12 +48,13 @@ struct Texts {
         to_cp932("横桁名（左から右まで）は順番に入力して下さい．"),
         "",
     };
-    std::string order_box = "Error in Your Data," +
-                            to_cp932(" [GRID_LINE_GIRDER]の入力がある場合, 解析設定\t103.[GRID_OPTION]に"
-                                     "主桁横桁順番自動計算は NO に設定してください."
-                                     "  また，102.[GRID_GRID]のライン名，主桁名（上から下まで），"
-                                     "横桁名（左から右まで）は順番に入力して下さい．"
-                                     "終了してもよろしいですか? \n\n<はい>： 終了；　　<いいえ>：継続 ");
+    std::string order_box =
+        "Error in Your Data," + to_cp932(
+                                    " [GRID_LINE_GIRDER]の入力がある場合, 解析設定\t103.[GRID_OPTION]に"
+                                    "主桁横桁順番自動計算は NO に設定してください."
+                                    "  また，102.[GRID_GRID]のライン名，主桁名（上から下まで），"
+                                    "横桁名（左から右まで）は順番に入力して下さい．"
+                                    "終了してもよろしいですか? \n\n<はい>： 終了；　　<いいえ>：継続 ");
 };
 
 const Texts& texts() {
@@ -278,7 +279,8 @@ void CoorReader::division_row(const std::string& row, const Name20& name2, std::
         for (std::int32_t i = 1; i < ns; ++i) {
             const std::int32_t before = q[static_cast<std::size_t>(i - 1)];
             const std::int32_t here = q[static_cast<std::size_t>(i)];
-            const std::int32_t inside = inside_code(m_.GRID_POINT_MAP(g, i), m_.GRID_POINT_MAP(g, i + 1), m_.MAX_GIRDER);
+            const std::int32_t inside =
+                inside_code(m_.GRID_POINT_MAP(g, i), m_.GRID_POINT_MAP(g, i + 1), m_.MAX_GIRDER);
             for (std::int32_t k = 1; k <= here - before; ++k) code_at(g, i + before + k) = inside;
             code_at(g, i + 1 + here) = m_.GRID_POINT_MAP(g, i + 1);
         }
@@ -402,9 +404,9 @@ void CoorReader::line_girder_row(const std::string& row, bool& asked) {
     }
     const std::int32_t from =
         starts_with(names[3].padded(), "0") ? 1 : lookup(names[3], m_.NUMBER_SWAY, m_.SWAY_NAME, tx.lg_sway);
-    const std::int32_t to = starts_with(names[4].padded(), "0") ? m_.NUMBER_SWAY
-                                                                  : lookup(names[4], m_.NUMBER_SWAY, m_.SWAY_NAME,
-                                                                           tx.lg_sway);
+    const std::int32_t to = starts_with(names[4].padded(), "0")
+                                ? m_.NUMBER_SWAY
+                                : lookup(names[4], m_.NUMBER_SWAY, m_.SWAY_NAME, tx.lg_sway);
     if (!found || from == 0 || to == 0) {
         unknown(tx.line_girder_title, row);
         return;

@@ -46,8 +46,7 @@ std::int32_t range_end(const Name20& name, std::int32_t zero_means, std::int32_t
 
 // The end of either block: the stop when errors are counted, else the
 // corrections added to the girder elevations when a row was applied.
-void finish_block(Model& m, WorkFileSet& files, const GridReading& reading, std::string_view stop_line,
-                  bool applied) {
+void finish_block(Model& m, WorkFileSet& files, const GridReading& reading, std::string_view stop_line, bool applied) {
     if (reading.ERROR_COUNT > 0) stop_grid_block(files, stop_line, reading.ERROR_COUNT);
     if (!applied) return;
     for (std::int32_t g = 1; g <= m.NUMBER_GIRDER; ++g)

@@ -154,7 +154,8 @@ INSTANTIATE_TEST_SUITE_P(
         CoorErrorCase{"five_numbers_are_a_point", "0,0,3,2.5,1.0", 3,
                       (NO_ZERO_SWAY + "[GRID_COOR]:  橋面線 OR 主桁名入力エラー  入力した線(主桁,横桁)名 = 0 "
                                       "は存在しない！\r\n")},
-        CoorErrorCase{"division_words", "G1 C1 3", 1, "\r\n  Unknown input in 112.座標入力[GRID_COOR] \r\n    G1 C1 3\r\n"},
+        CoorErrorCase{"division_words", "G1 C1 3", 1,
+                      "\r\n  Unknown input in 112.座標入力[GRID_COOR] \r\n    G1 C1 3\r\n"},
         CoorErrorCase{"no_form", "G1 C1", 1, "\r\n  Unknown input in 112.座標入力[GRID_COOR] \r\n    G1 C1\r\n"}),
     [](const ::testing::TestParamInfo<CoorErrorCase>& info) { return std::string(info.param.what); });
 
@@ -379,8 +380,8 @@ TEST_F(GridCoor, CrossBeamSlopesFromTheGirdersOwningTheirPoints) {
     list_cross_lines();
     for (int s = 1; s <= 4; ++s)
         for (int g = 1; g <= 3; ++g) give_girder_point(g, s, 10.0 * s + g, -2.0 * g, 0.0);
-    model.GRID_POINT_MAP(3, 2) = 2;          // C2: G1 to G2
-    model.GRID_POINT_MAP(1, 3) = 42;         // C3: G2 to G3 only
+    model.GRID_POINT_MAP(3, 2) = 2;   // C2: G1 to G2
+    model.GRID_POINT_MAP(1, 3) = 42;  // C3: G2 to G3 only
     model.GRID_POINT_MAP(2, 3) = -2;
     for (int g = 1; g <= 3; ++g) model.GRID_POINT_MAP(g, 4) = g == 1 ? 2 : 1;  // C4: none
     open_input("TITLE\n");

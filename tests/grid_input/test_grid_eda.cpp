@@ -60,8 +60,8 @@ constexpr int H = 1;  // G1, the girder the branch lies on
 INSTANTIATE_TEST_SUITE_P(
     Table, EdaRows,
     ::testing::Values(
-        EdaCase{"included_start_excluded_end", "G2 S3 含む S7 含まず G1",
-                {-1, -1, H + 40, H + 80, H + 80, H + 80, -1}, 0},
+        EdaCase{
+            "included_start_excluded_end", "G2 S3 含む S7 含まず G1", {-1, -1, H + 40, H + 80, H + 80, H + 80, -1}, 0},
         EdaCase{"excluded_start_included_end", "G2 S2 0 S5 1 G1", {-1, -1, H + 80, H + 80, H + 40, -1, -1}, 0},
         EdaCase{"both_ends_without_mark", "G2 S2 X S4 Y G1", {-1, H, H, H, -1, -1, -1}, 0},
         EdaCase{"neighbours_both_excluded", "G2 S2 0 S3 0 G1", {-1, -2, -1, -1, -1, -1, -1}, 0},

@@ -38,8 +38,8 @@ protected:
         for (int k = 1; k <= 4; ++k) {
             text += std::to_string(k) + " S" + std::to_string(k) + "\r\n";
             for (int i = 0; i < 5; ++i)
-                text += std::string(names[i]) + " " + std::to_string(12 * (k - 1)) + " " + std::to_string(y[i]) +
-                        " " + std::to_string(0.1 * k) + "\r\n";
+                text += std::string(names[i]) + " " + std::to_string(12 * (k - 1)) + " " + std::to_string(y[i]) + " " +
+                        std::to_string(0.1 * k) + "\r\n";
         }
         write_file_bytes(dir / "bridge.LI9", text);
     }
@@ -88,8 +88,9 @@ TEST_F(GridGeometryDriver, SmallInputLeavesTheExpectedTables) {
     for (int s = 1; s <= 7; ++s)
         for (int g = 1; g <= 2; ++g) EXPECT_EQ(model.SWAY_ELEMENT(g, s), s == 3 ? -1 : 0) << g << " " << s;
     EXPECT_TRUE(boxes().empty());
-    EXPECT_EQ(lines_beginning(scripted->log(), "progress|"),
-              (std::vector<std::string>{"progress|読み込み中：　基本条件", "progress|読み込み中：　座標入力・自動計算など"}));
+    EXPECT_EQ(
+        lines_beginning(scripted->log(), "progress|"),
+        (std::vector<std::string>{"progress|読み込み中：　基本条件", "progress|読み込み中：　座標入力・自動計算など"}));
 }
 
 TEST_F(GridGeometryDriver, AlignmentFileIsSkippedForAWordBeginningWithN) {
@@ -168,14 +169,13 @@ TEST_P(LineNames, AreAutomaticOrDeckLines) {
     EXPECT_EQ(static_cast<int>(chk_lines().size()), c.errors);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LineNames,
-                         ::testing::Values(LineNameCase{"named", "L1", "CL", 3, 0},
-                                           LineNameCase{"automatic_words", "AUTO", "自動", 0, 0},
-                                           LineNameCase{"zero", "0", "0", 0, 0},
-                                           LineNameCase{"no_centre", "L1", "NONE", 0, 0},
-                                           LineNameCase{"no_is_a_name_for_the_top", "NO", "CL", 3, 1},
-                                           LineNameCase{"unknown_centre", "L1", "CX", 0, 1}),
-                         [](const ::testing::TestParamInfo<LineNameCase>& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, LineNames,
+    ::testing::Values(LineNameCase{"named", "L1", "CL", 3, 0}, LineNameCase{"automatic_words", "AUTO", "自動", 0, 0},
+                      LineNameCase{"zero", "0", "0", 0, 0}, LineNameCase{"no_centre", "L1", "NONE", 0, 0},
+                      LineNameCase{"no_is_a_name_for_the_top", "NO", "CL", 3, 1},
+                      LineNameCase{"unknown_centre", "L1", "CX", 0, 1}),
+    [](const ::testing::TestParamInfo<LineNameCase>& info) { return std::string(info.param.what); });
 
 }  // namespace
 }  // namespace ortelan::test
