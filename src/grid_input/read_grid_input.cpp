@@ -184,7 +184,9 @@ void read_grid_input(Model& m, WorkFileSet& files, const GridInputNames& input, 
     resolve_before_composite_name(m.grid_common(), input);
     if (m.GIRDER_TYPE == GIRDER_AFTER_COMPOSITE && run_mode == 0) check_before_composite_pair(m.grid_common(), input);
 
-    // A grid without cross beams is generated from its general blocks alone.
+    // A grid without cross beams is generated from its general blocks alone
+    // (the model generation, not yet joined, is called here and ends the
+    // reading); the counts are not examined on that path.
     if (m.NUMBER_SWAY == 0) return;
 
     prepare_geometry(m);
@@ -200,8 +202,9 @@ void read_grid_input(Model& m, WorkFileSet& files, const GridInputNames& input, 
     report_missing_intersections(m, files, reading);
     if (reading.ERROR_COUNT > 0 || reading.WARNING_COUNT > 0) ask_about_missing_coordinates(files, reading);
 
-    // The topology check orders girders and cross beams here; until it runs
-    // they stay in the order of the input.
+    // The topology check (not yet joined) comes here: it orients the deck,
+    // orders girders and cross beams and gives the transverse stations. Until
+    // then girders and cross beams stay in the order of the input.
 
     read_grid_z_new_modify(m, files, reading);
     read_grid_sway_del(m, files, reading);
