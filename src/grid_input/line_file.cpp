@@ -1,7 +1,6 @@
 #include "grid_input/line_file.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,7 +11,9 @@
 #include <system_error>
 #include <vector>
 
+#include "model/companion_files.h"
 #include "model/input_stop.h"
+#include "model/lookup.h"
 #include "model/request_flags.h"
 #include "platform/platform.h"
 #include "platform/system.h"
@@ -57,61 +58,16 @@ const LineFileTexts& texts() {
 
 // ---------------------------------------------------------------- names
 
-// The first entry 1..count of `table` equal to `name` (trailing blanks
-// ignored, byte for byte, leading blanks count), else 0.
-template <class Table>
-std::int32_t first_named(std::int32_t count, const Table& table, std::string_view name) {
-    const std::string_view wanted = trim_right(name);
-    for (std::int32_t i = 1; i <= count; ++i)
-        if (table(i).trimmed() == wanted) return i;
-    return 0;
-}
-
-// The same over a list held in a std::vector (position 1 is element 0).
-std::int32_t first_in_list(const std::vector<Name20>& list, std::string_view name) {
-    const std::string_view wanted = trim_right(name);
-    for (std::size_t i = 0; i < list.size(); ++i)
-        if (list[i].trimmed() == wanted) return static_cast<std::int32_t>(i + 1);
-    return 0;
-}
-
-// ---------------------------------------------------------------- finding the file
-
-bool equal_ignoring_ascii_case(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
-// The file `name` in `folder`: the exact name when it exists, else the entry
-// of the folder whose name equals it without regard to ASCII case; the exact
-// path when neither exists. (The analysis driver looks for its companion
-// files the same way.)
-std::filesystem::path find_file_any_case(const std::filesystem::path& folder, const std::string& name) {
-    const std::filesystem::path exact = folder / name;
-    std::error_code ec;
-    if (std::filesystem::exists(exact, ec)) return exact;
-    const std::filesystem::path where = folder.empty() ? std::filesystem::path(".") : folder;
-    for (std::filesystem::directory_iterator it(where, ec), end; !ec && it != end; it.increment(ec))
-        if (equal_ignoring_ascii_case(it->path().filename().string(), name)) return folder / it->path().filename();
-    return exact;
+// The first entry 1..count of `names` equal to `name` (trailing blanks
+// ignored), else 0; nothing is reported.
+std::int32_t first_named(std::int32_t count, const Vec<Name20>& names, std::string_view name) {
+    std::int32_t silent = -1;
+    return find_line_index(name, silent, nullptr, count, names, {});
 }
 
 bool path_exists(const std::filesystem::path& p) {
     std::error_code ec;
     return std::filesystem::exists(p, ec);
-}
-
-// A before-composite name reduced to a file name in the input's folder: its
-// last component after either separator; empty for "", "." and "..".
-std::string last_name_component(std::string_view given) {
-    std::string name(trim(given));
-    const std::size_t cut = name.find_last_of("/\\");
-    if (cut != std::string::npos) name.erase(0, cut + 1);
-    if (name == "." || name == "..") name.clear();
-    return name;
 }
 
 // The check listing's path as the editor is given it.
@@ -355,7 +311,7 @@ std::optional<TableHeader> read_table_header(std::string_view record) {
 
 // Reads `list.size()` names free-format from the next records (as many as
 // they take); false when they do not read.
-bool read_name_list(LineFileReading& r, std::vector<Name20>& list) {
+bool read_name_list(LineFileReading& r, Vec<Name20>& list) {
     RecordSource more = [&r](std::string& next) { return r.next_record(next, LISTING_RECORD); };
     FreeReader reader(std::string_view(), std::move(more));
     for (Name20& name : list) reader.next(name);
@@ -364,12 +320,13 @@ bool read_name_list(LineFileReading& r, std::vector<Name20>& list) {
 
 // Lists every name of `list` that an earlier entry already holds; true when
 // there was one.
-bool list_duplicates(TextFile& chk, const std::vector<Name20>& list, std::string_view lead) {
+bool list_duplicates(TextFile& chk, const Vec<Name20>& list, std::string_view lead) {
     bool any = false;
-    for (std::size_t j = 1; j < list.size(); ++j)
-        for (std::size_t i = 0; i < j; ++i)
-            if (list[i] == list[j]) {
-                chk.write_line(free_line({lead, list[j]}));
+    const auto count = static_cast<std::int32_t>(list.extent());
+    for (std::int32_t j = 2; j <= count; ++j)
+        for (std::int32_t i = 1; i < j; ++i)
+            if (list(i) == list(j)) {
+                chk.write_line(free_line({lead, list(j)}));
                 any = true;
                 break;
             }
@@ -414,11 +371,11 @@ void read_table_form(LineFileReading& r) {
                                 t.too_many_cross);
     m.NUMBER_CROSS = crosses;
 
-    std::vector<Name20> name_list(static_cast<std::size_t>(names));
+    Vec<Name20> name_list(names);
     if (!read_name_list(r, name_list)) r.invalid();
-    std::vector<Name20> cross_list(static_cast<std::size_t>(crosses));
+    Vec<Name20> cross_list(crosses);
     if (!read_name_list(r, cross_list)) r.invalid();
-    for (std::int32_t k = 1; k <= crosses; ++k) m.CROSS_NAME(k) = cross_list[static_cast<std::size_t>(k - 1)].padded();
+    for (std::int32_t k = 1; k <= crosses; ++k) m.CROSS_NAME(k) = cross_list(k).padded();
 
     TextFile& chk = r.files.chk();
     const bool repeated_name = list_duplicates(chk, name_list, t.duplicate_name);
@@ -430,7 +387,7 @@ void read_table_form(LineFileReading& r) {
     std::vector<std::int32_t> girder_at(static_cast<std::size_t>(names) + 1, 0);
     std::vector<std::int32_t> line_at(static_cast<std::size_t>(names) + 1, 0);
     for (std::int32_t i = 1; i <= names; ++i) {
-        const std::string_view name = name_list[static_cast<std::size_t>(i - 1)].trimmed();
+        const std::string_view name = name_list(i).trimmed();
         girder_at[static_cast<std::size_t>(i)] = first_named(m.NUMBER_GIRDER, m.GIRDER_NAME, name);
         line_at[static_cast<std::size_t>(i)] = first_named(m.NUMBER_LINE, m.LINE_NAME, name);
     }
@@ -451,7 +408,7 @@ void read_table_form(LineFileReading& r) {
             Name20 name;
             double x = 0.0, y = 0.0, z = 0.0;
             if (!read_free(record, name, x, y, z)) r.invalid();
-            std::int32_t i = first_in_list(name_list, name.trimmed());
+            std::int32_t i = first_named(names, name_list, name.trimmed());
             if (i == 0) i = p;
             const std::int32_t girder = girder_at[static_cast<std::size_t>(i)];
             const std::int32_t line = line_at[static_cast<std::size_t>(i)];
@@ -487,11 +444,11 @@ void read_line_file(Model& model, WorkFileSet& files, const LineFileSource& sour
 
     const std::filesystem::path stem_path = to_fs_path(stem);
     const std::filesystem::path folder = stem_path.parent_path();
-    std::filesystem::path path = find_file_any_case(folder, stem_path.filename().string() + extension);
+    std::filesystem::path path = find_companion_file(folder, stem_path.filename().string() + extension);
     if ((source.GIRDER_TYPE == GIRDER_AFTER_COMPOSITE || source.GIRDER_TYPE == GIRDER_INITIAL_RESULTS) &&
         !path_exists(path)) {
-        const std::string before = last_name_component(source.FILENAME_BEFORE);
-        if (!before.empty()) path = find_file_any_case(folder, to_fs_path(before).string() + extension);
+        const std::string before = companion_file_name(source.FILENAME_BEFORE);
+        if (!before.empty()) path = find_companion_file(folder, to_fs_path(before).string() + extension);
     }
     const std::string path_text = try_cp932_path(path).value_or(stem + extension);
 

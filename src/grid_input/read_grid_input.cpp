@@ -4,9 +4,16 @@
 #include <string>
 
 #include "grid_input/grid_block_frame.h"
+#include "grid_input/grid_reading_stops.h"
+#include "grid_input/line_file.h"
 #include "grid_input/read_grid_common.h"
+#include "grid_input/read_grid_coor.h"
+#include "grid_input/read_grid_eda.h"
 #include "grid_input/read_grid_option.h"
+#include "grid_input/read_grid_sway_del.h"
+#include "grid_input/read_grid_z_modify.h"
 #include "model/companion_files.h"
+#include "model/lookup.h"
 #include "model/request_flags.h"
 #include "platform/platform.h"
 #include "platform/system.h"
@@ -19,6 +26,11 @@ namespace {
 
 struct Texts {
     std::string basic_data = to_cp932("読み込み中：　基本条件");
+    std::string coordinates = to_cp932("読み込み中：　座標入力・自動計算など");
+    std::string upper_line = to_cp932("[GRID_COMMON]: 最上側ライン名入力エラー: ");
+    std::string lower_line = to_cp932("[GRID_COMMON]: 最下側ライン名入力エラー: ");
+    std::string center_line = to_cp932("[GRID_COMMON]: 道路中心線入力エラー: ");
+    std::string automatic = to_cp932("自動");
     std::string pair_before = to_cp932("101.合成前ファイル名 = ");
     std::string pair_after = to_cp932(";      合成後ファイル名 = ");
     std::string pair_question = to_cp932("\n\n以上のファイル名は正しいですか？");
@@ -96,7 +108,72 @@ void check_before_composite_pair(const GridCommon& c, const GridInputNames& inpu
     platform().message_box(box);
 }
 
+// Step 8: nothing given yet, no branch point.
+void prepare_geometry(Model& m) {
+    for (std::int32_t s = 1; s <= m.NUMBER_SWAY; ++s) {
+        for (std::int32_t l = 1; l <= m.NUMBER_LINE; ++l) m.LINE_STATION(l, s) = -1.0;
+        for (std::int32_t g = 1; g <= m.NUMBER_GIRDER; ++g) m.GRID_NODE(g, s) = -1;
+    }
+    m.GRID_POINT_MAP.fill(-1);
+}
+
+// Step 9: "N..." and "n..." (the default "NONE") mean no alignment file.
+void read_alignment_file(Model& m, WorkFileSet& files, const GridInputNames& input, GridReading& reading) {
+    const std::string& word = m.LINE_FILE_EXT_NAME;
+    if (!word.empty() && (word[0] == 'N' || word[0] == 'n')) return;
+    LineFileSource source;
+    source.INPUT_STEM = input.INPUT_STEM;
+    source.LINE_FILE_EXT_NAME = word;
+    source.GIRDER_TYPE = m.GIRDER_TYPE;
+    source.FILENAME_BEFORE = m.FILENAME_BEFORE;
+    read_line_file(m, files, source, reading.ERROR_COUNT);
+}
+
+// Step 11: cross beams that [GRID_COOR] inserts carry the mark.
+void mark_inserted_cross_beams(Model& m) {
+    for (std::int32_t s = m.NUMBER_SWAY + 1; s <= m.MAX_SWAY; ++s) m.SWAY_MINUS_MARK(s) = LOGICAL_TRUE;
+}
+
 }  // namespace
+
+void check_line_names(Model& m, WorkFileSet& files, GridReading& reading) {
+    const Texts& t = texts();
+    auto automatic = [&](const Name20& name, bool centre) {
+        const std::string& n = name.padded();
+        return starts_with(n, "AUTO") || starts_with(n, t.automatic) || name.trimmed() == "0" ||
+               (centre && starts_with(n, "NO"));
+    };
+    auto index_of = [&](const Name20& name, const std::string& prefix, bool centre) -> std::int32_t {
+        if (automatic(name, centre)) return 0;
+        return find_line_index(name.padded(), reading.ERROR_COUNT, &files.chk(), m.NUMBER_LINE, m.LINE_NAME,
+                               prefix + name.padded());
+    };
+    index_of(m.UPPER_LINE_NAME, t.upper_line, false);
+    index_of(m.LOWER_LINE_NAME, t.lower_line, false);
+    m.CENTER_LINE_INDEX = index_of(m.CENTER_LINE_NAME, t.center_line, true);
+}
+
+void resolve_branch_points(Model& m) {
+    const std::int32_t M = m.MAX_GIRDER;
+    for (std::int32_t g = 1; g <= m.NUMBER_GIRDER; ++g)
+        for (std::int32_t s = 1; s <= m.NUMBER_SWAY; ++s) {
+            const std::int32_t code = m.GRID_POINT_MAP(g, s);
+            std::int32_t h = code;
+            if (h > M) h -= M;
+            if (h > M) h -= M;
+            if (h < 0) {
+                m.GIRDER_STATION_MAP(g, s) = g;
+                continue;
+            }
+            // The code MAX_GIRDER itself stands for the girder's own point.
+            if (code == M) h = g;
+            m.GIRDER_STATION_MAP(g, s) = h;
+            m.GRID_NODE(g, s) = 1;
+            if (h == 0 || h == g) continue;
+            const std::int32_t c = m.SWAY_CROSS_INDEX(s);
+            for (int k = 1; k <= 3; ++k) m.GIRDER_POINT(g, c, k) = m.GIRDER_POINT(h, c, k);
+        }
+}
 
 void read_grid_input(Model& m, WorkFileSet& files, const GridInputNames& input, int run_mode) {
     GridReading reading;
@@ -106,6 +183,31 @@ void read_grid_input(Model& m, WorkFileSet& files, const GridInputNames& input, 
     read_grid_common_and_grid(m, files, reading);
     resolve_before_composite_name(m.grid_common(), input);
     if (m.GIRDER_TYPE == GIRDER_AFTER_COMPOSITE && run_mode == 0) check_before_composite_pair(m.grid_common(), input);
+
+    // A grid without cross beams is generated from its general blocks alone
+    // (the model generation, not yet joined, is called here and ends the
+    // reading); the counts are not examined on that path.
+    if (m.NUMBER_SWAY == 0) return;
+
+    prepare_geometry(m);
+    read_alignment_file(m, files, input, reading);
+    read_grid_eda(m, files, reading);
+    mark_inserted_cross_beams(m);
+    read_grid_coor_and_line_girder(m, files, reading);
+    check_line_names(m, files, reading);
+    resolve_branch_points(m);
+    if (reading.ERROR_COUNT > 0) stop_grid_reading(files, reading);
+
+    show_reading_progress(files, texts().coordinates);
+    report_missing_intersections(m, files, reading);
+    if (reading.ERROR_COUNT > 0 || reading.WARNING_COUNT > 0) ask_about_missing_coordinates(files, reading);
+
+    // The topology check (not yet joined) comes here: it orients the deck,
+    // orders girders and cross beams and gives the transverse stations. Until
+    // then girders and cross beams stay in the order of the input.
+
+    read_grid_z_new_modify(m, files, reading);
+    read_grid_sway_del(m, files, reading);
 }
 
 }  // namespace ortelan

@@ -4,6 +4,7 @@
 // resolves the before-composite input of an after-composite run.
 #include <string>
 
+#include "grid_input/grid_block_frame.h"
 #include "model/model.h"
 #include "model/work_files.h"
 
@@ -35,7 +36,34 @@ struct GridInputNames {
 //     to confirm a pair of names that do not belong together (Cancel ends the
 //     run with exit status 3), and shows a box when the before-composite
 //     input (FILENAME_BEFORE + ".ABD", found in any case) does not exist.
+// A grid without cross beams (no [GRID_GRID]) ends here. Otherwise:
+//  7. nothing is given yet (GRID_NODE -1, LINE_STATION -1.0 over the counted
+//     girders, lines and cross beams) and no branch point (GRID_POINT_MAP -1);
+//  8. the alignment file is read unless LINE_FILE_EXT_NAME begins with "N"
+//     or "n";
+//  9. [GRID_EDA], then every cross-beam position after the counted ones is
+//     marked for the cross beams [GRID_COOR] may insert;
+// 10. [GRID_COOR] and [GRID_LINE_GIRDER];
+// 11. the top, bottom and centre line names (check_line_names) and the
+//     branch-girder points (resolve_branch_points); errors stop the run
+//     (exit status 1);
+// 12. shows "読み込み中：　座標入力・自動計算など" and lists the points not
+//     given; errors or warnings ask whether to end (errors and Yes end the
+//     run, No goes on with the warning count 0);
+// 13. the elevation corrections and [GRID_SWAY_DEL].
 // The readers end the run on input errors (exit status 1).
 void read_grid_input(Model& m, WorkFileSet& files, const GridInputNames& input, int run_mode);
+
+// The top, bottom and centre line names of [GRID_COMMON] sought among the
+// deck lines: automatic ("AUTO...", "自動...", "0", and "NO..." for the centre
+// line) gives 0; a name not found is listed and counted. Only the centre
+// line's index is kept, in CENTER_LINE_INDEX.
+void check_line_names(Model& m, WorkFileSet& files, GridReading& reading);
+
+// The points where a branch girder lies on another girder (GRID_POINT_MAP of
+// [GRID_EDA]) take that girder's coordinates and count as given;
+// GIRDER_STATION_MAP(g, s) names the girder whose point (g, s) is (g itself
+// where GRID_POINT_MAP is negative or exactly MAX_GIRDER).
+void resolve_branch_points(Model& m);
 
 }  // namespace ortelan

@@ -325,7 +325,11 @@ struct GridTopology {
     Mat<std::int32_t> SWAY_ELEMENT;      // [MAX_GIRDER - 1, MAX_SWAY] element of cross beam s, g..g+1
 };
 
-// Deck grid geometry; 1.0E200 marks a coordinate not given.
+// Deck grid geometry. A coordinate never given holds no marker: it stays 0.0
+// as allocated. While a grid input is read, GRID_NODE(g, s) (1 given, -1 not)
+// and LINE_STATION(l, s) (1.0 given, negative not) tell which points of the
+// cross beams were given; the missing-intersection report and the topology
+// check then reuse both tables.
 struct GridGeometry {
     Cube<double> LINE_POINT;                  // [MAX_LINE, MAX_CROSS, 3]
     Cube<double> GIRDER_POINT;                // [MAX_GIRDER, MAX_CROSS, 3]

@@ -52,6 +52,47 @@ protected:
 
     std::string name(const Name20& n) const { return from_cp932(n.trimmed()); }
 
+    // The names of [GRID_GRID] set directly (UTF-8), and the geometry as the
+    // driver prepares it: no cross line yet, nothing given, no branch point.
+    void name_grid(const std::vector<std::string>& girders, const std::vector<std::string>& lines,
+                   const std::vector<std::string>& sways) {
+        auto fill = [](Vec<Name20>& table, std::int32_t& count, const std::vector<std::string>& names) {
+            count = static_cast<std::int32_t>(names.size());
+            for (std::int32_t i = 1; i <= count; ++i) table(i) = to_cp932(names[static_cast<std::size_t>(i - 1)]);
+        };
+        fill(model.GIRDER_NAME, model.NUMBER_GIRDER, girders);
+        fill(model.LINE_NAME, model.NUMBER_LINE, lines);
+        fill(model.SWAY_NAME, model.NUMBER_SWAY, sways);
+        model.NUMBER_CROSS = 0;
+        model.SWAY_CROSS_INDEX.fill(0);
+        model.GRID_POINT_MAP.fill(-1);
+        for (std::int32_t s = 1; s <= model.NUMBER_SWAY; ++s) {
+            for (std::int32_t g = 1; g <= model.NUMBER_GIRDER; ++g) model.GRID_NODE(g, s) = -1;
+            for (std::int32_t l = 1; l <= model.NUMBER_LINE; ++l) model.LINE_STATION(l, s) = -1.0;
+        }
+    }
+    // Cross beam s on cross line s, named like it.
+    void list_cross_lines() {
+        model.NUMBER_CROSS = model.NUMBER_SWAY;
+        for (std::int32_t s = 1; s <= model.NUMBER_SWAY; ++s) {
+            model.CROSS_NAME(s) = model.SWAY_NAME(s);
+            model.SWAY_CROSS_INDEX(s) = s;
+        }
+    }
+    // Sets a girder's point on cross line c and marks it given at cross beam c.
+    void give_girder_point(std::int32_t g, std::int32_t c, double x, double y, double z) {
+        model.GIRDER_POINT(g, c, 1) = x;
+        model.GIRDER_POINT(g, c, 2) = y;
+        model.GIRDER_POINT(g, c, 3) = z;
+        model.GRID_NODE(g, c) = 1;
+    }
+    void give_line_point(std::int32_t l, std::int32_t c, double x, double y, double z) {
+        model.LINE_POINT(l, c, 1) = x;
+        model.LINE_POINT(l, c, 2) = y;
+        model.LINE_POINT(l, c, 3) = z;
+        model.LINE_STATION(l, c) = 1.0;
+    }
+
     Model model;
     GridReading reading;
 };
@@ -68,5 +109,18 @@ inline std::string grid_block(std::string_view entries) {
 
 inline const std::string THREE_ENTRIES =
     "GIRDER_N_NAME 主桁 3 G1 G2 G3\nLINE_N_NAME 線 2 L1 L2\nSWAY_N_NAME 横桁 3 S1 S2 S3\n";
+
+// A [GRID_COOR] block that gives every point of the THREE_ENTRIES grid: girder
+// Gg at cross beam Ss at (10(s-1), -3(g-1), 0), line L1 at Y 1.5, L2 at -7.5.
+inline std::string three_entries_points() {
+    std::string block = "[GRID_COOR]\n";
+    for (int s = 1; s <= 3; ++s) {
+        const std::string x = std::to_string(10 * (s - 1));
+        const std::string sway = " S" + std::to_string(s) + " " + x + " ";
+        for (int g = 1; g <= 3; ++g) block += "G" + std::to_string(g) + sway + std::to_string(-3 * (g - 1)) + " 0\n";
+        block += "L1" + sway + "1.5 0\nL2" + sway + "-7.5 0\n";
+    }
+    return block + "[END_GRID_COOR]\n";
+}
 
 }  // namespace ortelan::test

@@ -29,7 +29,7 @@ protected:
     static std::string after_composite(std::string_view before, std::string_view girder_type = "AFTER") {
         return grid_text("GIRDER_TYPE 型 " + std::string(girder_type) + "\nFILENAME_BEFORE 名 " + std::string(before) +
                              "\n",
-                         grid_block(THREE_ENTRIES));
+                         grid_block(THREE_ENTRIES) + three_entries_points());
     }
     std::vector<std::string> captions() const {
         std::vector<std::string> out;

@@ -1,0 +1,100 @@
+#include "grid_input/grid_reading_stops.h"
+
+#include "model/input_stop.h"
+#include "model/request_flags.h"
+#include "platform/platform.h"
+#include "runtime/cp932.h"
+#include "runtime/fixed_write.h"
+#include "runtime/program_end.h"
+
+namespace ortelan {
+
+namespace {
+
+struct Texts {
+    std::string coordinates_caption = to_cp932("<はい>： 終了；　　<いいえ>：継続 ...   座標入力チェック");
+    std::string coordinates_text =
+        "Error(Warning) in Your Data, See *.chk & Correct *.ABD," +
+        to_cp932(
+            " Then try again ! \n\n座標を入力していない交点(主桁・ラインと横桁)はあります！ "
+            "必要ないと判断する場合，この警告を無視してください．\n\n<はい>： 終了；　　<いいえ>：継続");
+    std::string order_caption = to_cp932(" <YES> 終了 <NO> それでも無視して，継続します");
+};
+
+const Texts& texts() {
+    static const Texts t;
+    return t;
+}
+
+const std::string ERROR_IN_YOUR_DATA = "Error in Your Data,";
+
+}  // namespace
+
+void write_grid_reading_counts(WorkFileSet& files, const GridReading& reading) {
+    TextFile& chk = files.chk();
+    chk.write_line(blank_line());
+    chk.write_line(blank_line());
+    write_count_line(chk, "Number of Errors   = ", reading.ERROR_COUNT);
+    chk.write_line(blank_line());
+    write_count_line(chk, "Number of Warnings = ", reading.WARNING_COUNT);
+}
+
+void stop_grid_reading(WorkFileSet& files, const GridReading& reading) {
+    write_grid_reading_counts(files, reading);
+    stop_reading(files, ERROR_IN_YOUR_DATA, SEE_CHECK_LISTING_UPPER);
+}
+
+void ask_about_missing_coordinates(WorkFileSet& files, GridReading& reading) {
+    write_grid_reading_counts(files, reading);
+    MessageBoxRequest box;
+    box.text = texts().coordinates_text;
+    box.caption = texts().coordinates_caption;
+    box.buttons = MessageButtons::YesNo;
+    box.icon = MessageIcon::Information;
+    const MessageAnswer answer = platform().message_box(box);
+    show_grid_check_listing(files);
+    if (reading.ERROR_COUNT > 0) {
+        request_flags().FRAME_CLOSE_ALLOWED.store(true);
+        end_program(EXIT_INPUT_ERROR, "input error: see the check listing");
+    }
+    if (answer == MessageAnswer::Yes) {
+        request_flags().FRAME_CLOSE_ALLOWED.store(true);
+        end_program(EXIT_USER_STOPPED, "the user ended the run at the missing coordinates");
+    }
+    reading.WARNING_COUNT = 0;
+}
+
+void stop_grid_block(WorkFileSet& files, std::string_view block_line, std::int32_t error_count) {
+    TextFile& chk = files.chk();
+    chk.write_line(blank_line());
+    chk.write_line(free_line({block_line}));
+    write_count_line(chk, "Number of Errors = ", error_count);
+    chk.write_line(blank_line());
+    stop_reading(files, ERROR_IN_YOUR_DATA, SEE_CHECK_LISTING_UPPER);
+}
+
+void ask_about_automatic_order(WorkFileSet& files, const std::vector<std::string>& listing_lines,
+                               const std::string& box_text) {
+    TextFile& chk = files.chk();
+    for (const std::string& line : listing_lines) chk.write_line(line.empty() ? blank_line() : free_line({line}));
+    MessageBoxRequest box;
+    box.text = box_text;
+    box.caption = texts().order_caption;
+    box.buttons = MessageButtons::YesNo;
+    box.icon = MessageIcon::Information;
+    if (platform().message_box(box) != MessageAnswer::Yes) return;
+    request_flags().FRAME_CLOSE_ALLOWED.store(true);
+    if (chk.is_open()) chk.flush();
+    end_program(EXIT_USER_STOPPED, "the user ended the run: girders and cross beams are ordered by the program");
+}
+
+void show_grid_check_listing(WorkFileSet& files) {
+    TextFile& chk = files.chk();
+    if (chk.is_open()) chk.flush();
+    std::string listing = files.WORK_FILE_NAME_TEXT[WF_CHK];
+    if (listing.empty() && !files.WORK_FILE_NAME[WF_CHK].empty())
+        listing = to_cp932(files.WORK_FILE_NAME[WF_CHK].string());
+    if (!listing.empty()) platform().run_editor_and_wait(listing);
+}
+
+}  // namespace ortelan

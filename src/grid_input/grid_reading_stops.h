@@ -1,0 +1,52 @@
+#pragma once
+// The stops and questions of a grid reading that several readers share:
+//
+// - the driver's fatal stop after a reading stage with errors, and its
+//   question after the coordinates when errors or warnings were counted
+//   (missing intersections); both begin with the count lines;
+// - the stop at the end of a block whose reader examines the error count
+//   itself ([GRID_COOR] with [GRID_LINE_GIRDER], the elevation corrections);
+// - the question a block asks when girders and cross beams are ordered by the
+//   program although the block needs them in the order of [GRID_GRID].
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "grid_input/grid_block_frame.h"
+#include "model/work_files.h"
+
+namespace ortelan {
+
+// The count lines: two blank lines, "Number of Errors   = " with the error
+// count, a blank line, "Number of Warnings = " with the warning count.
+void write_grid_reading_counts(WorkFileSet& files, const GridReading& reading);
+
+// The fatal stop of a reading stage with errors: the count lines, the box
+// "Error in Your Data, See *.chk ...", the check listing in the editor, the
+// end (exit status 1).
+[[noreturn]] void stop_grid_reading(WorkFileSet& files, const GridReading& reading);
+
+// The question after the coordinates, asked when errors or warnings were
+// counted: the count lines, a Yes/No box, the check listing in the editor.
+// Errors end the run (exit status 1), and so does Yes (exit status 3). On No
+// the warning count becomes 0 and the reading goes on; the check listing
+// keeps what it holds and goes on from there.
+void ask_about_missing_coordinates(WorkFileSet& files, GridReading& reading);
+
+// The stop at the end of a block with errors: a line of one blank,
+// `block_line`, "Number of Errors = " with the count, a line of one blank,
+// the box, the editor, the end (exit status 1).
+[[noreturn]] void stop_grid_block(WorkFileSet& files, std::string_view block_line, std::int32_t error_count);
+
+// The question of a block that needs the order of [GRID_GRID] while the
+// program orders girders and cross beams: `listing_lines` go to the check
+// listing as free-format lines, then a Yes/No box (information icon) shows
+// `box_text`. Yes ends the run (exit status 3); No goes on.
+void ask_about_automatic_order(WorkFileSet& files, const std::vector<std::string>& listing_lines,
+                               const std::string& box_text);
+
+// The check listing shown in the text editor, after its lines are flushed.
+void show_grid_check_listing(WorkFileSet& files);
+
+}  // namespace ortelan
