@@ -14,10 +14,6 @@ constexpr BlockHeader GRID_SWAY_DEL_HEADER = grid_block_header("[GRID_SWAY");
 
 struct Texts {
     std::string title = to_cp932("113.横桁の一部を削除[GRID_SWAY_DEL] ");
-    // The parts of the lookup's not-found line, which this block's message
-    // collects from name to name.
-    std::string entered = to_cp932("  入力した線(主桁,横桁)名 = ");
-    std::string missing = to_cp932(" は存在しない！");
 };
 
 const Texts& texts() {
@@ -34,20 +30,12 @@ void read_grid_sway_del(Model& m, WorkFileSet& files, GridReading& reading) {
 
     BlockInput block(files);
     if (!block.find(GRID_SWAY_DEL_HEADER)) return;
-    // One message for the whole block: each name not found adds its own
-    // not-found text to it, so later lines repeat the earlier ones.
-    std::string message = "NO ERROR";
+    // Each name not found gets its own line after this block's context; an
+    // earlier miss is never repeated in front of a later one.
+    static constexpr std::string_view context = "NO ERROR";
     auto resolve = [&](const Name20& name, std::int32_t zero_means, std::int32_t count, const Vec<Name20>& names) {
         if (starts_with(name.padded(), "0")) return zero_means;
-        const std::int32_t i = find_line_index(name.padded(), reading.ERROR_COUNT, &files.chk(), count, names, message);
-        if (i == 0) {
-            std::string composed(trim_right(message));
-            composed += t.entered;
-            composed += name.trimmed();
-            composed += t.missing;
-            message = cut_to_width(composed, LINE_LOOKUP_MESSAGE_WIDTH);
-        }
-        return i;
+        return find_line_index(name.padded(), reading.ERROR_COUNT, &files.chk(), count, names, context);
     };
 
     for_each_grid_row(block, 0, [&](const std::string& row) {

@@ -77,11 +77,12 @@ TEST_F(GridSwayDel, ShortRowsAndUnknownNamesAreCounted) {
     EXPECT_EQ(read("C1 C2 G1\nCX 0 0 0\nC1 0 GY 0\n"), -1);
     EXPECT_EQ(reading.ERROR_COUNT, 3);
     EXPECT_EQ(panels(), std::vector<std::string>(4, "..."));
-    // The message grows with every name not found.
+    // Each name not found has a line of its own; an earlier miss is not
+    // repeated in front of a later one.
     EXPECT_EQ(chk_text(),
               "\r\n  Unknown input in 113.横桁の一部を削除[GRID_SWAY_DEL] \r\n    C1 C2 G1\r\n"
               "NO ERROR  入力した線(主桁,横桁)名 = CX は存在しない！\r\n"
-              "NO ERROR  入力した線(主桁,横桁)名 = CX は存在しない！  入力した線(主桁,横桁)名 = GY は存在しない！\r\n");
+              "NO ERROR  入力した線(主桁,横桁)名 = GY は存在しない！\r\n");
 }
 
 }  // namespace
