@@ -4,6 +4,7 @@
 // resolves the before-composite input of an after-composite run.
 #include <string>
 
+#include "grid_input/grid_block_frame.h"
 #include "model/model.h"
 #include "model/work_files.h"
 
@@ -35,7 +36,17 @@ struct GridInputNames {
 //     to confirm a pair of names that do not belong together (Cancel ends the
 //     run with exit status 3), and shows a box when the before-composite
 //     input (FILENAME_BEFORE + ".ABD", found in any case) does not exist.
-// The readers end the run on input errors (exit status 1).
+//  7. without [GRID_GRID] (no cross beams) generates the general model at
+//     once and returns;
+// and with cross beams ends with raise_elevations_and_generate.
+// The readers end the run on input errors (exit status 1). Member 5 (the
+// generated model text) is open and at its start.
 void read_grid_input(Model& m, WorkFileSet& files, const GridInputNames& input, int run_mode);
+
+// The last steps of the reading of a grid with cross beams: DZ is added to
+// the Z of every deck-line and girder point on the counted cross lines, given
+// or not, and the general model is generated (with the node numbering of
+// [GRID_OPTION] and the alignment-file extension of [GRID_COMMON]).
+void raise_elevations_and_generate(Model& m, WorkFileSet& files, const GridReading& reading);
 
 }  // namespace ortelan
