@@ -33,9 +33,8 @@ constexpr KPoint K_POINTS_3D[] = {
 constexpr std::string_view K_POINT_2D = "k_Pt_DIR+Z_2D";
 
 struct Texts {
-    std::string arch_not_generated =
-        to_cp932(" *** 解析できません *** [ARCH] アーチ部材のブロックがありますが、") +
-        to_cp932("アーチ部材のモデル生成はこのプログラムではまだできません。");
+    std::string arch_not_generated = to_cp932(" *** 解析できません *** [ARCH] アーチ部材のブロックがありますが、") +
+                                     to_cp932("アーチ部材のモデル生成はこのプログラムではまだできません。");
 };
 
 const Texts& texts() {
@@ -57,8 +56,8 @@ const Texts& texts() {
 void require_room(WorkFileSet& files, std::int32_t count, std::int32_t capacity, std::string_view table,
                   std::string_view capacity_name) {
     if (count < capacity) return;
-    stop_generation(files, {free_line({"Grid model generation: the ", table, " table is full, ", capacity_name, " =",
-                                       capacity})});
+    stop_generation(
+        files, {free_line({"Grid model generation: the ", table, " table is full, ", capacity_name, " =", capacity})});
 }
 
 bool rotation_requested(std::string_view line_file_ext_name) {
@@ -96,8 +95,7 @@ void rotate_plane_grid(Model& m) {
     }
 }
 
-void add_node(Model& m, WorkFileSet& files, std::int32_t number, std::string_view name, double x, double y,
-              double z) {
+void add_node(Model& m, WorkFileSet& files, std::int32_t number, std::string_view name, double x, double y, double z) {
     require_room(files, m.NUMBER_NODE, m.MAX_NODE, "node", "MAX_NODE");
     const std::int32_t n = ++m.NUMBER_NODE;
     m.NODE_NUMBER(n) = number;
@@ -191,11 +189,10 @@ void add_girder_elements(Model& m, WorkFileSet& files, const GridNumbering& numb
             if (s2 == 0 || (p >= mg && q >= mg)) continue;
             const std::int32_t gi = end_girder(p, g);
             const std::int32_t gj = end_girder(q, g);
-            const std::string name =
-                join_generated_name({m.GIRDER_NAME(gi).padded(), "-", m.SWAY_NAME(s).padded(), "&",
-                                     m.GIRDER_NAME(gj).padded(), "-", m.SWAY_NAME(s2).padded()});
-            m.GIRDER_ELEMENT(g, s) = add_element(m, files, number.node(g, s), number.node(gi, s),
-                                                 number.node(gj, s2), k_point, name, GIRDER_MAIN_STIFFNESS);
+            const std::string name = join_generated_name({m.GIRDER_NAME(gi).padded(), "-", m.SWAY_NAME(s).padded(), "&",
+                                                          m.GIRDER_NAME(gj).padded(), "-", m.SWAY_NAME(s2).padded()});
+            m.GIRDER_ELEMENT(g, s) = add_element(m, files, number.node(g, s), number.node(gi, s), number.node(gj, s2),
+                                                 k_point, name, GIRDER_MAIN_STIFFNESS);
         }
 }
 
@@ -247,9 +244,9 @@ void add_cross_beam_elements(Model& m, WorkFileSet& files, GridNumbering& number
     const std::vector<CrossBeamPanel> panels = cross_beam_panels(m);
     choose_cross_beam_offset(m, panels, number);
     for (const CrossBeamPanel& p : panels) {
-        const std::string name = join_generated_name({"S", m.GIRDER_NAME(p.g).padded(), "-", m.SWAY_NAME(p.s).padded(),
-                                                      "&", m.GIRDER_NAME(p.g2).padded(), "-",
-                                                      m.SWAY_NAME(p.s).padded()});
+        const std::string name =
+            join_generated_name({"S", m.GIRDER_NAME(p.g).padded(), "-", m.SWAY_NAME(p.s).padded(), "&",
+                                 m.GIRDER_NAME(p.g2).padded(), "-", m.SWAY_NAME(p.s).padded()});
         m.SWAY_ELEMENT(p.g, p.s) =
             add_element(m, files, number.node(p.g, p.s) + number.cross_beam_offset, number.node(p.g, p.s),
                         number.node(p.g2, p.s), number.first_k_point(), name, SWAY_MAIN_STIFFNESS);

@@ -19,15 +19,15 @@ struct Texts {
     std::string coordinate_banner =
         to_cp932("!************************        節点座標の入力      ***********************");
     std::string coordinate_header = fit_to_width("[COORDINATE]", 76);
-    std::string coordinate_columns =
-        to_cp932("!      節点番号 節点名                 X 座標") + to_cp932("             Y 座標             Z 座標          ");
+    std::string coordinate_columns = to_cp932("!      節点番号 節点名                 X 座標") +
+                                     to_cp932("             Y 座標             Z 座標          ");
     std::string coordinate_end = fit_to_width("[END_COORDINATE]", 72);
 
     std::string element_banner =
         to_cp932("!************************       要素節点の入力      ************************");
     std::string element_header = fit_to_width("     [ELEMENT]", 76);
-    std::string element_columns =
-        to_cp932("!    要素番号 要素名                  節点I 端") + to_cp932("    節点J 端      節点k点   左端結合 右端結合");
+    std::string element_columns = to_cp932("!    要素番号 要素名                  節点I 端") +
+                                  to_cp932("    節点J 端      節点k点   左端結合 右端結合");
     std::string element_end = fit_to_width("[END_ELEMENT]", 72);
 
     std::string type_banner = to_cp932("!********************    断面番号 & 材料番号の入力   ****************** ");
@@ -44,8 +44,7 @@ struct Texts {
     std::string grid_end = fit_to_width("[END_GRID_COOR]", 72);
     std::string sway_rule = "!" + std::string(70, '-') + " ";
     std::string sway_word = to_cp932("横桁");
-    std::string point_columns =
-        to_cp932("!番号      節点   線番号          X 座標          Y 座標          Z 座標");
+    std::string point_columns = to_cp932("!番号      節点   線番号          X 座標          Y 座標          Z 座標");
 };
 
 const Texts& texts() {
@@ -90,7 +89,7 @@ void write_coordinate_block(TextFile& out, const Model& m) {
     out.write_line(t.coordinate_columns);
     for (std::int32_t n = 1; n <= m.NUMBER_NODE; ++n)
         out.write_line(format_line("(I15,1X,A20,3E19.10)", {m.NODE_NUMBER(n), m.NODE_NAME(n), m.NODE_COORD(n, 1),
-                                                             m.NODE_COORD(n, 2), m.NODE_COORD(n, 3)}));
+                                                            m.NODE_COORD(n, 2), m.NODE_COORD(n, 3)}));
     out.write_line(t.coordinate_end);
     out.write_line(t.blanks_76);
 }
@@ -122,8 +121,8 @@ void write_type_block(TextFile& out, const Model& m) {
         const std::int32_t k = m.ELEMENT_SECTION(e);
         const std::int32_t section = k >= 1 && k <= m.NUMBER_SECTION ? m.SECTION_NUMBER(k) : 0;
         // The record ends in one blank (72 columns).
-        out.write_line(format_line("(I27,4(1X,I10))", {m.ELEMENT_NUMBER(e), m.ELEMENT_NUMBER(e), 1, section,
-                                                       m.ELEMENT_MATERIAL(e)}) +
+        out.write_line(format_line("(I27,4(1X,I10))",
+                                   {m.ELEMENT_NUMBER(e), m.ELEMENT_NUMBER(e), 1, section, m.ELEMENT_MATERIAL(e)}) +
                        " ");
     }
     out.write_line(t.type_end);
@@ -136,10 +135,10 @@ void write_section_block(TextFile& out, const Model& m) {
     out.write_line(t.section_header);
     for (std::int32_t k = 1; k <= m.NUMBER_SECTION; ++k)
         // The record ends in one blank (99 columns).
-        out.write_line(format_line("(I12,1X,A20,1X,4(1X,E15.8))", {m.SECTION_NUMBER(k), m.SECTION_NAME(k),
-                                                                   m.SECTION_AREA(k), m.SECTION_IY(k),
-                                                                   m.SECTION_IZ(k), m.SECTION_J(k)}) +
-                       " ");
+        out.write_line(
+            format_line("(I12,1X,A20,1X,4(1X,E15.8))", {m.SECTION_NUMBER(k), m.SECTION_NAME(k), m.SECTION_AREA(k),
+                                                        m.SECTION_IY(k), m.SECTION_IZ(k), m.SECTION_J(k)}) +
+            " ");
     out.write_line(t.section_end);
 }
 

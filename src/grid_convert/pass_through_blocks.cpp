@@ -70,7 +70,8 @@ void copy_block(TextFile& input, TextFile& output, std::string_view upper_key, s
 }
 
 void copy_pass_through_blocks(WorkFileSet& files) {
-    for (const PassThroughKey& key : PASS_THROUGH_KEYS) copy_block(files.input(), files.text(WF_ZAB), key.upper, key.lower);
+    for (const PassThroughKey& key : PASS_THROUGH_KEYS)
+        copy_block(files.input(), files.text(WF_ZAB), key.upper, key.lower);
 }
 
 }  // namespace ortelan

@@ -17,9 +17,9 @@ constexpr std::size_t MATERIAL_TEXT_WIDTH = 76;
 
 struct Texts {
     std::string banner = "! ORTELAN_SOLVERX VERSION 2001 ";
-    std::string material_banner = to_cp932("!***********************          材料特性の入力        ******************* ");
-    std::string header =
-        to_cp932("[MATERIAL] 材料番号  材料名               ") + "YOUNG  E            POSSION_RATIO ";
+    std::string material_banner =
+        to_cp932("!***********************          材料特性の入力        ******************* ");
+    std::string header = to_cp932("[MATERIAL] 材料番号  材料名               ") + "YOUNG  E            POSSION_RATIO ";
     std::string end = fit_to_width("[END MATERIAL]", MATERIAL_TEXT_WIDTH);
     std::string block_title = to_cp932("201.材料データ[MATERIAL]");
     std::string used_before = to_cp932(" 201.材料データ[MATERIAL] Name of Material is used before: ");

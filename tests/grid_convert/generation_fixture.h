@@ -39,7 +39,8 @@ protected:
         }
         for (std::int32_t c = 1; c <= ns; ++c) {
             for (std::int32_t g = 1; g <= ng; ++g) set_point(m.GIRDER_POINT, g, c, 12.5 * (c - 1), 2.5 * (g - 1), 1.25);
-            for (std::int32_t l = 1; l <= nl; ++l) set_point(m.LINE_POINT, l, c, 12.5 * (c - 1), -1.0 + 7.0 * (l - 1), 1.25);
+            for (std::int32_t l = 1; l <= nl; ++l)
+                set_point(m.LINE_POINT, l, c, 12.5 * (c - 1), -1.0 + 7.0 * (l - 1), 1.25);
         }
     }
 

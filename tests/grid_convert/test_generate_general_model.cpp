@@ -297,9 +297,9 @@ struct NumberingCase {
     const char* what;
     std::int32_t girders, sways;
     bool girder_first;
-    std::int32_t node_2_5;       // number of the node of girder 2 at cross beam 5
-    std::int32_t k_point;        // the first k point
-    std::int32_t sway_1_1;       // the cross-beam element from girder 1 at cross beam 1
+    std::int32_t node_2_5;  // number of the node of girder 2 at cross beam 5
+    std::int32_t k_point;   // the first k point
+    std::int32_t sway_1_1;  // the cross-beam element from girder 1 at cross beam 1
 };
 
 class Numbering : public GenerationTest, public ::testing::WithParamInterface<NumberingCase> {};
@@ -320,8 +320,7 @@ INSTANTIATE_TEST_SUITE_P(Table, Numbering,
                                            NumberingCase{"sways_1000", 2, 1000, true, 20005, 9000001, 310001},
                                            NumberingCase{"girders_29", 29, 6, true, 2005, 900001, 31001},
                                            NumberingCase{"girders_31", 31, 6, true, 2005, 900001, 32001},
-                                           NumberingCase{"cross_beam_first_301", 2, 301, false, 502, 900001,
-                                                         30101}),
+                                           NumberingCase{"cross_beam_first_301", 2, 301, false, 502, 900001, 30101}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(Generation, CrossBeamOffsetGrowsWhereNumbersWouldRepeat) {
@@ -395,9 +394,15 @@ TEST_P(GeneratedName, PartsAreJoinedCutAndStripped) {
     for (const std::string& p : c.parts) cp.push_back(to_cp932(p));
     std::string name;
     switch (cp.size()) {
-        case 3: name = join_generated_name({cp[0], cp[1], cp[2]}); break;
-        case 7: name = join_generated_name({cp[0], cp[1], cp[2], cp[3], cp[4], cp[5], cp[6]}); break;
-        default: name = join_generated_name({cp[0], cp[1], cp[2], cp[3], cp[4], cp[5], cp[6], cp[7]}); break;
+        case 3:
+            name = join_generated_name({cp[0], cp[1], cp[2]});
+            break;
+        case 7:
+            name = join_generated_name({cp[0], cp[1], cp[2], cp[3], cp[4], cp[5], cp[6]});
+            break;
+        default:
+            name = join_generated_name({cp[0], cp[1], cp[2], cp[3], cp[4], cp[5], cp[6], cp[7]});
+            break;
     }
     EXPECT_EQ(from_cp932(name), c.name);
 }

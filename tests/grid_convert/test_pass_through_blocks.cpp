@@ -60,12 +60,12 @@ TEST_F(PassThrough, BlockWithoutEndLineIsCopiedToTheEndOfTheInput) {
 }
 
 TEST_F(PassThrough, EveryStageBlockIsPassed) {
-    const char* headers[] = {"[GRID_AT_SAME_TIME]",          "[GRID_L_LOAD]",
-                             "[GRID_SLAB_SECTION_n07]",      "[GRID_SLAB_LOAD_POSITION]",
-                             "[GRID_SLAB_LOAD_STEP]",        "[GRID_CREEP_SECTION_n14]",
-                             "[GRID_SHRINK_SECTION_n21]",    "[GRID_PLUS_TEMP_SECTION]",
-                             "[GRID_MINUS_TEMP_SECTION]",    "[GRID_SLAB_CREEP_FORCE]",
-                             "[GRID_SLAB_SHRINK_FORCE]",     "[GRID_SLAB_PLUS_TEMP_FORCE]",
+    const char* headers[] = {"[GRID_AT_SAME_TIME]",         "[GRID_L_LOAD]",
+                             "[GRID_SLAB_SECTION_n07]",     "[GRID_SLAB_LOAD_POSITION]",
+                             "[GRID_SLAB_LOAD_STEP]",       "[GRID_CREEP_SECTION_n14]",
+                             "[GRID_SHRINK_SECTION_n21]",   "[GRID_PLUS_TEMP_SECTION]",
+                             "[GRID_MINUS_TEMP_SECTION]",   "[GRID_SLAB_CREEP_FORCE]",
+                             "[GRID_SLAB_SHRINK_FORCE]",    "[GRID_SLAB_PLUS_TEMP_FORCE]",
                              "[GRID_SLAB_MINUS_TEMP_FORCE]"};
     std::string input = "TITLE\n";
     Lines expected;

@@ -62,9 +62,8 @@ TEST_P(DefaultMaterials, FollowTheMaterialType) {
 
 INSTANTIATE_TEST_SUITE_P(Table, DefaultMaterials,
                          ::testing::Values(TypeCase{"METAL+PC", {"STEEL", "CONCRETE"}},
-                                           TypeCase{"METAL+RC", {"STEEL", "CONCRETE"}},
-                                           TypeCase{"PC", {"CONCRETE"}}, TypeCase{"RC", {"CONCRETE"}},
-                                           TypeCase{"混合", {"STEEL"}}));
+                                           TypeCase{"METAL+RC", {"STEEL", "CONCRETE"}}, TypeCase{"PC", {"CONCRETE"}},
+                                           TypeCase{"RC", {"CONCRETE"}}, TypeCase{"混合", {"STEEL"}}));
 
 TEST_F(GridMaterial, RowsAreAddedAndNamesComparedCaseByCase) {
     ASSERT_EQ(read("TITLE\n[MATERIAL]\n  steel 2.1E8 0.25\nSLAB, 2.8E7, 0.2, extra\n"
@@ -82,8 +81,7 @@ TEST_F(GridMaterial, RowsAreAddedAndNamesComparedCaseByCase) {
 }
 
 TEST_F(GridMaterial, NameUsedBeforeIsRefusedAndTheRunEnds) {
-    EXPECT_EQ(read("TITLE\n[MATERIAL]\nSTEEL 2.1E8 0.3\nCONCRETE 3.0E7 0.2\n[END]\n", "METAL+RC"),
-              EXIT_INPUT_ERROR);
+    EXPECT_EQ(read("TITLE\n[MATERIAL]\nSTEEL 2.1E8 0.3\nCONCRETE 3.0E7 0.2\n[END]\n", "METAL+RC"), EXIT_INPUT_ERROR);
     EXPECT_EQ(zab(), (Lines{BANNER, MATERIAL_BANNER}));
     const std::string chk = chk_text();
     EXPECT_NE(chk.find(" 201.材料データ[MATERIAL] Name of Material is used before: \r\n    STEEL\r\n"),
@@ -92,7 +90,8 @@ TEST_F(GridMaterial, NameUsedBeforeIsRefusedAndTheRunEnds) {
               std::string::npos)
         << chk;
     ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_NE(boxes()[0].find("|Error in Your Data, See *.chk & Correct *.ABD, Then try again !  |"), std::string::npos);
+    EXPECT_NE(boxes()[0].find("|Error in Your Data, See *.chk & Correct *.ABD, Then try again !  |"),
+              std::string::npos);
     EXPECT_EQ(editor_runs().size(), 1u);
 }
 
