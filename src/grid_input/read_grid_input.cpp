@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "grid_convert/generate_general_model.h"
 #include "grid_input/grid_block_frame.h"
 #include "grid_input/grid_reading_stops.h"
 #include "grid_input/line_file.h"
@@ -175,6 +176,14 @@ void resolve_branch_points(Model& m) {
         }
 }
 
+void raise_elevations_and_generate(Model& m, WorkFileSet& files, const GridReading& reading) {
+    for (std::int32_t c = 1; c <= m.NUMBER_CROSS; ++c) {
+        for (std::int32_t l = 1; l <= m.NUMBER_LINE; ++l) m.LINE_POINT(l, c, 3) += m.DZ;
+        for (std::int32_t g = 1; g <= m.NUMBER_GIRDER; ++g) m.GIRDER_POINT(g, c, 3) += m.DZ;
+    }
+    generate_general_model(m, files, reading.NUMB, m.LINE_FILE_EXT_NAME);
+}
+
 void read_grid_input(Model& m, WorkFileSet& files, const GridInputNames& input, int run_mode) {
     GridReading reading;
     initialise_tables(m);
@@ -184,10 +193,12 @@ void read_grid_input(Model& m, WorkFileSet& files, const GridInputNames& input, 
     resolve_before_composite_name(m.grid_common(), input);
     if (m.GIRDER_TYPE == GIRDER_AFTER_COMPOSITE && run_mode == 0) check_before_composite_pair(m.grid_common(), input);
 
-    // A grid without cross beams is generated from its general blocks alone
-    // (the model generation, not yet joined, is called here and ends the
-    // reading); the counts are not examined on that path.
-    if (m.NUMBER_SWAY == 0) return;
+    // Without [GRID_GRID] the model comes from the general blocks alone; the
+    // counts are not examined on this path.
+    if (m.NUMBER_SWAY == 0) {
+        generate_general_model(m, files, reading.NUMB, m.LINE_FILE_EXT_NAME);
+        return;
+    }
 
     prepare_geometry(m);
     read_alignment_file(m, files, input, reading);
@@ -208,6 +219,7 @@ void read_grid_input(Model& m, WorkFileSet& files, const GridInputNames& input, 
 
     read_grid_z_new_modify(m, files, reading);
     read_grid_sway_del(m, files, reading);
+    raise_elevations_and_generate(m, files, reading);
 }
 
 }  // namespace ortelan

@@ -36,7 +36,8 @@ struct GridInputNames {
 //     to confirm a pair of names that do not belong together (Cancel ends the
 //     run with exit status 3), and shows a box when the before-composite
 //     input (FILENAME_BEFORE + ".ABD", found in any case) does not exist.
-// A grid without cross beams (no [GRID_GRID]) ends here. Otherwise:
+// A grid without cross beams (no [GRID_GRID]) generates the general model at
+// once and returns. Otherwise:
 //  7. nothing is given yet (GRID_NODE -1, LINE_STATION -1.0 over the counted
 //     girders, lines and cross beams) and no branch point (GRID_POINT_MAP -1);
 //  8. the alignment file is read unless LINE_FILE_EXT_NAME begins with "N"
@@ -50,8 +51,10 @@ struct GridInputNames {
 // 12. shows "読み込み中：　座標入力・自動計算など" and lists the points not
 //     given; errors or warnings ask whether to end (errors and Yes end the
 //     run, No goes on with the warning count 0);
-// 13. the elevation corrections and [GRID_SWAY_DEL].
-// The readers end the run on input errors (exit status 1).
+// 13. the elevation corrections and [GRID_SWAY_DEL];
+// 14. raise_elevations_and_generate.
+// The readers end the run on input errors (exit status 1). Member 5 (the
+// generated model text) is open and at its start.
 void read_grid_input(Model& m, WorkFileSet& files, const GridInputNames& input, int run_mode);
 
 // The top, bottom and centre line names of [GRID_COMMON] sought among the
@@ -65,5 +68,11 @@ void check_line_names(Model& m, WorkFileSet& files, GridReading& reading);
 // GIRDER_STATION_MAP(g, s) names the girder whose point (g, s) is (g itself
 // where GRID_POINT_MAP is negative or exactly MAX_GIRDER).
 void resolve_branch_points(Model& m);
+
+// The last steps of the reading of a grid with cross beams: DZ is added to
+// the Z of every deck-line and girder point on the counted cross lines, given
+// or not, and the general model is generated (with the node numbering of
+// [GRID_OPTION] and the alignment-file extension of [GRID_COMMON]).
+void raise_elevations_and_generate(Model& m, WorkFileSet& files, const GridReading& reading);
 
 }  // namespace ortelan

@@ -194,6 +194,7 @@ void start_run(AnalysisContext& c) {
     f.CHECK_LISTING_REQUESTED.store(false);
     run.CASTING_STATE_PRESENT = false;
     m.NUMBER_CASTING_LOAD = 0;
+    m.GRID_ELEMENT_NUMBER_MAX = 0;
 
     // 2. Capacities from the cleaned input. (The slab-casting count of a
     // before-composite grid input belongs to the grid reading.)

@@ -26,18 +26,25 @@ protected:
         size_grid(4, 40, 6);
     }
 
-    // Grid capacities as the pre-scan would give them, and the tables.
+    // Grid capacities as the pre-scan would give them (room for a node and
+    // two elements per grid point and for the k points), and the tables.
     void size_grid(std::int32_t lines, std::int32_t girders, std::int32_t sways) {
         free_model_arrays(model);
-        size_model_tables(model, {.lines = lines, .girders = girders, .sways = sways, .cross_beams = sways});
+        const std::int32_t points = girders * sways;
+        size_model_tables(model, {.nodes = points + 10,
+                                  .elements = 2 * points + 10,
+                                  .lines = lines,
+                                  .girders = girders,
+                                  .sways = sways,
+                                  .cross_beams = sways});
     }
 
     // Writes the cleaned input (UTF-8 lines joined by "\n", converted to
-    // CP932) and opens the work files the readers use.
+    // CP932) and opens the work files the readers and the generation use.
     void open_input(std::string_view utf8_text) {
         write_file_bytes(dir / "bridge_KOVA_ABD.inn", to_cp932(utf8_text));
         ASSERT_NO_FATAL_FAILURE(open_member(WF_INPUT, dir / "bridge_KOVA_ABD.inn"));
-        ASSERT_NO_FATAL_FAILURE(open_members("bridge", {WF_OUT, WF_CHK, WF_TEM}));
+        ASSERT_NO_FATAL_FAILURE(open_members("bridge", {WF_OUT, WF_CHK, WF_TEM, WF_ZAB}));
         files.TEXT_WINDOW_UNIT = 1;
     }
 

@@ -53,7 +53,6 @@ protected:
 
 TEST_F(GridGeometryDriver, SmallInputLeavesTheExpectedTables) {
     write_alignment_table();
-    const int M = model.MAX_GIRDER;
     EXPECT_EQ(read(input("LINE_FILE 線形 LI9\nUPPER 上 L1\nLOWER 下 L2\nCENTER 中心 L2\n",
                          "[GRID_EDA]\nG3 S1 1 S2 1 G2\n[END]\n[GRID_COOR]\n0 0 2\n[END]\n"
                          "[GRID_SWAY_DEL]\nS2 S2 G1 0\n[END]\n")),
@@ -70,14 +69,17 @@ TEST_F(GridGeometryDriver, SmallInputLeavesTheExpectedTables) {
         EXPECT_EQ(model.GIRDER_POINT(1, s, 1), 6.0 * (s - 1)) << s;
         EXPECT_DOUBLE_EQ(model.GIRDER_POINT(1, s, 3), 0.1 + 0.05 * (s - 1)) << s;
         EXPECT_EQ(model.LINE_POINT(2, s, 2), -7.5) << s;
-        for (int g = 1; g <= 3; ++g) EXPECT_EQ(model.GRID_NODE(g, s), 1);
+        // Every point was given; the generation numbers the nodes girder
+        // first (1000 g + s), and G3 takes G2's node where it lies on G2.
+        for (int g = 1; g <= 3; ++g) EXPECT_EQ(model.GRID_NODE(g, s), 1000 * (g == 3 && s <= 3 ? 2 : g) + s);
         for (int l = 1; l <= 2; ++l) EXPECT_EQ(model.LINE_STATION(l, s), 0.0);
     }
     EXPECT_TRUE(is_true(model.SWAY_MINUS_MARK(8)));
-    // G3 lies on G2 from S1 to S2, the inserted cross beam between them too.
-    const std::vector<int> g3 = {2 + M, 2, 2 + M, -1, -1, -1, -1};
+    // G3 lies on G2 from S1 to S2, the inserted cross beam between them too:
+    // there it owns no point (the generation leaves 0 in the map, and the
+    // node number where the girder owns its point).
     for (int s = 1; s <= 7; ++s) {
-        EXPECT_EQ(model.GRID_POINT_MAP(3, s), g3[static_cast<std::size_t>(s - 1)]) << s;
+        EXPECT_EQ(model.GRID_POINT_MAP(3, s), s <= 3 ? 0 : 3000 + s) << s;
         EXPECT_EQ(model.GIRDER_STATION_MAP(3, s), s <= 3 ? 2 : 3) << s;
         EXPECT_EQ(model.GIRDER_POINT(3, s, 2), s <= 3 ? -3.0 : -6.0) << s;
         EXPECT_EQ(model.GIRDER_STATION_MAP(1, s), 1);
@@ -85,8 +87,19 @@ TEST_F(GridGeometryDriver, SmallInputLeavesTheExpectedTables) {
     // Every cross beam runs along Y: the slope of a vertical line.
     for (int s = 1; s <= 7; ++s) EXPECT_EQ(model.SWAY_SLOPE(s), 1.0E200);
     EXPECT_EQ(model.CENTER_LINE_INDEX, 2);
+    // Cross-beam panels after the generation that ends the reading, G1-G2
+    // and G2-G3 per cross beam: S2's are deleted (-1); the inserted cross
+    // beams carry the "-" mark and get no element; at S1 G3 owns no point
+    // (it lies on G2), so no element starts at G2.
+    const std::vector<std::string> panels = {"E0", "00", "DD", "00", "EE", "00", "EE"};
     for (int s = 1; s <= 7; ++s)
-        for (int g = 1; g <= 2; ++g) EXPECT_EQ(model.SWAY_ELEMENT(g, s), s == 3 ? -1 : 0) << g << " " << s;
+        for (int g = 1; g <= 2; ++g) {
+            const char kind = panels[static_cast<std::size_t>(s - 1)][static_cast<std::size_t>(g - 1)];
+            if (kind == 'E')
+                EXPECT_GT(model.SWAY_ELEMENT(g, s), 0) << g << " " << s;
+            else
+                EXPECT_EQ(model.SWAY_ELEMENT(g, s), kind == 'D' ? -1 : 0) << g << " " << s;
+        }
     EXPECT_TRUE(boxes().empty());
     EXPECT_EQ(
         lines_beginning(scripted->log(), "progress|"),

@@ -318,26 +318,41 @@ public:
     }
 };
 
-using StopDuringSolution = ScriptedFixture;
+class StopDuringSolution : public ScriptedFixture {
+protected:
+    // Analyses the example from the command line until the stop: the status.
+    int analyse_until_the_stop(Model& model) {
+        install_scripted_as<StoppingPlatform>();
+        std::filesystem::copy_file(std::filesystem::path(ORTELAN_SOURCE_DIR) / "examples" / "two_span_girders.inp",
+                                   dir / "bridge.inp");
+        ShellState shell;
+        shell.RUN_MODE = 1;
+        shell.INPUT_FILE_NAME = (dir / "bridge.inp").string();
+        shell.RECENT_FILE_LIST_PATH = (dir / "recent").string();
+        EXPECT_TRUE(parse_input_file_name(shell));
+        prepare_run_files(shell, files, {});
+        request_flags().EXECUTE_REQUESTED.store(true);
+        const int status = exit_status_of([&] { run_analysis(model, shell, files); });
+        files.close_all();
+        return status;
+    }
+};
 
 TEST_F(StopDuringSolution, EndsTheAnalysisWithoutCompletionMarker) {
-    install_scripted_as<StoppingPlatform>();
-    std::filesystem::copy_file(std::filesystem::path(ORTELAN_SOURCE_DIR) / "examples" / "two_span_girders.inp",
-                               dir / "bridge.inp");
-    ShellState shell;
-    shell.RUN_MODE = 1;
-    shell.INPUT_FILE_NAME = (dir / "bridge.inp").string();
-    shell.RECENT_FILE_LIST_PATH = (dir / "recent").string();
-    ASSERT_TRUE(parse_input_file_name(shell));
-    prepare_run_files(shell, files, {});
-    request_flags().EXECUTE_REQUESTED.store(true);
     Model model;
-    const int status = exit_status_of([&] { run_analysis(model, shell, files); });
-    files.close_all();
-    EXPECT_EQ(status, EXIT_USER_STOPPED);
+    EXPECT_EQ(analyse_until_the_stop(model), EXIT_USER_STOPPED);
     const std::filesystem::path results = dir / "bridge_計算結果";
     EXPECT_EQ(read_file_bytes(results / "bridge.TEM").rfind("Begin to calculate\r\n", 0), 0u);
     EXPECT_EQ(read_file_bytes(results / "bridge.OUT").find("RESULT OF DISPLACEMENT"), std::string::npos);
+}
+
+TEST_F(StopDuringSolution, AnalysisStartForgetsTheLargestGridElementNumberOfAnEarlierRun) {
+    // A general model analysed after a grid model: the renumbering must not
+    // keep its elements in table order up to the grid's largest number.
+    Model model;
+    model.GRID_ELEMENT_NUMBER_MAX = 130201;
+    EXPECT_EQ(analyse_until_the_stop(model), EXIT_USER_STOPPED);
+    EXPECT_EQ(model.GRID_ELEMENT_NUMBER_MAX, 0);
 }
 
 }  // namespace

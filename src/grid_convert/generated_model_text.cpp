@@ -1,0 +1,172 @@
+#include "grid_convert/generated_model_text.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "runtime/cp932.h"
+#include "runtime/fixed_write.h"
+
+namespace ortelan {
+
+namespace {
+
+constexpr double NOT_GIVEN = 1.0E200;
+
+struct Texts {
+    std::string blanks_76 = std::string(76, ' ');
+    std::string blanks_72 = std::string(72, ' ');
+
+    std::string coordinate_banner =
+        to_cp932("!************************        節点座標の入力      ***********************");
+    std::string coordinate_header = fit_to_width("[COORDINATE]", 76);
+    std::string coordinate_columns = to_cp932("!      節点番号 節点名                 X 座標") +
+                                     to_cp932("             Y 座標             Z 座標          ");
+    std::string coordinate_end = fit_to_width("[END_COORDINATE]", 72);
+
+    std::string element_banner =
+        to_cp932("!************************       要素節点の入力      ************************");
+    std::string element_header = fit_to_width("     [ELEMENT]", 76);
+    std::string element_columns = to_cp932("!    要素番号 要素名                  節点I 端") +
+                                  to_cp932("    節点J 端      節点k点   左端結合 右端結合");
+    std::string element_end = fit_to_width("[END_ELEMENT]", 72);
+
+    std::string type_banner = to_cp932("!********************    断面番号 & 材料番号の入力   ****************** ");
+    std::string type_header = to_cp932("[TYPE]             開始番号   終了番号   要素増分   断面番号   材料番号 ");
+    std::string type_end = fit_to_width(to_cp932("[END TYPE]　"), 72);
+
+    std::string section_banner = to_cp932("!********************          断面特性の入力        ****************** ");
+    std::string section_header =
+        to_cp932("[SECTION] 断面番号 断面名            ") + to_cp932("面積AREA     剛度Iy     剛度Iz    ねじりJ ");
+    std::string section_end = fit_to_width(to_cp932("[END Section]　"), 72);
+
+    std::string grid_banner = to_cp932("!**********************   主桁と橋面線上座標   ************************ ");
+    std::string grid_header = fit_to_width("[GRID_COOR]", 72);
+    std::string grid_end = fit_to_width("[END_GRID_COOR]", 72);
+    std::string sway_rule = "!" + std::string(70, '-') + " ";
+    std::string sway_word = to_cp932("横桁");
+    std::string point_columns = to_cp932("!番号      節点   線番号          X 座標          Y 座標          Z 座標");
+};
+
+const Texts& texts() {
+    static const Texts t;
+    return t;
+}
+
+// A count line and the names under it, ten to a line in 6-byte fields.
+void write_name_list(TextFile& out, std::int32_t count, std::string_view label, const Vec<Name20>& names) {
+    out.write_line(format_line("(I5,3X,A)", {count, label}));
+    std::vector<FmtItem> items;
+    for (std::int32_t i = 1; i <= count; ++i) items.emplace_back(names(i));
+    out.write_lines(format_records("(12X,10A6)", std::span<const FmtItem>(items)));
+}
+
+}  // namespace
+
+double girder_point_at_sway(const Model& m, std::int32_t g, std::int32_t s, int k) {
+    const std::int32_t c = m.SWAY_CROSS_INDEX(s);
+    return m.GIRDER_POINT.contains(g, c, k) ? m.GIRDER_POINT(g, c, k) : NOT_GIVEN;
+}
+
+double line_point_at_sway(const Model& m, std::int32_t l, std::int32_t s, int k) {
+    const std::int32_t c = m.SWAY_CROSS_INDEX(s);
+    return m.LINE_POINT.contains(l, c, k) ? m.LINE_POINT(l, c, k) : NOT_GIVEN;
+}
+
+std::string element_end_code(const Model& m, std::int32_t e, int end) {
+    std::string code;
+    for (int k = 1; k <= 6; ++k) {
+        const std::int32_t flag = m.ELEMENT_RELEASE(e, 6 * (end - 1) + k);
+        code.push_back(flag >= 0 && flag <= 9 ? static_cast<char>('0' + flag) : '*');
+    }
+    return code;
+}
+
+void write_coordinate_block(TextFile& out, const Model& m) {
+    const Texts& t = texts();
+    out.write_line(t.blanks_76);
+    out.write_line(t.coordinate_banner);
+    out.write_line(t.coordinate_header);
+    out.write_line(t.coordinate_columns);
+    for (std::int32_t n = 1; n <= m.NUMBER_NODE; ++n)
+        out.write_line(format_line("(I15,1X,A20,3E19.10)", {m.NODE_NUMBER(n), m.NODE_NAME(n), m.NODE_COORD(n, 1),
+                                                            m.NODE_COORD(n, 2), m.NODE_COORD(n, 3)}));
+    out.write_line(t.coordinate_end);
+    out.write_line(t.blanks_76);
+}
+
+void write_element_block(TextFile& out, Model& m) {
+    const Texts& t = texts();
+    out.write_line(t.element_banner);
+    out.write_line(t.element_header);
+    out.write_line(t.element_columns);
+    m.GRID_ELEMENT_NUMBER_MAX = 0;
+    for (std::int32_t e = 1; e <= m.NUMBER_ELEMENT; ++e) {
+        m.GRID_ELEMENT_NUMBER_MAX =
+            e == 1 ? m.ELEMENT_NUMBER(e) : std::max(m.GRID_ELEMENT_NUMBER_MAX, m.ELEMENT_NUMBER(e));
+        const std::string end_i = element_end_code(m, e, 1);
+        const std::string end_j = element_end_code(m, e, 2);
+        out.write_line(format_line("(1X,I12,1X,A20,3I12,5X,A6,3X,A6)",
+                                   {m.ELEMENT_NUMBER(e), m.ELEMENT_NAME(e), m.ELEMENT_NODES(e, 1),
+                                    m.ELEMENT_NODES(e, 2), m.ELEMENT_NODES(e, 3), end_i, end_j}));
+    }
+    out.write_line(t.element_end);
+    out.write_line(t.blanks_72);
+}
+
+void write_type_block(TextFile& out, const Model& m) {
+    const Texts& t = texts();
+    out.write_line(t.type_banner);
+    out.write_line(t.type_header);
+    for (std::int32_t e = 1; e <= m.NUMBER_ELEMENT; ++e) {
+        const std::int32_t k = m.ELEMENT_SECTION(e);
+        const std::int32_t section = k >= 1 && k <= m.NUMBER_SECTION ? m.SECTION_NUMBER(k) : 0;
+        // The record ends in one blank (72 columns).
+        out.write_line(format_line("(I27,4(1X,I10))",
+                                   {m.ELEMENT_NUMBER(e), m.ELEMENT_NUMBER(e), 1, section, m.ELEMENT_MATERIAL(e)}) +
+                       " ");
+    }
+    out.write_line(t.type_end);
+    out.write_line(t.blanks_72);
+}
+
+void write_section_block(TextFile& out, const Model& m) {
+    const Texts& t = texts();
+    out.write_line(t.section_banner);
+    out.write_line(t.section_header);
+    for (std::int32_t k = 1; k <= m.NUMBER_SECTION; ++k)
+        // The record ends in one blank (99 columns).
+        out.write_line(
+            format_line("(I12,1X,A20,1X,4(1X,E15.8))", {m.SECTION_NUMBER(k), m.SECTION_NAME(k), m.SECTION_AREA(k),
+                                                        m.SECTION_IY(k), m.SECTION_IZ(k), m.SECTION_J(k)}) +
+            " ");
+    out.write_line(t.section_end);
+}
+
+void write_grid_coor_block(TextFile& out, const Model& m) {
+    const Texts& t = texts();
+    out.write_line(t.blanks_72);
+    out.write_line(t.grid_banner);
+    out.write_line(t.grid_header);
+    write_name_list(out, m.NUMBER_GIRDER, ":   NUMBER_GIRDER ", m.GIRDER_NAME);
+    write_name_list(out, m.NUMBER_SWAY, ":   NUMBER_SWAY   ", m.SWAY_NAME);
+    write_name_list(out, m.NUMBER_LINE, ":   NUMBER_LINE   ", m.LINE_NAME);
+    for (std::int32_t s = 1; s <= m.NUMBER_SWAY; ++s) {
+        out.write_line(t.sway_rule);
+        out.write_line(format_line("(I5,7X,A6,A)", {s, m.SWAY_NAME(s), t.sway_word}));
+        out.write_line(t.point_columns);
+        for (std::int32_t g = 1; g <= m.NUMBER_GIRDER; ++g) {
+            if (m.GRID_POINT_MAP(g, s) <= 0) continue;
+            out.write_line(format_line("(I5,2X,I8,3X,A6,3F16.6)",
+                                       {g, m.GRID_POINT_MAP(g, s), m.GIRDER_NAME(g), girder_point_at_sway(m, g, s, 1),
+                                        girder_point_at_sway(m, g, s, 2), girder_point_at_sway(m, g, s, 3)}));
+        }
+        for (std::int32_t l = 1; l <= m.NUMBER_LINE; ++l)
+            out.write_line(format_line("(I5,2X,I8,3X,A6,3F16.6)",
+                                       {l, 0, m.LINE_NAME(l), line_point_at_sway(m, l, s, 1),
+                                        line_point_at_sway(m, l, s, 2), line_point_at_sway(m, l, s, 3)}));
+    }
+    out.write_line(t.grid_end);
+    out.write_line(t.blanks_72);
+}
+
+}  // namespace ortelan
