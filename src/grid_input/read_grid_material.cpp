@@ -22,6 +22,7 @@ struct Texts {
     std::string header = to_cp932("[MATERIAL] 材料番号  材料名               ") + "YOUNG  E            POSSION_RATIO ";
     std::string end = fit_to_width("[END MATERIAL]", MATERIAL_TEXT_WIDTH);
     std::string block_title = to_cp932("201.材料データ[MATERIAL]");
+    std::string unknown_input = to_cp932(" Unknown input in 201.材料データ[MATERIAL]");
     std::string used_before = to_cp932(" 201.材料データ[MATERIAL] Name of Material is used before: ");
     std::string beyond_capacity =
         to_cp932(" 201.材料データ[MATERIAL] Too many materials for the material table, MAX_MATERIAL =");
@@ -77,7 +78,12 @@ std::int32_t read_material_rows(Model& m, WorkFileSet& files) {
         double nu = 0.0;
         FreeReader r(row);
         if (!r.next_text(name, MATERIAL_ROW_NAME_WIDTH).next(e).next(nu).ok()) {
-            write_unknown_input_in(chk, t.block_title, row);
+            // An empty line, the message, a line of four blanks, and the row
+            // on a line of its own.
+            chk.write_line("");
+            chk.write_line(free_line({t.unknown_input}));
+            chk.write_line("    ");
+            chk.write_line(trim(row));
             ++errors;
             return;
         }

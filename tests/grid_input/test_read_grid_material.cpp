@@ -97,7 +97,12 @@ TEST_F(GridMaterial, NameUsedBeforeIsRefusedAndTheRunEnds) {
 
 TEST_F(GridMaterial, UnreadableRowIsUnknownInput) {
     EXPECT_EQ(read("TITLE\n[MATERIAL]\nSLAB 2.8E7\nGOOD 1 0.1\n[END]\n"), EXIT_INPUT_ERROR);
-    EXPECT_NE(chk_text().find(" Unknown input in 201.材料データ[MATERIAL]\r\n    SLAB 2.8E7\r\n"), std::string::npos)
+    // An empty line, the message, a line of four blanks, then the row itself.
+    std::vector<std::string> lines = chk_lines();
+    for (std::string& l : lines) l = from_cp932(l);
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4),
+              (Lines{"", "  Unknown input in 201.材料データ[MATERIAL]", "    ", "SLAB 2.8E7"}))
         << chk_text();
     EXPECT_EQ(zab().size(), 2u);
 }
