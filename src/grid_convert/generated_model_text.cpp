@@ -11,6 +11,7 @@ namespace ortelan {
 namespace {
 
 constexpr double NOT_GIVEN = 1.0E200;
+constexpr std::string_view TRUSS_END_CODE = "011111";
 
 struct Texts {
     std::string blanks_76 = std::string(76, ' ');
@@ -103,8 +104,9 @@ void write_element_block(TextFile& out, Model& m) {
     for (std::int32_t e = 1; e <= m.NUMBER_ELEMENT; ++e) {
         m.GRID_ELEMENT_NUMBER_MAX =
             e == 1 ? m.ELEMENT_NUMBER(e) : std::max(m.GRID_ELEMENT_NUMBER_MAX, m.ELEMENT_NUMBER(e));
-        const std::string end_i = element_end_code(m, e, 1);
-        const std::string end_j = element_end_code(m, e, 2);
+        // A truss model pins every element at both ends.
+        const std::string end_i = m.TRUSS_PIN ? std::string(TRUSS_END_CODE) : element_end_code(m, e, 1);
+        const std::string end_j = m.TRUSS_PIN ? std::string(TRUSS_END_CODE) : element_end_code(m, e, 2);
         out.write_line(format_line("(1X,I12,1X,A20,3I12,5X,A6,3X,A6)",
                                    {m.ELEMENT_NUMBER(e), m.ELEMENT_NAME(e), m.ELEMENT_NODES(e, 1),
                                     m.ELEMENT_NODES(e, 2), m.ELEMENT_NODES(e, 3), end_i, end_j}));

@@ -14,7 +14,8 @@ namespace ortelan {
 void write_coordinate_block(TextFile& out, const Model& m);
 
 // Every element 1..NUMBER_ELEMENT: number, name, the node numbers I, J, K of
-// ELEMENT_NODES and the end codes of both ends as digits of ELEMENT_RELEASE.
+// ELEMENT_NODES and the end codes of both ends as digits of ELEMENT_RELEASE
+// ("011111" at both ends of every element when TRUSS_PIN is set).
 // Sets GRID_ELEMENT_NUMBER_MAX to the largest element number written (0 when
 // there is none).
 void write_element_block(TextFile& out, Model& m);

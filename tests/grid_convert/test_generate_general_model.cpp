@@ -443,6 +443,17 @@ TEST_F(Generation, FieldsOfTheModelText) {
     EXPECT_TRUE(has("   11     11002   GIRDER       12.500000       25.000000        1.250000"));
 }
 
+TEST_F(Generation, TrussModelPinsEveryElementAtBothEnds) {
+    make_grid(2, 2, 0, false);
+    model.TRUSS_PIN = true;
+    ASSERT_EQ(generate(), -1);
+    const std::vector<std::string> lines = zab_lines();
+    const auto header = std::find(lines.begin(), lines.end(), std::string(5, ' ') + "[ELEMENT]" + std::string(62, ' '));
+    ASSERT_NE(header, lines.end());
+    EXPECT_EQ(header[2], "         1001 G1-S1&G1-S2                 1001        1002      900001     011111   011111");
+    EXPECT_EQ(header[5], "        31002 SG1-S2&G2-S2                1002        2002      900001     011111   011111");
+}
+
 TEST(ElementEndCode, DigitsOfTheReleaseFlagsAndAStarOutsideZeroToNine) {
     Model m;
     size_model_tables(m, {.elements = 2});
