@@ -72,7 +72,8 @@ class CoorReader {
 public:
     CoorReader(Model& m, WorkFileSet& files, GridReading& reading) : m_(m), files_(files), reading_(reading) {}
 
-    void list_cross_beams_as_cross_lines();
+    // False when a cross beam is left without a cross line (no room).
+    bool list_cross_beams_as_cross_lines();
     void read_coor_block();
     void read_line_girder_block();
 
@@ -139,25 +140,28 @@ private:
     GridReading& reading_;
 };
 
-void CoorReader::list_cross_beams_as_cross_lines() {
+bool CoorReader::list_cross_beams_as_cross_lines() {
     for (std::int32_t s = 1; s <= m_.NUMBER_SWAY; ++s) {
         if (m_.SWAY_CROSS_INDEX(s) != 0) continue;
         if (m_.NUMBER_CROSS >= m_.MAX_CROSS) {
             // The cross lines of the alignment file leave no room.
             ++reading_.ERROR_COUNT;
             files_.chk().write_line(free_line({texts().cross_lines_full, m_.MAX_CROSS}));
-            return;
+            return false;
         }
         ++m_.NUMBER_CROSS;
         m_.CROSS_NAME(m_.NUMBER_CROSS) = m_.SWAY_NAME(s);
         m_.SWAY_CROSS_INDEX(s) = m_.NUMBER_CROSS;
     }
+    return true;
 }
 
 void CoorReader::point_row(const Name20& name1, const Name20& name2, const double (&xyz)[3]) {
+    // A cross beam that is not known ends the row at its lookup's error.
     const std::int32_t s = sway(name2, texts().coor_sway);
+    if (s == 0) return;
     const Track t = girder_or_line(name1);
-    if (s == 0 || t.index == 0) return;
+    if (t.index == 0) return;
     const std::int32_t c = m_.SWAY_CROSS_INDEX(s);
     for (int k = 1; k <= 3; ++k) point(t, c, k) = xyz[k - 1];
     mark_given(t, s);
@@ -167,6 +171,7 @@ void CoorReader::interpolation_row(const std::string& row, const Name20& name1, 
                                    const Name20& name3, const Name20& name4, double t) {
     const Texts& tx = texts();
     const std::int32_t s = sway(name2, tx.coor_sway);
+    if (s == 0) return;
     const std::string_view who = name1.padded();
     const bool every = starts_with(who, "0") || starts_with(who, tx.all_sways_lead);
     Track one;
@@ -181,7 +186,7 @@ void CoorReader::interpolation_row(const std::string& row, const Name20& name1, 
         return;
     }
     // An unknown cross beam (counted by its lookup) has no cross line.
-    if (s == 0 || a == 0 || b == 0) return;
+    if (a == 0 || b == 0) return;
     if (!every && one.index == 0) return;
     const std::int32_t c = m_.SWAY_CROSS_INDEX(s);
     const std::int32_t ca = m_.SWAY_CROSS_INDEX(a);
@@ -438,9 +443,12 @@ void CoorReader::read_line_girder_block() {
 
 void read_grid_coor_and_line_girder(Model& m, WorkFileSet& files, GridReading& reading) {
     CoorReader reader(m, files, reading);
-    reader.list_cross_beams_as_cross_lines();
-    reader.read_coor_block();
-    reader.read_line_girder_block();
+    // A cross beam without a cross line has nowhere to keep its points: the
+    // blocks are then not read, and the run stops on the error counted.
+    if (reader.list_cross_beams_as_cross_lines()) {
+        reader.read_coor_block();
+        reader.read_line_girder_block();
+    }
     if (reading.ERROR_COUNT > 0) stop_grid_block(files, texts().block_stop, reading.ERROR_COUNT);
 }
 

@@ -79,6 +79,21 @@ TEST_F(GridCoor, CrossBeamsBeyondTheCrossLineCapacityAreAnError) {
     EXPECT_EQ(chk_lines()[0], to_cp932(" [GRID_COOR]: 横断線数が多すぎる！！！  MAX_CROSS = 4"));
 }
 
+TEST_F(GridCoor, CrossBeamWithoutACrossLineTakesNoRowOfTheBlocks) {
+    // C3 finds no room among the cross lines: its rows have nowhere to go,
+    // so neither block is read and the run stops on the one error.
+    size_grid(4, 6, 4);
+    name_grid({"G1", "G2"}, {"L1"}, {"C1", "C2", "C3"});
+    model.NUMBER_CROSS = 3;
+    for (int c = 1; c <= 3; ++c) model.CROSS_NAME(c) = "X" + std::to_string(c);
+    model.SWAY_CROSS_INDEX(2) = 2;
+    EXPECT_EQ(read(coor("G1 C3 1 2 3\n0 C3 C1 C2 0.5\n") + line_girder("L1 G1 G2 0 0 0.5\n")), EXIT_INPUT_ERROR);
+    EXPECT_EQ(reading.ERROR_COUNT, 1);
+    EXPECT_EQ(model.SWAY_CROSS_INDEX(3), 0);
+    EXPECT_EQ(model.GRID_NODE(1, 3), -1);
+    EXPECT_EQ(model.LINE_STATION(1, 3), -1.0);
+}
+
 TEST_F(GridCoor, PointRowsSetAGirderOrALinePoint) {
     EXPECT_EQ(read(coor("G1 C3 10.0 2.5 0.3\nL1,C2,1,2,3\n")), -1);
     EXPECT_EQ(model.GIRDER_POINT(1, 3, 1), 10.0);
@@ -151,9 +166,11 @@ INSTANTIATE_TEST_SUITE_P(
                       "[GRID_COOR]:  橋面線 OR 主桁名入力エラー  入力した線(主桁,横桁)名 = GX は存在しない！\r\n"},
         CoorErrorCase{"one_part", "0 0 1", 1, NO_ZERO_SWAY},
         CoorErrorCase{"hundred_and_one_parts", "0 0 101", 1, NO_ZERO_SWAY},
-        CoorErrorCase{"five_numbers_are_a_point", "0,0,3,2.5,1.0", 3,
-                      (NO_ZERO_SWAY + "[GRID_COOR]:  橋面線 OR 主桁名入力エラー  入力した線(主桁,横桁)名 = 0 "
-                                      "は存在しない！\r\n")},
+        // An unknown cross beam ends a row at its own error: nothing more is
+        // looked up or checked.
+        CoorErrorCase{"five_numbers_are_a_point", "0,0,3,2.5,1.0", 1, NO_ZERO_SWAY},
+        CoorErrorCase{"interpolated_and_first_cross_beams_unknown", "GX CX CY C4 0.5", 1,
+                      "[GRID_COOR]:   横桁名入力エラー  入力した線(主桁,横桁)名 = CX は存在しない！\r\n"},
         CoorErrorCase{"division_words", "G1 C1 3", 1,
                       "\r\n  Unknown input in 112.座標入力[GRID_COOR] \r\n    G1 C1 3\r\n"},
         CoorErrorCase{"no_form", "G1 C1", 1, "\r\n  Unknown input in 112.座標入力[GRID_COOR] \r\n    G1 C1\r\n"}),
