@@ -4,6 +4,7 @@
 // the console backend.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -200,6 +201,43 @@ TEST_F(RunFailures, RunFailingBeforeItsCalculationTakesTheEarlierMarkerAwaySoSho
     EXPECT_EQ(analyse({"b"}).status, 0);
     EXPECT_TRUE(fs::is_regular_file(results(".OUT")));
     EXPECT_TRUE(marker_complete());
+}
+
+// A run-state file made read-only in a folder that is writable: the open
+// fails, the retry box ends the run with status 4, and the earlier marker
+// goes with it, so "b" calculates again instead of showing the old results.
+TEST_F(RunFailures, RunStateFileThatCannotBeOpenedTakesItsMarkerAlongWhenTheRunEnds) {
+    copy_example();
+    ProgramOptions options;
+    if (geteuid() == 0) {
+        // File permissions do not bind root: the program runs as nobody in a
+        // folder of its own.
+        options.run_as = 65534;
+        ASSERT_EQ(chown(dir.path().c_str(), 65534, 65534), 0);
+        ASSERT_EQ(chown((dir / "beam.inp").c_str(), 65534, 65534), 0);
+    }
+    ASSERT_EQ(analyse({}, options).status, 0);
+    ASSERT_TRUE(marker_complete());
+
+    fs::permissions(results(".TEM"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const ProgramRun r = analyse({}, options);
+    EXPECT_EQ(r.status, 4) << r.output;
+    EXPECT_NE(r.output.find("beam.TEM"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Permission denied"), std::string::npos) << r.output;
+    EXPECT_FALSE(marker_complete());
+
+    EXPECT_EQ(analyse({"b"}, options).status, 0);
+    EXPECT_TRUE(marker_complete());
+}
+
+// A file-size limit set in the shell (ulimit -f) fails the writes as a full
+// disk does: status 4 and a message naming the file, never the signal.
+TEST_F(RunFailures, FileSizeLimitEndsWithStatusFourAndAMessage) {
+    copy_example();
+    const ProgramRun r = analyse({}, limited(4096));
+    EXPECT_EQ(r.status, 4) << r.output;
+    EXPECT_NE(r.output.find("File too large"), std::string::npos) << r.output;
+    EXPECT_FALSE(marker_complete());
 }
 
 }  // namespace
