@@ -61,6 +61,16 @@ void ask_retry_or_end(const std::string& text, const std::string& reason, const 
     }
 }
 
+// An input refused after it was found readable takes away an earlier run's
+// completion marker from its results folder, so the earlier results are not
+// taken for those of this input; where there is no run-state file nothing is
+// created.
+void invalidate_existing_marker(WorkFileSet& files) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(files.WORK_FILE_NAME[WF_TEM], ec)))
+        invalidate_completion_marker(files);
+}
+
 template <class File>
 void open_member_with_retry(File& file, WorkFileSet& files, int k, const std::function<void()>& before_end = {}) {
     const std::filesystem::path& path = files.WORK_FILE_NAME[static_cast<std::size_t>(k)];
@@ -399,6 +409,7 @@ void prepare_run_files(ShellState& shell, WorkFileSet& files, const RecentFileCa
     // 8, 9. The input's data, before anything is written in the results
     // folder.
     if (!input_has_data(input)) {
+        invalidate_existing_marker(files);
         static const std::string head = to_cp932(" No Data in 入力　ＩＮＰ File = ");
         static const std::string tail = " ,   Please close and try again  !";
         static const std::string caption = "Read Error";
@@ -418,6 +429,7 @@ void prepare_run_files(ShellState& shell, WorkFileSet& files, const RecentFileCa
             to_cp932(" 入力ファイルは UTF-8 で書かれています。入力はコードページ 932 (Shift_JIS) で保存してください。");
         static const std::string line_word = to_cp932(" 最初の該当行 = ");
         input.close();
+        invalidate_existing_marker(files);
         refuse_input(head + "\n" + input_text + line_word + std::to_string(line), caption, MessageButtons::Ok);
         end_command_line_run(
             shell, EXIT_INPUT_ERROR,

@@ -123,6 +123,30 @@ TEST_F(RunFailures, Utf8InputIsRefusedNamingItsFirstLineWhileTheSameTextInCodePa
     EXPECT_TRUE(marker_complete());
 }
 
+// An input refused after an earlier good run of the same name (saved as
+// UTF-8, or emptied): the refusal takes the earlier marker away, so "b" on
+// the mended input calculates instead of showing the earlier results.
+TEST_F(RunFailures, InputRefusedAfterAGoodRunTakesTheEarlierMarkerAway) {
+    const std::string good = read_file_bytes(fs::path(ORTELAN_SOURCE_DIR) / "examples" / "two_span_girders.inp");
+    const std::string utf8 = from_cp932(good);
+    ASSERT_NE(utf8, good);  // the example holds Japanese text
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {{"saved as UTF-8", utf8}, {"emptied", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file_bytes(dir / "beam.inp", good);
+        ASSERT_EQ(analyse().status, 0);
+        ASSERT_TRUE(marker_complete());
+        write_file_bytes(dir / "beam.inp", c.text);
+        EXPECT_EQ(analyse().status, 1);
+        EXPECT_FALSE(marker_complete());
+        EXPECT_TRUE(fs::is_regular_file(results(".OUT")));  // the earlier listing is left as it is
+    }
+}
+
 TEST_F(RunFailures, RecentFileListHoldsTheAbsolutePathOfARelativeInput) {
     copy_example();
     ASSERT_EQ(analyse().status, 0);
