@@ -8,6 +8,7 @@
 // With a display (DISPLAY or WAYLAND_DISPLAY) that can be opened the program
 // runs in its window; without one on the console, where nothing waits for a
 // person.
+#include <csignal>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -40,6 +41,11 @@ bool has_display() {
 
 int main(int argc, char** argv) {
     using namespace ortelan;
+
+    // A write beyond the file-size limit then fails like a full disk and is
+    // reported as a file that could not be written, instead of the signal
+    // ending the program without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
 
     std::vector<std::string> arguments;
     try {

@@ -1,6 +1,7 @@
 #include "shell/run_files.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "graphics/display_constants.h"
@@ -44,20 +45,34 @@ std::string path_text(const std::filesystem::path& p) {
     return to_cp932(p.string());
 }
 
-// A retry box (OK and Cancel, stop icon, the write-error caption); Cancel ends
-// the program with exit status 4.
-void ask_retry_or_end(const std::string& text, const std::string& reason, const std::string& what) {
+// A retry box (OK and Cancel, stop icon, the write-error caption); Cancel
+// runs `before_end` (when given) and ends the program with exit status 4.
+void ask_retry_or_end(const std::string& text, const std::string& reason, const std::string& what,
+                      const std::function<void()>& before_end = {}) {
     MessageBoxRequest box;
     box.text = text;
     if (!reason.empty()) box.text += "\n" + reason;
     box.caption = write_error_caption();
     box.buttons = MessageButtons::OkCancel;
     box.icon = MessageIcon::Stop;
-    if (platform().message_box(box) != MessageAnswer::Ok) end_program(EXIT_FILE_ERROR, "cannot open " + what);
+    if (platform().message_box(box) != MessageAnswer::Ok) {
+        if (before_end) before_end();
+        end_program(EXIT_FILE_ERROR, "cannot open " + what);
+    }
+}
+
+// An input refused after it was found readable takes away an earlier run's
+// completion marker from its results folder, so the earlier results are not
+// taken for those of this input; where there is no run-state file nothing is
+// created.
+void invalidate_existing_marker(WorkFileSet& files) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(std::filesystem::symlink_status(files.WORK_FILE_NAME[WF_TEM], ec)))
+        invalidate_completion_marker(files);
 }
 
 template <class File>
-void open_member_with_retry(File& file, WorkFileSet& files, int k) {
+void open_member_with_retry(File& file, WorkFileSet& files, int k, const std::function<void()>& before_end = {}) {
     const std::filesystem::path& path = files.WORK_FILE_NAME[static_cast<std::size_t>(k)];
     for (;;) {
         file.close();
@@ -65,7 +80,7 @@ void open_member_with_retry(File& file, WorkFileSet& files, int k) {
         std::string text = std::string(trim_right(work_file_description(k))) +
                            files.WORK_FILE_NAME_TEXT[static_cast<std::size_t>(k)] + retry_tail();
         std::string reason = open_failure_reason(file.error(), path);
-        ask_retry_or_end(text, reason, path.string());
+        ask_retry_or_end(text, reason, path.string(), before_end);
         file.close();
     }
 }
@@ -394,6 +409,7 @@ void prepare_run_files(ShellState& shell, WorkFileSet& files, const RecentFileCa
     // 8, 9. The input's data, before anything is written in the results
     // folder.
     if (!input_has_data(input)) {
+        invalidate_existing_marker(files);
         static const std::string head = to_cp932(" No Data in 入力　ＩＮＰ File = ");
         static const std::string tail = " ,   Please close and try again  !";
         static const std::string caption = "Read Error";
@@ -413,6 +429,7 @@ void prepare_run_files(ShellState& shell, WorkFileSet& files, const RecentFileCa
             to_cp932(" 入力ファイルは UTF-8 で書かれています。入力はコードページ 932 (Shift_JIS) で保存してください。");
         static const std::string line_word = to_cp932(" 最初の該当行 = ");
         input.close();
+        invalidate_existing_marker(files);
         refuse_input(head + "\n" + input_text + line_word + std::to_string(line), caption, MessageButtons::Ok);
         end_command_line_run(
             shell, EXIT_INPUT_ERROR,
@@ -425,7 +442,10 @@ void prepare_run_files(ShellState& shell, WorkFileSet& files, const RecentFileCa
     // anything else is written, so that a run that fails from here on never
     // leaves the earlier marker behind.
     TextFile& tem = files.tem();
-    open_member_with_retry(tem, files, WF_TEM);
+    // A run-state file that cannot be opened (made read-only) is removed when
+    // the run ends here, where the folder allows, so its marker does not
+    // outlive this run.
+    open_member_with_retry(tem, files, WF_TEM, [&files] { invalidate_completion_marker(files); });
     std::vector<std::string> earlier = read_marker_records(tem);
     if (tem.failed() || !write_calculation_begun(tem)) {
         // The file cannot be rewritten: it is removed rather than left with

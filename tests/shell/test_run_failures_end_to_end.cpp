@@ -4,6 +4,7 @@
 // the console backend.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -122,6 +123,30 @@ TEST_F(RunFailures, Utf8InputIsRefusedNamingItsFirstLineWhileTheSameTextInCodePa
     EXPECT_TRUE(marker_complete());
 }
 
+// An input refused after an earlier good run of the same name (saved as
+// UTF-8, or emptied): the refusal takes the earlier marker away, so "b" on
+// the mended input calculates instead of showing the earlier results.
+TEST_F(RunFailures, InputRefusedAfterAGoodRunTakesTheEarlierMarkerAway) {
+    const std::string good = read_file_bytes(fs::path(ORTELAN_SOURCE_DIR) / "examples" / "two_span_girders.inp");
+    const std::string utf8 = from_cp932(good);
+    ASSERT_NE(utf8, good);  // the example holds Japanese text
+    struct Case {
+        const char* what;
+        std::string text;
+    };
+    const Case cases[] = {{"saved as UTF-8", utf8}, {"emptied", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file_bytes(dir / "beam.inp", good);
+        ASSERT_EQ(analyse().status, 0);
+        ASSERT_TRUE(marker_complete());
+        write_file_bytes(dir / "beam.inp", c.text);
+        EXPECT_EQ(analyse().status, 1);
+        EXPECT_FALSE(marker_complete());
+        EXPECT_TRUE(fs::is_regular_file(results(".OUT")));  // the earlier listing is left as it is
+    }
+}
+
 TEST_F(RunFailures, RecentFileListHoldsTheAbsolutePathOfARelativeInput) {
     copy_example();
     ASSERT_EQ(analyse().status, 0);
@@ -200,6 +225,43 @@ TEST_F(RunFailures, RunFailingBeforeItsCalculationTakesTheEarlierMarkerAwaySoSho
     EXPECT_EQ(analyse({"b"}).status, 0);
     EXPECT_TRUE(fs::is_regular_file(results(".OUT")));
     EXPECT_TRUE(marker_complete());
+}
+
+// A run-state file made read-only in a folder that is writable: the open
+// fails, the retry box ends the run with status 4, and the earlier marker
+// goes with it, so "b" calculates again instead of showing the old results.
+TEST_F(RunFailures, RunStateFileThatCannotBeOpenedTakesItsMarkerAlongWhenTheRunEnds) {
+    copy_example();
+    ProgramOptions options;
+    if (geteuid() == 0) {
+        // File permissions do not bind root: the program runs as nobody in a
+        // folder of its own.
+        options.run_as = 65534;
+        ASSERT_EQ(chown(dir.path().c_str(), 65534, 65534), 0);
+        ASSERT_EQ(chown((dir / "beam.inp").c_str(), 65534, 65534), 0);
+    }
+    ASSERT_EQ(analyse({}, options).status, 0);
+    ASSERT_TRUE(marker_complete());
+
+    fs::permissions(results(".TEM"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const ProgramRun r = analyse({}, options);
+    EXPECT_EQ(r.status, 4) << r.output;
+    EXPECT_NE(r.output.find("beam.TEM"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("Permission denied"), std::string::npos) << r.output;
+    EXPECT_FALSE(marker_complete());
+
+    EXPECT_EQ(analyse({"b"}, options).status, 0);
+    EXPECT_TRUE(marker_complete());
+}
+
+// A file-size limit set in the shell (ulimit -f) fails the writes as a full
+// disk does: status 4 and a message naming the file, never the signal.
+TEST_F(RunFailures, FileSizeLimitEndsWithStatusFourAndAMessage) {
+    copy_example();
+    const ProgramRun r = analyse({}, limited(4096));
+    EXPECT_EQ(r.status, 4) << r.output;
+    EXPECT_NE(r.output.find("File too large"), std::string::npos) << r.output;
+    EXPECT_FALSE(marker_complete());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // (no display in its environment, its own configuration folder), for the
 // tests that look at the program as a user runs it.
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -26,9 +27,13 @@ inline const std::filesystem::path& program_path() {
 }
 
 struct ProgramOptions {
-    // The largest file the program may write (RLIMIT_FSIZE, SIGXFSZ
-    // ignored), as on a disk that fills up; none when empty.
+    // The largest file the program may write (RLIMIT_FSIZE, SIGXFSZ left at
+    // its default as a shell leaves it), as on a disk that fills up; none
+    // when empty.
     std::optional<rlim_t> file_size_limit;
+    // Run under this user and group id (only a root test may switch), so
+    // that file permissions hold for the program; none when empty.
+    std::optional<uid_t> run_as;
     // Standard input is a pipe that nobody writes to: a program that read it
     // would wait until the watchdog ends it.
     bool blocking_stdin = false;
@@ -64,12 +69,15 @@ inline ProgramRun run_program(const std::filesystem::path& folder, const std::ve
             close(in[1]);
         }
         if (options.file_size_limit) {
-            signal(SIGXFSZ, SIG_IGN);  // kept across exec
+            signal(SIGXFSZ, SIG_DFL);
             struct rlimit limit {};
             getrlimit(RLIMIT_FSIZE, &limit);
             limit.rlim_cur = *options.file_size_limit;
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(124);
         }
+        if (options.run_as && (setgroups(0, nullptr) != 0 || setgid(static_cast<gid_t>(*options.run_as)) != 0 ||
+                               setuid(*options.run_as) != 0))
+            _exit(125);
         std::vector<char*> argv{const_cast<char*>(program_path().c_str())};
         for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
