@@ -240,7 +240,11 @@ TEST_F(RunFailures, RunStateFileThatCannotBeOpenedTakesItsMarkerAlongWhenTheRunE
         ASSERT_EQ(chown(dir.path().c_str(), 65534, 65534), 0);
         ASSERT_EQ(chown((dir / "beam.inp").c_str(), 65534, 65534), 0);
     }
-    ASSERT_EQ(analyse({}, options).status, 0);
+    const ProgramRun first = analyse({}, options);
+    // A checkout in a folder that other users cannot enter (such as /root)
+    // leaves nobody unable to start the program at all.
+    if (options.run_as && first.status == 122) GTEST_SKIP() << "nobody cannot start " << program_path();
+    ASSERT_EQ(first.status, 0) << first.output;
     ASSERT_TRUE(marker_complete());
 
     fs::permissions(results(".TEM"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
