@@ -145,10 +145,7 @@ namespace {
     }
     bool shown = false;
     if (has_platform()) {
-        std::string listing = files.WORK_FILE_NAME_TEXT[WF_CHK];
-        if (listing.empty() && !files.WORK_FILE_NAME[WF_CHK].empty())
-            listing = to_cp932(files.WORK_FILE_NAME[WF_CHK].string());
-        if (!listing.empty()) shown = platform().run_editor_and_wait(listing);
+        shown = show_check_listing(files);
         if (!shown) {
             MessageBoxRequest box;
             box.text = std::string("Error in Your Data,") + " See *.chk & Correct *.abd, Then try again !  ";

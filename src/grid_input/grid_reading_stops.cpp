@@ -52,7 +52,7 @@ void ask_about_missing_coordinates(WorkFileSet& files, GridReading& reading) {
     box.buttons = MessageButtons::YesNo;
     box.icon = MessageIcon::Information;
     const MessageAnswer answer = platform().message_box(box);
-    show_grid_check_listing(files);
+    show_check_listing(files);
     if (reading.ERROR_COUNT > 0) {
         request_flags().FRAME_CLOSE_ALLOWED.store(true);
         end_program(EXIT_INPUT_ERROR, "input error: see the check listing");
@@ -88,13 +88,5 @@ void ask_about_automatic_order(WorkFileSet& files, const std::vector<std::string
     end_program(EXIT_USER_STOPPED, "the user ended the run: girders and cross beams are ordered by the program");
 }
 
-void show_grid_check_listing(WorkFileSet& files) {
-    TextFile& chk = files.chk();
-    if (chk.is_open()) chk.flush();
-    std::string listing = files.WORK_FILE_NAME_TEXT[WF_CHK];
-    if (listing.empty() && !files.WORK_FILE_NAME[WF_CHK].empty())
-        listing = to_cp932(files.WORK_FILE_NAME[WF_CHK].string());
-    if (!listing.empty()) platform().run_editor_and_wait(listing);
-}
 
 }  // namespace ortelan

@@ -46,7 +46,4 @@ void ask_about_missing_coordinates(WorkFileSet& files, GridReading& reading);
 void ask_about_automatic_order(WorkFileSet& files, const std::vector<std::string>& listing_lines,
                                const std::string& box_text);
 
-// The check listing shown in the text editor, after its lines are flushed.
-void show_grid_check_listing(WorkFileSet& files);
-
 }  // namespace ortelan

@@ -70,14 +70,6 @@ bool path_exists(const std::filesystem::path& p) {
     return std::filesystem::exists(p, ec);
 }
 
-// The check listing's path as the editor is given it.
-std::string check_listing_text(WorkFileSet& files) {
-    std::string listing = files.WORK_FILE_NAME_TEXT[WF_CHK];
-    if (listing.empty() && !files.WORK_FILE_NAME[WF_CHK].empty())
-        listing = to_cp932(files.WORK_FILE_NAME[WF_CHK].string());
-    return listing;
-}
-
 // ---------------------------------------------------------------- fatal ends
 
 // The common fatal end: one error counted, the check-listing line, the box
@@ -128,10 +120,7 @@ std::string check_listing_text(WorkFileSet& files) {
     box.buttons = MessageButtons::Ok;
     box.icon = MessageIcon::Stop;
     platform().message_box(box);
-    TextFile& chk = files.chk();
-    if (chk.is_open()) chk.flush();
-    const std::string listing = check_listing_text(files);
-    if (!listing.empty()) platform().run_editor_and_wait(listing);
+    show_check_listing(files);
     end_program(EXIT_INPUT_ERROR, "duplicate names in the alignment file");
 }
 

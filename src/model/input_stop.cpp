@@ -9,6 +9,15 @@
 
 namespace ortelan {
 
+bool show_check_listing(WorkFileSet& files) {
+    TextFile& chk = files.chk();
+    if (chk.is_open()) chk.flush();
+    std::string listing(trim_right(files.WORK_FILE_NAME_TEXT[WF_CHK]));
+    if (listing.empty() && !files.WORK_FILE_NAME[WF_CHK].empty())
+        listing = to_cp932(files.WORK_FILE_NAME[WF_CHK].string());
+    return !listing.empty() && platform().run_editor_and_wait(listing);
+}
+
 void stop_on_input_error(WorkFileSet& files, std::string_view box_text, std::string_view caption) {
     // The run is over: closing the frame from now on needs no question.
     request_flags().FRAME_CLOSE_ALLOWED.store(true);
@@ -20,13 +29,7 @@ void stop_on_input_error(WorkFileSet& files, std::string_view box_text, std::str
     box.icon = MessageIcon::Information;
     platform().message_box(box);
 
-    TextFile& chk = files.chk();
-    if (chk.is_open()) chk.flush();
-    std::string listing = files.WORK_FILE_NAME_TEXT[WF_CHK];
-    if (listing.empty() && !files.WORK_FILE_NAME[WF_CHK].empty())
-        listing = to_cp932(files.WORK_FILE_NAME[WF_CHK].string());
-    if (!listing.empty()) platform().run_editor_and_wait(listing);
-
+    show_check_listing(files);
     end_program(EXIT_INPUT_ERROR, "input error: see the check listing");
 }
 

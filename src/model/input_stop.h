@@ -12,6 +12,10 @@ namespace ortelan {
 // listing in the text editor and waits until it is closed, then ends the
 // program with exit status 1 (throws ProgramEnd). The check listing is flushed
 // first, so the editor shows every line written so far.
+// Flushes the check listing and opens it in the text editor, waiting until it
+// is closed. False when no editor could be started (or no listing is known).
+bool show_check_listing(WorkFileSet& files);
+
 [[noreturn]] void stop_on_input_error(WorkFileSet& files, std::string_view box_text, std::string_view caption);
 
 }  // namespace ortelan

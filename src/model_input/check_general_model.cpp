@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frame/element_axes.h"
+#include "model/input_stop.h"
 #include "model/model.h"
 #include "model/progress.h"
 #include "model_input/read_spring_element.h"
@@ -99,14 +100,6 @@ void show_stage(WorkFileSet& files, const std::string& text) {
     show_status_progress(files.TEXT_WINDOW_UNIT, -1, std::string_view(text));
 }
 
-void show_check_listing(WorkFileSet& files) {
-    TextFile& chk = files.chk();
-    if (chk.is_open()) chk.flush();
-    std::string listing(trim_right(files.WORK_FILE_NAME_TEXT[WF_CHK]));
-    if (listing.empty() && !files.WORK_FILE_NAME[WF_CHK].empty())
-        listing = to_cp932(files.WORK_FILE_NAME[WF_CHK].string());
-    if (!listing.empty()) platform().run_editor_and_wait(listing);
-}
 
 void show_box(const std::string& text, const std::string& caption, MessageButtons buttons, int default_button,
               MessageAnswer* answer = nullptr) {
