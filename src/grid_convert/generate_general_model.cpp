@@ -287,14 +287,7 @@ void set_grid_node_numbers(Model& m, const GridNumbering& number) {
                 m.GRID_POINT_MAP(g, s) = number.node(g, s);
                 continue;
             }
-            // A shared end coded MG is the girder's own node.
-            std::int32_t k = c;
-            if (c == mg) {
-                k = g;
-            } else {
-                if (k > mg) k -= mg;
-                if (k > mg) k -= mg;
-            }
+            const std::int32_t k = point_code_girder(c, g, mg);
             m.GRID_NODE(g, s) = k == 0 ? 0 : number.node(k, s);
             m.GRID_POINT_MAP(g, s) = 0;
         }

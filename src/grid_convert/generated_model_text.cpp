@@ -10,7 +10,6 @@ namespace ortelan {
 
 namespace {
 
-constexpr double NOT_GIVEN = 1.0E200;
 constexpr std::string_view TRUSS_END_CODE = "011111";
 
 struct Texts {
@@ -65,12 +64,12 @@ void write_name_list(TextFile& out, std::int32_t count, std::string_view label, 
 
 double girder_point_at_sway(const Model& m, std::int32_t g, std::int32_t s, int k) {
     const std::int32_t c = m.SWAY_CROSS_INDEX(s);
-    return m.GIRDER_POINT.contains(g, c, k) ? m.GIRDER_POINT(g, c, k) : NOT_GIVEN;
+    return m.GIRDER_POINT.contains(g, c, k) ? m.GIRDER_POINT(g, c, k) : COORDINATE_NOT_GIVEN;
 }
 
 double line_point_at_sway(const Model& m, std::int32_t l, std::int32_t s, int k) {
     const std::int32_t c = m.SWAY_CROSS_INDEX(s);
-    return m.LINE_POINT.contains(l, c, k) ? m.LINE_POINT(l, c, k) : NOT_GIVEN;
+    return m.LINE_POINT.contains(l, c, k) ? m.LINE_POINT(l, c, k) : COORDINATE_NOT_GIVEN;
 }
 
 std::string element_end_code(const Model& m, std::int32_t e, int end) {

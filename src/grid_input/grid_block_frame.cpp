@@ -1,5 +1,7 @@
 #include "grid_input/grid_block_frame.h"
 
+#include "model/lookup.h"
+
 namespace ortelan {
 
 bool has_key(std::string_view row, std::string_view key) {
@@ -18,6 +20,12 @@ GridBlockEnd for_each_grid_row(BlockInput& block, std::int32_t line_limit,
         row_action(row);
     }
     return GridBlockEnd::LineLimit;
+}
+
+std::int32_t find_range_bound(const Name20& name, std::int32_t zero_means, std::int32_t count, const Vec<Name20>& names,
+                              std::string_view prefix, WorkFileSet& files, GridReading& reading) {
+    if (starts_with(name.padded(), "0")) return zero_means;
+    return find_line_index(name.padded(), reading.ERROR_COUNT, &files.chk(), count, names, prefix);
 }
 
 void report_grid_unknown_input(WorkFileSet& files, std::string_view block_title, std::string_view row,

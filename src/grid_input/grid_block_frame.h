@@ -24,6 +24,8 @@
 
 #include "model/work_files.h"
 #include "model_input/block_frame.h"
+#include "runtime/arrays.h"
+#include "runtime/cp932.h"
 
 namespace ortelan {
 
@@ -67,6 +69,12 @@ enum class GridBlockEnd {
 // is positive, after that many lines.
 GridBlockEnd for_each_grid_row(BlockInput& block, std::int32_t line_limit,
                                const std::function<void(const std::string& row)>& row_action);
+
+// A range bound of a row: a name beginning "0" stands for `zero_means` (the
+// first or the last index); any other name is sought among names 1..count
+// with find_line_index, a miss listed after `prefix` and counted (result 0).
+std::int32_t find_range_bound(const Name20& name, std::int32_t zero_means, std::int32_t count, const Vec<Name20>& names,
+                              std::string_view prefix, WorkFileSet& files, GridReading& reading);
 
 // The unknown-input lines of a row (an empty line, " Unknown input in " and
 // the block title, four blanks and the trimmed row), and one error more.

@@ -88,5 +88,4 @@ void ask_about_automatic_order(WorkFileSet& files, const std::vector<std::string
     end_program(EXIT_USER_STOPPED, "the user ended the run: girders and cross beams are ordered by the program");
 }
 
-
 }  // namespace ortelan

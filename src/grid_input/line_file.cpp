@@ -58,13 +58,6 @@ const LineFileTexts& texts() {
 
 // ---------------------------------------------------------------- names
 
-// The first entry 1..count of `names` equal to `name` (trailing blanks
-// ignored), else 0; nothing is reported.
-std::int32_t first_named(std::int32_t count, const Vec<Name20>& names, std::string_view name) {
-    std::int32_t silent = -1;
-    return find_line_index(name, silent, nullptr, count, names, {});
-}
-
 bool path_exists(const std::filesystem::path& p) {
     std::error_code ec;
     return std::filesystem::exists(p, ec);
@@ -83,14 +76,7 @@ bool path_exists(const std::filesystem::path& p) {
     std::string box = t.invalid_box_lead;
     box += trim_right(path_text);
     box += t.invalid_box_tail;
-    if (status == EXIT_INPUT_ERROR) stop_on_input_error(files, box, "PRESS <ENTER> KEY TO Exit ...");
-    // A file that cannot be read gets the same box and listing; only the
-    // exit status differs from the input stop's.
-    try {
-        stop_on_input_error(files, box, "PRESS <ENTER> KEY TO Exit ...");
-    } catch (const ProgramEnd&) {
-    }
-    end_program(status, "the alignment file cannot be read");
+    stop_on_input_error(files, box, "PRESS <ENTER> KEY TO Exit ...", status);
 }
 
 // A table that would overflow: the listing line with the capacity, the box,
@@ -165,9 +151,6 @@ std::string_view columns(std::string_view record, std::size_t first, std::size_t
 
 bool all_blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
 
-// Reads one number of a point line from its columns.
-bool read_coordinate(std::string_view field, double& value) { return read_free(field, value); }
-
 void read_listing_form(LineFileReading& r) {
     const LineFileTexts& t = texts();
     Model& m = r.model;
@@ -191,7 +174,7 @@ void read_listing_form(LineFileReading& r) {
         if (trim_right(record).size() < 10) continue;
         if (columns(record, 81, 88, s) == t.cross_header) {
             const std::string_view name = columns(record, 97, 116, s);
-            cross = first_named(m.NUMBER_CROSS, m.CROSS_NAME, name);
+            cross = find_line_index_silently(name, m.NUMBER_CROSS, m.CROSS_NAME);
             if (cross == 0) {
                 if (m.NUMBER_CROSS >= m.MAX_CROSS)
                     stop_line_file_capacity(r.files, r.error_count, t.too_many_cross, "  MAX_CROSS =", m.MAX_CROSS,
@@ -199,7 +182,7 @@ void read_listing_form(LineFileReading& r) {
                 cross = ++m.NUMBER_CROSS;
                 m.CROSS_NAME(cross) = name;
             }
-            sway = first_named(m.NUMBER_SWAY, m.SWAY_NAME, name);
+            sway = find_line_index_silently(name, m.NUMBER_SWAY, m.SWAY_NAME);
             if (sway > 0) m.SWAY_CROSS_INDEX(sway) = cross;
             continue;
         }
@@ -222,12 +205,12 @@ void read_listing_form(LineFileReading& r) {
         const std::string_view z_field = boxed ? columns(record, 61, 70, s) : columns(record, 63, 72, s);
 
         // A girder first; a deck line only when no girder has the name.
-        const std::int32_t girder = first_named(m.NUMBER_GIRDER, m.GIRDER_NAME, name);
-        const std::int32_t line = girder > 0 ? 0 : first_named(m.NUMBER_LINE, m.LINE_NAME, name);
+        const std::int32_t girder = find_line_index_silently(name, m.NUMBER_GIRDER, m.GIRDER_NAME);
+        const std::int32_t line = girder > 0 ? 0 : find_line_index_silently(name, m.NUMBER_LINE, m.LINE_NAME);
         if (girder == 0 && line == 0) continue;
 
         double x = 0.0, y = 0.0, z = 0.0;
-        if (!read_coordinate(x_field, x) || !read_coordinate(y_field, y) || !read_coordinate(z_field, z)) {
+        if (!read_free(x_field, x) || !read_free(y_field, y) || !read_free(z_field, z)) {
             ++r.error_count;
             r.files.chk().write_line(free_line({t.invalid_content, trim_right(record)}));
             continue;
@@ -326,16 +309,19 @@ bool list_duplicates(TextFile& chk, const Vec<Name20>& list, std::string_view le
 // of its first word, its second word, the first that names a cross line;
 // else the running number.
 std::int32_t identify_cross_line(const Model& m, std::string_view record, std::int32_t running) {
-    if (const std::int32_t k = first_named(m.NUMBER_CROSS, m.CROSS_NAME, columns(record, 6, 15, 0)); k > 0) return k;
+    if (const std::int32_t k = find_line_index_silently(columns(record, 6, 15, 0), m.NUMBER_CROSS, m.CROSS_NAME); k > 0)
+        return k;
     std::string first, second;
     FreeReader words(record);
     words.next(first);
     if (words.ok()) {
-        if (const std::int32_t k = first_named(m.NUMBER_CROSS, m.CROSS_NAME, split_number_suffix(first).suffix); k > 0)
+        if (const std::int32_t k =
+                find_line_index_silently(split_number_suffix(first).suffix, m.NUMBER_CROSS, m.CROSS_NAME);
+            k > 0)
             return k;
         words.next(second);
         if (words.ok())
-            if (const std::int32_t k = first_named(m.NUMBER_CROSS, m.CROSS_NAME, second); k > 0) return k;
+            if (const std::int32_t k = find_line_index_silently(second, m.NUMBER_CROSS, m.CROSS_NAME); k > 0) return k;
     }
     return running;
 }
@@ -377,12 +363,12 @@ void read_table_form(LineFileReading& r) {
     std::vector<std::int32_t> line_at(static_cast<std::size_t>(names) + 1, 0);
     for (std::int32_t i = 1; i <= names; ++i) {
         const std::string_view name = name_list(i).trimmed();
-        girder_at[static_cast<std::size_t>(i)] = first_named(m.NUMBER_GIRDER, m.GIRDER_NAME, name);
-        line_at[static_cast<std::size_t>(i)] = first_named(m.NUMBER_LINE, m.LINE_NAME, name);
+        girder_at[static_cast<std::size_t>(i)] = find_line_index_silently(name, m.NUMBER_GIRDER, m.GIRDER_NAME);
+        line_at[static_cast<std::size_t>(i)] = find_line_index_silently(name, m.NUMBER_LINE, m.LINE_NAME);
     }
     std::vector<std::int32_t> sway_at(static_cast<std::size_t>(crosses) + 1, 0);
     for (std::int32_t s = 1; s <= m.NUMBER_SWAY; ++s) {
-        const std::int32_t k = first_named(crosses, m.CROSS_NAME, m.SWAY_NAME(s).trimmed());
+        const std::int32_t k = find_line_index_silently(m.SWAY_NAME(s).trimmed(), crosses, m.CROSS_NAME);
         if (k == 0) continue;
         m.SWAY_CROSS_INDEX(s) = k;
         if (sway_at[static_cast<std::size_t>(k)] == 0) sway_at[static_cast<std::size_t>(k)] = s;
@@ -397,7 +383,7 @@ void read_table_form(LineFileReading& r) {
             Name20 name;
             double x = 0.0, y = 0.0, z = 0.0;
             if (!read_free(record, name, x, y, z)) r.invalid();
-            std::int32_t i = first_named(names, name_list, name.trimmed());
+            std::int32_t i = find_line_index_silently(name.trimmed(), names, name_list);
             if (i == 0) i = p;
             const std::int32_t girder = girder_at[static_cast<std::size_t>(i)];
             const std::int32_t line = line_at[static_cast<std::size_t>(i)];
@@ -442,7 +428,7 @@ void read_line_file(Model& model, WorkFileSet& files, const LineFileSource& sour
     const std::string path_text = try_cp932_path(path).value_or(stem + extension);
 
     TextFile file;
-    if (!file.open(path, OpenOptions{.read_only = true}))
+    if (!file.open(path, OpenOptions{.read_only = true, .regular_target = true}))
         stop_invalid_line_file(files, error_count, path_text, EXIT_FILE_ERROR);
     LineFileReading reading{model, files, error_count, file, path_text};
     if (table_form)

@@ -81,9 +81,8 @@ private:
     std::int32_t lookup(const Name20& name, std::int32_t count, const Vec<Name20>& names, std::string_view prefix) {
         return find_line_index(name.padded(), reading_.ERROR_COUNT, &files_.chk(), count, names, prefix);
     }
-    std::int32_t silent(const Name20& name, std::int32_t count, const Vec<Name20>& names) {
-        std::int32_t quiet = -1;
-        return find_line_index(name.padded(), quiet, nullptr, count, names, {});
+    static std::int32_t silent(const Name20& name, std::int32_t count, const Vec<Name20>& names) {
+        return find_line_index_silently(name.padded(), count, names);
     }
     std::int32_t sway(const Name20& name, std::string_view prefix) {
         return lookup(name, m_.NUMBER_SWAY, m_.SWAY_NAME, prefix);
@@ -217,13 +216,8 @@ std::string division_letters(std::int32_t k) {
 std::int32_t inside_code(std::int32_t a, std::int32_t b, std::int32_t M) {
     if (a == -2) return -2;
     if (a < 0 || b < 0) return -1;
-    auto girder_of = [M](std::int32_t code) {
-        if (code > M) code -= M;
-        if (code > M) code -= M;
-        return code;
-    };
-    const std::int32_t h = girder_of(a);
-    if (h == 0 || h != girder_of(b)) return -1;
+    const std::int32_t h = reduce_point_code(a, M);
+    if (h == 0 || h != reduce_point_code(b, M)) return -1;
     return a > 2 * M || b > 2 * M ? h + 2 * M : h;
 }
 

@@ -55,9 +55,9 @@ Flag read_flag(std::string_view word) {
     return Flag::Included;
 }
 
+// A word of the row as the 20-byte name it is sought by.
 std::int32_t silent_lookup(std::string_view word, std::int32_t count, const Vec<Name20>& names) {
-    std::int32_t silent = -1;
-    return find_line_index(Name20(word).padded(), silent, nullptr, count, names, {});
+    return find_line_index_silently(Name20(word).padded(), count, names);
 }
 
 void report_row(WorkFileSet& files, std::string_view row, std::string_view reason, GridReading& reading) {

@@ -31,7 +31,6 @@ struct Texts {
     std::string upper_line = to_cp932("[GRID_COMMON]: 最上側ライン名入力エラー: ");
     std::string lower_line = to_cp932("[GRID_COMMON]: 最下側ライン名入力エラー: ");
     std::string center_line = to_cp932("[GRID_COMMON]: 道路中心線入力エラー: ");
-    std::string automatic = to_cp932("自動");
     std::string pair_before = to_cp932("101.合成前ファイル名 = ");
     std::string pair_after = to_cp932(";      合成後ファイル名 = ");
     std::string pair_question = to_cp932("\n\n以上のファイル名は正しいですか？");
@@ -109,7 +108,7 @@ void check_before_composite_pair(const GridCommon& c, const GridInputNames& inpu
     platform().message_box(box);
 }
 
-// Step 8: nothing given yet, no branch point.
+// Step 7: nothing given yet, no branch point.
 void prepare_geometry(Model& m) {
     for (std::int32_t s = 1; s <= m.NUMBER_SWAY; ++s) {
         for (std::int32_t l = 1; l <= m.NUMBER_LINE; ++l) m.LINE_STATION(l, s) = -1.0;
@@ -118,7 +117,7 @@ void prepare_geometry(Model& m) {
     m.GRID_POINT_MAP.fill(-1);
 }
 
-// Step 9: "N..." and "n..." (the default "NONE") mean no alignment file.
+// Step 8: "N..." and "n..." (the default "NONE") mean no alignment file.
 void read_alignment_file(Model& m, WorkFileSet& files, const GridInputNames& input, GridReading& reading) {
     const std::string& word = m.LINE_FILE_EXT_NAME;
     if (!word.empty() && (word[0] == 'N' || word[0] == 'n')) return;
@@ -130,7 +129,7 @@ void read_alignment_file(Model& m, WorkFileSet& files, const GridInputNames& inp
     read_line_file(m, files, source, reading.ERROR_COUNT);
 }
 
-// Step 11: cross beams that [GRID_COOR] inserts carry the mark.
+// Step 9: cross beams that [GRID_COOR] inserts carry the mark.
 void mark_inserted_cross_beams(Model& m) {
     for (std::int32_t s = m.NUMBER_SWAY + 1; s <= m.MAX_SWAY; ++s) m.SWAY_MINUS_MARK(s) = LOGICAL_TRUE;
 }
@@ -141,7 +140,7 @@ void check_line_names(Model& m, WorkFileSet& files, GridReading& reading) {
     const Texts& t = texts();
     auto automatic = [&](const Name20& name, bool centre) {
         const std::string& n = name.padded();
-        return starts_with(n, "AUTO") || starts_with(n, t.automatic) || name.trimmed() == "0" ||
+        return starts_with(n, "AUTO") || starts_with(n, automatic_line_name()) || name.trimmed() == "0" ||
                (centre && starts_with(n, "NO"));
     };
     auto index_of = [&](const Name20& name, const std::string& prefix, bool centre) -> std::int32_t {
@@ -159,15 +158,11 @@ void resolve_branch_points(Model& m) {
     for (std::int32_t g = 1; g <= m.NUMBER_GIRDER; ++g)
         for (std::int32_t s = 1; s <= m.NUMBER_SWAY; ++s) {
             const std::int32_t code = m.GRID_POINT_MAP(g, s);
-            std::int32_t h = code;
-            if (h > M) h -= M;
-            if (h > M) h -= M;
-            if (h < 0) {
+            if (code < 0) {
                 m.GIRDER_STATION_MAP(g, s) = g;
                 continue;
             }
-            // The code MAX_GIRDER itself stands for the girder's own point.
-            if (code == M) h = g;
+            const std::int32_t h = point_code_girder(code, g, M);
             m.GIRDER_STATION_MAP(g, s) = h;
             m.GRID_NODE(g, s) = 1;
             if (h == 0 || h == g) continue;

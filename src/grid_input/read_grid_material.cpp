@@ -4,6 +4,8 @@
 #include <string_view>
 
 #include "grid_input/grid_block_frame.h"
+#include "grid_input/grid_reading_stops.h"
+#include "model/lookup.h"
 #include "runtime/cp932.h"
 #include "runtime/fixed_write.h"
 #include "runtime/free_read.h"
@@ -55,14 +57,6 @@ void set_default_materials(Model& m) {
     }
 }
 
-// The first material named `name` (trailing blanks ignored, case counted),
-// 0 when there is none. A name longer than a stored one never matches it.
-std::int32_t find_material(const Model& m, std::string_view name) {
-    for (std::int32_t i = 1; i <= m.NUMBER_MATERIAL; ++i)
-        if (m.MATERIAL_NAME(i).trimmed() == trim_right(name)) return i;
-    return 0;
-}
-
 // Reads the rows of the block; returns the number of refused rows.
 std::int32_t read_material_rows(Model& m, WorkFileSet& files) {
     const Texts& t = texts();
@@ -87,7 +81,9 @@ std::int32_t read_material_rows(Model& m, WorkFileSet& files) {
             ++errors;
             return;
         }
-        if (const std::int32_t earlier = find_material(m, name); earlier > 0) {
+        // A name is compared whole, case by case (a longer one never matches).
+        if (const std::int32_t earlier = find_line_index_silently(name, m.NUMBER_MATERIAL, m.MATERIAL_NAME);
+            earlier > 0) {
             chk.write_line(t.used_before);
             chk.write_line("    " + std::string(m.MATERIAL_NAME(earlier).trimmed()));
             ++errors;
@@ -114,14 +110,7 @@ void read_grid_material(Model& m, WorkFileSet& files) {
 
     set_default_materials(m);
     const std::int32_t errors = read_material_rows(m, files);
-    if (errors > 0) {
-        TextFile& chk = files.chk();
-        chk.write_line(blank_line());
-        chk.write_line(free_line({t.block_title}));
-        write_count_line(chk, "Number of Errors = ", errors);
-        chk.write_line(blank_line());
-        stop_reading(files, "Error in Your Data,", SEE_CHECK_LISTING_UPPER);
-    }
+    if (errors > 0) stop_grid_block(files, t.block_title, errors);
 
     zab.write_line(t.header);
     for (std::int32_t i = 1; i <= m.NUMBER_MATERIAL; ++i)

@@ -124,10 +124,6 @@ void report_option_row(WorkFileSet& files, std::string_view row, GridReading& re
     ++reading.ERROR_COUNT;
 }
 
-bool ends_with(std::string_view s, std::string_view suffix) {
-    return s.size() >= suffix.size() && s.substr(s.size() - suffix.size()) == suffix;
-}
-
 }  // namespace
 
 void read_grid_option(GridOptions& options, WorkFileSet& files, GridReading& reading) {
@@ -154,13 +150,13 @@ std::int32_t check_composite_pair_names(std::string_view before_name, std::strin
     // that suffix keeps it.
     const std::string_view suffixes[] = {t.suffix_after_jp, t.after_jp, "_AFTER", "_after", "AFTER", "after"};
     for (std::string_view suffix : suffixes)
-        if (ends_with(a, suffix)) {
+        if (a.ends_with(suffix)) {
             if (a.size() > suffix.size()) a.remove_suffix(suffix.size());
             break;
         }
     a = trim_right(a);
     const std::string_view b = trim_right(before_name);
-    return a.size() <= b.size() && b.substr(0, a.size()) == a ? 1 : 0;
+    return b.starts_with(a) ? 1 : 0;
 }
 
 }  // namespace ortelan

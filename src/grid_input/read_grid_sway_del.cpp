@@ -34,8 +34,7 @@ void read_grid_sway_del(Model& m, WorkFileSet& files, GridReading& reading) {
     // earlier miss is never repeated in front of a later one.
     static constexpr std::string_view context = "NO ERROR";
     auto resolve = [&](const Name20& name, std::int32_t zero_means, std::int32_t count, const Vec<Name20>& names) {
-        if (starts_with(name.padded(), "0")) return zero_means;
-        return find_line_index(name.padded(), reading.ERROR_COUNT, &files.chk(), count, names, context);
+        return find_range_bound(name, zero_means, count, names, context, files, reading);
     };
 
     for_each_grid_row(block, 0, [&](const std::string& row) {

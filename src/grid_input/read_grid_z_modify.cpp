@@ -36,14 +36,6 @@ const Texts& texts() {
     return t;
 }
 
-// A range field: "0..." is the first (or, for the second field, the last)
-// index; any other name is looked up, counting a miss (result 0).
-std::int32_t range_end(const Name20& name, std::int32_t zero_means, std::int32_t count, const Vec<Name20>& names,
-                       std::string_view prefix, WorkFileSet& files, GridReading& reading) {
-    if (starts_with(name.padded(), "0")) return zero_means;
-    return find_line_index(name.padded(), reading.ERROR_COUNT, &files.chk(), count, names, prefix);
-}
-
 // The end of either block: the stop when errors are counted, else the
 // corrections added to the girder elevations when a row was applied.
 void finish_block(Model& m, WorkFileSet& files, const GridReading& reading, std::string_view stop_line, bool applied) {
@@ -73,11 +65,11 @@ void read_grid_z_new_modify(Model& m, WorkFileSet& files, GridReading& reading) 
             report_grid_unknown_input(files, t.new_title, row, reading);
             return;
         }
-        std::int32_t g1 = range_end(g_from, 1, m.NUMBER_GIRDER, m.GIRDER_NAME, t.new_girder, files, reading);
+        std::int32_t g1 = find_range_bound(g_from, 1, m.NUMBER_GIRDER, m.GIRDER_NAME, t.new_girder, files, reading);
         std::int32_t g2 =
-            range_end(g_to, m.NUMBER_GIRDER, m.NUMBER_GIRDER, m.GIRDER_NAME, t.new_girder, files, reading);
-        std::int32_t s1 = range_end(s_from, 1, m.NUMBER_SWAY, m.SWAY_NAME, t.new_sway, files, reading);
-        std::int32_t s2 = range_end(s_to, m.NUMBER_SWAY, m.NUMBER_SWAY, m.SWAY_NAME, t.new_sway, files, reading);
+            find_range_bound(g_to, m.NUMBER_GIRDER, m.NUMBER_GIRDER, m.GIRDER_NAME, t.new_girder, files, reading);
+        std::int32_t s1 = find_range_bound(s_from, 1, m.NUMBER_SWAY, m.SWAY_NAME, t.new_sway, files, reading);
+        std::int32_t s2 = find_range_bound(s_to, m.NUMBER_SWAY, m.NUMBER_SWAY, m.SWAY_NAME, t.new_sway, files, reading);
         if (g1 == 0 || g2 == 0 || s1 == 0 || s2 == 0) {
             report_grid_unknown_input(files, t.new_title, row, reading);
             return;
@@ -130,8 +122,8 @@ void read_grid_z_modify(Model& m, WorkFileSet& files, GridReading& reading) {
             report_grid_unknown_input(files, t.old_title, row, reading);
             return;
         }
-        std::int32_t s1 = range_end(s_from, 1, m.NUMBER_SWAY, m.SWAY_NAME, t.old_sway, files, reading);
-        std::int32_t s2 = range_end(s_to, m.NUMBER_SWAY, m.NUMBER_SWAY, m.SWAY_NAME, t.old_sway, files, reading);
+        std::int32_t s1 = find_range_bound(s_from, 1, m.NUMBER_SWAY, m.SWAY_NAME, t.old_sway, files, reading);
+        std::int32_t s2 = find_range_bound(s_to, m.NUMBER_SWAY, m.NUMBER_SWAY, m.SWAY_NAME, t.old_sway, files, reading);
         if (s1 == 0 || s2 == 0) {
             report_grid_unknown_input(files, t.old_title, row, reading);
             return;

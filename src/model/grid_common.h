@@ -16,17 +16,32 @@ namespace ortelan {
 
 // The options of [GRID_OPTION] that outlive the grid reading.
 struct GridOptions {
-    double FZ_INFL = 1.0;  // vertical component of the influence unit load
-    double FX_INFL = 0.0;  // X component
-    double FY_INFL = 0.0;  // Y component
+    double FZ_INFL = 1.0;              // vertical component of the influence unit load
+    double FX_INFL = 0.0;              // X component
+    double FY_INFL = 0.0;              // Y component
     std::int32_t QUIL_COMPONENTS = 3;  // section-force components handed over: 3, 4 or 6
     std::int32_t REACTION_F = 1;
     std::int32_t FORCE_ = 0;
     std::int32_t DISP = 0;
     std::int32_t REACTION_C = 0;
-    std::int32_t NO_STATIC_C = 0;  // creep, shrinkage and temperature stages switched off
+    std::int32_t NO_STATIC_C = 0;      // creep, shrinkage and temperature stages switched off
     std::int32_t BEFORE_PLUS_AFT = 0;  // after-composite results include the before-composite ones
 };
+
+// Grid-point codes (GRID_POINT_MAP) at or above 0 name another girder's point:
+// the girder h itself, h + MAX_GIRDER or h + 2·MAX_GIRDER (the range marks of
+// the branch girders). reduce_point_code gives h.
+constexpr std::int32_t reduce_point_code(std::int32_t code, std::int32_t max_girder) {
+    if (code > max_girder) code -= max_girder;
+    if (code > max_girder) code -= max_girder;
+    return code;
+}
+
+// The girder whose point a code of girder g at or above 0 names: the reduced
+// code, where the code MAX_GIRDER itself stands for girder g.
+constexpr std::int32_t point_code_girder(std::int32_t code, std::int32_t g, std::int32_t max_girder) {
+    return code == max_girder ? g : reduce_point_code(code, max_girder);
+}
 
 // "自動" (CP932): a top, bottom or centre line chosen by the program.
 const std::string& automatic_line_name();
@@ -39,7 +54,7 @@ inline constexpr std::size_t LINE_FILE_EXT_NAME_WIDTH = 256;
 // The common data of a grid run. Texts are CP932 without blank padding;
 // names are 20 bytes.
 struct GridCommon {
-    std::string TITLE;  // the input's first line ("NO TITLE" when a general model starts with a block)
+    std::string TITLE;             // the input's first line ("NO TITLE" when a general model starts with a block)
     bool ANALYSIS_TYPE_3D = true;  // false for a plane grid
     bool MODEL_3D = true;          // the model is analysed in three dimensions
     std::int32_t BOX_GIRDER = 0;   // 1 or 2 from the box-girder row, else 0
@@ -57,10 +72,10 @@ struct GridCommon {
     Name20 UPPER_LINE_NAME = Name20(automatic_line_name());
     Name20 LOWER_LINE_NAME = Name20(automatic_line_name());
     Name20 CENTER_LINE_NAME = Name20(automatic_line_name());
-    double DZ = 0.0;  // added to every elevation of the grid
+    double DZ = 0.0;                          // added to every elevation of the grid
     std::string LINE_FILE_EXT_NAME = "NONE";  // beginning with N or n: no alignment file
-    std::int32_t CENTER_LINE_INDEX = 0;  // the centre line in LINE_NAME, 0 when automatic
-    std::int32_t K_POINT_NODE_NUMBER = 0;  // number of the first third-point node of the generation
+    std::int32_t CENTER_LINE_INDEX = 0;       // the centre line in LINE_NAME, 0 when automatic
+    std::int32_t K_POINT_NODE_NUMBER = 0;     // number of the first third-point node of the generation
 };
 
 }  // namespace ortelan

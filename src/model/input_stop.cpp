@@ -18,7 +18,7 @@ bool show_check_listing(WorkFileSet& files) {
     return !listing.empty() && platform().run_editor_and_wait(listing);
 }
 
-void stop_on_input_error(WorkFileSet& files, std::string_view box_text, std::string_view caption) {
+void stop_on_input_error(WorkFileSet& files, std::string_view box_text, std::string_view caption, int status) {
     // The run is over: closing the frame from now on needs no question.
     request_flags().FRAME_CLOSE_ALLOWED.store(true);
 
@@ -30,7 +30,7 @@ void stop_on_input_error(WorkFileSet& files, std::string_view box_text, std::str
     platform().message_box(box);
 
     show_check_listing(files);
-    end_program(EXIT_INPUT_ERROR, "input error: see the check listing");
+    end_program(status, "input error: see the check listing");
 }
 
 }  // namespace ortelan

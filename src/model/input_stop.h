@@ -4,18 +4,21 @@
 #include <string_view>
 
 #include "model/work_files.h"
+#include "runtime/program_end.h"
 
 namespace ortelan {
 
-// Lets the frame close again, shows the reader's own message box (OK,
-// information icon) with box_text and caption (CP932), opens the check
-// listing in the text editor and waits until it is closed, then ends the
-// program with exit status 1 (throws ProgramEnd). The check listing is flushed
-// first, so the editor shows every line written so far.
 // Flushes the check listing and opens it in the text editor, waiting until it
 // is closed. False when no editor could be started (or no listing is known).
 bool show_check_listing(WorkFileSet& files);
 
-[[noreturn]] void stop_on_input_error(WorkFileSet& files, std::string_view box_text, std::string_view caption);
+// Lets the frame close again, shows the reader's own message box (OK,
+// information icon) with box_text and caption (CP932), opens the check
+// listing in the text editor and waits until it is closed, then ends the
+// program with `status`: 1, or 4 where the input names a file that cannot be
+// read (throws ProgramEnd). The check listing is flushed first, so the editor
+// shows every line written so far.
+[[noreturn]] void stop_on_input_error(WorkFileSet& files, std::string_view box_text, std::string_view caption,
+                                      int status = EXIT_INPUT_ERROR);
 
 }  // namespace ortelan

@@ -54,6 +54,11 @@ std::int32_t find_line_index(std::string_view name, std::int32_t& error_count, T
     return 0;
 }
 
+std::int32_t find_line_index_silently(std::string_view name, std::int32_t count, const Vec<Name20>& names) {
+    std::int32_t silent = -1;
+    return find_line_index(name, silent, nullptr, count, names, {});
+}
+
 double divide_guarded(double a, double b) {
     if (std::fabs(b) > 1.0E-100) return a / b;
     return (a >= 0.0) == (b >= 0.0) ? 1.0E200 : -1.0E200;

@@ -46,6 +46,9 @@ inline constexpr std::size_t LINE_LOOKUP_MESSAGE_WIDTH = 256;
 std::int32_t find_line_index(std::string_view name, std::int32_t& error_count, TextFile* listing, std::int32_t count,
                              const Vec<Name20>& names, std::string_view message);
 
+// The silent form of find_line_index: the index, or 0 with nothing reported.
+std::int32_t find_line_index_silently(std::string_view name, std::int32_t count, const Vec<Name20>& names);
+
 // a / b, or 1.0E200 with the sign of a·b (zero counting as positive) when
 // |b| <= 1.0E-100.
 double divide_guarded(double a, double b);

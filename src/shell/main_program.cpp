@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "model/output_retry.h"
 #include "model/progress.h"
 #include "model/request_flags.h"
 #include "platform/system.h"
@@ -113,9 +112,8 @@ void refuse_unreadable_command_line_input(const std::string& path) {
     TextFile probe;
     const std::filesystem::path fs_path = to_fs_path(trim_right(path));
     if (probe.open(fs_path, OpenOptions{.read_only = true, .regular_target = true})) return;
-    static const std::string head = to_cp932(" 入力ファイルを開けません : ");
     MessageBoxRequest box;
-    box.text = head + std::string(trim_right(path)) + "\n" + open_failure_reason(probe.error(), fs_path);
+    box.text = unreadable_input_text(std::string(trim_right(path)), probe.error(), fs_path);
     box.caption = "Read Error";
     box.buttons = MessageButtons::Ok;
     box.icon = MessageIcon::Stop;

@@ -197,6 +197,12 @@ struct Utf8Scan {
 
 }  // namespace
 
+std::string unreadable_input_text(const std::string& path_text, const std::string& error,
+                                  const std::filesystem::path& path) {
+    static const std::string head = to_cp932(" 入力ファイルを開けません : ");
+    return head + path_text + "\n" + open_failure_reason(error, path);
+}
+
 int find_utf8_text_line(const std::filesystem::path& path) {
     BinaryFile file;
     if (!file.open(path, OpenOptions{.read_only = true, .regular_target = true})) return 0;
@@ -325,11 +331,10 @@ void prepare_run_files(ShellState& shell, WorkFileSet& files, const RecentFileCa
     TextFile& input = files.input();
     input.close();
     if (!input.open(files.WORK_FILE_NAME[WF_INPUT], OpenOptions{.read_only = true, .regular_target = true})) {
-        static const std::string head = to_cp932(" 入力ファイルを開けません : ");
-        const std::string reason = open_failure_reason(input.error(), files.WORK_FILE_NAME[WF_INPUT]);
         const std::string error = input.error();
+        const std::string text = unreadable_input_text(input_text, error, files.WORK_FILE_NAME[WF_INPUT]);
         input.close();
-        refuse_input(head + input_text + "\n" + reason, "Read Error", MessageButtons::Ok);
+        refuse_input(text, "Read Error", MessageButtons::Ok);
         end_command_line_run(shell, EXIT_FILE_ERROR, "cannot read the input " + error);
         return;
     }

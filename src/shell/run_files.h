@@ -45,6 +45,12 @@ int copy_cleaned_input(TextFile& source, TextFile& target, TextFile* check_listi
 // it is not, holds nothing beyond ASCII, or cannot be read.
 int find_utf8_text_line(const std::filesystem::path& path);
 
+// The text of the box that refuses an input that cannot be opened: the path
+// as given and, on a line of its own, the system's reason (the open failure
+// `error` of a file opened at `path`).
+std::string unreadable_input_text(const std::string& path_text, const std::string& error,
+                                  const std::filesystem::path& path);
+
 // The menu callback of recent-file item `position` (1..16): the menu code
 // supplies the one that records the choice for the idle loop.
 using RecentFileCallback = std::function<MenuCallback(int position)>;
