@@ -64,7 +64,7 @@ void end_on_write_failure(const std::string& failure) {
 
 void require_members_written(WorkFileSet& files, std::initializer_list<int> members) {
     for (int k : members) {
-        if (files.is_open(k)) is_text_member(k) ? files.text(k).flush() : files.binary(k).flush();
+        files.flush(k);
         if (files.failed(k)) end_on_write_failure(files.error(k));
     }
 }

@@ -114,6 +114,10 @@ struct WorkFileSet {
         return is_text_member(k) ? text_[static_cast<std::size_t>(k)].is_open()
                                  : binary_[static_cast<std::size_t>(k)].is_open();
     }
+    // Flushes member k when it is open.
+    void flush(int k) {
+        if (is_open(k)) is_text_member(k) ? text(k).flush() : binary(k).flush();
+    }
     // Closes member k; with keep == false the file is deleted.
     bool close(int k, bool keep = true) { return is_text_member(k) ? text(k).close(keep) : binary(k).close(keep); }
     // Whether a write, flush, truncation, read or close of member k failed
@@ -131,7 +135,7 @@ struct WorkFileSet {
     std::string first_failure() {
         std::string first;
         for (int k = 1; k <= NUMBER_WORK_FILES; ++k) {
-            if (is_open(k)) is_text_member(k) ? text(k).flush() : binary(k).flush();
+            flush(k);
             if (first.empty() && failed(k))
                 first = error(k).empty() ? WORK_FILE_NAME[static_cast<std::size_t>(k)].string() : error(k);
         }

@@ -180,11 +180,7 @@ void InputEchoTrace::write_end(std::string_view end_line) {
     write(blanks);
 }
 
-}  // namespace ortelan
-
 // ---------------------------------------------------------------- unknown headers
-
-namespace ortelan {
 
 std::span<const NamedBlockHeader> general_model_headers() {
     static constexpr NamedBlockHeader headers[] = {
