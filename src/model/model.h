@@ -340,6 +340,9 @@ struct GridGeometry {
     Mat<double> GIRDER_STATION_AT_SWAY;       // [MAX_GIRDER, MAX_SWAY]
 };
 
+// Snow strips a grid input can give.
+inline constexpr std::int32_t MAX_SNOW = 100;
+
 // Deck loads: distributed 1..NUMBER_DECK_LOAD of MAX_DECK_LOAD (D), point
 // loads 1..NUMBER_POINT_LOAD of MAX_POINT_LOAD (P).
 struct DeckLoadTable {
@@ -357,6 +360,30 @@ struct DeckLoadTable {
     Mat<std::int32_t> POINT_LOAD_REF_2;     // [P, 2] line references
     Mat<double> POINT_LOAD_VALUE;           // [P, 4] (p, 2) preset to 2.0E100 by every allocation call
     Vec<std::int32_t> POINT_LOAD_CASE;      // [P] CaseNameTable index
+
+    // Fixed tables, set by the deck-load reader at every start.
+    Vec<std::int32_t> DECK_LOAD_TYPE_CODE = Vec<std::int32_t>(4);  // 1 strip line, 2 line, 3 surface, 4 point
+    std::int32_t DECK_LOAD_NEW_FORM = 0;                             // 1: block header "[GRID_LOAD_NEW"
+    // Live-load requests: 0 none, 1 requested, 2 with a second carriageway.
+    std::int32_t LIVE_REQUEST_CROWD = 0;
+    std::int32_t LIVE_REQUEST_BL = 0;
+    std::int32_t LIVE_REQUEST_AL = 0;
+    std::int32_t LIVE_REQUEST_BT = 0;
+    std::int32_t LIVE_REQUEST_AT = 0;
+    // Per live kind 1 crowd, 2 BL, 3 AL, 4 BT, 5 AT the line references of the
+    // first carriageway's edges (1, 2) and the second's (3, 4); 0 not given.
+    Mat<std::int32_t> LIVE_LANE_LINE = Mat<std::int32_t>(5, 4);
+    Mat<std::int32_t> SNOW_LINE = Mat<std::int32_t>(MAX_SNOW, 2);  // bounding line references
+    Vec<double> SNOW_LOAD = Vec<double>(MAX_SNOW);                  // kN/m2
+    std::int32_t NUMBER_SNOW = 0;
+};
+
+// Settings of the fatigue design, given by the fatigue block's settings row.
+struct FatigueSettings {
+    std::int32_t FATIGUE_COUNT = 2000;
+    double FATIGUE_FACTOR_1 = 1.0;
+    Logical FATIGUE_OMIT_CURVES = LOGICAL_TRUE;  // false: the variation curves are listed too
+    double FATIGUE_FACTOR_2 = 1.0;
 };
 
 // Fatigue lanes 1..NUMBER_FATIGUE_LANE of MAX_FATIGUE_LANE (100).
@@ -525,6 +552,7 @@ struct Model : ModelCounts,
                GridGeometry,
                DeckLoadTable,
                FatigueLaneTable,
+               FatigueSettings,
                SpanTable,
                LaneCrossSection,
                InfluenceWorkspace,
