@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "model/model.h"
+#include "runtime/workfile.h"
 
 namespace ortelan {
 
