@@ -75,6 +75,10 @@ struct GridCommon {
     double DZ = 0.0;                          // added to every elevation of the grid
     std::string LINE_FILE_EXT_NAME = "NONE";  // beginning with N or n: no alignment file
     std::int32_t CENTER_LINE_INDEX = 0;       // the centre line in LINE_NAME, 0 when automatic
+    // The top-most and bottom-most deck lines as the topology check finds
+    // them (0 while it has not run).
+    std::int32_t UPPER_LINE_INDEX = 0;
+    std::int32_t LOWER_LINE_INDEX = 0;
     std::int32_t K_POINT_NODE_NUMBER = 0;     // number of the first third-point node of the generation
 };
 
