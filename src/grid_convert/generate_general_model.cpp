@@ -11,6 +11,7 @@
 #include "grid_convert/pass_through_blocks.h"
 #include "grid_input/grid_block_frame.h"
 #include "grid_input/read_grid_material.h"
+#include "grid_input/read_grid_span_and_boundary.h"
 #include "runtime/cp932.h"
 #include "runtime/fixed_write.h"
 
@@ -335,6 +336,7 @@ void generate_general_model(Model& m, WorkFileSet& files, bool girder_first, std
     write_type_block(zab, m);
     write_section_block(zab, m);
     set_grid_node_numbers(m, number);
+    read_grid_span_and_boundary(m, files);
     copy_pass_through_blocks(files);
     write_grid_coor_block(zab, m);
 }
