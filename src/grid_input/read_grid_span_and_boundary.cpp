@@ -31,8 +31,8 @@ constexpr int NAME_LIST_LENGTH = 50;
 constexpr std::size_t SPAN_NAME_WIDTH = 36;
 
 struct Texts {
-    std::string boundary_banner =
-        fit_to_width(to_cp932("!*********************    境界条件の入力 (R=θ)   **********************"), BOUNDARY_LINE_WIDTH);
+    std::string boundary_banner = fit_to_width(
+        to_cp932("!*********************    境界条件の入力 (R=θ)   **********************"), BOUNDARY_LINE_WIDTH);
     std::string boundary_legend = fit_to_width(
         to_cp932("!拘束方向(1～6)=UX,UY,UZ,RX,RY,RZ,  全部=ALL, 全並進=ALL_U, 全回転=ALL_R"), BOUNDARY_LINE_WIDTH);
     std::string boundary_header = fit_to_width(
@@ -46,8 +46,7 @@ struct Texts {
     std::string error_count = to_cp932("124.支間定義 [GRID_SPAN] & 202.境界条件[BOUNDARY] Number of Errors = ");
 
     std::string span_row_skipped = to_cp932("Warning: 124.支間定義 [GRID_SPAN] 読めない行は無視します");
-    std::string span_name_skipped =
-        to_cp932("Warning: 124.支間定義 [GRID_SPAN] 横桁名ではないので無視します: ");
+    std::string span_name_skipped = to_cp932("Warning: 124.支間定義 [GRID_SPAN] 横桁名ではないので無視します: ");
     std::string boundary_row_skipped = to_cp932("Warning: 202.境界条件 [BOUNDARY] 読めない行は無視します");
     std::string support_without_node =
         to_cp932("Warning: 124.支間定義 [GRID_SPAN] 支点の格点に節点がないので支点条件を作りません: ");
@@ -260,8 +259,8 @@ void make_named_spans(Model& m, WorkFileSet& files, const Supports& supports) {
             const std::int32_t node = m.GRID_NODE(g, s);
             if (node == 0) {
                 // A point that shares no node: nothing to hold there.
-                const std::string point = std::string(m.GIRDER_NAME(g).trimmed()) + "-" +
-                                          std::string(m.SWAY_NAME(s).trimmed());
+                const std::string point =
+                    std::string(m.GIRDER_NAME(g).trimmed()) + "-" + std::string(m.SWAY_NAME(s).trimmed());
                 files.chk().write_line("");
                 files.chk().write_line(free_line({texts().support_without_node, point}));
                 continue;
