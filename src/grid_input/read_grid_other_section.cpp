@@ -62,8 +62,7 @@ void read_grid_other_section(Model& m, WorkFileSet& files) {
         if (full) return;
         std::string name;
         double values[4] = {0.0, 0.0, 0.0, 0.0};
-        if (!read_free(row, text_item(name, OTHER_SECTION_NAME_WIDTH), values[0], values[1], values[2],
-                       values[3])) {
+        if (!read_free(row, text_item(name, OTHER_SECTION_NAME_WIDTH), values[0], values[1], values[2], values[3])) {
             // An empty line, the message, a line of four blanks, and the row
             // on a line of its own.
             chk.write_line("");

@@ -152,8 +152,8 @@ bool row_target(const Model& m, const std::string& field, TextFile& chk, std::in
 
 // A bound of a row: "0..." or "最..." stands for `zero_means`, anything else
 // is a name among names 1..count (0, listed and counted, when missing).
-std::int32_t row_bound(const std::string& field, std::int32_t zero_means, std::int32_t count,
-                       const Vec<Name20>& names, std::string_view prefix, TextFile& chk, std::int32_t& errors) {
+std::int32_t row_bound(const std::string& field, std::int32_t zero_means, std::int32_t count, const Vec<Name20>& names,
+                       std::string_view prefix, TextFile& chk, std::int32_t& errors) {
     if (starts_with(field, "0") || starts_with(field, texts().first_or_last)) return zero_means;
     return find_line_index(field, errors, &chk, count, names, prefix);
 }

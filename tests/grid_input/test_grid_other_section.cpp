@@ -76,18 +76,11 @@ TEST_F(OtherSection, RefusedRowsAreListedAndEndTheRunAfterTheBlock) {
     EXPECT_EQ(values(k + 1), (std::vector<double>{1, 2, 3, 4}));
     EXPECT_EQ(model.SECTION_NAME(k + 2), "TIE");
     EXPECT_EQ(model.SECTION_NUMBER(k + 2), 60002);
-    EXPECT_EQ(utf8_chk_lines(), (Lines{"  221.その他の断面定数 [SECTION]Name of SECTION is used before: ",
-                                       "     BRACE",
-                                       "  221.その他の断面定数 [SECTION]Name of SECTION is used before: ",
-                                       "     G1-S1&G1-S2",
-                                       "",
-                                       "  Unknown input in 221.その他の断面定数 [SECTION]",
-                                       "    ",
-                                       "THREE 1 2 3",
-                                       " ",
-                                       " 221.その他の断面定数 [SECTION]",
-                                       " Number of Errors =  3",
-                                       " "}));
+    EXPECT_EQ(utf8_chk_lines(),
+              (Lines{"  221.その他の断面定数 [SECTION]Name of SECTION is used before: ", "     BRACE",
+                     "  221.その他の断面定数 [SECTION]Name of SECTION is used before: ", "     G1-S1&G1-S2", "",
+                     "  Unknown input in 221.その他の断面定数 [SECTION]", "    ", "THREE 1 2 3", " ",
+                     " 221.その他の断面定数 [SECTION]", " Number of Errors =  3", " "}));
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0].rfind("message_box|PRESS <ENTER> KEY TO Exit ...|Error in Your Data, See *.chk & Correct "
                                "*.ABD, Then try again !  |ok|information|",

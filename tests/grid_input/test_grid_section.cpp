@@ -13,6 +13,7 @@
 #include "grid_convert/generation_fixture.h"
 #include "grid_input/read_grid_section.h"
 #include "model/request_flags.h"
+#include "model_input/read_general_model.h"
 #include "runtime/program_end.h"
 
 namespace ortelan::test {
@@ -68,8 +69,8 @@ TEST_F(GridSection, FirstStiffnessIsIzIn3DAndIyInAPlaneGrid) {
         for (std::int32_t s = 1; s <= 4; ++s) {
             const std::int32_t e = model.GIRDER_ELEMENT(1, s);
             EXPECT_EQ(model.ELEMENT_MATERIAL(e), 1) << s;
-            EXPECT_EQ(constants(e), three_d ? (std::vector<double>{0.1, 0.3, 0.2, 0.4})
-                                            : (std::vector<double>{0.1, 0.2, 0.3, 0.4}))
+            EXPECT_EQ(constants(e),
+                      three_d ? (std::vector<double>{0.1, 0.3, 0.2, 0.4}) : (std::vector<double>{0.1, 0.2, 0.3, 0.4}))
                 << s;
         }
         // Girder 2 keeps the defaults and no material.
@@ -145,8 +146,7 @@ class RefusedRow : public GridSection, public ::testing::WithParamInterface<Erro
 TEST_P(RefusedRow, IsListedAndEndsTheRunAfterTheBlock) {
     const std::string two_materials = "[MATERIAL]\nSLAB 2.8E7 0.2\n[END_MATERIAL]\n";
     // The good row after the refused one is still applied before the stop.
-    EXPECT_EQ(run(std::string(GetParam().row) + "\nG3 0 0 0.1 0.2 0.3 0.4 2\n", true, two_materials),
-              EXIT_INPUT_ERROR);
+    EXPECT_EQ(run(std::string(GetParam().row) + "\nG3 0 0 0.1 0.2 0.3 0.4 2\n", true, two_materials), EXIT_INPUT_ERROR);
     EXPECT_EQ(model.ELEMENT_MATERIAL(model.GIRDER_ELEMENT(3, 1)), 2);
     Lines expected = GetParam().listed;
     for (const char* l : {" ", " 121.断面定数 [GRID_SECTION]", " Number of Errors =  1", " "}) expected.push_back(l);
@@ -166,27 +166,26 @@ const std::string MISSING = " は存在しない！";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RefusedRow,
-    ::testing::Values(
-        ErrorCase{"G9 0 0 0.1 0.2 0.3 0.4 1",
-                  {"121.断面定数[GRID_SECTION]: 主桁名横桁名入力エラー" + NOT_FOUND + "G9" + MISSING}},
-        ErrorCase{"G1 S9 0 0.1 0.2 0.3 0.4 1",
-                  {"121.断面定数[GRID_SECTION]: 横桁名入力エラー" + NOT_FOUND + "S9" + MISSING}},
-        ErrorCase{"S2 G1 G9 0.1 0.2 0.3 0.4 1",
-                  {"121.断面定数[GRID_SECTION]: 主桁名入力エラー" + NOT_FOUND + "G9" + MISSING}},
-        // A real in the material field is read as a name.
-        ErrorCase{"G1 0 0 0.1 0.2 0.3 0.4 1.0",
-                  {" 121.断面定数[GRID_SECTION] 材料名存在しない", "    Your input is: 1.0", "    ",
-                   "G1 0 0 0.1 0.2 0.3 0.4 1.0"}},
-        ErrorCase{"G1 0 0 0.1 0.2 0.3 0.4 CONCRETE",
-                  {" 121.断面定数[GRID_SECTION] 材料名存在しない", "    Your input is: CONCRETE", "    ",
-                   "G1 0 0 0.1 0.2 0.3 0.4 CONCRETE"}},
-        // A material number outside the two materials.
-        ErrorCase{"G1 0 0 0.1 0.2 0.3 0.4 7",
-                  {" 121.断面定数[GRID_SECTION] 材料名存在しない", "    Your input is: 7", "    ",
-                   "G1 0 0 0.1 0.2 0.3 0.4 7"}},
-        ErrorCase{"G1 0 0 0.1 0.2 0.3 0.4 0",
-                  {" 121.断面定数[GRID_SECTION] 材料名存在しない", "    Your input is: 0", "    ",
-                   "G1 0 0 0.1 0.2 0.3 0.4 0"}}));
+    ::testing::Values(ErrorCase{"G9 0 0 0.1 0.2 0.3 0.4 1",
+                                {"121.断面定数[GRID_SECTION]: 主桁名横桁名入力エラー" + NOT_FOUND + "G9" + MISSING}},
+                      ErrorCase{"G1 S9 0 0.1 0.2 0.3 0.4 1",
+                                {"121.断面定数[GRID_SECTION]: 横桁名入力エラー" + NOT_FOUND + "S9" + MISSING}},
+                      ErrorCase{"S2 G1 G9 0.1 0.2 0.3 0.4 1",
+                                {"121.断面定数[GRID_SECTION]: 主桁名入力エラー" + NOT_FOUND + "G9" + MISSING}},
+                      // A real in the material field is read as a name.
+                      ErrorCase{"G1 0 0 0.1 0.2 0.3 0.4 1.0",
+                                {" 121.断面定数[GRID_SECTION] 材料名存在しない", "    Your input is: 1.0", "    ",
+                                 "G1 0 0 0.1 0.2 0.3 0.4 1.0"}},
+                      ErrorCase{"G1 0 0 0.1 0.2 0.3 0.4 CONCRETE",
+                                {" 121.断面定数[GRID_SECTION] 材料名存在しない", "    Your input is: CONCRETE", "    ",
+                                 "G1 0 0 0.1 0.2 0.3 0.4 CONCRETE"}},
+                      // A material number outside the two materials.
+                      ErrorCase{"G1 0 0 0.1 0.2 0.3 0.4 7",
+                                {" 121.断面定数[GRID_SECTION] 材料名存在しない", "    Your input is: 7", "    ",
+                                 "G1 0 0 0.1 0.2 0.3 0.4 7"}},
+                      ErrorCase{"G1 0 0 0.1 0.2 0.3 0.4 0",
+                                {" 121.断面定数[GRID_SECTION] 材料名存在しない", "    Your input is: 0", "    ",
+                                 "G1 0 0 0.1 0.2 0.3 0.4 0"}}));
 
 TEST_F(GridSection, BothMissingBoundsOfOneRowAreListed) {
     EXPECT_EQ(run("S2 G8 G9 0.1 0.2 0.3 0.4 1\n"), EXIT_INPUT_ERROR);
@@ -195,6 +194,74 @@ TEST_F(GridSection, BothMissingBoundsOfOneRowAreListed) {
     EXPECT_EQ(lines[0], "121.断面定数[GRID_SECTION]: 主桁名入力エラー" + NOT_FOUND + "G8" + MISSING);
     EXPECT_EQ(lines[1], "121.断面定数[GRID_SECTION]: 主桁名入力エラー" + NOT_FOUND + "G9" + MISSING);
     EXPECT_EQ(lines[4], " Number of Errors =  2");
+}
+
+TEST_F(GridSection, GeneratedModelTextReadsBackWithTheSectionsAndMaterials) {
+    make_grid(3, 4, 2, false);
+    ASSERT_EQ(generate("PLANE GRID\n[MATERIAL]\nSLAB 2.8E7 0.2\n[END_MATERIAL]\n"
+                       "[GRID_SECTION]\n+0 0 0 0.1 0.2 0.3 0.4 1\n-0 0 0 0.05 0.01 0.02 0.03 SLAB\n"
+                       "G2 S2 S3 0.15 0.25 0.35 0.45 2\n[END_GRID_SECTION]\n"
+                       "[SECTION]\nBRACE 1.5 2.5 3.5 4.5\n[END_SECTION]\n"),
+              -1)
+        << chk_text();
+    // The general model reading takes the generated text cleaned as the run
+    // cleans it: comment lines dropped, full-width blanks made two blanks.
+    std::string cleaned;
+    for (std::string line : member_lines(WF_ZAB)) {
+        if (starts_with(trim(line), "!")) continue;
+        for (std::size_t p = line.find("\x81\x40"); p != std::string::npos; p = line.find("\x81\x40", p))
+            line.replace(p, 2, "  ");
+        cleaned += line + "\n";
+    }
+    write_file_bytes(dir / "generated_KOVA_ABD.inn", cleaned);
+    Model back;
+    size_model_tables(back, {.nodes = model.MAX_NODE, .elements = model.MAX_ELEMENT});
+    files.text(WF_INPUT).close();
+    ASSERT_NO_FATAL_FAILURE(open_member(WF_INPUT, dir / "generated_KOVA_ABD.inn"));
+    GeneralModelReadState state;
+    ASSERT_EQ(exit_status_of([&] { read_general_model(back, files, state); }), -1) << chk_text();
+
+    ASSERT_EQ(back.NUMBER_NODE, model.NUMBER_NODE);
+    ASSERT_EQ(back.NUMBER_ELEMENT, model.NUMBER_ELEMENT);
+    ASSERT_EQ(back.NUMBER_SECTION, model.NUMBER_SECTION);
+    ASSERT_EQ(back.NUMBER_MATERIAL, 2);
+    EXPECT_EQ(back.MATERIAL_E(2), 2.8E7);
+    auto node_by_number = [](const Model& m, std::int32_t number) {
+        for (std::int32_t n = 1; n <= m.NUMBER_NODE; ++n)
+            if (m.NODE_NUMBER(n) == number) return n;
+        return 0;
+    };
+    for (std::int32_t n = 1; n <= model.NUMBER_NODE; ++n) {
+        const std::int32_t b = node_by_number(back, model.NODE_NUMBER(n));
+        ASSERT_GT(b, 0) << model.NODE_NUMBER(n);
+        for (int k = 1; k <= 3; ++k) EXPECT_EQ(back.NODE_COORD(b, k), model.NODE_COORD(n, k)) << n << "," << k;
+    }
+    for (std::int32_t e = 1; e <= model.NUMBER_ELEMENT; ++e) {
+        SCOPED_TRACE(model.ELEMENT_NUMBER(e));
+        std::int32_t b = 0;
+        for (std::int32_t i = 1; i <= back.NUMBER_ELEMENT && b == 0; ++i)
+            if (back.ELEMENT_NUMBER(i) == model.ELEMENT_NUMBER(e)) b = i;
+        ASSERT_GT(b, 0);
+        // Generated elements hold node numbers, read ones node indices.
+        EXPECT_EQ(back.NODE_NUMBER(back.ELEMENT_NODES(b, 1)), model.ELEMENT_NODES(e, 1));
+        EXPECT_EQ(back.NODE_NUMBER(back.ELEMENT_NODES(b, 2)), model.ELEMENT_NODES(e, 2));
+        EXPECT_EQ(back.ELEMENT_MATERIAL(b), model.ELEMENT_MATERIAL(e));
+        const std::int32_t k = model.ELEMENT_SECTION(e);
+        const std::int32_t kb = back.ELEMENT_SECTION(b);
+        EXPECT_EQ(back.SECTION_NUMBER(kb), model.SECTION_NUMBER(k));
+        EXPECT_EQ(constants(e), (std::vector<double>{back.SECTION_AREA(kb), back.SECTION_IY(kb), back.SECTION_IZ(kb),
+                                                     back.SECTION_J(kb)}));
+    }
+    // Girder panels of material 1 and 2, cross-beam panels of material 2.
+    EXPECT_EQ(model.ELEMENT_MATERIAL(model.GIRDER_ELEMENT(1, 1)), 1);
+    EXPECT_EQ(model.ELEMENT_MATERIAL(model.GIRDER_ELEMENT(2, 2)), 2);
+    EXPECT_EQ(constants(model.GIRDER_ELEMENT(2, 2)), (std::vector<double>{0.15, 0.25, 0.35, 0.45}));
+    EXPECT_EQ(model.ELEMENT_MATERIAL(model.SWAY_ELEMENT(2, 4)), 2);
+    const std::int32_t brace = back.NUMBER_SECTION;
+    EXPECT_EQ(back.SECTION_NUMBER(brace), 60001);
+    EXPECT_EQ(back.SECTION_NAME(brace), "BRACE");
+    EXPECT_EQ(back.SECTION_AREA(brace), 1.5);
+    EXPECT_EQ(back.SECTION_J(brace), 4.5);
 }
 
 // ------------------------------------------------------------- bend check
@@ -229,18 +296,20 @@ TEST_F(GridSection, CrossBeamWithoutStiffnessAtABentGirderIsWarnedAfterTheEarlie
     open_input("TITLE\n[GRID_SECTION]\n-0 0 0 1.0E-6 1.0E-6 1.0E-6 1.0E-6 1\n[END]\n");
     files.chk().write_line("EARLIER LINE");
     ASSERT_EQ(exit_status_of([&] { generate_general_model(model, files, true, "NONE"); }), -1);
-    EXPECT_EQ(utf8_chk_lines(),
-              (Lines{"EARLIER LINE", " ", "   横桁剛度は入力していない．（121.断面定数）",
-                     "      横桁：S2   区間：G1～G2", " ", " 121.断面定数 [GRID_SECTION]",
-                     " Number of Warnings =  1", " ",
-                     " 曲線桁・折桁の場合，通常横桁剛度の入力が必要です．剛度<1.0E-6の場合は計算誤差が大きくなる場合があります",
-                     " "}));
+    EXPECT_EQ(
+        utf8_chk_lines(),
+        (Lines{
+            "EARLIER LINE", " ", "   横桁剛度は入力していない．（121.断面定数）", "      横桁：S2   区間：G1～G2", " ",
+            " 121.断面定数 [GRID_SECTION]", " Number of Warnings =  1", " ",
+            " 曲線桁・折桁の場合，通常横桁剛度の入力が必要です．剛度<1.0E-6の場合は計算誤差が大きくなる場合があります",
+            " "}));
     ASSERT_EQ(boxes().size(), 1u);
-    EXPECT_EQ(boxes()[0],
-              "message_box|Warning in 121.断面定数 [GRID_SECTION], 詳細は*.CHKファイルを参考してください．|"
-              "曲線桁・折桁の場合，通常横桁剛度の入力が必要です．剛度<1.0E-6の場合は計算誤差が大きくなる場合があります．"
-              "\\n\\n<はい>：終了(お勧め）；　    <いいえ>：継続（誤差が大きい可能性有り）|yes_no|information|default=2|"
-              "application|=no")
+    EXPECT_EQ(
+        boxes()[0],
+        "message_box|Warning in 121.断面定数 [GRID_SECTION], 詳細は*.CHKファイルを参考してください．|"
+        "曲線桁・折桁の場合，通常横桁剛度の入力が必要です．剛度<1.0E-6の場合は計算誤差が大きくなる場合があります．"
+        "\\n\\n<はい>：終了(お勧め）；　    <いいえ>：継続（誤差が大きい可能性有り）|yes_no|information|default=2|"
+        "application|=no")
         << boxes()[0];
     EXPECT_EQ(editor_runs().size(), 1u);
     // No goes on: the values stay and the model text is written.
@@ -273,19 +342,18 @@ TEST_P(VerticalStiffness, IsIzIn3DAndIyInAPlaneGrid) {
     EXPECT_EQ(boxes().size(), GetParam().warned ? 1u : 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, VerticalStiffness,
-    ::testing::Values(
-        // Without the block the defaults stand, which are never that small.
-        StiffnessCase{true, "", false}, StiffnessCase{false, "", false},
-        StiffnessCase{true, "S2 0 0 0.1 1.8E-6 0.5 0.1 1", true},
-        StiffnessCase{true, "S2 0 0 0.1 1.9E-6 1.0E-7 0.1 1", false},
-        StiffnessCase{false, "S2 0 0 0.1 1.8E-6 0.5 0.1 1", true},
-        StiffnessCase{false, "S2 0 0 0.1 0.5 1.0E-7 0.1 1", false},
-        // The panel joins the straight girders 2 and 3 only.
-        StiffnessCase{true, "S2 G2 G3 0.1 1.0E-7 1.0E-7 0.1 1", false},
-        // The first and the last cross beam are not checked.
-        StiffnessCase{true, "S1 0 0 0.1 1.0E-7 1.0E-7 0.1 1", false}));
+INSTANTIATE_TEST_SUITE_P(Table, VerticalStiffness,
+                         ::testing::Values(
+                             // Without the block the defaults stand, which are never that small.
+                             StiffnessCase{true, "", false}, StiffnessCase{false, "", false},
+                             StiffnessCase{true, "S2 0 0 0.1 1.8E-6 0.5 0.1 1", true},
+                             StiffnessCase{true, "S2 0 0 0.1 1.9E-6 1.0E-7 0.1 1", false},
+                             StiffnessCase{false, "S2 0 0 0.1 1.8E-6 0.5 0.1 1", true},
+                             StiffnessCase{false, "S2 0 0 0.1 0.5 1.0E-7 0.1 1", false},
+                             // The panel joins the straight girders 2 and 3 only.
+                             StiffnessCase{true, "S2 G2 G3 0.1 1.0E-7 1.0E-7 0.1 1", false},
+                             // The first and the last cross beam are not checked.
+                             StiffnessCase{true, "S1 0 0 0.1 1.0E-7 1.0E-7 0.1 1", false}));
 
 }  // namespace
 }  // namespace ortelan::test
