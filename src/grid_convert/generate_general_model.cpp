@@ -11,6 +11,8 @@
 #include "grid_convert/pass_through_blocks.h"
 #include "grid_input/grid_block_frame.h"
 #include "grid_input/read_grid_material.h"
+#include "grid_input/read_grid_other_section.h"
+#include "grid_input/read_grid_section.h"
 #include "grid_input/read_grid_span_and_boundary.h"
 #include "runtime/cp932.h"
 #include "runtime/fixed_write.h"
@@ -257,7 +259,9 @@ void add_cross_beam_elements(Model& m, WorkFileSet& files, GridNumbering& number
 // The further parts of the model that the grid input's blocks add. Arch
 // members are not generated yet: a grid with an [ARCH] block is refused
 // rather than analysed without its arch.
-void add_further_model_parts(Model&, WorkFileSet& files) {
+void add_further_model_parts(Model& m, WorkFileSet& files) {
+    read_grid_section(m, files);
+    read_grid_other_section(m, files);
     BlockInput arch(files);
     if (arch.find(ARCH_BLOCK_HEADER)) stop_generation(files, {texts().arch_not_generated});
 }
