@@ -10,7 +10,9 @@
 #include "grid_convert/generated_model_text.h"
 #include "grid_convert/pass_through_blocks.h"
 #include "grid_input/grid_block_frame.h"
+#include "grid_input/read_grid_element.h"
 #include "grid_input/read_grid_material.h"
+#include "grid_input/read_grid_node.h"
 #include "runtime/cp932.h"
 #include "runtime/fixed_write.h"
 
@@ -256,9 +258,11 @@ void add_cross_beam_elements(Model& m, WorkFileSet& files, GridNumbering& number
 // The further parts of the model that the grid input's blocks add. Arch
 // members are not generated yet: a grid with an [ARCH] block is refused
 // rather than analysed without its arch.
-void add_further_model_parts(Model&, WorkFileSet& files) {
+void add_further_model_parts(Model& m, WorkFileSet& files) {
     BlockInput arch(files);
     if (arch.find(ARCH_BLOCK_HEADER)) stop_generation(files, {texts().arch_not_generated});
+    read_grid_node(m, files);
+    read_grid_element(m, files);
 }
 
 // Every element number and every section number of the tables once only.
