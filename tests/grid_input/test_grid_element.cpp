@@ -11,6 +11,7 @@
 
 #include "grid_convert/generation_fixture.h"
 #include "grid_input/read_grid_element.h"
+#include "model_input/read_general_model.h"
 #include "runtime/program_end.h"
 
 namespace ortelan::test {
@@ -165,6 +166,48 @@ TEST_F(GridElement, SharedEndCodedMaxGirderIsTheGirdersOwnName) {
     // No element was added (no node of its own at (2, 3): one cross-beam
     // element fewer).
     EXPECT_EQ(model.NUMBER_ELEMENT, 9 + 7);
+}
+
+TEST_F(GridElement, AddedNodeAndElementReadBackFromTheGeneratedModelText) {
+    make_grid(2, 3, 1, true);
+    ASSERT_EQ(generate_with("G1 S1 S2 x y z 000001\n"
+                            "E1 G2-S3 N1 k_Pt_DIR+Z_3D SG1-S3&G2-S3 STEEL 000000 010000\n",
+                            "[NODE]\nN1 G2-S3 0.5 0 -2\n[END_NODE]\n"),
+              -1);
+    // The generated text without its comment and blank lines, as the run
+    // driver's cleaned copy holds it, read as a general model.
+    std::string cleaned;
+    for (const std::string& line : member_lines(WF_ZAB))
+        if (!trim(line).empty() && trim(line)[0] != '!') cleaned += line + "\n";
+    write_file_bytes(dir / "generated.inn", cleaned);
+    Model back;
+    size_model_tables(back, {.nodes = model.MAX_NODE, .elements = model.MAX_ELEMENT});
+    files.text(WF_INPUT).close();
+    ASSERT_NO_FATAL_FAILURE(open_member(WF_INPUT, dir / "generated.inn"));
+    GeneralModelReadState state;
+    ASSERT_EQ(exit_status_of([&] { read_general_model(back, files, state); }), -1) << chk_text();
+    ASSERT_EQ(back.NUMBER_NODE, 6 + 6 + 1);
+    ASSERT_EQ(back.NUMBER_ELEMENT, 4 + 3 + 1);
+    std::int32_t n = 0;
+    for (std::int32_t i = 1; i <= back.NUMBER_NODE; ++i)
+        if (back.NODE_NUMBER(i) == 60001) n = i;
+    ASSERT_GT(n, 0);
+    EXPECT_EQ(name(back.NODE_NAME(n)), "N1");
+    EXPECT_EQ(back.NODE_COORD(n, 1), 25.0 + 0.5);
+    EXPECT_EQ(back.NODE_COORD(n, 2), 2.5);
+    EXPECT_EQ(back.NODE_COORD(n, 3), 1.25 - 2.0);
+    const std::int32_t e = back.NUMBER_ELEMENT;
+    EXPECT_EQ(back.ELEMENT_NUMBER(e), 60001);
+    EXPECT_EQ(name(back.ELEMENT_NAME(e)), "E1");
+    EXPECT_EQ(back.NODE_NUMBER(back.ELEMENT_NODES(e, 1)), 2003);
+    EXPECT_EQ(back.NODE_NUMBER(back.ELEMENT_NODES(e, 2)), 60001);
+    EXPECT_EQ(back.NODE_NUMBER(back.ELEMENT_NODES(e, 3)), 900001);
+    EXPECT_EQ(name(back.SECTION_NAME(back.ELEMENT_SECTION(e))), "SG1-S3&G2-S3");
+    EXPECT_EQ(name(back.MATERIAL_NAME(back.ELEMENT_MATERIAL(e))), "STEEL");
+    for (std::int32_t k = 1; k <= 12; ++k) {
+        EXPECT_EQ(back.ELEMENT_RELEASE(e, k), k == 8 ? 1 : 0) << k;
+        EXPECT_EQ(back.ELEMENT_RELEASE(1, k), k == 6 ? 1 : 0) << k;
+    }
 }
 
 // Numbering from the largest element number without an upper cut, read on a
