@@ -10,7 +10,9 @@
 #include "grid_convert/generated_model_text.h"
 #include "grid_convert/pass_through_blocks.h"
 #include "grid_input/grid_block_frame.h"
+#include "grid_input/read_grid_element.h"
 #include "grid_input/read_grid_material.h"
+#include "grid_input/read_grid_node.h"
 #include "grid_input/read_grid_other_section.h"
 #include "grid_input/read_grid_section.h"
 #include "grid_input/read_grid_span_and_boundary.h"
@@ -264,6 +266,8 @@ void add_further_model_parts(Model& m, WorkFileSet& files) {
     read_grid_other_section(m, files);
     BlockInput arch(files);
     if (arch.find(ARCH_BLOCK_HEADER)) stop_generation(files, {texts().arch_not_generated});
+    read_grid_node(m, files);
+    read_grid_element(m, files);
 }
 
 // Every element number and every section number of the tables once only.
