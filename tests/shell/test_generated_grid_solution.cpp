@@ -50,8 +50,9 @@ protected:
         files.text(WF_INPUT).close();
         open_member(WF_INPUT, dir / "bridge_KOVA_ABD.inn");
         if (HasFatalFailure()) return false;
-        EXPECT_EQ(copy_cleaned_input(files.text(WF_ZAB), files.text(WF_INPUT)), 0);
-        files.text(WF_INPUT).rewind();
+        EXPECT_GT(copy_cleaned_input(files.text(WF_ZAB), files.text(WF_INPUT)), 0);
+        open_member(WF_INPUT, dir / "bridge_KOVA_ABD.inn");
+        if (HasFatalFailure()) return false;
 
         GeneralModelReadState state;
         const int read = exit_status_of([&] { read_general_model(*m, files, state); });
