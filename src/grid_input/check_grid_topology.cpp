@@ -123,7 +123,9 @@ PlanPoint line_point(const Model& m, std::int32_t l, std::int32_t c) {
 PlanPoint girder_point(const Model& m, std::int32_t g, std::int32_t c) {
     return {m.GIRDER_POINT(g, c, 1), m.GIRDER_POINT(g, c, 2)};
 }
-double plan_distance(PlanPoint a, PlanPoint b) { return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y)); }
+double plan_distance(PlanPoint a, PlanPoint b) {
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y));
+}
 
 std::string trimmed(const Name20& n) { return std::string(n.trimmed()); }
 
@@ -262,8 +264,8 @@ EdgeSways settle_edge_sways(const Model& m, WorkFileSet& files, bool calc, bool 
             if (along(s) > along(e.right)) e.right = s;
         }
     }
-    files.chk().write_line(free_line({t.edge_sways, m.SWAY_NAME(e.left).trimmed(), "  &  ",
-                                      m.SWAY_NAME(e.right).trimmed(), e.left, e.right}));
+    files.chk().write_line(free_line(
+        {t.edge_sways, m.SWAY_NAME(e.left).trimmed(), "  &  ", m.SWAY_NAME(e.right).trimmed(), e.left, e.right}));
     if (e.left != 1 && m.SWAY_NAME(e.left).padded()[0] != 'S') {
         for (const std::string& line : t.left_sway_lines)
             files.chk().write_line(line.empty() ? blank_line() : free_line({line}));
@@ -315,8 +317,7 @@ void stop_on_crossing_girders(const Model& m, WorkFileSet& files, const std::vec
             if (m.GIRDER_STATION_AT_SWAY(a, s) - m.GIRDER_STATION_AT_SWAY(b, s) >= -STATION_TOLERANCE) continue;
             crossed = true;
             chk.write_line(std::to_string(b) + t.nth_girder + trimmed(m.GIRDER_NAME(b)) + t.and_ + std::to_string(a) +
-                           t.nth_girder + trimmed(m.GIRDER_NAME(a)) + t.at_sway + trimmed(m.SWAY_NAME(s)) +
-                           t.reversed);
+                           t.nth_girder + trimmed(m.GIRDER_NAME(a)) + t.at_sway + trimmed(m.SWAY_NAME(s)) + t.reversed);
         }
     }
     if (!crossed) return;
@@ -384,7 +385,8 @@ void put_in_order(Model& m, const std::vector<std::int32_t>& girders, const std:
             for (std::int32_t g = 1; g <= ng; ++g) old(g, s) = map(g, s);
         for (std::int32_t s = 1; s <= ns; ++s)
             for (std::int32_t g = 1; g <= ng; ++g)
-                map(g, s) = renumber(old(girders[static_cast<std::size_t>(g - 1)], sways[static_cast<std::size_t>(s - 1)]));
+                map(g, s) =
+                    renumber(old(girders[static_cast<std::size_t>(g - 1)], sways[static_cast<std::size_t>(s - 1)]));
     };
     permute(m.GRID_POINT_MAP, renumber_code);
     permute(m.GIRDER_STATION_MAP, renumber_girder);

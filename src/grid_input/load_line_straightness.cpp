@@ -48,8 +48,8 @@ struct Texts {
     std::string three_points = to_cp932(" ３点は直線になる必要があります. (３点面積=");
     std::string far_apart = to_cp932(" 桁(ライン)間隔>100.0m. (２点距離=");
     std::string live_box = to_cp932("活荷重ライン( ");
-    std::string live_box_end =
-        to_cp932(")上の点，左側主桁格点,右側主桁格点の３点は直線になる必要があります.\n\n<はい>： 終了；　　<いいえ>：継続");
+    std::string live_box_end = to_cp932(
+        ")上の点，左側主桁格点,右側主桁格点の３点は直線になる必要があります.\n\n<はい>： 終了；　　<いいえ>：継続");
     std::string other_box_end = to_cp932(
         "\n主桁間のライン上の(仮想)点，左側主桁格点，右側主桁格点の３点は直線になる必要があります.\n\n"
         "<はい>： 終了；　　<いいえ>：継続");
@@ -102,7 +102,9 @@ struct PlanPoint {
     double y = 0.0;
 };
 
-double plan_distance(PlanPoint a, PlanPoint b) { return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y)); }
+double plan_distance(PlanPoint a, PlanPoint b) {
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y));
+}
 
 // A neighbour of a load line: a girder, or a deck line (the top or the
 // bottom line).
@@ -220,7 +222,8 @@ private:
     void complete_stations(std::int32_t s, const LoadLines& lines, const std::vector<std::int32_t>& left) {
         const std::int32_t n = m_.NUMBER_GIRDER;
         if (n < 1) return;
-        m_.GIRDER_STATION_AT_SWAY(1, s) = plan_distance(point(Neighbour{true, m_.UPPER_LINE_INDEX}), point(Neighbour{false, 1}));
+        m_.GIRDER_STATION_AT_SWAY(1, s) =
+            plan_distance(point(Neighbour{true, m_.UPPER_LINE_INDEX}), point(Neighbour{false, 1}));
         for (std::int32_t g = 2; g <= n; ++g)
             m_.GIRDER_STATION_AT_SWAY(g, s) = m_.GIRDER_STATION_AT_SWAY(g - 1, s) +
                                               plan_distance(point(Neighbour{false, g - 1}), point(Neighbour{false, g}));

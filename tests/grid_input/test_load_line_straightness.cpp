@@ -86,9 +86,10 @@ TEST_F(Straightness, LineOutsideTheFirstGirderIsMeasuredAgainstTheTopLineAndGird
     grid({"G1", "G2"}, {0, 0}, {0, -3}, {"L1", "LM", "L2"}, {0, 0.5, 0}, {1.5, 1.0, -7.5});
     EXPECT_EQ(check("LINE 舗装 LM 1.0\n"), -1);
     // Double area of LM (0.5, 1), L1 (0, 1.5), G1 (0, 0): 0.75.
-    EXPECT_EQ(findings(), (std::vector<std::string>{
-                              "  LM-S1,    L1-S1,    G1-S1      ３点は直線になる必要があります. (３点面積=0.7500E+00)",
-                              "  LM-S2,    L1-S2,    G1-S2      ３点は直線になる必要があります. (３点面積=0.7500E+00)"}));
+    EXPECT_EQ(findings(),
+              (std::vector<std::string>{
+                  "  LM-S1,    L1-S1,    G1-S1      ３点は直線になる必要があります. (３点面積=0.7500E+00)",
+                  "  LM-S2,    L1-S2,    G1-S2      ３点は直線になる必要があります. (３点面積=0.7500E+00)"}));
     EXPECT_EQ(boxes(), std::vector<std::string>{WARNING_BOX});
     EXPECT_EQ(editor_runs().size(), 1u);
     // Its left neighbour is the top line: it keeps its distance from it.
@@ -131,8 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<DistanceCase>& info) { return std::string(info.param.what); });
 
 TEST_F(Straightness, FindingOnALiveLoadBoundaryAsksAnErrorNamingTheBoundaryLines) {
-    grid({"G1", "G2", "G3"}, {0, 0, 0}, {0, -3, -6}, {"L1", "LM", "LN", "L2"}, {0, 0.5, 0, 0},
-         {1.5, -1.5, -4.5, -7.5});
+    grid({"G1", "G2", "G3"}, {0, 0, 0}, {0, -3, -6}, {"L1", "LM", "LN", "L2"}, {0, 0.5, 0, 0}, {1.5, -1.5, -4.5, -7.5});
     scripted->script_message_answer(MessageAnswer::No);
     // The last BL row names LM and LN at positions 3 and 4; the AL row names
     // L2 at position 5, which no later row names; a row of three words is
