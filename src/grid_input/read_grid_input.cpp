@@ -4,6 +4,7 @@
 #include <string>
 
 #include "grid_convert/generate_general_model.h"
+#include "grid_input/check_grid_topology.h"
 #include "grid_input/grid_block_frame.h"
 #include "grid_input/grid_reading_stops.h"
 #include "grid_input/line_file.h"
@@ -208,9 +209,7 @@ void read_grid_input(Model& m, WorkFileSet& files, const GridInputNames& input, 
     report_missing_intersections(m, files, reading);
     if (reading.ERROR_COUNT > 0 || reading.WARNING_COUNT > 0) ask_about_missing_coordinates(files, reading);
 
-    // The topology check (not yet joined) comes here: it orients the deck,
-    // orders girders and cross beams and gives the transverse stations. Until
-    // then girders and cross beams stay in the order of the input.
+    check_grid_topology(m, files, reading.CALC);
 
     read_grid_z_new_modify(m, files, reading);
     read_grid_sway_del(m, files, reading);

@@ -72,7 +72,9 @@ TEST_F(GridGeometryDriver, SmallInputLeavesTheExpectedTables) {
         // Every point was given; the generation numbers the nodes girder
         // first (1000 g + s), and G3 takes G2's node where it lies on G2.
         for (int g = 1; g <= 3; ++g) EXPECT_EQ(model.GRID_NODE(g, s), 1000 * (g == 3 && s <= 3 ? 2 : g) + s);
-        for (int l = 1; l <= 2; ++l) EXPECT_EQ(model.LINE_STATION(l, s), 0.0);
+        // Deck lines across the deck from the top line L1.
+        EXPECT_EQ(model.LINE_STATION(1, s), 0.0);
+        EXPECT_EQ(model.LINE_STATION(2, s), 9.0);
     }
     EXPECT_TRUE(is_true(model.SWAY_MINUS_MARK(8)));
     // G3 lies on G2 from S1 to S2, the inserted cross beam between them too:
@@ -129,10 +131,12 @@ TEST_F(GridGeometryDriver, MissingIntersectionAnsweredNoKeepsTheListingAndGoesOn
     EXPECT_EQ(read(input("", "[GRID_COOR]\n0 S2 S1 S3 0.5\n[END]\n[GRID_SWAY_DEL]\n0 0 0 0\nS1\n[END]\n")), -1);
     const std::string chk = chk_text();
     EXPECT_EQ(chk.rfind(" 主桁と横桁との交点座標は入力していない!\r\n   主桁: G1     横桁: S1\r\n", 0), 0u) << chk;
-    // Lines written after the answer follow the earlier ones.
-    EXPECT_NE(chk.find(" 橋面線と横桁との交点座標は入力していない! 2\r\n   橋面線: L2     横桁: S4\r\n"
-                       " \r\n \r\n Number of Errors   =  0\r\n \r\n Number of Warnings =  15\r\n"
-                       "\r\n  Unknown input in 113.横桁の一部を削除[GRID_SWAY_DEL] \r\n    S1\r\n"),
+    // Lines written after the answer (the topology check's, then the deleted
+    // panels') follow the earlier ones.
+    const std::size_t counts = chk.find(" 橋面線と横桁との交点座標は入力していない! 2\r\n   橋面線: L2     横桁: S4\r\n"
+                                        " \r\n \r\n Number of Errors   =  0\r\n \r\n Number of Warnings =  15\r\n");
+    ASSERT_NE(counts, std::string::npos) << chk;
+    EXPECT_NE(chk.find("\r\n  Unknown input in 113.横桁の一部を削除[GRID_SWAY_DEL] \r\n    S1\r\n", counts),
               std::string::npos)
         << chk;
     ASSERT_EQ(boxes().size(), 1u);
