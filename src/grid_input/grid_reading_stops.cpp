@@ -19,8 +19,9 @@ struct Texts {
             " Then try again ! \n\n座標を入力していない交点(主桁・ラインと横桁)はあります！ "
             "必要ないと判断する場合，この警告を無視してください．\n\n<はい>： 終了；　　<いいえ>：継続");
     std::string load_warning_caption = "Press <Yes> to Exit, <No> to Continue ...";
-    std::string load_warning_text = "Warning in Your Data, Do you want" +
-                                    to_cp932(" to Exit & Correct *.ABD ! (detail see *.chk) \n\n<はい>： 終了；　　<いいえ>：継続");
+    std::string load_warning_text =
+        "Warning in Your Data, Do you want" +
+        to_cp932(" to Exit & Correct *.ABD ! (detail see *.chk) \n\n<はい>： 終了；　　<いいえ>：継続");
     std::string order_caption = to_cp932(" <YES> 終了 <NO> それでも無視して，継続します");
 };
 

@@ -124,9 +124,8 @@ void scale_strip_line_loads(Model& m, WorkFileSet& files, GridReading& reading) 
         if (result == StripLoad::Result::FixedLoadLine) {
             files.chk().write_line(free_line({t.fixed_load_line + name}));
         } else {
-            files.chk().write_line(free_line({t.no_width + name + t.panel +
-                                              std::string(m.SWAY_NAME(from).trimmed()) + " - " +
-                                              std::string(m.SWAY_NAME(to).trimmed())}));
+            files.chk().write_line(free_line({t.no_width + name + t.panel + std::string(m.SWAY_NAME(from).trimmed()) +
+                                              " - " + std::string(m.SWAY_NAME(to).trimmed())}));
         }
         ++reading.ERROR_COUNT;
     }

@@ -38,8 +38,8 @@ struct Texts {
     std::string not_left_outer = to_cp932("左外桁ではないため，");
     std::string not_right_outer = to_cp932("右外桁ではないため，");
     std::string must_not_give = to_cp932("を入力してはいけません.） ");
-    std::string no_direction = to_cp932(
-        "122.橋面荷重[GRID_LOAD]: ハンチ幅を線名で測れません(主桁の向きを決める2点目がありません): 主桁 ");
+    std::string no_direction =
+        to_cp932("122.橋面荷重[GRID_LOAD]: ハンチ幅を線名で測れません(主桁の向きを決める2点目がありません): 主桁 ");
     std::string at_sway = to_cp932("  横桁 ");
 };
 
@@ -60,8 +60,10 @@ struct GirderRange {
 GirderRange find_range(Model& m, WorkFileSet& files, const std::array<std::string, 6>& w,
                        const std::string& girder_context, const std::string& sway_prefix, std::int32_t& error_count) {
     GirderRange r;
-    const std::int32_t a = find_line_index(w[2], error_count, &files.chk(), m.NUMBER_GIRDER, m.GIRDER_NAME, girder_context);
-    const std::int32_t b = find_line_index(w[3], error_count, &files.chk(), m.NUMBER_GIRDER, m.GIRDER_NAME, girder_context);
+    const std::int32_t a =
+        find_line_index(w[2], error_count, &files.chk(), m.NUMBER_GIRDER, m.GIRDER_NAME, girder_context);
+    const std::int32_t b =
+        find_line_index(w[3], error_count, &files.chk(), m.NUMBER_GIRDER, m.GIRDER_NAME, girder_context);
     const std::string sway_context = row_context(sway_prefix, w[0], w[1]);
     const std::int32_t s = find_line_index(w[4], error_count, &files.chk(), m.NUMBER_SWAY, m.SWAY_NAME, sway_context);
     const std::int32_t t = find_line_index(w[5], error_count, &files.chk(), m.NUMBER_SWAY, m.SWAY_NAME, sway_context);
@@ -237,12 +239,13 @@ bool read_haunch_shape_row(Model& m, WorkFileSet& files, std::string_view row, s
     load_girders(m, files, w[1], r, row, error_count, [&](std::int32_t g, std::int32_t s, double& start, double& end) {
         const std::array<double, 4>& at_start = widths_at(g, s);
         const std::array<double, 4>& at_end = widths_at(g, s + 1);
-        start = half_weight * ((height[0] + height[1]) * flange_start + at_start[1] * height[1] +
-                               at_start[0] * height[0]);
+        start =
+            half_weight * ((height[0] + height[1]) * flange_start + at_start[1] * height[1] + at_start[0] * height[0]);
         end = half_weight * ((height[2] + height[3]) * flange_end + at_end[3] * height[3] + at_end[2] * height[2]);
     });
     for (std::int32_t g = r.g1; g <= r.g2; ++g) {
-        const std::int32_t i = find_deck_load(m, std::string(trim(w[1])) + "_" + std::string(m.GIRDER_NAME(g).trimmed()));
+        const std::int32_t i =
+            find_deck_load(m, std::string(trim(w[1])) + "_" + std::string(m.GIRDER_NAME(g).trimmed()));
         if (i == 0) continue;
         for (std::int32_t s = 1; s <= m.NUMBER_SWAY; ++s)
             for (std::int32_t k = 1; k <= 2; ++k) m.DECK_LOAD_SURFACE(i, 2, s, k) = 0.0;

@@ -37,7 +37,8 @@ struct Texts {
     std::string constant_row_first = to_cp932(" 橋軸方向変化しない荷重を入力してから，変化値を入力できます");
     std::string error_count_label = to_cp932("122.橋面荷重[GRID_LOAD] Number of Errors = ");
     std::string box_text = to_cp932("122.橋面荷重[GRID_LOAD]Error in Your Data,");
-    std::string capacity = to_cp932("122.橋面荷重[GRID_LOAD] ERROR : 橋面荷重(線・面・桁)の数が上限を超えました．上限 =");
+    std::string capacity =
+        to_cp932("122.橋面荷重[GRID_LOAD] ERROR : 橋面荷重(線・面・桁)の数が上限を超えました．上限 =");
     std::string new_form_variation =
         to_cp932("122.橋面荷重[GRID_LOAD_NEW] WARNING : 新形式では変化値の行(-)を読みません．無視します");
 };
@@ -68,9 +69,12 @@ RowKind row_kind(std::string_view keyword) {
 
 std::int32_t kind_code(const Model& m, RowKind kind) {
     switch (kind) {
-        case RowKind::Strip: return m.DECK_LOAD_TYPE_CODE(1);
-        case RowKind::Line: return m.DECK_LOAD_TYPE_CODE(2);
-        case RowKind::Surface: return m.DECK_LOAD_TYPE_CODE(3);
+        case RowKind::Strip:
+            return m.DECK_LOAD_TYPE_CODE(1);
+        case RowKind::Line:
+            return m.DECK_LOAD_TYPE_CODE(2);
+        case RowKind::Surface:
+            return m.DECK_LOAD_TYPE_CODE(3);
     }
     return 0;
 }
@@ -196,8 +200,8 @@ void LoadBlockReader::dispatch(const std::string& row) {
 bool LoadBlockReader::read_old_form_row(const std::string& row, RowKind kind) {
     std::string w1, w2, w3, w4;
     double x1 = 0.0, x2 = 0.0, x3 = 0.0;
-    const bool read = kind == RowKind::Line ? read_free(row, w1, w2, w3, w4, x1, x2)
-                                            : read_free(row, w1, w2, w3, w4, x1, x2, x3);
+    const bool read =
+        kind == RowKind::Line ? read_free(row, w1, w2, w3, w4, x1, x2) : read_free(row, w1, w2, w3, w4, x1, x2, x3);
     if (!read) return false;
     const Texts& t = texts();
     const std::string context = row_context(kind == RowKind::Surface ? t.surface_context : t.line_context, w1, w2);
@@ -392,8 +396,6 @@ void LoadBlockReader::read_variation_row(const std::string& row) {
 
 }  // namespace
 
-const std::string& grid_load_unreadable_text() { return texts().unreadable_row; }
-
 void report_grid_load_row(WorkFileSet& files, std::string_view message, std::string_view row,
                           std::int32_t& error_count) {
     TextFile& chk = files.chk();
@@ -403,9 +405,8 @@ void report_grid_load_row(WorkFileSet& files, std::string_view message, std::str
     ++error_count;
 }
 
-std::int32_t add_deck_load(Model& m, WorkFileSet& files, std::int32_t kind, std::string_view name,
-                           std::int32_t line_1, std::int32_t line_2, double value, std::string_view row,
-                           std::int32_t& error_count) {
+std::int32_t add_deck_load(Model& m, WorkFileSet& files, std::int32_t kind, std::string_view name, std::int32_t line_1,
+                           std::int32_t line_2, double value, std::string_view row, std::int32_t& error_count) {
     if (m.NUMBER_DECK_LOAD >= m.MAX_DECK_LOAD) {
         report_capacity_error(files.chk(), texts().capacity, m.MAX_DECK_LOAD, row, error_count, texts().input_is);
         return 0;

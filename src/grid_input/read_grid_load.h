@@ -27,16 +27,12 @@ void read_grid_load(Model& m, WorkFileSet& files, std::int32_t& error_count);
 // free-format line, "  INPUT is =  " and the trimmed row; one error more.
 void report_grid_load_row(WorkFileSet& files, std::string_view message, std::string_view row,
                           std::int32_t& error_count);
-// The middle line of a row of a known kind whose items do not read (and of
-// every error of the variation rows).
-const std::string& grid_load_unreadable_text();
 
 // A new deck load (NUMBER_DECK_LOAD + 1) with its kind, name, lines and
 // value; 0 when MAX_DECK_LOAD loads are held already (the row is then listed
 // as an error and counted).
-std::int32_t add_deck_load(Model& m, WorkFileSet& files, std::int32_t kind, std::string_view name,
-                           std::int32_t line_1, std::int32_t line_2, double value, std::string_view row,
-                           std::int32_t& error_count);
+std::int32_t add_deck_load(Model& m, WorkFileSet& files, std::int32_t kind, std::string_view name, std::int32_t line_1,
+                           std::int32_t line_2, double value, std::string_view row, std::int32_t& error_count);
 
 // The first deck load of that name, 0 when there is none (nothing listed).
 std::int32_t find_deck_load(const Model& m, std::string_view name);

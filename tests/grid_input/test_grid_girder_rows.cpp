@@ -67,8 +67,7 @@ TEST_F(GirderRows, LoadNamesAreCutToTwentyBytesOnACharacterBoundary) {
 }
 
 TEST_F(GirderRows, RowsOfOneNameAndGirderFillOneLoad) {
-    ASSERT_EQ(read("[GRID_LOAD]\nG_HA H G1 G1 S1 S2 1 2\ng_ha H G1 G1 S3 S5 3 4\nGIRD W G1 G1 S5 S5 9 9\n[END]\n"),
-              -1);
+    ASSERT_EQ(read("[GRID_LOAD]\nG_HA H G1 G1 S1 S2 1 2\ng_ha H G1 G1 S3 S5 3 4\nGIRD W G1 G1 S5 S5 9 9\n[END]\n"), -1);
     ASSERT_EQ(model.NUMBER_DECK_LOAD, 2);
     EXPECT_EQ(value(1, 1, 1, 2), 1.0);
     EXPECT_EQ(value(1, 1, 2, 1), 2.0);
@@ -104,10 +103,11 @@ TEST_F(GirderRows, HaunchWidthByNameOnlyOnTheOuterGirderOfItsSide) {
               EXIT_INPUT_ERROR);
     EXPECT_EQ(errors, 1);
     const std::string chk = chk_text();
-    EXPECT_EQ(chk.rfind(" 122.橋面荷重[GRID_LOAD]: ハンチ左側幅(終端)入力エラー(G3左外桁ではないため，L4を入力してはいけま"
-                        "せん.） \r\n A_HA H G1 G3 S1 S2 0.4 0.6 25\r\n 0 0 0.1 0.2 L4 0 0.1 0.2\r\n",
-                        0),
-              0u)
+    EXPECT_EQ(
+        chk.rfind(" 122.橋面荷重[GRID_LOAD]: ハンチ左側幅(終端)入力エラー(G3左外桁ではないため，L4を入力してはいけま"
+                  "せん.） \r\n A_HA H G1 G3 S1 S2 0.4 0.6 25\r\n 0 0 0.1 0.2 L4 0 0.1 0.2\r\n",
+                  0),
+        0u)
         << chk;
     // The right width of the right outer girder is measured (L4 lies 2.0 from
     // G3); the refused row stores nothing.
@@ -118,8 +118,7 @@ TEST_F(GirderRows, HaunchWidthByNameOnlyOnTheOuterGirderOfItsSide) {
 
 TEST_F(GirderRows, HaunchWidthWithoutAGirderDirectionIsAnError) {
     for (std::int32_t s = 1; s <= 5; ++s) give_girder_point(1, s, 0.0, 0.0, 0.0);
-    EXPECT_EQ(read("[GRID_LOAD]\nA_HA H G1 G1 S1 S2 0.4 0.6 25\nL1 0 0.1 0.2 0 0 0.1 0.2\n[END]\n"),
-              EXIT_INPUT_ERROR);
+    EXPECT_EQ(read("[GRID_LOAD]\nA_HA H G1 G1 S1 S2 0.4 0.6 25\nL1 0 0.1 0.2 0 0 0.1 0.2\n[END]\n"), EXIT_INPUT_ERROR);
     EXPECT_EQ(errors, 1);
     EXPECT_EQ(model.NUMBER_DECK_LOAD, 0);
     EXPECT_NE(chk_text().find("\r\n A_HA H G1 G1 S1 S2 0.4 0.6 25\r\n L1 0 0.1 0.2 0 0 0.1 0.2\r\n"),

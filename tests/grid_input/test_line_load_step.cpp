@@ -76,7 +76,8 @@ TEST_F(LineLoadStep, EveryValueIsMultipliedByTheWidthOnceAndTheEndsAreCleared) {
             }
         EXPECT_EQ(reading.ERROR_COUNT, 0);
     }
-    EXPECT_EQ(lines_beginning(scripted->log(), "progress|").back(), "progress|読み込み中：　線荷重データ処理　LINE_S:R");
+    EXPECT_EQ(lines_beginning(scripted->log(), "progress|").back(),
+              "progress|読み込み中：　線荷重データ処理　LINE_S:R");
 }
 
 TEST_F(LineLoadStep, LoadsWithoutAWidthAreInputErrors) {
@@ -87,9 +88,13 @@ TEST_F(LineLoadStep, LoadsWithoutAWidthAreInputErrors) {
         const char* listed;
     };
     const std::vector<Case> cases = {
-        {"the load line never leaves its first point", false, {5, 5, 5, 5, 5},
+        {"the load line never leaves its first point",
+         false,
+         {5, 5, 5, 5, 5},
          " 122.橋面荷重[GRID_LOAD] ERROR : 線荷重(LINE_S)の荷重線が最初の点から離れません: 荷重名 = R\r\n"},
-        {"the first line stands still", true, {0, 10, 20, 30, 40},
+        {"the first line stands still",
+         true,
+         {0, 10, 20, 30, 40},
          " 122.橋面荷重[GRID_LOAD] ERROR : 線荷重(LINE_S)の境界線から幅を求められません: 荷重名 = R  横桁 = S1 - "
          "S2\r\n"},
     };
