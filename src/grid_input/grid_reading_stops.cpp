@@ -18,6 +18,10 @@ struct Texts {
         to_cp932(
             " Then try again ! \n\n座標を入力していない交点(主桁・ラインと横桁)はあります！ "
             "必要ないと判断する場合，この警告を無視してください．\n\n<はい>： 終了；　　<いいえ>：継続");
+    std::string load_warning_caption = "Press <Yes> to Exit, <No> to Continue ...";
+    std::string load_warning_text =
+        "Warning in Your Data, Do you want" +
+        to_cp932(" to Exit & Correct *.ABD ! (detail see *.chk) \n\n<はい>： 終了；　　<いいえ>：継続");
     std::string order_caption = to_cp932(" <YES> 終了 <NO> それでも無視して，継続します");
 };
 
@@ -62,6 +66,20 @@ void ask_about_missing_coordinates(WorkFileSet& files, GridReading& reading) {
         end_program(EXIT_USER_STOPPED, "the user ended the run at the missing coordinates");
     }
     reading.WARNING_COUNT = 0;
+}
+
+void ask_about_load_warnings(WorkFileSet& files, const GridReading& reading) {
+    write_grid_reading_counts(files, reading);
+    MessageBoxRequest box;
+    box.text = texts().load_warning_text;
+    box.caption = texts().load_warning_caption;
+    box.buttons = MessageButtons::YesNo;
+    box.icon = MessageIcon::Information;
+    box.default_button = 2;
+    if (platform().message_box(box) != MessageAnswer::Yes) return;
+    request_flags().FRAME_CLOSE_ALLOWED.store(true);
+    if (files.chk().is_open()) files.chk().flush();
+    end_program(EXIT_USER_STOPPED, "the user ended the run at the warnings of the deck loads");
 }
 
 void stop_grid_block(WorkFileSet& files, std::string_view block_line, std::int32_t error_count) {

@@ -3,7 +3,8 @@
 //
 // - the driver's fatal stop after a reading stage with errors, and its
 //   question after the coordinates when errors or warnings were counted
-//   (missing intersections); both begin with the count lines;
+//   (missing intersections), and its question after the deck loads when
+//   warnings were counted; all begin with the count lines;
 // - the stop at the end of a block whose reader examines the error count
 //   itself ([GRID_COOR] with [GRID_LINE_GIRDER], the elevation corrections);
 // - the question a block asks when girders and cross beams are ordered by the
@@ -33,6 +34,12 @@ void write_grid_reading_counts(WorkFileSet& files, const GridReading& reading);
 // the warning count becomes 0 and the reading goes on; the check listing
 // keeps what it holds and goes on from there.
 void ask_about_missing_coordinates(WorkFileSet& files, GridReading& reading);
+
+// The question after the deck loads, asked when warnings (and no errors)
+// were counted: the count lines, a Yes/No box (No preselected). Yes ends the
+// run at once (exit status 3), without the check listing in the editor; No
+// goes on with the counts unchanged.
+void ask_about_load_warnings(WorkFileSet& files, const GridReading& reading);
 
 // The stop at the end of a block with errors: a line of one blank,
 // `block_line`, "Number of Errors = " with the count, a line of one blank,

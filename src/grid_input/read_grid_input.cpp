@@ -8,9 +8,12 @@
 #include "grid_input/grid_block_frame.h"
 #include "grid_input/grid_reading_stops.h"
 #include "grid_input/line_file.h"
+#include "grid_input/line_load_step.h"
+#include "grid_input/read_fatigue.h"
 #include "grid_input/read_grid_common.h"
 #include "grid_input/read_grid_coor.h"
 #include "grid_input/read_grid_eda.h"
+#include "grid_input/read_grid_load.h"
 #include "grid_input/read_grid_option.h"
 #include "grid_input/read_grid_sway_del.h"
 #include "grid_input/read_grid_z_modify.h"
@@ -29,6 +32,7 @@ namespace {
 struct Texts {
     std::string basic_data = to_cp932("読み込み中：　基本条件");
     std::string coordinates = to_cp932("読み込み中：　座標入力・自動計算など");
+    std::string loads = to_cp932("読み込み中：　荷重入力");
     std::string upper_line = to_cp932("[GRID_COMMON]: 最上側ライン名入力エラー: ");
     std::string lower_line = to_cp932("[GRID_COMMON]: 最下側ライン名入力エラー: ");
     std::string center_line = to_cp932("[GRID_COMMON]: 道路中心線入力エラー: ");
@@ -213,6 +217,14 @@ void read_grid_input(Model& m, WorkFileSet& files, const GridInputNames& input, 
 
     read_grid_z_new_modify(m, files, reading);
     read_grid_sway_del(m, files, reading);
+
+    show_reading_progress(files, texts().loads);
+    read_grid_load(m, files, reading.ERROR_COUNT);
+    read_fatigue(m, files, reading.ERROR_COUNT);
+    if (reading.ERROR_COUNT > 0) stop_grid_reading(files, reading);
+    if (reading.WARNING_COUNT > 0) ask_about_load_warnings(files, reading);
+    scale_strip_line_loads(m, files, reading);
+
     raise_elevations_and_generate(m, files, reading);
 }
 

@@ -38,10 +38,6 @@ struct InputEchoRun {
     std::string INPUT_BASE_NAME;
 };
 
-// Type codes of the deck loads of the grid load block (DECK_LOAD_KIND,
-// POINT_LOAD_KIND): two line-load kinds, the surface kind, the point kind.
-inline constexpr std::int32_t DECK_LOAD_TYPE_CODE[5] = {0, 1, 2, 3, 4};
-
 // Writes the echo to the output listing (files.out(), open and positioned
 // for writing) and then the model export (see write_geo_model_export).
 // Precondition: the model tables are complete; NODE_SORTED_ORDER,

@@ -119,7 +119,7 @@ void walk_runs(std::int32_t number_sway, Values values, Print print) {
 void write_surface_loads(const Model& m, LineWriter& w) {
     const LoadTexts& t = texts();
     for (std::int32_t i = 1; i <= m.NUMBER_DECK_LOAD; ++i) {
-        if (m.DECK_LOAD_CASE(i) == 0 || m.DECK_LOAD_KIND(i) != DECK_LOAD_TYPE_CODE[3]) continue;
+        if (m.DECK_LOAD_CASE(i) == 0 || m.DECK_LOAD_KIND(i) != m.DECK_LOAD_TYPE_CODE(3)) continue;
         const std::string name1 = bounding_name(m, m.DECK_LOAD_LINES(i, 1));
         const std::string name2 = bounding_name(m, m.DECK_LOAD_LINES(i, 2));
         const std::string heading =
@@ -158,7 +158,8 @@ void write_line_loads(const Model& m, LineWriter& w) {
     const LoadTexts& t = texts();
     for (std::int32_t i = 1; i <= m.NUMBER_DECK_LOAD; ++i) {
         const std::int32_t kind = m.DECK_LOAD_KIND(i);
-        if (m.DECK_LOAD_CASE(i) == 0 || (kind != DECK_LOAD_TYPE_CODE[1] && kind != DECK_LOAD_TYPE_CODE[2])) continue;
+        if (m.DECK_LOAD_CASE(i) == 0) continue;
+        if (kind != m.DECK_LOAD_TYPE_CODE(1) && kind != m.DECK_LOAD_TYPE_CODE(2)) continue;
         const std::string name1(trim_right(bounding_name(m, m.DECK_LOAD_LINES(i, 1))));
         const std::string name2(trim_right(bounding_name(m, m.DECK_LOAD_LINES(i, 2))));
         std::string position = name1 == name2 ? t.position + name1 : t.position + name1 + t.and_ + name2 + t.between;
@@ -188,7 +189,7 @@ void write_line_loads(const Model& m, LineWriter& w) {
 void write_point_loads(const Model& m, LineWriter& w) {
     const LoadTexts& t = texts();
     for (std::int32_t k = 1; k <= m.NUMBER_POINT_LOAD; ++k) {
-        if (m.POINT_LOAD_CASE(k) == 0 || m.POINT_LOAD_KIND(k) != DECK_LOAD_TYPE_CODE[4]) continue;
+        if (m.POINT_LOAD_CASE(k) == 0 || m.POINT_LOAD_KIND(k) != m.DECK_LOAD_TYPE_CODE(4)) continue;
         const std::int32_t g = -m.POINT_LOAD_REF_1(k, 1);
         const std::int32_t s = m.POINT_LOAD_REF_2(k, 1);
         const std::string girder = g > 0 ? std::string(m.GIRDER_NAME(g).trimmed()) : std::string();

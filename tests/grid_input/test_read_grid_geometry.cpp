@@ -105,7 +105,8 @@ TEST_F(GridGeometryDriver, SmallInputLeavesTheExpectedTables) {
     EXPECT_TRUE(boxes().empty());
     EXPECT_EQ(
         lines_beginning(scripted->log(), "progress|"),
-        (std::vector<std::string>{"progress|読み込み中：　基本条件", "progress|読み込み中：　座標入力・自動計算など"}));
+        (std::vector<std::string>{"progress|読み込み中：　基本条件", "progress|読み込み中：　座標入力・自動計算など",
+                                  "progress|読み込み中：　荷重入力"}));
 }
 
 TEST_F(GridGeometryDriver, AlignmentFileIsSkippedForAWordBeginningWithN) {
@@ -128,7 +129,10 @@ TEST_F(GridGeometryDriver, TopLineThatIsNoDeckLineStopsTheRun) {
 }
 
 TEST_F(GridGeometryDriver, MissingIntersectionAnsweredNoKeepsTheListingAndGoesOn) {
-    EXPECT_EQ(read(input("", "[GRID_COOR]\n0 S2 S1 S3 0.5\n[END]\n[GRID_SWAY_DEL]\n0 0 0 0\nS1\n[END]\n")), -1);
+    // The unknown [GRID_SWAY_DEL] row counted after the answer stops the
+    // reading after the deck loads.
+    EXPECT_EQ(read(input("", "[GRID_COOR]\n0 S2 S1 S3 0.5\n[END]\n[GRID_SWAY_DEL]\n0 0 0 0\nS1\n[END]\n")),
+              EXIT_INPUT_ERROR);
     const std::string chk = chk_text();
     EXPECT_EQ(chk.rfind(" 主桁と横桁との交点座標は入力していない!\r\n   主桁: G1     横桁: S1\r\n", 0), 0u) << chk;
     // Lines written after the answer (the topology check's, then the deleted
@@ -139,10 +143,11 @@ TEST_F(GridGeometryDriver, MissingIntersectionAnsweredNoKeepsTheListingAndGoesOn
     EXPECT_NE(chk.find("\r\n  Unknown input in 113.横桁の一部を削除[GRID_SWAY_DEL] \r\n    S1\r\n", counts),
               std::string::npos)
         << chk;
-    ASSERT_EQ(boxes().size(), 1u);
+    ASSERT_EQ(boxes().size(), 2u);
     EXPECT_NE(boxes()[0].find("|<はい>： 終了；　　<いいえ>：継続 ...   座標入力チェック|Error(Warning) in Your Data,"),
               std::string::npos);
-    EXPECT_EQ(editor_runs().size(), 1u);
+    EXPECT_NE(boxes()[1].find("|PRESS <ENTER> KEY TO Exit ...|Error in Your Data,"), std::string::npos);
+    EXPECT_EQ(editor_runs().size(), 2u);
     EXPECT_EQ(model.SWAY_ELEMENT(2, 4), -1);  // the reading went on
 }
 

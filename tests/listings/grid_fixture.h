@@ -12,10 +12,16 @@ namespace ortelan::test {
 
 inline constexpr std::int32_t GRID_DIRECTION_NODE = 1001;
 
+// The kind codes of the deck loads, as the deck-load reader sets them.
+inline void set_deck_load_type_codes(Model& m) {
+    for (std::int32_t k = 1; k <= 4; ++k) m.DECK_LOAD_TYPE_CODE(k) = k;
+}
+
 inline std::unique_ptr<Model> make_grid_model() {
     auto mp = make_model(
         {.nodes = 16, .elements = 13, .girders = 2, .sways = 5, .lines = 1, .deck_loads = 6, .point_loads = 3});
     Model& m = *mp;
+    set_deck_load_type_codes(m);
     m.NUMBER_GIRDER = 2;
     m.NUMBER_SWAY = 5;
     m.NUMBER_LINE = 1;
@@ -90,7 +96,7 @@ inline std::int32_t add_deck_load(Model& m, std::int32_t kind, std::int32_t case
 inline std::int32_t add_point_load(Model& m, std::int32_t case_index, std::string_view name, std::int32_t girder,
                                    std::int32_t sway, double value) {
     const std::int32_t k = ++m.NUMBER_POINT_LOAD;
-    m.POINT_LOAD_KIND(k) = DECK_LOAD_TYPE_CODE[4];
+    m.POINT_LOAD_KIND(k) = m.DECK_LOAD_TYPE_CODE(4);
     m.POINT_LOAD_CASE(k) = case_index;
     m.POINT_LOAD_CASE_NAME(k) = sj(name);
     m.POINT_LOAD_REF_1(k, 1) = -girder;
@@ -104,7 +110,7 @@ inline std::int32_t add_point_load(Model& m, std::int32_t case_index, std::strin
 // load between a girder and a line, two point loads, and a load of each
 // kind that belongs to no named case.
 inline void add_grid_deck_loads(Model& m) {
-    const std::int32_t surface = DECK_LOAD_TYPE_CODE[3];
+    const std::int32_t surface = m.DECK_LOAD_TYPE_CODE(3);
     std::int32_t i = add_deck_load(m, surface, 1, "PAVEMENT", 1, -2);
     for (int s = 1; s <= 4; ++s) set_interval(m, i, 1, s, 2.5, 2.5);
     set_interval(m, i, 2, 1, 2.5, 2.5);
@@ -120,15 +126,15 @@ inline void add_grid_deck_loads(Model& m) {
     i = add_deck_load(m, surface, 0, "NO CASE", 1, -2);
     for (int s = 1; s <= 4; ++s) set_interval(m, i, 1, s, 9.0, 9.0);
 
-    i = add_deck_load(m, DECK_LOAD_TYPE_CODE[1], 2, "RAIL", 1, 1);
+    i = add_deck_load(m, m.DECK_LOAD_TYPE_CODE(1), 2, "RAIL", 1, 1);
     for (int s = 1; s <= 4; ++s) {
         set_interval(m, i, 1, s, 1.2, 1.2);
         set_interval(m, i, 2, s, 7.0 * s, 9.0);  // the right side is not a line load's
     }
-    i = add_deck_load(m, DECK_LOAD_TYPE_CODE[2], 2, "HANDRAIL", -1, 1);
+    i = add_deck_load(m, m.DECK_LOAD_TYPE_CODE(2), 2, "HANDRAIL", -1, 1);
     set_interval(m, i, 1, 1, 1.0, 2.0);
     for (int s = 2; s <= 4; ++s) set_interval(m, i, 1, s, 2.0, 2.0);
-    i = add_deck_load(m, DECK_LOAD_TYPE_CODE[1], 0, "NO CASE", 1, 1);
+    i = add_deck_load(m, m.DECK_LOAD_TYPE_CODE(1), 0, "NO CASE", 1, 1);
     for (int s = 1; s <= 4; ++s) set_interval(m, i, 1, s, 9.0, 9.0);
 
     add_point_load(m, 3, "CRANE", 2, 3, 150.0);

@@ -206,11 +206,12 @@ TEST_F(GridEcho, ToleranceOfRunsAndASingleCrossBeam) {
         SCOPED_TRACE(c.lines.size());
         auto mp = test::make_model({.sways = 3, .lines = 1});
         Model& m = *mp;
+        test::set_deck_load_type_codes(m);
         m.NUMBER_SWAY = 3;
         m.NUMBER_LINE = 1;
         m.LINE_NAME(1) = "L-LEFT";
         for (int s = 1; s <= 3; ++s) m.SWAY_NAME(s) = "S" + std::to_string(s);
-        const std::int32_t i = test::add_deck_load(m, DECK_LOAD_TYPE_CODE[1], 1, "L", 1, 1);
+        const std::int32_t i = test::add_deck_load(m, m.DECK_LOAD_TYPE_CODE(1), 1, "L", 1, 1);
         test::set_interval(m, i, 1, 1, c.start_1, c.end_1);
         test::set_interval(m, i, 1, 2, c.start_2, c.end_2);
         TextFile listing;
