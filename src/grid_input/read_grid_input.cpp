@@ -4,6 +4,7 @@
 #include <string>
 
 #include "grid_convert/generate_general_model.h"
+#include "grid_input/build_grid_load_cases.h"
 #include "grid_input/grid_block_frame.h"
 #include "grid_input/grid_reading_stops.h"
 #include "grid_input/line_file.h"
@@ -215,6 +216,12 @@ void read_grid_input(Model& m, WorkFileSet& files, const GridInputNames& input, 
     read_grid_z_new_modify(m, files, reading);
     read_grid_sway_del(m, files, reading);
     raise_elevations_and_generate(m, files, reading);
+
+    static const std::string building_cases = to_cp932("読み込み中：　荷重ケースを作成");
+    show_reading_progress(files, building_cases);
+    build_grid_load_cases(m, files, files.binary(WF_Z1D),
+                          GridLoadCaseSource{input.INPUT_BASE_NAME, input.INPUT_STEM, m.FILENAME_BEFORE,
+                                             m.FILENAME_BEFORE_GIVEN});
 }
 
 }  // namespace ortelan
