@@ -278,7 +278,11 @@ std::string cut_name_at_underscore(std::string_view name) {
     const std::string_view text = name.substr(0, std::min(name.size(), CASE_NAME_WIDTH));
     const std::size_t cut = find_single_byte_underscore(text, 1);
     if (cut != std::string_view::npos) return std::string(trim_right(text.substr(0, cut)));
-    return std::string(trim_right(text.substr(0, prefix_on_boundary(text, CASE_NAME_WIDTH))));
+    // A double-byte character begun in the last byte has lost its second half.
+    std::size_t end = 0;
+    while (end < text.size() && !(end + 1 == CASE_NAME_WIDTH && is_lead_byte(static_cast<unsigned char>(text[end]))))
+        end += char_width(text, end);
+    return std::string(trim_right(text.substr(0, end)));
 }
 
 bool read_stored_case_names(BinaryFile& store, std::int32_t max_count, std::vector<Name20>& names) {
