@@ -27,6 +27,7 @@ protected:
     // cross beam, its length not given. GIRDER_TYPE 1, no loads.
     void make_deck(std::int32_t girders, const std::vector<double>& xs, std::int32_t deck_loads = 4) {
         const auto sways = static_cast<std::int32_t>(xs.size());
+        files.close_all();
         free_model_arrays(model);
         size_model_tables(model, {.nodes = 10,
                                   .elements = 10,

@@ -161,7 +161,6 @@ TEST_F(LoadCases, TimeDependentRunStartsItsTableAgainWithItsStages) {
     EXPECT_EQ(model.CASE_MARK_1, 3);
     EXPECT_EQ(model.CASE_MARK_4, 3);
 
-    files.close_all();
     make_deck(3, {0.0, 10.0, 20.0, 30.0});
     model.GIRDER_TYPE = GIRDER_TIME_DEPENDENT;
     model.NUMBER_TIME_DEPENDENT_CASE = 4;
@@ -172,7 +171,6 @@ TEST_F(LoadCases, TimeDependentRunStartsItsTableAgainWithItsStages) {
 
 TEST_F(LoadCases, TableHoldsAtMost3999CasesAndStopsBeforeWritingMore) {
     for (const int rows : {3996, 3997}) {
-        files.close_all();
         make_deck(3, {0.0, 10.0, 20.0, 30.0}, rows);
         scripted->clear_log();
         for (int d = 1; d <= rows; ++d) add_deck_load("D" + std::to_string(d));
