@@ -65,16 +65,26 @@ struct Texts {
     SlotGroup crowd_al = slot_group(103, {"群集+AL活 最大", "群集+AL活 最小"});
     SlotGroup bt = slot_group(11, {"B活T荷重 - 最大", "B活T荷重 - 最小"});
     SlotGroup at = slot_group(13, {"A活T荷重 - 最大", "A活T荷重 - 最小"});
-    SlotGroup dead_bl = slot_group(15, {"(死+BL荷重)-最大", "(死+BL荷重)-最小", "-(死+BL荷重)-最大", "-(死+BL荷重)-最小"});
-    SlotGroup dead_al = slot_group(19, {"(死+AL荷重)-最大", "(死+AL荷重)-最小", "-(死+AL荷重)-最大", "-(死+AL荷重)-最小"});
-    SlotGroup dead_bt = slot_group(23, {"(死+BT荷重)-最大", "(死+BT荷重)-最小", "-(死+BT荷重)-最大", "-(死+BT荷重)-最小"});
-    SlotGroup dead_at = slot_group(27, {"(死+AT荷重)-最大", "(死+AT荷重)-最小", "-(死+AT荷重)-最大", "-(死+AT荷重)-最小"});
-    SlotGroup dead_crowd = slot_group(31, {"死+雪+群集-最大", "死+雪+群集-最小", "-死+雪+群集-最大", "-死+雪+群集-最小"});
-    SlotGroup both_bl = slot_group(35, {"前後死+BL活-最大", "前後死+BL活-最小", "-前後死+BL活-最大", "-前後死+BL活-最小"});
-    SlotGroup both_al = slot_group(39, {"前後死+AL活-最大", "前後死+AL活-最小", "-前後死+AL活-最大", "-前後死+AL活-最小"});
-    SlotGroup both_bt = slot_group(43, {"前後死+BT活-最大", "前後死+BT活-最小", "-前後死+BT活-最大", "-前後死+BT活-最小"});
-    SlotGroup both_at = slot_group(47, {"前後死+AT活-最大", "前後死+AT活-最小", "-前後死+AT活-最大", "-前後死+AT活-最小"});
-    SlotGroup both_crowd = slot_group(51, {"前後死+群集-最大", "前後死+群集-最小", "-前後死+群集-最大", "-前後死+群集-最小"});
+    SlotGroup dead_bl =
+        slot_group(15, {"(死+BL荷重)-最大", "(死+BL荷重)-最小", "-(死+BL荷重)-最大", "-(死+BL荷重)-最小"});
+    SlotGroup dead_al =
+        slot_group(19, {"(死+AL荷重)-最大", "(死+AL荷重)-最小", "-(死+AL荷重)-最大", "-(死+AL荷重)-最小"});
+    SlotGroup dead_bt =
+        slot_group(23, {"(死+BT荷重)-最大", "(死+BT荷重)-最小", "-(死+BT荷重)-最大", "-(死+BT荷重)-最小"});
+    SlotGroup dead_at =
+        slot_group(27, {"(死+AT荷重)-最大", "(死+AT荷重)-最小", "-(死+AT荷重)-最大", "-(死+AT荷重)-最小"});
+    SlotGroup dead_crowd =
+        slot_group(31, {"死+雪+群集-最大", "死+雪+群集-最小", "-死+雪+群集-最大", "-死+雪+群集-最小"});
+    SlotGroup both_bl =
+        slot_group(35, {"前後死+BL活-最大", "前後死+BL活-最小", "-前後死+BL活-最大", "-前後死+BL活-最小"});
+    SlotGroup both_al =
+        slot_group(39, {"前後死+AL活-最大", "前後死+AL活-最小", "-前後死+AL活-最大", "-前後死+AL活-最小"});
+    SlotGroup both_bt =
+        slot_group(43, {"前後死+BT活-最大", "前後死+BT活-最小", "-前後死+BT活-最大", "-前後死+BT活-最小"});
+    SlotGroup both_at =
+        slot_group(47, {"前後死+AT活-最大", "前後死+AT活-最小", "-前後死+AT活-最大", "-前後死+AT活-最小"});
+    SlotGroup both_crowd =
+        slot_group(51, {"前後死+群集-最大", "前後死+群集-最小", "-前後死+群集-最大", "-前後死+群集-最小"});
 };
 
 const Texts& texts() {
@@ -146,14 +156,13 @@ private:
     box.buttons = MessageButtons::Ok;
     box.icon = MessageIcon::Information;
     platform().message_box(box);
-    end_program(EXIT_FILE_ERROR, "the before-composite results cannot be read: " +
-                                     from_cp932(trim(source.FILENAME_BEFORE)));
+    end_program(EXIT_FILE_ERROR,
+                "the before-composite results cannot be read: " + from_cp932(trim(source.FILENAME_BEFORE)));
 }
 
 [[noreturn]] void stop_on_self_named_input(WorkFileSet& files, const GridLoadCaseSource& source) {
     const Texts& t = texts();
-    const std::string text =
-        t.self_named + std::string(trim(source.INPUT_STEM)) + ".ABD" + t.self_named_tail;
+    const std::string text = t.self_named + std::string(trim(source.INPUT_STEM)) + ".ABD" + t.self_named_tail;
     TextFile& chk = files.chk();
     chk.write_line(blank_line());
     chk.write_line(free_line({text}));
@@ -333,8 +342,7 @@ std::int32_t carry_before_composite_names(std::vector<Name20>& names, TextFile& 
             }
         }
         entry = Name20(cut_to_width(rewritten, CASE_NAME_WIDTH));
-        if ((level == 0 && entry == mae + "_" + t.combined_total) ||
-            (level > 0 && !keep && name == t.combined_total)) {
+        if ((level == 0 && entry == mae + "_" + t.combined_total) || (level > 0 && !keep && name == t.combined_total)) {
             combined = entry;
             have_combined = true;
         }
@@ -394,7 +402,8 @@ void build_grid_load_cases(Model& m, WorkFileSet& files, BinaryFile& result_stor
     m.NUMBER_CASE_NAME = table.count;
     m.CASE_MARK_4 = table.count;
 
-    if (m.GIRDER_TYPE == GIRDER_INITIAL_RESULTS || (m.GIRDER_TYPE == GIRDER_AFTER_COMPOSITE && m.BEFORE_PLUS_AFT == 1)) {
+    if (m.GIRDER_TYPE == GIRDER_INITIAL_RESULTS ||
+        (m.GIRDER_TYPE == GIRDER_AFTER_COMPOSITE && m.BEFORE_PLUS_AFT == 1)) {
         add_before_plus_after_cases(m, table);
         m.NUMBER_CASE_NAME = table.count;
     }

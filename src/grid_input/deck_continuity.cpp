@@ -41,31 +41,36 @@ struct Texts {
         std::string(),
         to_cp932("    ＊：  不連続区間だけの場合，") + to_cp932("無視してもいいです．"),
         std::string(),
-        to_cp932("    ＊：  その他のラインもできるだけ") + to_cp932("合成して下さい．(画面の表示・荷重入力エラーの防止のため)"),
+        to_cp932("    ＊：  その他のラインもできるだけ") +
+            to_cp932("合成して下さい．(画面の表示・荷重入力エラーの防止のため)"),
         std::string(),
     };
     std::string top_box = "Warning: " + to_cp932("最上側ラインの入力,") +
                           to_cp932(" 終了してよろしいですか？\n\n<はい>： 終了；　　<いいえ>：継続");
     std::string top_box_caption = "PRESS <YES> KEY TO Exit ...";
-    std::string top_box_again = to_cp932("最上側ラインの入力は間違ったら") +
-                                to_cp932(",計算結果の精度は保証できません．終了しますか？") +
-                                to_cp932("\n(不連続区間だけの場合，無視してもいいです．)\n\n<はい>： 終了；　　<いいえ>：継続");
-    std::string top_box_again_caption = to_cp932("最上側ラインを正確に入力して下さい.\n\n<はい>： 終了；　　<いいえ>：継続");
+    std::string top_box_again =
+        to_cp932("最上側ラインの入力は間違ったら") + to_cp932(",計算結果の精度は保証できません．終了しますか？") +
+        to_cp932("\n(不連続区間だけの場合，無視してもいいです．)\n\n<はい>： 終了；　　<いいえ>：継続");
+    std::string top_box_again_caption =
+        to_cp932("最上側ラインを正確に入力して下さい.\n\n<はい>： 終了；　　<いいえ>：継続");
     std::string other_tail = to_cp932(" など各ライン座標に問題があるかもしれません.");
     std::vector<std::string> other_advice = {
         std::string(),
         to_cp932("    ＊：  不連続区間だけの場合，") + to_cp932("無視してもいいです．"),
         std::string(),
-        to_cp932("    ＊：  これらのラインできるだけ") + to_cp932("合成して下さい．(画面の表示・荷重入力エラーの防止のため)"),
+        to_cp932("    ＊：  これらのラインできるだけ") +
+            to_cp932("合成して下さい．(画面の表示・荷重入力エラーの防止のため)"),
         std::string(),
         to_cp932("    ＊：  111. [GRID_EDA] に合成できます") + to_cp932(". 合成しない場合，画面表示の乱れのほかに，"),
         to_cp932("          荷重入力する場合, ") + to_cp932("座標正しくない区間に予想外の結果になる可能性があります."),
         std::string(),
     };
-    std::string other_box_tail = to_cp932(" など各ライン座標に問題") + to_cp932("があるかもしれません.  終了しますか？") +
+    std::string other_box_tail = to_cp932(" など各ライン座標に問題") +
+                                 to_cp932("があるかもしれません.  終了しますか？") +
                                  to_cp932("\n(不連続区間だけの場合，無視してもいいです．)");
-    std::string other_box_caption = to_cp932("できるだけ合成して下さい．") +
-                                    to_cp932("(画面の表示・荷重入力デラーの防止のため.)\n\n<はい>： 終了；　　<いいえ>：継続");
+    std::string other_box_caption =
+        to_cp932("できるだけ合成して下さい．") +
+        to_cp932("(画面の表示・荷重入力デラーの防止のため.)\n\n<はい>： 終了；　　<いいえ>：継続");
     std::string no_span = to_cp932("支承線位置などを入力して下さい！");
     std::string span_count = to_cp932("支間数 =");
     std::string span_length = to_cp932("支間長 =");
@@ -224,8 +229,7 @@ void write_span_listing(const Model& m, TextFile& chk, const CarriagewayEdges& e
 
     chk.write_line(blank_line());
     write_listing_line(chk, t.left_lane + edge_name(m, e.LEFT_LEFT) + t.lane_between + edge_name(m, e.LEFT_RIGHT));
-    write_listing_line(chk,
-                       t.right_lane + edge_name(m, e.RIGHT_LEFT) + t.lane_between + edge_name(m, e.RIGHT_RIGHT));
+    write_listing_line(chk, t.right_lane + edge_name(m, e.RIGHT_LEFT) + t.lane_between + edge_name(m, e.RIGHT_RIGHT));
 }
 
 }  // namespace
@@ -321,9 +325,10 @@ void set_span_lanes(Model& m, const CarriagewayEdges& edges) {
     for (std::int32_t s = 1; s <= m.NUMBER_SWAY; ++s) {
         const std::int32_t c = m.SWAY_CROSS_INDEX(s);
         for (int k = 1; k <= 2; ++k)
-            m.SPAN_LANE(s, k) = m.CENTER_LINE_INDEX == 0
-                                    ? 0.5 * (edge_point(m, edges.OUTER_LEFT, c, k) + edge_point(m, edges.OUTER_RIGHT, c, k))
-                                    : edge_point(m, m.CENTER_LINE_INDEX, c, k);
+            m.SPAN_LANE(s, k) =
+                m.CENTER_LINE_INDEX == 0
+                    ? 0.5 * (edge_point(m, edges.OUTER_LEFT, c, k) + edge_point(m, edges.OUTER_RIGHT, c, k))
+                    : edge_point(m, m.CENTER_LINE_INDEX, c, k);
     }
 }
 

@@ -53,9 +53,9 @@ void check_other_line_jumps(Model& m, WorkFileSet& files);
 
 // The edges of the carriageways and of the whole deck between them.
 struct CarriagewayEdges {
-    std::int32_t LEFT_LEFT = 0;    // left carriageway, edge nearer the top line
-    std::int32_t LEFT_RIGHT = 0;   // left carriageway, other edge
-    std::int32_t RIGHT_LEFT = 0;   // right carriageway
+    std::int32_t LEFT_LEFT = 0;   // left carriageway, edge nearer the top line
+    std::int32_t LEFT_RIGHT = 0;  // left carriageway, other edge
+    std::int32_t RIGHT_LEFT = 0;  // right carriageway
     std::int32_t RIGHT_RIGHT = 0;
     std::int32_t OUTER_LEFT = 0;   // E1
     std::int32_t OUTER_RIGHT = 0;  // E2

@@ -219,9 +219,9 @@ void read_grid_input(Model& m, WorkFileSet& files, const GridInputNames& input, 
 
     static const std::string building_cases = to_cp932("読み込み中：　荷重ケースを作成");
     show_reading_progress(files, building_cases);
-    build_grid_load_cases(m, files, files.binary(WF_Z1D),
-                          GridLoadCaseSource{input.INPUT_BASE_NAME, input.INPUT_STEM, m.FILENAME_BEFORE,
-                                             m.FILENAME_BEFORE_GIVEN});
+    build_grid_load_cases(
+        m, files, files.binary(WF_Z1D),
+        GridLoadCaseSource{input.INPUT_BASE_NAME, input.INPUT_STEM, m.FILENAME_BEFORE, m.FILENAME_BEFORE_GIVEN});
 }
 
 }  // namespace ortelan

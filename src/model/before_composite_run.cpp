@@ -48,8 +48,7 @@ std::filesystem::path before_composite_results_folder(std::string_view filename_
 }
 
 std::filesystem::path before_composite_result_file(std::string_view filename_before,
-                                                   std::string_view filename_before_given,
-                                                   std::string_view extension) {
+                                                   std::string_view filename_before_given, std::string_view extension) {
     const std::string name = plain_name(filename_before_given) + std::string(extension);
     return find_companion_file(before_composite_results_folder(filename_before), to_fs_path(name).string());
 }

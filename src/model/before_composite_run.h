@@ -28,7 +28,6 @@ std::filesystem::path before_composite_results_folder(std::string_view filename_
 // `filename_before_given` followed by `extension` (".Z1D", ".TEM", ...), in
 // the results folder above, found without regard to ASCII case.
 std::filesystem::path before_composite_result_file(std::string_view filename_before,
-                                                   std::string_view filename_before_given,
-                                                   std::string_view extension);
+                                                   std::string_view filename_before_given, std::string_view extension);
 
 }  // namespace ortelan

@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <array>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "deck_fixture.h"
@@ -59,10 +59,10 @@ TEST_F(DeckContinuity, SpanHoldingAPanelWithoutGirderElementsIsRemoved) {
     EXPECT_EQ(model.SPAN_SWAY(2, 2), 6);
     EXPECT_DOUBLE_EQ(model.IMPACT_SPAN_LENGTH(1, 1), 20.0);  // along the carriageway centre
     EXPECT_EQ(model.IMPACT_SPAN_LENGTH(1, 2), 25.0);         // as given
-    EXPECT_EQ(listing(), (Lines{" ", " 不連続横桁区間 = S3～S4", " ", " ", " 支間数 = 2",
-                                " 支間長 =  0.2000E+02  0.2500E+02", " 支間NO = 1 4 6",
-                                "                  S1,         S3,         S6", " ",
-                                " 左車道 =   ---    ～    ---  ", " 右車道 =   ---    ～    ---  "}));
+    EXPECT_EQ(listing(),
+              (Lines{" ", " 不連続横桁区間 = S3～S4", " ", " ", " 支間数 = 2", " 支間長 =  0.2000E+02  0.2500E+02",
+                     " 支間NO = 1 4 6", "                  S1,         S3,         S6", " ",
+                     " 左車道 =   ---    ～    ---  ", " 右車道 =   ---    ～    ---  "}));
 }
 
 TEST_F(DeckContinuity, GridWhoseOnlySpanIsRemovedStops) {
@@ -111,25 +111,43 @@ TEST_P(TopLine, JumpsOverThirtyMetresAreListedAndAsked) {
     EXPECT_EQ(lines[0], "EARLIER LINE");  // the findings follow what the listing held
     if (c.boxes.empty()) return;
     EXPECT_EQ(Lines(lines.begin() + 1, lines.begin() + 21),
-              (Lines{" 最上側ライン = L1", " 最上側ラインの S2 と S3 間の距離は大きすぎるかもしれません: 0.300E+02", " ",
-                     " 最上側ライン = L1", " ", " 以下の原因が考えられます：", " ", "     101.  [GRID_COMMON] 　基本条件",
-                     "           最上側ラインは必ずすべての主桁の外側になければなりません．", " ",
+              (Lines{" 最上側ライン = L1",
+                     " 最上側ラインの S2 と S3 間の距離は大きすぎるかもしれません: 0.300E+02",
+                     " ",
+                     " 最上側ライン = L1",
+                     " ",
+                     " 以下の原因が考えられます：",
+                     " ",
+                     "     101.  [GRID_COMMON] 　基本条件",
+                     "           最上側ラインは必ずすべての主桁の外側になければなりません．",
+                     " ",
                      "     111.  [GRID_EDA] 枝桁，ラインの合成",
-                     "           最上側ラインを主桁の外側になるように合成して下さい．", " ", " ",
-                     "     ＊：  最上側ラインの入力は間違ったら,計算結果の精度は保証できません.", " ",
-                     "     ＊：  不連続区間だけの場合，無視してもいいです．", " ",
-                     "     ＊：  その他のラインもできるだけ合成して下さい．(画面の表示・荷重入力エラーの防止のため)", " "}));
+                     "           最上側ラインを主桁の外側になるように合成して下さい．",
+                     " ",
+                     " ",
+                     "     ＊：  最上側ラインの入力は間違ったら,計算結果の精度は保証できません.",
+                     " ",
+                     "     ＊：  不連続区間だけの場合，無視してもいいです．",
+                     " ",
+                     "     ＊：  その他のラインもできるだけ合成して下さい．(画面の表示・荷重入力エラーの防止のため)",
+                     " "}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TopLine,
-    ::testing::Values(TopCase{"exactly_thirty_is_no_jump", 40.0, {}, {}, -1},
-                      TopCase{"yes_ends_at_the_first_box", 40.01, {MessageAnswer::Yes}, {TOP_BOX + "=yes"},
-                              EXIT_USER_STOPPED},
-                      TopCase{"no_then_yes", 40.01, {MessageAnswer::No, MessageAnswer::Yes},
-                              {TOP_BOX + "=no", TOP_BOX_AGAIN + "=yes"}, EXIT_USER_STOPPED},
-                      TopCase{"no_twice_goes_on", 40.01, {MessageAnswer::No, MessageAnswer::No},
-                              {TOP_BOX + "=no", TOP_BOX_AGAIN + "=no"}, -1}),
+    ::testing::Values(
+        TopCase{"exactly_thirty_is_no_jump", 40.0, {}, {}, -1},
+        TopCase{"yes_ends_at_the_first_box", 40.01, {MessageAnswer::Yes}, {TOP_BOX + "=yes"}, EXIT_USER_STOPPED},
+        TopCase{"no_then_yes",
+                40.01,
+                {MessageAnswer::No, MessageAnswer::Yes},
+                {TOP_BOX + "=no", TOP_BOX_AGAIN + "=yes"},
+                EXIT_USER_STOPPED},
+        TopCase{"no_twice_goes_on",
+                40.01,
+                {MessageAnswer::No, MessageAnswer::No},
+                {TOP_BOX + "=no", TOP_BOX_AGAIN + "=no"},
+                -1}),
     [](const ::testing::TestParamInfo<TopCase>& info) { return std::string(info.param.what); });
 
 // ---------------------------------------------------------------- other lines
@@ -151,12 +169,12 @@ TEST_F(DeckContinuity, OtherLineIsListedOncePerJump) {
                          (answer == MessageAnswer::Yes ? "yes" : "no")}));
         EXPECT_EQ(calls("run_editor_and_wait").size(), 1u);
     }
-    EXPECT_TRUE(holds(listing(), {" ", " L2, L2 など各ライン座標に問題があるかもしれません.", " ",
-                                  "     ＊：  不連続区間だけの場合，無視してもいいです．", " ",
-                                  "     ＊：  これらのラインできるだけ合成して下さい．(画面の表示・荷重入力エラーの防止のため)",
-                                  " ", "     ＊：  111. [GRID_EDA] に合成できます. 合成しない場合，画面表示の乱れのほかに，",
-                                  "           荷重入力する場合, 座標正しくない区間に予想外の結果になる可能性があります.",
-                                  " "}));
+    EXPECT_TRUE(holds(
+        listing(), {" ", " L2, L2 など各ライン座標に問題があるかもしれません.", " ",
+                    "     ＊：  不連続区間だけの場合，無視してもいいです．", " ",
+                    "     ＊：  これらのラインできるだけ合成して下さい．(画面の表示・荷重入力エラーの防止のため)", " ",
+                    "     ＊：  111. [GRID_EDA] に合成できます. 合成しない場合，画面表示の乱れのほかに，",
+                    "           荷重入力する場合, 座標正しくない区間に予想外の結果になる可能性があります.", " "}));
 }
 
 TEST_F(DeckContinuity, OtherLinesListStopsAt768Bytes) {
@@ -225,18 +243,46 @@ TEST_P(Carriageways, GiveTheEdgesAndTheCentrePoints) {
 INSTANTIATE_TEST_SUITE_P(
     Table, Carriageways,
     ::testing::Values(
-        LaneCase{"top_line_1_is_no_edge", {}, 1, 2, 0, {0, 0, 0, 0, -1, -3}, -3.0, "  ---    ～    ---  ",
+        LaneCase{"top_line_1_is_no_edge",
+                 {},
+                 1,
+                 2,
+                 0,
+                 {0, 0, 0, 0, -1, -3},
+                 -3.0,
+                 "  ---    ～    ---  ",
                  "  ---    ～    ---  "},
-        LaneCase{"top_and_bottom_stand_in", {}, 2, 1, 0, {2, 1, 0, 0, 2, 1}, -3.0, "L2  ～  L1", "  ---    ～    ---  "},
+        LaneCase{
+            "top_and_bottom_stand_in", {}, 2, 1, 0, {2, 1, 0, 0, 2, 1}, -3.0, "L2  ～  L1", "  ---    ～    ---  "},
         LaneCase{"lanes_ordered_by_station",
                  {{{2, 1, -2}}, {{2, 2, -1}}, {{5, 3, -3}}, {{5, 4, 2}}},
-                 1, 2, 0, {-1, -2, -3, 2, -1, 2}, -3.75, "G1  ～  G2", "G3  ～  L2"},
-        LaneCase{"first_lane_kind_decides", {{{3, 1, 1}}, {{3, 2, 2}}, {{4, 1, -3}}, {{4, 2, -2}}},
-                 2, 1, 0, {0, 0, 0, 0, -1, -3}, -3.0, "  ---    ～    ---  ", "  ---    ～    ---  "},
-        LaneCase{"last_girder_on_the_left_gives_girder_1_on_the_right", {{{3, 3, -3}}},
-                 1, 2, 0, {0, 0, -3, 0, -3, -1}, -3.0, "  ---    ～    ---  ", "G3  ～    ---  "},
-        LaneCase{"centre_line", {}, 1, 2, 2, {0, 0, 0, 0, -1, -3}, -7.5, "  ---    ～    ---  ",
-                 "  ---    ～    ---  "}),
+                 1,
+                 2,
+                 0,
+                 {-1, -2, -3, 2, -1, 2},
+                 -3.75,
+                 "G1  ～  G2",
+                 "G3  ～  L2"},
+        LaneCase{"first_lane_kind_decides",
+                 {{{3, 1, 1}}, {{3, 2, 2}}, {{4, 1, -3}}, {{4, 2, -2}}},
+                 2,
+                 1,
+                 0,
+                 {0, 0, 0, 0, -1, -3},
+                 -3.0,
+                 "  ---    ～    ---  ",
+                 "  ---    ～    ---  "},
+        LaneCase{"last_girder_on_the_left_gives_girder_1_on_the_right",
+                 {{{3, 3, -3}}},
+                 1,
+                 2,
+                 0,
+                 {0, 0, -3, 0, -3, -1},
+                 -3.0,
+                 "  ---    ～    ---  ",
+                 "G3  ～    ---  "},
+        LaneCase{
+            "centre_line", {}, 1, 2, 2, {0, 0, 0, 0, -1, -3}, -7.5, "  ---    ～    ---  ", "  ---    ～    ---  "}),
     [](const ::testing::TestParamInfo<LaneCase>& info) { return std::string(info.param.what); });
 
 // ---------------------------------------------------------------- in the grid reading

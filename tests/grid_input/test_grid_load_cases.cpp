@@ -16,8 +16,8 @@ namespace {
 using Names = std::vector<std::string>;
 
 const Names TOTALS = {"[死荷重合計]", "[雪荷重]", "[死荷重+雪荷重]"};
-const Names BL_CASES = {"B活L荷重P1 最大", "B活L荷重P1 最小", "B活L荷重P2 最大", "B活L荷重P2 最小", "群集+BL活 最大",
-                        "群集+BL活 最小"};
+const Names BL_CASES = {"B活L荷重P1 最大", "B活L荷重P1 最小", "B活L荷重P2 最大",
+                        "B活L荷重P2 最小", "群集+BL活 最大",  "群集+BL活 最小"};
 const Names DEAD_BL = {"(死+BL荷重)-最大", "(死+BL荷重)-最小", "-(死+BL荷重)-最大", "-(死+BL荷重)-最小"};
 
 Names joined(std::initializer_list<Names> parts) {
@@ -85,9 +85,9 @@ TEST_F(LoadCases, NoDeckLoadsAndNoLiveLoadsGiveNoCase) {
 struct LiveCase {
     const char* what;
     std::int32_t crowd, bl, al, bt, at;
-    Names names;                              // after the totals
-    std::vector<std::pair<int, int>> slots;   // slot, position
-    std::vector<std::pair<int, int>> marks;   // COMBINATION_MARK entry, position
+    Names names;                             // after the totals
+    std::vector<std::pair<int, int>> slots;  // slot, position
+    std::vector<std::pair<int, int>> marks;  // COMBINATION_MARK entry, position
 };
 
 class LiveLoads : public DeckTest, public ::testing::WithParamInterface<LiveCase> {};
@@ -113,32 +113,55 @@ TEST_P(LiveLoads, AppendTheirExtremesAndCombinations) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LiveLoads,
-    ::testing::Values(
-        LiveCase{"crowd_only",
-                 1, 0, 0, 0, 0,
-                 {"群集荷重 - 最大", "群集荷重 - 最小", "死+雪+群集-最大", "死+雪+群集-最小", "-死+雪+群集-最大",
-                  "-死+雪+群集-最小"},
-                 {{1, 4}, {2, 5}, {31, 6}, {34, 9}, {3, 0}},
-                 {{1, 6}}},
-        LiveCase{"crowd_and_a_live_t",
-                 1, 0, 0, 0, 2,
-                 {"群集荷重 - 最大", "群集荷重 - 最小", "A活T荷重 - 最大", "A活T荷重 - 最小", "(死+AT荷重)-最大",
-                  "(死+AT荷重)-最小", "-(死+AT荷重)-最大", "-(死+AT荷重)-最小"},
-                 {{1, 4}, {13, 6}, {14, 7}, {27, 8}, {31, 0}},
-                 {{5, 10}}},
-        LiveCase{"every_kind",
-                 1, 1, 1, 1, 1,
-                 {"群集荷重 - 最大", "群集荷重 - 最小", "B活L荷重P1 最大", "B活L荷重P1 最小", "B活L荷重P2 最大",
-                  "B活L荷重P2 最小", "群集+BL活 最大", "群集+BL活 最小", "A活L荷重P1 最大", "A活L荷重P1 最小",
-                  "A活L荷重P2 最大", "A活L荷重P2 最小", "群集+AL活 最大", "群集+AL活 最小", "B活T荷重 - 最大",
-                  "B活T荷重 - 最小", "A活T荷重 - 最大", "A活T荷重 - 最小", "(死+BL荷重)-最大", "(死+BL荷重)-最小",
-                  "-(死+BL荷重)-最大", "-(死+BL荷重)-最小", "(死+AL荷重)-最大", "(死+AL荷重)-最小",
-                  "-(死+AL荷重)-最大", "-(死+AL荷重)-最小", "(死+BT荷重)-最大", "(死+BT荷重)-最小",
-                  "-(死+BT荷重)-最大", "-(死+BT荷重)-最小", "(死+AT荷重)-最大", "(死+AT荷重)-最小",
-                  "-(死+AT荷重)-最大", "-(死+AT荷重)-最小"},
-                 {{1, 4}, {3, 6}, {102, 11}, {7, 12}, {104, 17}, {11, 18}, {13, 20}, {15, 22}, {19, 26}, {23, 30},
-                  {27, 34}, {30, 37}, {31, 0}},
-                 {{2, 24}, {3, 28}, {4, 32}, {5, 36}}}),
+    ::testing::Values(LiveCase{"crowd_only",
+                               1,
+                               0,
+                               0,
+                               0,
+                               0,
+                               {"群集荷重 - 最大", "群集荷重 - 最小", "死+雪+群集-最大", "死+雪+群集-最小",
+                                "-死+雪+群集-最大", "-死+雪+群集-最小"},
+                               {{1, 4}, {2, 5}, {31, 6}, {34, 9}, {3, 0}},
+                               {{1, 6}}},
+                      LiveCase{"crowd_and_a_live_t",
+                               1,
+                               0,
+                               0,
+                               0,
+                               2,
+                               {"群集荷重 - 最大", "群集荷重 - 最小", "A活T荷重 - 最大", "A活T荷重 - 最小",
+                                "(死+AT荷重)-最大", "(死+AT荷重)-最小", "-(死+AT荷重)-最大", "-(死+AT荷重)-最小"},
+                               {{1, 4}, {13, 6}, {14, 7}, {27, 8}, {31, 0}},
+                               {{5, 10}}},
+                      LiveCase{"every_kind",
+                               1,
+                               1,
+                               1,
+                               1,
+                               1,
+                               {"群集荷重 - 最大",   "群集荷重 - 最小",   "B活L荷重P1 最大",  "B活L荷重P1 最小",
+                                "B活L荷重P2 最大",   "B活L荷重P2 最小",   "群集+BL活 最大",   "群集+BL活 最小",
+                                "A活L荷重P1 最大",   "A活L荷重P1 最小",   "A活L荷重P2 最大",  "A活L荷重P2 最小",
+                                "群集+AL活 最大",    "群集+AL活 最小",    "B活T荷重 - 最大",  "B活T荷重 - 最小",
+                                "A活T荷重 - 最大",   "A活T荷重 - 最小",   "(死+BL荷重)-最大", "(死+BL荷重)-最小",
+                                "-(死+BL荷重)-最大", "-(死+BL荷重)-最小", "(死+AL荷重)-最大", "(死+AL荷重)-最小",
+                                "-(死+AL荷重)-最大", "-(死+AL荷重)-最小", "(死+BT荷重)-最大", "(死+BT荷重)-最小",
+                                "-(死+BT荷重)-最大", "-(死+BT荷重)-最小", "(死+AT荷重)-最大", "(死+AT荷重)-最小",
+                                "-(死+AT荷重)-最大", "-(死+AT荷重)-最小"},
+                               {{1, 4},
+                                {3, 6},
+                                {102, 11},
+                                {7, 12},
+                                {104, 17},
+                                {11, 18},
+                                {13, 20},
+                                {15, 22},
+                                {19, 26},
+                                {23, 30},
+                                {27, 34},
+                                {30, 37},
+                                {31, 0}},
+                               {{2, 24}, {3, 28}, {4, 32}, {5, 36}}}),
     [](const ::testing::TestParamInfo<LiveCase>& info) { return std::string(info.param.what); });
 
 TEST_F(LoadCases, BeforeCompositeRunGetsNoLiveLoadCaseAndLosesItsCrowdRequest) {
@@ -203,12 +226,12 @@ TEST(CutNameAtUnderscore, KeepsTheNameUpToItsFirstSingleByteUnderscore) {
     };
     const Case cases[] = {
         {sj("舗装_1"), sj("舗装")},
-        {"_ABC", "_ABC"},                // an underscore in position 1 does not count
+        {"_ABC", "_ABC"},  // an underscore in position 1 does not count
         {"A_B_C", "A"},
-        {sj("ダム"), sj("ダム")},        // "ダ" is 83 5F: its trail byte is no underscore
+        {sj("ダム"), sj("ダム")},  // "ダ" is 83 5F: its trail byte is no underscore
         {sj("Aダ_2"), sj("Aダ")},
         {"ABCDEFGHIJKLMNOPQRS" + sj("あ"), "ABCDEFGHIJKLMNOPQRS"},  // a character begun in byte 20 is dropped
-        {"ABCDEFGHIJKLMNOPQRST_1", "ABCDEFGHIJKLMNOPQRST"},        // only 20 bytes count
+        {"ABCDEFGHIJKLMNOPQRST_1", "ABCDEFGHIJKLMNOPQRST"},         // only 20 bytes count
         {"PAVE  ", "PAVE"},
     };
     for (const Case& c : cases) EXPECT_EQ(cut_name_at_underscore(c.name), c.cut) << from_cp932(c.name);
@@ -254,10 +277,11 @@ TEST_F(BeforeCompositeLink, LongNamesAreCutOnACharacterAndEqualOnesAreListed) {
     EXPECT_EQ(name(model.CASE_NAME(1)), "前_ABCDEFGHIJKLMNOPQ");
     EXPECT_EQ(name(model.CASE_NAME(2)), "前_ABCDEFGHIJKLMNOPQ");
     EXPECT_EQ(name(model.CASE_NAME(3)), "前_ABCDEFGHIJKLMNOP");  // no half character left
-    EXPECT_EQ(model.CASE_MARK_5, 4);                            // "前_[前+後死+雪]"
+    EXPECT_EQ(model.CASE_MARK_5, 4);                             // "前_[前+後死+雪]"
     const Names lines = listing();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), " 合成前から引き継いだ荷重ケース名が同じです: 前_ABCDEFGHIJKLMNOPQ"),
-              lines.end());
+    EXPECT_NE(
+        std::find(lines.begin(), lines.end(), " 合成前から引き継いだ荷重ケース名が同じです: 前_ABCDEFGHIJKLMNOPQ"),
+        lines.end());
 }
 
 TEST_F(BeforeCompositeLink, EmptyStoreCarriesNothingAndBeforePlusAfterCasesFollow) {
@@ -310,20 +334,22 @@ TEST_P(MissingStore, EndsTheRunWithStatusFour) {
     }
     EXPECT_EQ(build(), EXIT_FILE_ERROR);
     ASSERT_EQ(calls("message_box").size(), 1u);
-    EXPECT_EQ(calls("message_box")[0], "message_box|PRESS <ENTER> KEY TO Exit ...|合成前の結果が存在しないか修正されたか！　< " +
-                                           (dir / "before").string() +
-                                           ".ABD > を先に実行してください!  |ok|information|default=0|application|=ok");
+    EXPECT_EQ(calls("message_box")[0],
+              "message_box|PRESS <ENTER> KEY TO Exit ...|合成前の結果が存在しないか修正されたか！　< " +
+                  (dir / "before").string() +
+                  ".ABD > を先に実行してください!  |ok|information|default=0|application|=ok");
     EXPECT_EQ(model.CASE_NAME(1), "");  // nothing read into the table
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, MissingStore,
-    ::testing::Values(MissingCase{"no_store", "-"}, MissingCase{"empty", ""},
-                      MissingCase{"count_5000", result_store_bytes({"A", "B"}, 5000)},
-                      MissingCase{"negative_count", result_store_bytes({"A"}, -1)},
-                      MissingCase{"names_missing", result_store_bytes({"A", "B"}, 3)},
-                      MissingCase{"title_only", std::string(256, 'T')}),
-    [](const ::testing::TestParamInfo<MissingCase>& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Table, MissingStore,
+                         ::testing::Values(MissingCase{"no_store", "-"}, MissingCase{"empty", ""},
+                                           MissingCase{"count_5000", result_store_bytes({"A", "B"}, 5000)},
+                                           MissingCase{"negative_count", result_store_bytes({"A"}, -1)},
+                                           MissingCase{"names_missing", result_store_bytes({"A", "B"}, 3)},
+                                           MissingCase{"title_only", std::string(256, 'T')}),
+                         [](const ::testing::TestParamInfo<MissingCase>& info) {
+                             return std::string(info.param.what);
+                         });
 
 TEST_F(BeforeCompositeLink, InputNamingItselfIsAnInputError) {
     for (const std::int32_t type : {GIRDER_AFTER_COMPOSITE, GIRDER_INITIAL_RESULTS}) {
@@ -337,8 +363,8 @@ TEST_F(BeforeCompositeLink, InputNamingItselfIsAnInputError) {
         EXPECT_EQ(build(), EXIT_INPUT_ERROR);
         const std::string text = "101.合成前ファイル名がこの入力データ自身です！　< " + (dir / "A").string() +
                                  ".ABD > の合成前ファイル名を正しく入力して下さい!  ";
-        EXPECT_EQ(calls("message_box"),
-                  (Names{"message_box|PRESS <ENTER> KEY TO Exit ...|" + text + "|ok|information|default=0|application|=ok"}));
+        EXPECT_EQ(calls("message_box"), (Names{"message_box|PRESS <ENTER> KEY TO Exit ...|" + text +
+                                               "|ok|information|default=0|application|=ok"}));
         EXPECT_EQ(calls("run_editor_and_wait").size(), 1u);
         EXPECT_TRUE(chk_has(sj(" " + text)));
         EXPECT_EQ(model.CASE_NAME(1), "");
