@@ -4,6 +4,7 @@
 #include <string>
 
 #include "grid_convert/generate_general_model.h"
+#include "grid_input/build_grid_load_cases.h"
 #include "grid_input/check_grid_topology.h"
 #include "grid_input/grid_block_frame.h"
 #include "grid_input/grid_reading_stops.h"
@@ -33,6 +34,7 @@ struct Texts {
     std::string basic_data = to_cp932("読み込み中：　基本条件");
     std::string coordinates = to_cp932("読み込み中：　座標入力・自動計算など");
     std::string loads = to_cp932("読み込み中：　荷重入力");
+    std::string building_cases = to_cp932("読み込み中：　荷重ケースを作成");
     std::string upper_line = to_cp932("[GRID_COMMON]: 最上側ライン名入力エラー: ");
     std::string lower_line = to_cp932("[GRID_COMMON]: 最下側ライン名入力エラー: ");
     std::string center_line = to_cp932("[GRID_COMMON]: 道路中心線入力エラー: ");
@@ -226,6 +228,11 @@ void read_grid_input(Model& m, WorkFileSet& files, const GridInputNames& input, 
     scale_strip_line_loads(m, files, reading);
 
     raise_elevations_and_generate(m, files, reading);
+
+    show_reading_progress(files, texts().building_cases);
+    build_grid_load_cases(
+        m, files, files.binary(WF_Z1D),
+        GridLoadCaseSource{input.INPUT_BASE_NAME, input.INPUT_STEM, m.FILENAME_BEFORE, m.FILENAME_BEFORE_GIVEN});
 }
 
 }  // namespace ortelan

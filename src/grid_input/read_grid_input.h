@@ -52,7 +52,10 @@ struct GridInputNames {
 //     given; errors or warnings ask whether to end (errors and Yes end the
 //     run, No goes on with the warning count 0);
 // 13. the elevation corrections and [GRID_SWAY_DEL];
-// 14. raise_elevations_and_generate.
+// 14. raise_elevations_and_generate;
+// 15. shows "読み込み中：　荷重ケースを作成" and builds the named load cases,
+//     the carriageway centre points and the span table (build_grid_load_cases,
+//     with the before-composite names of step 5 and the run's .Z1D member).
 // The readers end the run on input errors (exit status 1). Member 5 (the
 // generated model text) is open and at its start.
 void read_grid_input(Model& m, WorkFileSet& files, const GridInputNames& input, int run_mode);

@@ -195,6 +195,7 @@ void start_run(AnalysisContext& c) {
     run.CASTING_STATE_PRESENT = false;
     m.NUMBER_CASTING_LOAD = 0;
     m.GRID_ELEMENT_NUMBER_MAX = 0;
+    m.NUMBER_TIME_DEPENDENT_CASE = 3;
 
     // 2. Capacities from the cleaned input. (The slab-casting count of a
     // before-composite grid input belongs to the grid reading.)

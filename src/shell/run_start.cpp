@@ -7,6 +7,7 @@
 #include <string>
 #include <system_error>
 
+#include "model/before_composite_run.h"
 #include "model/request_flags.h"
 #include "platform/platform.h"
 #include "runtime/cp932.h"
@@ -286,7 +287,6 @@ void check_alignment_file(AnalysisRun& run, const ShellState& shell, WorkFileSet
 namespace {
 
 struct AfterCompositeTexts {
-    std::string result_folder = to_cp932("_計算結果");
     std::string end_or_read_caption = to_cp932("PRESS <YES> 終了  <NO> そのまま読み込み");
     std::string end_or_ignore_caption = to_cp932("PRESS <YES> 終了  <NO> 無視します");
     std::string q1_head = to_cp932("合成前の入力データは修正されました！　合成前の結果") +
@@ -320,11 +320,10 @@ const AfterCompositeTexts& after_texts() {
 void run_after_composite_checks(AnalysisRun& run, const GridCommon& common, const ShellState& shell) {
     const AfterCompositeTexts& t = after_texts();
     const std::string stem(trim_right(common.FILENAME_BEFORE));
-    const std::string given = companion_file_name(common.FILENAME_BEFORE_GIVEN);
 
     // 1. The before run's marker, in that run's results folder.
-    const std::filesystem::path before_folder = to_fs_path(stem + t.result_folder);
-    const std::filesystem::path marker_path = find_companion_file(before_folder, to_fs_path(given + ".TEM").string());
+    const std::filesystem::path marker_path =
+        before_composite_result_file(common.FILENAME_BEFORE, common.FILENAME_BEFORE_GIVEN, ".TEM");
     const std::string marker_text = cp932_path(marker_path);
     std::optional<std::int64_t> before_time;
     {

@@ -9,6 +9,7 @@
 #include "grid_input/grid_reading_stops.h"
 #include "grid_input/read_grid_input.h"
 #include "grid_reading_fixture.h"
+#include "result_store_fixture.h"
 #include "runtime/program_end.h"
 
 namespace ortelan::test {
@@ -27,6 +28,7 @@ protected:
         names.INPUT_DIRECTORY = to_cp932(dir.path().string() + "/");
         names.INPUT_BASE_NAME = "bridge";
         names.INPUT_STEM = names.INPUT_DIRECTORY + names.INPUT_BASE_NAME;
+        give_first_span(model);
         return exit_status_of([&] { read_grid_input(model, files, names, 1); });
     }
     // The alignment table of the grid: cross line k at X = 12(k - 1), G1, G2,
@@ -106,7 +108,7 @@ TEST_F(GridGeometryDriver, SmallInputLeavesTheExpectedTables) {
     EXPECT_EQ(
         lines_beginning(scripted->log(), "progress|"),
         (std::vector<std::string>{"progress|読み込み中：　基本条件", "progress|読み込み中：　座標入力・自動計算など",
-                                  "progress|読み込み中：　荷重入力"}));
+                                  "progress|読み込み中：　荷重入力", "progress|読み込み中：　荷重ケースを作成"}));
 }
 
 TEST_F(GridGeometryDriver, AlignmentFileIsSkippedForAWordBeginningWithN) {

@@ -8,6 +8,7 @@
 
 #include "grid_input/read_grid_input.h"
 #include "grid_reading_fixture.h"
+#include "result_store_fixture.h"
 #include "runtime/program_end.h"
 
 namespace ortelan::test {
@@ -23,6 +24,7 @@ protected:
         if (with_folder) names.INPUT_DIRECTORY = to_cp932(dir.path().string() + "/");
         names.INPUT_BASE_NAME = to_cp932(base);
         names.INPUT_STEM = names.INPUT_DIRECTORY + names.INPUT_BASE_NAME;
+        give_first_span(model);
         return exit_status_of([&] { read_grid_input(model, files, names, run_mode); });
     }
     // An after-composite input naming `before` as its before-composite input.
@@ -90,6 +92,9 @@ class Pairing : public ReadGridInput, public ::testing::WithParamInterface<PairC
 TEST_P(Pairing, AsksOnlyAboutNamesThatDoNotPair) {
     const PairCase& c = GetParam();
     if (*c.on_disk != '\0') write_file_bytes(dir / c.on_disk, "T\r\n");
+    // The before-composite run's results, which the reading takes over at its end.
+    const std::string before = c.before;
+    write_before_composite_store(dir.path(), before.substr(before.find_last_of('\\') + 1));
     for (MessageAnswer a : c.answers) scripted->script_message_answer(a);
     EXPECT_EQ(read(after_composite(c.before), c.base, c.run_mode), c.status);
     EXPECT_EQ(captions(), c.captions);
@@ -140,6 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ReadGridInput, PairingBoxesAndTheResolvedName) {
     scripted->script_message_answer(MessageAnswer::Ok);
     scripted->script_message_answer(MessageAnswer::Ok);
+    write_before_composite_store(dir.path(), "OTHER");
     EXPECT_EQ(read(after_composite("..\\elsewhere\\OTHER.abd"), "BRIDGE_合成後", 0), -1);
     EXPECT_EQ(model.FILENAME_BEFORE_GIVEN, "..\\elsewhere\\OTHER");
     EXPECT_EQ(model.FILENAME_BEFORE, (dir / "OTHER").string());
@@ -165,9 +171,13 @@ TEST_F(ReadGridInput, OnlyAnAfterCompositeInputIsChecked) {
 }
 
 TEST_F(ReadGridInput, NoFileExistedSkipsTheCheckForAnInputWithoutFolder) {
-    EXPECT_EQ(read(after_composite("NO_FILE_EXISTED"), "BRIDGE", 0, false), -1);
+    // The pairing check asks nothing; the run ends where the before-composite
+    // results are to be taken over, since there are none.
+    EXPECT_EQ(read(after_composite("NO_FILE_EXISTED"), "BRIDGE", 0, false), EXIT_FILE_ERROR);
     EXPECT_EQ(model.FILENAME_BEFORE, "NO_FILE_EXISTED");
-    EXPECT_TRUE(boxes().empty());
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_NE(boxes()[0].find("|合成前の結果が存在しないか修正されたか！　< NO_FILE_EXISTED.ABD > "), std::string::npos)
+        << boxes()[0];
 }
 
 }  // namespace

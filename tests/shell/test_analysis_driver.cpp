@@ -252,6 +252,18 @@ TEST_F(AfterComposite, ChangedBeforeInputAsksTwiceAndYesEndsWithStatusThree) {
     EXPECT_EQ(run_checks(), EXIT_USER_STOPPED);
 }
 
+TEST_F(AfterComposite, BeforeRunsResultsFolderIsFoundInAnyCase) {
+    // The folder written "Before_計算結果" by the user's system, the marker
+    // inside as "before.tem": the run is found and dated, so an unchanged
+    // input asks nothing.
+    before_run(10);
+    std::filesystem::rename(dir / "before_計算結果", dir / "Before_計算結果");
+    std::filesystem::rename(dir / "Before_計算結果" / "BEFORE.TEM", dir / "Before_計算結果" / "before.tem");
+    shell.RUN_MODE = 0;
+    EXPECT_EQ(run_checks(), -1);
+    EXPECT_EQ(questions(), 0);
+}
+
 TEST_F(AfterComposite, MissingBeforeRunNamesItsMarkerAndComparesNothingElse) {
     write_file_bytes(dir / "before.abd", "BEFORE\r\n");
     common.FILENAME_BEFORE = to_cp932((dir / "before").string());
@@ -346,13 +358,16 @@ TEST_F(StopDuringSolution, EndsTheAnalysisWithoutCompletionMarker) {
     EXPECT_EQ(read_file_bytes(results / "bridge.OUT").find("RESULT OF DISPLACEMENT"), std::string::npos);
 }
 
-TEST_F(StopDuringSolution, AnalysisStartForgetsTheLargestGridElementNumberOfAnEarlierRun) {
+TEST_F(StopDuringSolution, AnalysisStartForgetsTheGridValuesOfAnEarlierRun) {
     // A general model analysed after a grid model: the renumbering must not
-    // keep its elements in table order up to the grid's largest number.
+    // keep its elements in table order up to the grid's largest number, and
+    // the time-dependent stages start again from three.
     Model model;
     model.GRID_ELEMENT_NUMBER_MAX = 130201;
+    model.NUMBER_TIME_DEPENDENT_CASE = 4;
     EXPECT_EQ(analyse_until_the_stop(model), EXIT_USER_STOPPED);
     EXPECT_EQ(model.GRID_ELEMENT_NUMBER_MAX, 0);
+    EXPECT_EQ(model.NUMBER_TIME_DEPENDENT_CASE, 3);
 }
 
 }  // namespace
