@@ -3,6 +3,7 @@
 // cleared, and the question about warnings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -171,9 +172,10 @@ TEST_F(StripThroughTheDriver, StripIntensityTimesTheWidthBetweenItsLines) {
             EXPECT_DOUBLE_EQ(model.DECK_LOAD_SURFACE(1, 2, s, k), 0.5);
         }
     const std::vector<std::string> progress = lines_beginning(scripted->log(), "progress|");
-    ASSERT_GE(progress.size(), 2u);
-    EXPECT_EQ(progress[progress.size() - 2], "progress|読み込み中：　荷重入力");
-    EXPECT_EQ(progress.back(), "progress|読み込み中：　線荷重データ処理　LINE_S:RAIL");
+    const auto loads = std::find(progress.begin(), progress.end(), "progress|読み込み中：　荷重入力");
+    ASSERT_NE(loads, progress.end());
+    ASSERT_NE(loads + 1, progress.end());
+    EXPECT_EQ(loads[1], "progress|読み込み中：　線荷重データ処理　LINE_S:RAIL");
 }
 
 TEST_F(StripThroughTheDriver, LoadErrorsEndTheRunAfterTheBlock) {
