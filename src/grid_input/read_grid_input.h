@@ -51,9 +51,15 @@ struct GridInputNames {
 // 12. shows "読み込み中：　座標入力・自動計算など" and lists the points not
 //     given; errors or warnings ask whether to end (errors and Yes end the
 //     run, No goes on with the warning count 0);
-// 13. the elevation corrections and [GRID_SWAY_DEL];
-// 14. raise_elevations_and_generate;
-// 15. shows "読み込み中：　荷重ケースを作成" and builds the named load cases,
+// 13. the topology check: the deck's direction, the top and bottom lines, the
+//     order of girders and cross beams (reordered when CALC is set), the
+//     load-line straightness and the transverse stations;
+// 14. the elevation corrections and [GRID_SWAY_DEL];
+// 15. shows "読み込み中：　荷重入力" and reads [GRID_LOAD] and [FATIGUE];
+//     errors stop the run, warnings ask whether to end (Yes: exit status 3);
+//     the strip line loads are multiplied by their strip widths;
+// 16. raise_elevations_and_generate;
+// 17. shows "読み込み中：　荷重ケースを作成" and builds the named load cases,
 //     the carriageway centre points and the span table (build_grid_load_cases,
 //     with the before-composite names of step 5 and the run's .Z1D member).
 // The readers end the run on input errors (exit status 1). Member 5 (the

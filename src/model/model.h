@@ -356,8 +356,8 @@ struct DeckLoadTable {
     Vec<std::int32_t> DECK_LOAD_CASE;       // [D] CaseNameTable index
     Vec<std::int32_t> POINT_LOAD_KIND;      // [P]
     Vec<Name20> POINT_LOAD_CASE_NAME;       // [P]
-    Mat<std::int32_t> POINT_LOAD_REF_1;     // [P, 2] girder and cross-beam references
-    Mat<std::int32_t> POINT_LOAD_REF_2;     // [P, 2] line references
+    Mat<std::int32_t> POINT_LOAD_REF_1;     // [P, 2] both minus the girder index
+    Mat<std::int32_t> POINT_LOAD_REF_2;     // [P, 2] both the cross-beam index
     Mat<double> POINT_LOAD_VALUE;           // [P, 4] (p, 2) preset to 2.0E100 by every allocation call
     Vec<std::int32_t> POINT_LOAD_CASE;      // [P] CaseNameTable index
 
