@@ -121,6 +121,20 @@ INSTANTIATE_TEST_SUITE_P(
                     {{1, 3}},
                     {support(1001, "UX_UY_UZ_RZ"), support(2001, "UX_UZ_RZ"), support(1003, "UY_UZ_RZ"),
                      support(2003, "UZ_RZ")}},
+        // A name list gives its first 50 names: C3 is the 50th, C4 the 51st.
+        SupportCase{"fifty_names_at_most",
+                    C1_TO_C5,
+                    "TITLE\n[GRID_SPAN]\n" +
+                        [] {
+                            std::string names;
+                            for (int i = 0; i < 49; ++i) names += "C1 ";
+                            return names;
+                        }() +
+                        "C3 C4\n[END_GRID_SPAN]\n",
+                    -1,
+                    {{1, 3}, {3, 5}},
+                    {support(1001, "UX_UY_UZ_RZ"), support(2001, "UX_UZ_RZ"), support(1003, "UY_UZ_RZ"),
+                     support(2003, "UZ_RZ")}},
         SupportCase{"lower_case_support_names",
                     {"sup1", "C2", "C3", "pier4", "C5"},
                     "TITLE\n",
