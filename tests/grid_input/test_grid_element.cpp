@@ -240,6 +240,28 @@ TEST_P(ElementNumbering, StartsAboveTheLargestNumberAndNeverBelow60001) {
     for (std::int32_t k = 1; k <= 3; ++k) EXPECT_EQ(model.ELEMENT_NODES(e, k), 7);
 }
 
+TEST_F(GridReadingTest, ElementRowBeyondTheTableIsAnErrorInsteadOfAWriteOutsideIt) {
+    model.NUMBER_NODE = 1;
+    model.NODE_NAME(1) = "N1";
+    model.NODE_NUMBER(1) = 7;
+    model.NUMBER_SECTION = 1;
+    model.SECTION_NAME(1) = "SEC";
+    model.NUMBER_MATERIAL = 1;
+    model.MATERIAL_NAME(1) = "MAT";
+    model.MAX_ELEMENT = 1;
+    open_input("TITLE\n[ELEMENT]\nA N1 N1 N1 SEC MAT\nB N1 N1 N1 SEC MAT 1\n[END_ELEMENT]\n");
+    EXPECT_EQ(exit_status_of([&] { read_grid_element(model, files); }), EXIT_INPUT_ERROR);
+    ASSERT_EQ(model.NUMBER_ELEMENT, 1);
+    EXPECT_EQ(name(model.ELEMENT_NAME(1)), "A");
+    EXPECT_EQ(model.ELEMENT_RELEASE(1, 1), 0);
+    Lines lines = chk_lines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(from_cp932(lines[1]),
+              "  212.その他の要素[ELEMENT] Too many elements for the element table, MAX_ELEMENT = 1");
+    EXPECT_EQ(lines[2], " your input:   B N1 N1 N1 SEC MAT 1");
+    EXPECT_EQ(from_cp932(lines[lines.size() - 2]), " Number of Errors =  1");
+}
+
 INSTANTIATE_TEST_SUITE_P(Table, ElementNumbering,
                          ::testing::Values(NumberingCase{{}, 60001}, NumberingCase{{1001, 33004}, 60001},
                                            NumberingCase{{70000, 1001}, 70001}, NumberingCase{{950000}, 950001}));
