@@ -303,6 +303,10 @@ TEST(VertexAngle, LawOfCosinesWithItsShortSideRule) {
     EXPECT_EQ(compute_vertex_angle(0, 0, 0.1, 0.3, 0.7, 2.1), 0.0);
     EXPECT_EQ(compute_vertex_angle(1, 1, 1, 1, 5, 7), std::numbers::pi / 2);
     EXPECT_EQ(compute_vertex_angle(1, 1, 5, 7, 1 + 9e-7, 1), std::numbers::pi / 2);
+    // The short-side limit is 1.0E-6 in single precision (9.99999997E-7): a
+    // side of exactly 1.0E-6 is long enough, so these collinear points turn
+    // by (nearly) nothing.
+    EXPECT_LT(compute_vertex_angle(0, 0, 1.0E-6, 0, 1, 0), 1.0E-3);
 }
 
 TEST_F(GridSection, GirderBendsWhereItsPlanPointsTurn) {
