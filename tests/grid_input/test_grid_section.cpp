@@ -13,6 +13,7 @@
 #include "grid_convert/generation_fixture.h"
 #include "grid_input/read_grid_section.h"
 #include "model/request_flags.h"
+#include "model_input/check_general_model.h"
 #include "model_input/read_general_model.h"
 #include "runtime/program_end.h"
 
@@ -56,6 +57,25 @@ protected:
         for (std::string& l : lines) l = from_cp932(l);
         return lines;
     }
+
+    // Reads the generated model text back as the run does: cleaned (comment
+    // lines dropped, full-width blanks made two blanks) and read as a general
+    // model into `back`.
+    void read_back(Model& back) {
+        std::string cleaned;
+        for (std::string line : member_lines(WF_ZAB)) {
+            if (starts_with(trim(line), "!")) continue;
+            for (std::size_t p = line.find("\x81\x40"); p != std::string::npos; p = line.find("\x81\x40", p))
+                line.replace(p, 2, "  ");
+            cleaned += line + "\n";
+        }
+        write_file_bytes(dir / "generated_KOVA_ABD.inn", cleaned);
+        size_model_tables(back, {.nodes = model.MAX_NODE, .elements = model.MAX_ELEMENT});
+        files.text(WF_INPUT).close();
+        ASSERT_NO_FATAL_FAILURE(open_member(WF_INPUT, dir / "generated_KOVA_ABD.inn"));
+        ASSERT_EQ(exit_status_of([&] { read_general_model(back, files, state); }), -1) << chk_text();
+    }
+    GeneralModelReadState state;
 
     // Bends girder 1 in plan at cross beam 2 only: its point on cross line 1
     // moves 1 m sideways.
@@ -204,23 +224,8 @@ TEST_F(GridSection, GeneratedModelTextReadsBackWithTheSectionsAndMaterials) {
                        "[SECTION]\nBRACE 1.5 2.5 3.5 4.5\n[END_SECTION]\n"),
               -1)
         << chk_text();
-    // The general model reading takes the generated text cleaned as the run
-    // cleans it: comment lines dropped, full-width blanks made two blanks.
-    std::string cleaned;
-    for (std::string line : member_lines(WF_ZAB)) {
-        if (starts_with(trim(line), "!")) continue;
-        for (std::size_t p = line.find("\x81\x40"); p != std::string::npos; p = line.find("\x81\x40", p))
-            line.replace(p, 2, "  ");
-        cleaned += line + "\n";
-    }
-    write_file_bytes(dir / "generated_KOVA_ABD.inn", cleaned);
     Model back;
-    size_model_tables(back, {.nodes = model.MAX_NODE, .elements = model.MAX_ELEMENT});
-    files.text(WF_INPUT).close();
-    ASSERT_NO_FATAL_FAILURE(open_member(WF_INPUT, dir / "generated_KOVA_ABD.inn"));
-    GeneralModelReadState state;
-    ASSERT_EQ(exit_status_of([&] { read_general_model(back, files, state); }), -1) << chk_text();
-
+    ASSERT_NO_FATAL_FAILURE(read_back(back));
     ASSERT_EQ(back.NUMBER_NODE, model.NUMBER_NODE);
     ASSERT_EQ(back.NUMBER_ELEMENT, model.NUMBER_ELEMENT);
     ASSERT_EQ(back.NUMBER_SECTION, model.NUMBER_SECTION);
@@ -264,6 +269,31 @@ TEST_F(GridSection, GeneratedModelTextReadsBackWithTheSectionsAndMaterials) {
     EXPECT_EQ(back.SECTION_J(brace), 4.5);
 }
 
+// Panels that no row covers keep material 0, which the model check refuses
+// once the generated text is read back: here every cross-beam panel.
+TEST_F(GridSection, PanelsNoRowCoversAreRefusedByTheModelCheck) {
+    ASSERT_EQ(run("+0 0 0 0.1 0.2 0.3 0.4 1\n"), -1) << chk_text();
+    Model back;
+    ASSERT_NO_FATAL_FAILURE(read_back(back));
+    bool failed = false;
+    ASSERT_EQ(exit_status_of([&] { failed = check_general_model(back, files, state, true, true); }), -1);
+    EXPECT_TRUE(failed);
+    const std::string chk = chk_text();
+    auto refused = [&](std::int32_t e) {
+        return chk.find(" Error: The Material of  ELEMENT is unknown, ELEMENT NO. =  " +
+                        std::to_string(model.ELEMENT_NUMBER(e)) + "\r\n") != std::string::npos;
+    };
+    for (std::int32_t s = 1; s <= 5; ++s)
+        for (std::int32_t g = 1; g <= 3; ++g) {
+            if (g < 3) {
+                EXPECT_TRUE(refused(model.SWAY_ELEMENT(g, s))) << "cross beam " << s << " girder " << g;
+            }
+            if (s < 5) {
+                EXPECT_FALSE(refused(model.GIRDER_ELEMENT(g, s))) << "girder " << g << " at " << s;
+            }
+        }
+}
+
 // ------------------------------------------------------------- bend check
 
 TEST(VertexAngle, LawOfCosinesWithItsShortSideRule) {
@@ -273,6 +303,10 @@ TEST(VertexAngle, LawOfCosinesWithItsShortSideRule) {
     EXPECT_EQ(compute_vertex_angle(0, 0, 0.1, 0.3, 0.7, 2.1), 0.0);
     EXPECT_EQ(compute_vertex_angle(1, 1, 1, 1, 5, 7), std::numbers::pi / 2);
     EXPECT_EQ(compute_vertex_angle(1, 1, 5, 7, 1 + 9e-7, 1), std::numbers::pi / 2);
+    // The short-side limit is 1.0E-6 in single precision (9.99999997E-7): a
+    // side of exactly 1.0E-6 is long enough, so these collinear points turn
+    // by (nearly) nothing.
+    EXPECT_LT(compute_vertex_angle(0, 0, 1.0E-6, 0, 1, 0), 1.0E-3);
 }
 
 TEST_F(GridSection, GirderBendsWhereItsPlanPointsTurn) {
