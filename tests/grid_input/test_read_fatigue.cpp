@@ -111,6 +111,15 @@ TEST_F(Fatigue, LanesWithTheirWheelLinesAndRanges) {
     EXPECT_EQ(chk_text(), "");
 }
 
+TEST_F(Fatigue, ANameOfAGirderAndADeckLineIsTheGirder) {
+    name_grid({"G1", "G2", "G3"}, {"L1", "G3"}, {"S1", "S2", "S3", "S4"});
+    read_block(
+        "LANE1 L1 G3\n"
+        "G3 AUTO x\n");
+    EXPECT_EQ(reading.ERROR_COUNT, 0);
+    EXPECT_EQ(lanes(), (std::vector<std::string>{"LANE1 1 -3 1 4", "G3 -3 0 1 4"}));
+}
+
 TEST_F(Fatigue, AFourItemLaneRunsOverEveryCrossBeamWithAWarning) {
     read_block("LANE1 G1 G2 S2\n");
     EXPECT_EQ(reading.ERROR_COUNT, 0);
