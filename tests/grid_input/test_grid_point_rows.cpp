@@ -145,8 +145,10 @@ TEST_F(PointRows, SnowStripsBetweenDeckLinesOrGirders) {
     EXPECT_EQ(model.SNOW_LINE(2, 2), 4);
     EXPECT_EQ(model.SNOW_LOAD(2), -0.5);
 
+    // A line that does not exist: reported, and no strip is stored.
     EXPECT_TRUE(snow("SNOW W5 L1 LX 1.0"));
     EXPECT_EQ(reading.ERROR_COUNT, 1);
+    EXPECT_EQ(model.NUMBER_SNOW, 2);
     EXPECT_EQ(chk_text(), "[GRID_LOAD]: 雪荷重入力エラー: SNOW   W5  入力した線(主桁,横桁)名 = LX は存在しない！\r\n");
 }
 
@@ -220,11 +222,23 @@ TEST_F(PointRows, LiveKindWordsOtherThanTheFiveLoadTheCrowdWithAWarning) {
 TEST_F(PointRows, LiveRowsOfThreeWordsOrUnknownLines) {
     EXPECT_FALSE(live("LIVE BT L1"));
     EXPECT_EQ(model.LIVE_REQUEST_BT, 0);
+    // Every missing line is reported; the row stores nothing, so neither the
+    // request nor the lines of an earlier row change.
+    EXPECT_TRUE(live("LIVE AT L1 L2"));
     EXPECT_TRUE(live("LIVE BT L1 LX G1 GY"));
-    EXPECT_EQ(reading.ERROR_COUNT, 2);
+    EXPECT_TRUE(live("LIVE AT L3 L4 G1 GY"));
+    EXPECT_EQ(reading.ERROR_COUNT, 3);
+    EXPECT_EQ(model.LIVE_REQUEST_BT, 0);
+    EXPECT_EQ(model.LIVE_REQUEST_AT, 1);
+    EXPECT_EQ(model.LIVE_LANE_LINE(4, 1), 0);
+    EXPECT_EQ(model.LIVE_LANE_LINE(4, 3), 0);
+    EXPECT_EQ(model.LIVE_LANE_LINE(5, 1), 1);
+    EXPECT_EQ(model.LIVE_LANE_LINE(5, 2), 2);
+    EXPECT_EQ(model.LIVE_LANE_LINE(5, 3), 0);
     EXPECT_EQ(chk_text(),
               "[GRID_LOAD]: 活荷重入力エラー: LIVE   BT  入力した線(主桁,横桁)名 = LX は存在しない！\r\n"
-              "[GRID_LOAD]: 活荷重入力エラー: LIVE   BT  入力した線(主桁,横桁)名 = GY は存在しない！\r\n");
+              "[GRID_LOAD]: 活荷重入力エラー: LIVE   BT  入力した線(主桁,横桁)名 = GY は存在しない！\r\n"
+              "[GRID_LOAD]: 活荷重入力エラー: LIVE   AT  入力した線(主桁,横桁)名 = GY は存在しない！\r\n");
 }
 
 // ---------------------------------------------------------------- end-slab rows
