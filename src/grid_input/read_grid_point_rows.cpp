@@ -125,6 +125,7 @@ bool read_snow_row(Model& m, WorkFileSet& files, std::string_view row, std::int3
     TextFile* chk = &files.chk();
     const std::int32_t first = find_load_line_reference(m, w3, error_count, chk, context);
     const std::int32_t second = find_load_line_reference(m, w4, error_count, chk, context);
+    if (first == 0 || second == 0) return true;
     if (m.NUMBER_SNOW >= MAX_SNOW) {
         write_row_warning(files, texts().snow_beyond_capacity, row);
         return true;
@@ -168,20 +169,39 @@ bool read_live_row(Model& m, WorkFileSet& files, std::string_view row, std::int3
         warning += t.live_kind_unknown_2;
         write_row_warning(files, warning, row);
     }
-    *request = 1;
 
+    // Every edge line is sought (and a missing one reported) before anything
+    // is stored: a row that names a line that does not exist stores nothing.
     const std::string context = row_context(t.live_context, w1, w2);
     TextFile* chk = &files.chk();
     const bool first_given = !names_nothing(w3);
+    const bool second_given = !names_nothing(w5);
+    std::int32_t edges[4] = {0, 0, 0, 0};
+    bool found = true;
+    auto seek = [&](std::int32_t& edge, std::string_view name) {
+        edge = find_load_line_reference(m, name, error_count, chk, context);
+        if (edge == 0) found = false;
+    };
     if (first_given) {
-        m.LIVE_LANE_LINE(k, 1) = find_load_line_reference(m, w3, error_count, chk, context);
-        m.LIVE_LANE_LINE(k, 2) = find_load_line_reference(m, w4, error_count, chk, context);
+        seek(edges[0], w3);
+        seek(edges[1], w4);
     }
-    if (!names_nothing(w5)) {
+    if (second_given) {
+        seek(edges[2], w5);
+        seek(edges[3], w6);
+    }
+    if (!found) return true;
+
+    *request = 1;
+    if (first_given) {
+        m.LIVE_LANE_LINE(k, 1) = edges[0];
+        m.LIVE_LANE_LINE(k, 2) = edges[1];
+    }
+    if (second_given) {
         // A second carriageway alone takes the place of the first.
         const std::int32_t column = first_given ? 3 : 1;
-        m.LIVE_LANE_LINE(k, column) = find_load_line_reference(m, w5, error_count, chk, context);
-        m.LIVE_LANE_LINE(k, column + 1) = find_load_line_reference(m, w6, error_count, chk, context);
+        m.LIVE_LANE_LINE(k, column) = edges[2];
+        m.LIVE_LANE_LINE(k, column + 1) = edges[3];
         if (first_given) *request = 2;
     }
     return true;

@@ -145,8 +145,10 @@ TEST_F(PointRows, SnowStripsBetweenDeckLinesOrGirders) {
     EXPECT_EQ(model.SNOW_LINE(2, 2), 4);
     EXPECT_EQ(model.SNOW_LOAD(2), -0.5);
 
+    // A line that does not exist: reported, and no strip is stored.
     EXPECT_TRUE(snow("SNOW W5 L1 LX 1.0"));
     EXPECT_EQ(reading.ERROR_COUNT, 1);
+    EXPECT_EQ(model.NUMBER_SNOW, 2);
     EXPECT_EQ(chk_text(), "[GRID_LOAD]: 雪荷重入力エラー: SNOW   W5  入力した線(主桁,横桁)名 = LX は存在しない！\r\n");
 }
 
@@ -220,11 +222,23 @@ TEST_F(PointRows, LiveKindWordsOtherThanTheFiveLoadTheCrowdWithAWarning) {
 TEST_F(PointRows, LiveRowsOfThreeWordsOrUnknownLines) {
     EXPECT_FALSE(live("LIVE BT L1"));
     EXPECT_EQ(model.LIVE_REQUEST_BT, 0);
+    // Every missing line is reported; the row stores nothing, so neither the
+    // request nor the lines of an earlier row change.
+    EXPECT_TRUE(live("LIVE AT L1 L2"));
     EXPECT_TRUE(live("LIVE BT L1 LX G1 GY"));
-    EXPECT_EQ(reading.ERROR_COUNT, 2);
+    EXPECT_TRUE(live("LIVE AT L3 L4 G1 GY"));
+    EXPECT_EQ(reading.ERROR_COUNT, 3);
+    EXPECT_EQ(model.LIVE_REQUEST_BT, 0);
+    EXPECT_EQ(model.LIVE_REQUEST_AT, 1);
+    EXPECT_EQ(model.LIVE_LANE_LINE(4, 1), 0);
+    EXPECT_EQ(model.LIVE_LANE_LINE(4, 3), 0);
+    EXPECT_EQ(model.LIVE_LANE_LINE(5, 1), 1);
+    EXPECT_EQ(model.LIVE_LANE_LINE(5, 2), 2);
+    EXPECT_EQ(model.LIVE_LANE_LINE(5, 3), 0);
     EXPECT_EQ(chk_text(),
               "[GRID_LOAD]: 活荷重入力エラー: LIVE   BT  入力した線(主桁,横桁)名 = LX は存在しない！\r\n"
-              "[GRID_LOAD]: 活荷重入力エラー: LIVE   BT  入力した線(主桁,横桁)名 = GY は存在しない！\r\n");
+              "[GRID_LOAD]: 活荷重入力エラー: LIVE   BT  入力した線(主桁,横桁)名 = GY は存在しない！\r\n"
+              "[GRID_LOAD]: 活荷重入力エラー: LIVE   AT  入力した線(主桁,横桁)名 = GY は存在しない！\r\n");
 }
 
 // ---------------------------------------------------------------- end-slab rows
@@ -293,6 +307,14 @@ protected:
 // 24.5 * 0.5 * 1.0 * (0.04 + 0.04 + 1.2 * 0.4) = 6.86; P = 21.56.
 constexpr double REFERENCE_WEIGHT = 21.56;
 
+// The haunch term of the reference panel with t = 0.2 (see level_difference).
+constexpr double SLOPED_H1 = 9.0 / 55.0;
+constexpr double SLOPED_H2 = 11.0 / 45.0;
+constexpr double SLOPED_HAUNCHES =
+    (63.0 * (SLOPED_H1 * SLOPED_H1 + SLOPED_H2 * SLOPED_H2) +
+     (13.0 - 7.0 * SLOPED_H1 - 9.0 * SLOPED_H2) * (9.0 * SLOPED_H1 + 7.0 * SLOPED_H2)) /
+    65.0;
+
 struct SlabCase {
     const char* what;
     const char* length;   // W6
@@ -300,6 +322,7 @@ struct SlabCase {
     bool skewed_first_end;
     double first_end;  // the load at each girder of the first cross beam
     double last_end;   // and of the last
+    double near_z = 0.0;  // the level of G1 at both ends (G2 lies at 0.0)
 };
 
 class EndSlabCases : public EndSlabLoads, public ::testing::WithParamInterface<SlabCase> {};
@@ -308,6 +331,8 @@ TEST_P(EndSlabCases, LoadBothGirdersOfBothEnds) {
     const SlabCase& c = GetParam();
     lay_girders({0.0, -2.0});
     if (c.skewed_first_end) give_girder_point(1, 2, 10.0, 10.0, 0.0);
+    give_girder_point(1, 1, 0.0, 0.0, c.near_z);
+    give_girder_point(1, 5, 40.0, 0.0, c.near_z);
     ASSERT_TRUE(end_slab(std::string("END_ E1 G1 G2 S1 ") + c.length + " " + c.numbers));
     add_loads();
     EXPECT_EQ(reading.ERROR_COUNT, 0);
@@ -335,7 +360,18 @@ INSTANTIATE_TEST_SUITE_P(
                       // c2 s2 + (w / cos phi - c2) s2 = 0.2 sqrt 65 * 1.4 / sqrt 65 = 0.28;
                       // P = 24.5 * 0.5 * 0.4 * 2.0 + 24.5 * 0.5 * 0.28 = 9.8 + 3.43.
                       SlabCase{"no_height_at_the_near_girder", "1.0", "1.0 0 0 0.0 0.2 1.0 1.0 0.4 0.4 0.1", false,
-                               0.5 * 13.23, 0.5 * 13.23}),
+                               0.5 * 13.23, 0.5 * 13.23},
+                      // The near girder 0.1 higher and X3 - X2 = 0.1: t = 0.2, m = 0.1, and
+                      // phi = atan(0.2 / 1.6) again. The haunch heights h1 = (0.2 - 0.02) / 1.1
+                      // = 9/55 and h2 = (0.2 + 0.02) / 0.9 = 11/45; at 45 degrees c1 = 7 h1 /
+                      // sqrt 65, s1 = 9 h1 / sqrt 65, c2 = 9 h2 / sqrt 65, s2 = 7 h2 / sqrt 65,
+                      // w / cos phi = 13 / sqrt 65, so the haunch term is
+                      // (63 (h1^2 + h2^2) + (13 - 7 h1 - 9 h2)(9 h1 + 7 h2)) / 65.
+                      SlabCase{"level_difference", "1.0", "1.0 0 0.1 0.2 0.2 1.0 1.0 0.4 0.4 0.1", false,
+                               0.5 * (14.7 + 12.25 * SLOPED_HAUNCHES), 0.5 * (14.7 + 12.25 * SLOPED_HAUNCHES), 0.1},
+                      // A negative X2 gives no level difference, whatever the girders' levels.
+                      SlabCase{"no_levels_given", "1.0", "1.0 -1.0 0.1 0.2 0.2 1.0 1.0 0.4 0.4 0.1", false,
+                               0.5 * REFERENCE_WEIGHT, 0.5 * REFERENCE_WEIGHT, 0.1}),
     [](const ::testing::TestParamInfo<SlabCase>& info) { return std::string(info.param.what); });
 
 TEST_F(EndSlabLoads, EdgeStripsGoToTheOutermostRealGirders) {

@@ -45,7 +45,7 @@ TEST_F(Fatigue, WithoutTheBlockEverySettingIsReset) {
     model.FATIGUE_FACTOR_1 = model.FATIGUE_FACTOR_2 = 3.0;
     model.FATIGUE_OMIT_CURVES = LOGICAL_FALSE;
     model.NUMBER_FATIGUE_LANE = 5;
-    read("TITLE\n[FATIGUE_X\n");
+    read("TITLE\n[FATAL]\n0 1000 0.7 NO\n[END]\n");
     EXPECT_EQ(model.FATIGUE_COUNT, 2000);
     EXPECT_NEAR(model.FATIGUE_FACTOR_1, 0.800000011920929, 1.0E-15);
     EXPECT_EQ(model.FATIGUE_FACTOR_1, SINGLE_POINT_EIGHT);
@@ -111,6 +111,15 @@ TEST_F(Fatigue, LanesWithTheirWheelLinesAndRanges) {
     EXPECT_EQ(chk_text(), "");
 }
 
+TEST_F(Fatigue, ANameOfAGirderAndADeckLineIsTheGirder) {
+    name_grid({"G1", "G2", "G3"}, {"L1", "G3"}, {"S1", "S2", "S3", "S4"});
+    read_block(
+        "LANE1 L1 G3\n"
+        "G3 AUTO x\n");
+    EXPECT_EQ(reading.ERROR_COUNT, 0);
+    EXPECT_EQ(lanes(), (std::vector<std::string>{"LANE1 1 -3 1 4", "G3 -3 0 1 4"}));
+}
+
 TEST_F(Fatigue, AFourItemLaneRunsOverEveryCrossBeamWithAWarning) {
     read_block("LANE1 G1 G2 S2\n");
     EXPECT_EQ(reading.ERROR_COUNT, 0);
@@ -142,6 +151,18 @@ TEST_F(Fatigue, RowsItRefuse) {
         expected += std::string("\r\n  Unknown input in 214.疲労荷重[FATIGUE]\r\n    ") + row + "\r\n";
     expected += "  同じ車線名 input in 214.疲労荷重[FATIGUE]\r\n    LANE4 L1 L2 S1 S2\r\n";
     EXPECT_EQ(chk_text(), expected);
+}
+
+TEST_F(Fatigue, AKeyRowOfThreeItemsIsALaneAndNoLaterRowIsASettingsRow) {
+    read_block(
+        "0 G1 G2\n"
+        "変更 1000 0.7 NO\n");
+    EXPECT_EQ(reading.ERROR_COUNT, 1);
+    EXPECT_EQ(model.FATIGUE_COUNT, 2000);
+    EXPECT_EQ(model.FATIGUE_FACTOR_1, SINGLE_POINT_EIGHT);
+    EXPECT_TRUE(is_true(model.FATIGUE_OMIT_CURVES));
+    EXPECT_EQ(lanes(), (std::vector<std::string>{"0 -1 -2 1 4"}));
+    EXPECT_EQ(chk_text(), "\r\n  Unknown input in 214.疲労荷重[FATIGUE]\r\n    変更 1000 0.7 NO\r\n");
 }
 
 TEST_F(Fatigue, LanesBeyondTheHundredthAreErrors) {
