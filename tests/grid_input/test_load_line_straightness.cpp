@@ -96,6 +96,24 @@ TEST_F(Straightness, LineOutsideTheFirstGirderIsMeasuredAgainstTheTopLineAndGird
     EXPECT_DOUBLE_EQ(model.LINE_STATION(2, 1), std::sqrt(0.5));
 }
 
+TEST_F(Straightness, LinesBeyondTheLastGirderAreMeasuredAgainstTheLastGirderAndTheBottomLine) {
+    // LN (0.5, -5) lies beyond G2: measured against G2 and the bottom line L2
+    // (1, -7.5); L2 itself against G1 and G2.
+    grid({"G1", "G2"}, {0, 0}, {0, -3}, {"L1", "LN", "L2"}, {0, 0.5, 1}, {1.5, -5, -7.5});
+    EXPECT_EQ(check("SURF 舗装 LN L2\n"), -1);
+    // LN: (0 - 0.5)(-7.5 + 5) - (1 - 0.5)(-3 + 5) = 0.25; L2: (0 - 1)(-3 + 7.5)
+    // - (0 - 1)(0 + 7.5) = 3.
+    EXPECT_EQ(findings(),
+              (std::vector<std::string>{
+                  "  LN-S1,    G2-S1,    L2-S1      ３点は直線になる必要があります. (３点面積=0.2500E+00)",
+                  "  L2-S1,    G1-S1,    G2-S1      ３点は直線になる必要があります. (３点面積=0.3000E+01)",
+                  "  LN-S2,    G2-S2,    L2-S2      ３点は直線になる必要があります. (３点面積=0.2500E+00)",
+                  "  L2-S2,    G1-S2,    G2-S2      ３点は直線になる必要があります. (３点面積=0.3000E+01)"}));
+    // Each measured from its left girder: G2 at 4.5, G1 at 1.5.
+    EXPECT_DOUBLE_EQ(model.LINE_STATION(2, 2), 4.5 + std::sqrt(4.25));
+    EXPECT_DOUBLE_EQ(model.LINE_STATION(3, 2), 1.5 + std::sqrt(57.25));
+}
+
 TEST_F(Straightness, CoincidentGirdersArePassedOver) {
     // G1 and G2 are one box girder's webs; the top line is measured against
     // G1 and G3, and lies off their line.
