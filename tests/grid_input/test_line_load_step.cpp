@@ -185,5 +185,53 @@ TEST_F(StripThroughTheDriver, LoadErrorsEndTheRunAfterTheBlock) {
     EXPECT_NE(chk_text().find(" 122.橋面荷重[GRID_LOAD] Number of Errors =  2\r\n"), std::string::npos) << chk_text();
 }
 
+TEST_F(StripThroughTheDriver, FatigueErrorsEndTheRunAtTheReadingStop) {
+    struct Case {
+        const char* what;
+        const char* block;
+        const char* listed;
+    };
+    const Case cases[] = {
+        {"a lane name given twice", "[FATIGUE]\nLANE G1 G2 S1 S3\nLANE G2 G3 S1 S3\n[END FATIGUE]\n",
+         " 同じ車線名 input in 214.疲労荷重[FATIGUE]\r\n    LANE G2 G3 S1 S3\r\n"},
+        {"a lane on no line", "[FATIGUE]\nLANE GX G2 S1 S3\n[END FATIGUE]\n",
+         " Unknown input in 214.疲労荷重[FATIGUE]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        files.close_all();
+        scripted->clear_log();
+        EXPECT_EQ(read(std::string("[GRID_LOAD]\nLINE_S RAIL L1 L2 2 2 3\n[END GRID_LOAD]\n") + c.block),
+                  EXIT_INPUT_ERROR);
+        const std::string chk = chk_text();
+        EXPECT_NE(chk.find(c.listed), std::string::npos) << chk;
+        const std::string counts = " \r\n \r\n Number of Errors   =  1\r\n \r\n Number of Warnings =  0\r\n";
+        ASSERT_GE(chk.size(), counts.size());
+        EXPECT_EQ(chk.substr(chk.size() - counts.size()), counts);
+        // The deck loads read without error: the stop is the reading's own,
+        // before the strip is scaled.
+        EXPECT_EQ(boxes(), (std::vector<std::string>{"message_box|PRESS <ENTER> KEY TO Exit ...|Error in Your Data, "
+                                                     "See *.chk & Correct *.ABD, Then try again !  "
+                                                     "|ok|information|default=0|application|=ok"}));
+        EXPECT_EQ(editor_runs().size(), 1u);
+        EXPECT_EQ(model.DECK_LOAD_SURFACE(1, 1, 2, 1), 1.0 * 2.0);
+    }
+}
+
+TEST_F(StripThroughTheDriver, WarningLinesOfTheLoadRowsAskNothing) {
+    // A LIVE kind word taken as crowd and a fatigue lane of four items leave
+    // their lines but count no warning: the run goes on without a question.
+    ASSERT_EQ(read("[GRID_LOAD]\nLIVE XX L1 L2\n[END GRID_LOAD]\n[FATIGUE]\nLANE G1 G2 S2\n[END FATIGUE]\n"), -1);
+    EXPECT_EQ(model.LIVE_REQUEST_CROWD, 1);
+    EXPECT_EQ(model.NUMBER_FATIGUE_LANE, 1);
+    EXPECT_EQ(model.FATIGUE_LANE_LINES(1, 3), 1);
+    EXPECT_EQ(model.FATIGUE_LANE_LINES(1, 4), 3);
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_TRUE(editor_runs().empty());
+    const std::string chk = chk_text();
+    EXPECT_NE(chk.find("    LANE G1 G2 S2\r\n"), std::string::npos) << chk;
+    EXPECT_NE(chk.find("  INPUT is =  LIVE XX L1 L2\r\n"), std::string::npos) << chk;
+}
+
 }  // namespace
 }  // namespace ortelan::test
