@@ -142,12 +142,14 @@ protected:
         GridReadingTest::SetUp();
         size_grid(2, 3, 3);
     }
-    int read(const std::string& load_block) {
+    // With `without_l1_at_s3` the point of L1 at S3 is not given.
+    int read(const std::string& load_block, bool without_l1_at_s3 = false) {
         std::string coor = "[GRID_COOR]\n";
         for (int s = 1; s <= 3; ++s) {
             const std::string sway = " S" + std::to_string(s) + " " + std::to_string(10 * (s - 1)) + " ";
             for (int g = 1; g <= 3; ++g) coor += "G" + std::to_string(g) + sway + std::to_string(-3 * (g - 1)) + " 0\n";
-            coor += "L1" + sway + "1 0\nL2" + sway + "-3 0\n";
+            if (!without_l1_at_s3 || s != 3) coor += "L1" + sway + "1 0\n";
+            coor += "L2" + sway + "-3 0\n";
         }
         open_input(grid_text("", grid_block(THREE_ENTRIES) + coor + "[END_GRID_COOR]\n" + load_block));
         if (HasFatalFailure()) return -2;
@@ -231,6 +233,21 @@ TEST_F(StripThroughTheDriver, WarningLinesOfTheLoadRowsAskNothing) {
     const std::string chk = chk_text();
     EXPECT_NE(chk.find("    LANE G1 G2 S2\r\n"), std::string::npos) << chk;
     EXPECT_NE(chk.find("  INPUT is =  LIVE XX L1 L2\r\n"), std::string::npos) << chk;
+}
+
+TEST_F(StripThroughTheDriver, OnlyTheMissingPointWarningsCountAndTheyAreClearedBeforeTheLoads) {
+    // The missing point is a warning of the coordinates; answered No, the
+    // count starts again from 0 and no later step adds to it, so the loads
+    // are read without the load warning question (the other questions that
+    // the misplaced point raises are answered No as well).
+    for (int k = 0; k < 4; ++k) scripted->script_message_answer(MessageAnswer::No);
+    ASSERT_EQ(read("[GRID_LOAD]\nLIVE XX L1 L2\n[END GRID_LOAD]\n", true), -1);
+    const std::vector<std::string> shown = boxes();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_NE(shown[0].find("座標入力チェック"), std::string::npos) << shown[0];
+    const std::string load_warning = "(detail see *.chk) \\n\\n<はい>";
+    for (const std::string& box : shown) EXPECT_EQ(box.find(load_warning), std::string::npos) << box;
+    EXPECT_EQ(model.LIVE_REQUEST_CROWD, 1);
 }
 
 }  // namespace
