@@ -121,23 +121,25 @@ struct HaunchWidth {
 
 // The width of a named haunch side at cross beam s of girder g: the
 // distance of the line's point from the girder's line through its point at s
-// and the first point at least 1.0E-4 away toward the middle of the girder.
-// False when the girder gives no such point.
+// and the first point at least 1.0E-4 away toward the middle of the girder,
+// or, when there is none that way, toward its other end. False when the
+// girder gives no such point either way.
 bool measured_width(const Model& m, std::int32_t g, std::int32_t s, std::int32_t line, double flange, double& width) {
     const std::int32_t n = m.NUMBER_SWAY;
-    const std::int32_t d = s <= n / 2 ? 1 : -1;
+    const std::int32_t toward_middle = s <= n / 2 ? 1 : -1;
     const std::array<double, 2> a = girder_plan_point(m, g, s);
-    for (std::int32_t t = s + d; t >= 1 && t <= n; t += d) {
-        const std::array<double, 2> b = girder_plan_point(m, g, t);
-        const double length = std::hypot(b[0] - a[0], b[1] - a[1]);
-        if (length < GIRDER_DIRECTION_LENGTH) continue;
-        const std::int32_t c = m.SWAY_CROSS_INDEX(s);
-        const double point[2] = {m.LINE_POINT(line, c, 1), m.LINE_POINT(line, c, 2)};
-        double distance = 0.0;
-        compute_point_line_distance(length, distance, a.data(), b.data(), point);
-        width = distance - 0.5 * flange;
-        return true;
-    }
+    for (const std::int32_t d : {toward_middle, -toward_middle})
+        for (std::int32_t t = s + d; t >= 1 && t <= n; t += d) {
+            const std::array<double, 2> b = girder_plan_point(m, g, t);
+            const double length = std::hypot(b[0] - a[0], b[1] - a[1]);
+            if (length < GIRDER_DIRECTION_LENGTH) continue;
+            const std::int32_t c = m.SWAY_CROSS_INDEX(s);
+            const double point[2] = {m.LINE_POINT(line, c, 1), m.LINE_POINT(line, c, 2)};
+            double distance = 0.0;
+            compute_point_line_distance(length, distance, a.data(), b.data(), point);
+            width = distance - 0.5 * flange;
+            return true;
+        }
     return false;
 }
 

@@ -125,6 +125,18 @@ TEST_F(GirderRows, HaunchWidthWithoutAGirderDirectionIsAnError) {
               std::string::npos);
 }
 
+TEST_F(GirderRows, HaunchWidthTakesTheGirderDirectionFromItsOtherSideWhenNeeded) {
+    // G1 stands still from S2 on: at S2 the girder's direction comes from S1.
+    const double x[] = {0.0, 10.0, 10.0, 10.0, 10.0};
+    for (std::int32_t s = 1; s <= 5; ++s) give_girder_point(1, s, x[s - 1], 0.0, 0.0);
+    ASSERT_EQ(read("[GRID_LOAD]\nA_HA H G1 G1 S1 S2 0.4 0.6 25\nL1 0 0.1 0.2 L1 0 0.1 0.2\n[END]\n"), -1);
+    EXPECT_EQ(errors, 0);
+    ASSERT_EQ(model.NUMBER_DECK_LOAD, 1);
+    // L1 lies 1.0 from G1: bL = 1.0 - 0.2 at the start, 1.0 - 0.3 at the end.
+    EXPECT_DOUBLE_EQ(value(1, 1, 1, 2), 12.5 * (0.3 * 0.4 + 0.8 * 0.1));
+    EXPECT_DOUBLE_EQ(value(1, 1, 2, 1), 12.5 * (0.3 * 0.6 + 0.7 * 0.1));
+}
+
 TEST_F(GirderRows, RowsThatDoNotReadAndNamesNotFound) {
     struct Case {
         const char* rows;

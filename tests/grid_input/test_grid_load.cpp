@@ -259,5 +259,145 @@ TEST_F(GridLoad, DeckLoadsBeyondTheCapacityAreErrors) {
     EXPECT_NE(chk.find(" 2\r\n  INPUT is =  SURF C L1 L2 1 1 1\r\n"), std::string::npos) << chk;
 }
 
+// ---------------------------------------------------------------- point, snow, live and end-slab rows in the block
+
+TEST_F(GridLoad, PointRowsWithAndWithoutTheirDistances) {
+    ASSERT_EQ(read("[GRID_LOAD]\nPOINT P1 S2 G3 12.5\npoint P2 S4 G1 -3.0 1.5 2.5 0.25\n[END GRID_LOAD]\n"), -1);
+    EXPECT_EQ(errors, 0);
+    ASSERT_EQ(model.NUMBER_POINT_LOAD, 2);
+    EXPECT_EQ(model.NUMBER_DECK_LOAD, 0);
+    struct Expected {
+        const char* name;
+        std::int32_t girder, sway;
+        double value, l_gl, l_gr, dis;
+    };
+    const Expected expected[] = {{"P1", 3, 2, 12.5, 2.0E100, 2.0E100, 2.0E100}, {"P2", 1, 4, -3.0, 1.5, 2.5, 0.25}};
+    for (std::int32_t p = 1; p <= 2; ++p) {
+        const Expected& e = expected[p - 1];
+        SCOPED_TRACE(e.name);
+        EXPECT_EQ(model.POINT_LOAD_KIND(p), 4);
+        EXPECT_EQ(name(model.POINT_LOAD_CASE_NAME(p)), e.name);
+        EXPECT_EQ(model.POINT_LOAD_REF_1(p, 1), -e.girder);
+        EXPECT_EQ(model.POINT_LOAD_REF_1(p, 2), -e.girder);
+        EXPECT_EQ(model.POINT_LOAD_REF_2(p, 1), e.sway);
+        EXPECT_EQ(model.POINT_LOAD_REF_2(p, 2), e.sway);
+        EXPECT_EQ(model.POINT_LOAD_VALUE(p, 1), e.value);
+        EXPECT_EQ(model.POINT_LOAD_VALUE(p, 2), e.l_gl);
+        EXPECT_EQ(model.POINT_LOAD_VALUE(p, 3), e.l_gr);
+        EXPECT_EQ(model.POINT_LOAD_VALUE(p, 4), e.dis);
+    }
+}
+
+TEST_F(GridLoad, SnowRowsAZeroOneAndTheHundredAndFirst) {
+    std::string block = "[GRID_LOAD]\nSNOW W0 L9 L9 0.0\nSNOW W1 L2 G1 1.5\n";
+    for (int n = 2; n <= 100; ++n) block += "SNOW W L1 L2 " + std::to_string(n) + "\n";
+    block += "SNOW W L3 L4 101\n[END GRID_LOAD]\n";
+    ASSERT_EQ(read(block), -1);
+    // The zero row is dropped before its (unknown) lines are sought; the
+    // 101st leaves a warning line and counts nothing.
+    EXPECT_EQ(errors, 0);
+    ASSERT_EQ(model.NUMBER_SNOW, 100);
+    EXPECT_EQ(model.SNOW_LINE(1, 1), 2);
+    EXPECT_EQ(model.SNOW_LINE(1, 2), -1);
+    EXPECT_EQ(model.SNOW_LOAD(1), 1.5);
+    EXPECT_EQ(model.SNOW_LINE(100, 1), 1);
+    EXPECT_EQ(model.SNOW_LINE(100, 2), 2);
+    EXPECT_EQ(model.SNOW_LOAD(100), 100.0);
+    EXPECT_EQ(chk_text(),
+              "  122.橋面荷重[GRID_LOAD] WARNING : 雪荷重は100行までです。この行は無視します\r\n"
+              "  INPUT is =  SNOW W L3 L4 101\r\n");
+}
+
+TEST_F(GridLoad, LiveRowsOfTheBLiveTLoad) {
+    struct Case {
+        const char* row;
+        std::int32_t request;
+        std::int32_t lines[4];
+    };
+    const Case cases[] = {
+        {"LIVE BT L1 L2", 1, {1, 2, 0, 0}},
+        {"LIVE BT L1 L2 L3 G3", 2, {1, 2, 3, -3}},
+        {"LIVE BT 0 0 L3 L4", 1, {3, 4, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        files.close_all();
+        ASSERT_EQ(read(std::string("[GRID_LOAD]\n") + c.row + "\n[END GRID_LOAD]\n"), -1);
+        EXPECT_EQ(errors, 0);
+        EXPECT_EQ(model.LIVE_REQUEST_BT, c.request);
+        EXPECT_EQ(model.LIVE_REQUEST_CROWD + model.LIVE_REQUEST_BL + model.LIVE_REQUEST_AL + model.LIVE_REQUEST_AT, 0);
+        for (std::int32_t k = 1; k <= 4; ++k) EXPECT_EQ(model.LIVE_LANE_LINE(4, k), c.lines[k - 1]) << "column " << k;
+    }
+}
+
+// The end-slab loads of a deck of two girders 2.0 apart (Y 0 and -2) over
+// three cross beams 10 apart: a square deck, so the skew factor is 1.
+class EndSlabThroughTheBlock : public DeckLoadTest {
+protected:
+    void SetUp() override {
+        GridReadingTest::SetUp();
+        free_model_arrays(model);
+        size_model_tables(model, {.nodes = 10,
+                                  .elements = 10,
+                                  .lines = 2,
+                                  .girders = 2,
+                                  .sways = 3,
+                                  .cross_beams = 3,
+                                  .deck_loads = 2,
+                                  .point_loads = 8});
+        name_grid({"G1", "G2"}, {"L1", "L2"}, {"S1", "S2", "S3"});
+        list_cross_lines();
+        for (std::int32_t s = 1; s <= 3; ++s) {
+            const double x = 10.0 * (s - 1);
+            give_girder_point(1, s, x, 0.0, 0.0);
+            give_girder_point(2, s, x, -2.0, 0.0);
+            give_line_point(1, s, x, 1.0, 0.0);
+            give_line_point(2, s, x, -3.0, 0.0);
+        }
+        model.UPPER_LINE_INDEX = 0;
+        model.LOWER_LINE_INDEX = 0;
+    }
+};
+
+TEST_F(EndSlabThroughTheBlock, LoadsBothGirdersAtTheFirstAndTheCompletedLastCrossBeam) {
+    // Length 1.0, X1 = 1, X2 = X3 = 0, X4 = X5 = 0.2, X6 = X7 = 1, X8 = X9 =
+    // 0.4, X10 = 0.1: d = 2, t = m = 0, w = 1.6, phi = 0, c1 = s1 = c2 = s2 =
+    // 0.2, P = 24.5 * 0.5 * 0.6 * 2 + 24.5 * 0.5 * (0.08 + 1.2 * 0.4) = 21.56.
+    // With X4 = 0 (h1 = 0): c1 = s1 = 0, tan(phi) = 0.125, c2 = 1.8 / sqrt(65),
+    // s2 = 1.4 / sqrt(65), P = 24.5 * 0.5 * 0.4 * 2 + 24.5 * 0.5 * 0.28 = 13.23.
+    struct Case {
+        const char* numbers;
+        double half_load;
+    };
+    const Case cases[] = {
+        {"1.0 0 0 0.2 0.2 1.0 1.0 0.4 0.4 0.1", 10.78},
+        {"1.0 0 0 0 0.2 1.0 1.0 0.4 0.4 0.1", 6.615},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.numbers);
+        files.close_all();
+        // The END_ row is a row of the block; "[END GRID_LOAD]" ends it, so
+        // the line after it is not read.
+        ASSERT_EQ(read(std::string("[GRID_LOAD]\nPOINT P S2 G1 5.0\nEND_ ES G1 G2 S1 1.0 ") + c.numbers +
+                       "\n[END GRID_LOAD]\nWHAT\n"),
+                  -1);
+        EXPECT_EQ(errors, 0);
+        ASSERT_EQ(model.NUMBER_POINT_LOAD, 5);
+        EXPECT_EQ(model.POINT_LOAD_VALUE(1, 1), 5.0);
+        const std::int32_t at[4][2] = {{1, 1}, {2, 1}, {1, 3}, {2, 3}};  // girder, cross beam
+        for (std::int32_t p = 2; p <= 5; ++p) {
+            SCOPED_TRACE(testing::Message() << "point load " << p);
+            EXPECT_EQ(model.POINT_LOAD_KIND(p), 4);
+            EXPECT_EQ(name(model.POINT_LOAD_CASE_NAME(p)), "ES");
+            EXPECT_EQ(model.POINT_LOAD_REF_1(p, 1), -at[p - 2][0]);
+            EXPECT_EQ(model.POINT_LOAD_REF_1(p, 2), -at[p - 2][0]);
+            EXPECT_EQ(model.POINT_LOAD_REF_2(p, 1), at[p - 2][1]);
+            EXPECT_EQ(model.POINT_LOAD_REF_2(p, 2), at[p - 2][1]);
+            EXPECT_NEAR(model.POINT_LOAD_VALUE(p, 1), c.half_load, 1.0E-9);
+            for (std::int32_t k = 2; k <= 4; ++k) EXPECT_EQ(model.POINT_LOAD_VALUE(p, k), 2.0E100);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace ortelan::test

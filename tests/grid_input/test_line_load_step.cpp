@@ -142,12 +142,14 @@ protected:
         GridReadingTest::SetUp();
         size_grid(2, 3, 3);
     }
-    int read(const std::string& load_block) {
+    // With `without_l1_at_s3` the point of L1 at S3 is not given.
+    int read(const std::string& load_block, bool without_l1_at_s3 = false) {
         std::string coor = "[GRID_COOR]\n";
         for (int s = 1; s <= 3; ++s) {
             const std::string sway = " S" + std::to_string(s) + " " + std::to_string(10 * (s - 1)) + " ";
             for (int g = 1; g <= 3; ++g) coor += "G" + std::to_string(g) + sway + std::to_string(-3 * (g - 1)) + " 0\n";
-            coor += "L1" + sway + "1 0\nL2" + sway + "-3 0\n";
+            if (!without_l1_at_s3 || s != 3) coor += "L1" + sway + "1 0\n";
+            coor += "L2" + sway + "-3 0\n";
         }
         open_input(grid_text("", grid_block(THREE_ENTRIES) + coor + "[END_GRID_COOR]\n" + load_block));
         if (HasFatalFailure()) return -2;
@@ -183,6 +185,69 @@ TEST_F(StripThroughTheDriver, LoadErrorsEndTheRunAfterTheBlock) {
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_NE(boxes()[0].find("|122.橋面荷重[GRID_LOAD]Error in Your Data,"), std::string::npos);
     EXPECT_NE(chk_text().find(" 122.橋面荷重[GRID_LOAD] Number of Errors =  2\r\n"), std::string::npos) << chk_text();
+}
+
+TEST_F(StripThroughTheDriver, FatigueErrorsEndTheRunAtTheReadingStop) {
+    struct Case {
+        const char* what;
+        const char* block;
+        const char* listed;
+    };
+    const Case cases[] = {
+        {"a lane name given twice", "[FATIGUE]\nLANE G1 G2 S1 S3\nLANE G2 G3 S1 S3\n[END FATIGUE]\n",
+         " 同じ車線名 input in 214.疲労荷重[FATIGUE]\r\n    LANE G2 G3 S1 S3\r\n"},
+        {"a lane on no line", "[FATIGUE]\nLANE GX G2 S1 S3\n[END FATIGUE]\n",
+         " Unknown input in 214.疲労荷重[FATIGUE]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        files.close_all();
+        scripted->clear_log();
+        EXPECT_EQ(read(std::string("[GRID_LOAD]\nLINE_S RAIL L1 L2 2 2 3\n[END GRID_LOAD]\n") + c.block),
+                  EXIT_INPUT_ERROR);
+        const std::string chk = chk_text();
+        EXPECT_NE(chk.find(c.listed), std::string::npos) << chk;
+        const std::string counts = " \r\n \r\n Number of Errors   =  1\r\n \r\n Number of Warnings =  0\r\n";
+        ASSERT_GE(chk.size(), counts.size());
+        EXPECT_EQ(chk.substr(chk.size() - counts.size()), counts);
+        // The deck loads read without error: the stop is the reading's own,
+        // before the strip is scaled.
+        EXPECT_EQ(boxes(), (std::vector<std::string>{"message_box|PRESS <ENTER> KEY TO Exit ...|Error in Your Data, "
+                                                     "See *.chk & Correct *.ABD, Then try again !  "
+                                                     "|ok|information|default=0|application|=ok"}));
+        EXPECT_EQ(editor_runs().size(), 1u);
+        EXPECT_EQ(model.DECK_LOAD_SURFACE(1, 1, 2, 1), 1.0 * 2.0);
+    }
+}
+
+TEST_F(StripThroughTheDriver, WarningLinesOfTheLoadRowsAskNothing) {
+    // A LIVE kind word taken as crowd and a fatigue lane of four items leave
+    // their lines but count no warning: the run goes on without a question.
+    ASSERT_EQ(read("[GRID_LOAD]\nLIVE XX L1 L2\n[END GRID_LOAD]\n[FATIGUE]\nLANE G1 G2 S2\n[END FATIGUE]\n"), -1);
+    EXPECT_EQ(model.LIVE_REQUEST_CROWD, 1);
+    EXPECT_EQ(model.NUMBER_FATIGUE_LANE, 1);
+    EXPECT_EQ(model.FATIGUE_LANE_LINES(1, 3), 1);
+    EXPECT_EQ(model.FATIGUE_LANE_LINES(1, 4), 3);
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_TRUE(editor_runs().empty());
+    const std::string chk = chk_text();
+    EXPECT_NE(chk.find("    LANE G1 G2 S2\r\n"), std::string::npos) << chk;
+    EXPECT_NE(chk.find("  INPUT is =  LIVE XX L1 L2\r\n"), std::string::npos) << chk;
+}
+
+TEST_F(StripThroughTheDriver, OnlyTheMissingPointWarningsCountAndTheyAreClearedBeforeTheLoads) {
+    // The missing point is a warning of the coordinates; answered No, the
+    // count starts again from 0 and no later step adds to it, so the loads
+    // are read without the load warning question (the other questions that
+    // the misplaced point raises are answered No as well).
+    for (int k = 0; k < 4; ++k) scripted->script_message_answer(MessageAnswer::No);
+    ASSERT_EQ(read("[GRID_LOAD]\nLIVE XX L1 L2\n[END GRID_LOAD]\n", true), -1);
+    const std::vector<std::string> shown = boxes();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_NE(shown[0].find("座標入力チェック"), std::string::npos) << shown[0];
+    const std::string load_warning = "(detail see *.chk) \\n\\n<はい>";
+    for (const std::string& box : shown) EXPECT_EQ(box.find(load_warning), std::string::npos) << box;
+    EXPECT_EQ(model.LIVE_REQUEST_CROWD, 1);
 }
 
 }  // namespace
