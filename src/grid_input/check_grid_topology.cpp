@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "grid_input/grid_block_frame.h"
+#include "grid_input/grid_reading_stops.h"
 #include "grid_input/load_line_straightness.h"
 #include "model/input_stop.h"
 #include "model/lookup.h"
@@ -129,22 +130,6 @@ double plan_distance(PlanPoint a, PlanPoint b) {
 
 std::string trimmed(const Name20& n) { return std::string(n.trimmed()); }
 
-// A Yes/No question with the information icon; true when answered Yes.
-bool answered_yes(const std::string& text, const std::string& caption, int default_button = 0) {
-    MessageBoxRequest box;
-    box.text = text;
-    box.caption = caption;
-    box.buttons = MessageButtons::YesNo;
-    box.icon = MessageIcon::Information;
-    box.default_button = default_button;
-    return platform().message_box(box) == MessageAnswer::Yes;
-}
-
-[[noreturn]] void end_at_user_request(WorkFileSet& files, const char* reason) {
-    request_flags().FRAME_CLOSE_ALLOWED.store(true);
-    if (files.chk().is_open()) files.chk().flush();
-    end_program(EXIT_USER_STOPPED, reason);
-}
 
 // Step 2: whether the cross sections run in X (some line shares line 1's Y
 // at some cross beam but not its X).
@@ -190,7 +175,7 @@ void ask_about_automatic_line(WorkFileSet& files, const std::string& listing, co
     TextFile& chk = files.chk();
     chk.write_line(free_line({listing, found.trimmed()}));
     chk.write_line(free_line({advice}));
-    if (!answered_yes(box_text + trimmed(found) + t.automatic_tail, t.yes_no)) return;
+    if (!ask_grid_question(box_text + trimmed(found) + t.automatic_tail, t.yes_no, 0)) return;
     show_check_listing(files);
     end_at_user_request(files, "the user ended the run at the automatic top or bottom line");
 }
@@ -202,7 +187,7 @@ void ask_about_given_lines(Model& m, WorkFileSet& files) {
     TextFile& chk = files.chk();
     chk.write_line(t.given_listing + names + t.given_listing_end);
     chk.write_line(t.given_advice);
-    const bool yes = answered_yes(t.given_box + names + t.given_box_end + t.given_tail, t.yes_no);
+    const bool yes = ask_grid_question(t.given_box + names + t.given_box_end + t.given_tail, t.yes_no, 0);
     show_check_listing(files);
     if (yes) end_at_user_request(files, "the user ended the run at the given top or bottom line");
 }
@@ -269,7 +254,7 @@ EdgeSways settle_edge_sways(const Model& m, WorkFileSet& files, bool calc, bool 
     if (e.left != 1 && m.SWAY_NAME(e.left).padded()[0] != 'S') {
         for (const std::string& line : t.left_sway_lines)
             files.chk().write_line(line.empty() ? blank_line() : free_line({line}));
-        if (answered_yes(t.left_sway_box, WARNING_CAPTION, 2))
+        if (ask_grid_question(t.left_sway_box, WARNING_CAPTION, 2))
             end_at_user_request(files, "the user ended the run at the left-most cross beam");
     }
     return e;

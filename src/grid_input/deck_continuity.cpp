@@ -8,13 +8,11 @@
 #include <utility>
 #include <vector>
 
+#include "grid_input/grid_reading_stops.h"
 #include "model/input_stop.h"
-#include "model/request_flags.h"
 #include "model_input/block_frame.h"
-#include "platform/platform.h"
 #include "runtime/cp932.h"
 #include "runtime/fixed_write.h"
-#include "runtime/program_end.h"
 
 namespace ortelan {
 
@@ -117,22 +115,6 @@ std::vector<Jump> line_jumps(const Model& m, std::int32_t line) {
     return jumps;
 }
 
-// A Yes/No box with the information icon and No preselected: true on Yes.
-bool ask_yes_no(const std::string& text, const std::string& caption) {
-    MessageBoxRequest box;
-    box.text = text;
-    box.caption = caption;
-    box.buttons = MessageButtons::YesNo;
-    box.icon = MessageIcon::Information;
-    box.default_button = 2;
-    return platform().message_box(box) == MessageAnswer::Yes;
-}
-
-[[noreturn]] void end_on_yes(WorkFileSet& files, const char* reason) {
-    request_flags().FRAME_CLOSE_ALLOWED.store(true);
-    if (files.chk().is_open()) files.chk().flush();
-    end_program(EXIT_USER_STOPPED, reason);
-}
 
 // The point of a line reference at cross line c, coordinate k (1 X, 2 Y).
 double edge_point(const Model& m, std::int32_t edge, std::int32_t c, int k) {
@@ -268,11 +250,11 @@ void check_top_line_jumps(Model& m, WorkFileSet& files) {
     chk.write_line(blank_line());
     for (const std::string& line : t.top_causes) write_listing_line(chk, line);
 
-    const bool end = ask_yes_no(t.top_box, t.top_box_caption);
+    const bool end = ask_grid_question(t.top_box, t.top_box_caption, 2);
     show_check_listing(files);
-    if (end) end_on_yes(files, "the user ended the run at the top line's jumps");
-    if (ask_yes_no(t.top_box_again, t.top_box_again_caption))
-        end_on_yes(files, "the user ended the run at the top line's jumps");
+    if (end) end_at_user_request(files, "the user ended the run at the top line's jumps");
+    if (ask_grid_question(t.top_box_again, t.top_box_again_caption, 2))
+        end_at_user_request(files, "the user ended the run at the top line's jumps");
 }
 
 void check_other_line_jumps(Model& m, WorkFileSet& files) {
@@ -295,9 +277,9 @@ void check_other_line_jumps(Model& m, WorkFileSet& files) {
     write_listing_line(chk, list + t.other_tail);
     for (const std::string& line : t.other_advice) write_listing_line(chk, line);
 
-    const bool end = ask_yes_no(list + t.other_box_tail, t.other_box_caption);
+    const bool end = ask_grid_question(list + t.other_box_tail, t.other_box_caption, 2);
     show_check_listing(files);
-    if (end) end_on_yes(files, "the user ended the run at the deck lines' jumps");
+    if (end) end_at_user_request(files, "the user ended the run at the deck lines' jumps");
 }
 
 CarriagewayEdges find_carriageway_edges(const Model& m) {

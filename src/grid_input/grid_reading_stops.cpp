@@ -43,6 +43,22 @@ void write_grid_reading_counts(WorkFileSet& files, const GridReading& reading) {
     write_count_line(chk, "Number of Warnings = ", reading.WARNING_COUNT);
 }
 
+bool ask_grid_question(const std::string& text, const std::string& caption, int default_button) {
+    MessageBoxRequest box;
+    box.text = text;
+    box.caption = caption;
+    box.buttons = MessageButtons::YesNo;
+    box.icon = MessageIcon::Information;
+    box.default_button = default_button;
+    return platform().message_box(box) == MessageAnswer::Yes;
+}
+
+void end_at_user_request(WorkFileSet& files, const char* reason) {
+    request_flags().FRAME_CLOSE_ALLOWED.store(true);
+    if (files.chk().is_open()) files.chk().flush();
+    end_program(EXIT_USER_STOPPED, reason);
+}
+
 void stop_grid_reading(WorkFileSet& files, const GridReading& reading) {
     write_grid_reading_counts(files, reading);
     stop_reading(files, ERROR_IN_YOUR_DATA, SEE_CHECK_LISTING_UPPER);
@@ -50,36 +66,20 @@ void stop_grid_reading(WorkFileSet& files, const GridReading& reading) {
 
 void ask_about_missing_coordinates(WorkFileSet& files, GridReading& reading) {
     write_grid_reading_counts(files, reading);
-    MessageBoxRequest box;
-    box.text = texts().coordinates_text;
-    box.caption = texts().coordinates_caption;
-    box.buttons = MessageButtons::YesNo;
-    box.icon = MessageIcon::Information;
-    const MessageAnswer answer = platform().message_box(box);
+    const bool yes = ask_grid_question(texts().coordinates_text, texts().coordinates_caption, 0);
     show_check_listing(files);
     if (reading.ERROR_COUNT > 0) {
         request_flags().FRAME_CLOSE_ALLOWED.store(true);
         end_program(EXIT_INPUT_ERROR, "input error: see the check listing");
     }
-    if (answer == MessageAnswer::Yes) {
-        request_flags().FRAME_CLOSE_ALLOWED.store(true);
-        end_program(EXIT_USER_STOPPED, "the user ended the run at the missing coordinates");
-    }
+    if (yes) end_at_user_request(files, "the user ended the run at the missing coordinates");
     reading.WARNING_COUNT = 0;
 }
 
 void ask_about_load_warnings(WorkFileSet& files, const GridReading& reading) {
     write_grid_reading_counts(files, reading);
-    MessageBoxRequest box;
-    box.text = texts().load_warning_text;
-    box.caption = texts().load_warning_caption;
-    box.buttons = MessageButtons::YesNo;
-    box.icon = MessageIcon::Information;
-    box.default_button = 2;
-    if (platform().message_box(box) != MessageAnswer::Yes) return;
-    request_flags().FRAME_CLOSE_ALLOWED.store(true);
-    if (files.chk().is_open()) files.chk().flush();
-    end_program(EXIT_USER_STOPPED, "the user ended the run at the warnings of the deck loads");
+    if (!ask_grid_question(texts().load_warning_text, texts().load_warning_caption, 2)) return;
+    end_at_user_request(files, "the user ended the run at the warnings of the deck loads");
 }
 
 void stop_grid_block(WorkFileSet& files, std::string_view block_line, std::int32_t error_count) {
@@ -95,15 +95,8 @@ void ask_about_automatic_order(WorkFileSet& files, const std::vector<std::string
                                const std::string& box_text) {
     TextFile& chk = files.chk();
     for (const std::string& line : listing_lines) chk.write_line(line.empty() ? blank_line() : free_line({line}));
-    MessageBoxRequest box;
-    box.text = box_text;
-    box.caption = texts().order_caption;
-    box.buttons = MessageButtons::YesNo;
-    box.icon = MessageIcon::Information;
-    if (platform().message_box(box) != MessageAnswer::Yes) return;
-    request_flags().FRAME_CLOSE_ALLOWED.store(true);
-    if (chk.is_open()) chk.flush();
-    end_program(EXIT_USER_STOPPED, "the user ended the run: girders and cross beams are ordered by the program");
+    if (!ask_grid_question(box_text, texts().order_caption, 0)) return;
+    end_at_user_request(files, "the user ended the run: girders and cross beams are ordered by the program");
 }
 
 }  // namespace ortelan

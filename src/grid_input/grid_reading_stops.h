@@ -23,6 +23,14 @@ namespace ortelan {
 // count, a blank line, "Number of Warnings = " with the warning count.
 void write_grid_reading_counts(WorkFileSet& files, const GridReading& reading);
 
+// A Yes/No question of the grid reading, with the information icon;
+// default_button 2 preselects No, 0 leaves the platform's default. True on Yes.
+bool ask_grid_question(const std::string& text, const std::string& caption, int default_button);
+
+// Ends the run at the user's request (exit status 3), the check listing
+// flushed and the frame allowed to close.
+[[noreturn]] void end_at_user_request(WorkFileSet& files, const char* reason);
+
 // The fatal stop of a reading stage with errors: the count lines, the box
 // "Error in Your Data, See *.chk ...", the check listing in the editor, the
 // end (exit status 1).

@@ -8,14 +8,12 @@
 #include <vector>
 
 #include "grid_input/grid_block_frame.h"
+#include "grid_input/grid_reading_stops.h"
 #include "model/input_stop.h"
 #include "model/lookup.h"
-#include "model/request_flags.h"
-#include "platform/platform.h"
 #include "runtime/cp932.h"
 #include "runtime/fixed_write.h"
 #include "runtime/free_read.h"
-#include "runtime/program_end.h"
 
 namespace ortelan {
 
@@ -237,7 +235,7 @@ private:
 
     void ask(const LoadLines& lines) {
         const Texts& t = texts();
-        MessageBoxRequest box;
+        std::string text;
         if (live_finding_) {
             std::string names;
             for (std::int32_t l : lines.live_boundary) {
@@ -245,19 +243,13 @@ private:
                 if (!names.empty()) names += ", ";
                 names += std::string(m_.LINE_NAME(l).trimmed());
             }
-            box.text = "Error in Your Data," + DO_YOU_WANT + t.live_box + names + t.live_box_end;
+            text = "Error in Your Data," + DO_YOU_WANT + t.live_box + names + t.live_box_end;
         } else {
-            box.text = "Warning in Your Data," + DO_YOU_WANT + t.other_box_end;
+            text = "Warning in Your Data," + DO_YOU_WANT + t.other_box_end;
         }
-        box.caption = "Press <Yes> to Exit, <No> to Continue ...";
-        box.buttons = MessageButtons::YesNo;
-        box.icon = MessageIcon::Information;
-        box.default_button = 2;
-        const bool yes = platform().message_box(box) == MessageAnswer::Yes;
+        const bool yes = ask_grid_question(text, "Press <Yes> to Exit, <No> to Continue ...", 2);
         show_check_listing(files_);
-        if (!yes) return;
-        request_flags().FRAME_CLOSE_ALLOWED.store(true);
-        end_program(EXIT_USER_STOPPED, "the user ended the run at the load-line straightness check");
+        if (yes) end_at_user_request(files_, "the user ended the run at the load-line straightness check");
     }
 
     Model& m_;

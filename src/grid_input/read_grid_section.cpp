@@ -9,14 +9,12 @@
 
 #include "grid_convert/generated_model_text.h"
 #include "grid_input/grid_block_frame.h"
+#include "grid_input/grid_reading_stops.h"
 #include "model/input_stop.h"
 #include "model/lookup.h"
-#include "model/request_flags.h"
-#include "platform/platform.h"
 #include "runtime/cp932.h"
 #include "runtime/fixed_write.h"
 #include "runtime/free_read.h"
-#include "runtime/program_end.h"
 
 namespace ortelan {
 
@@ -256,17 +254,9 @@ void check_cross_beams_at_bends(Model& m, WorkFileSet& files) {
     chk.write_line(free_line({t.bend_advice}));
     chk.write_line(blank_line());
 
-    MessageBoxRequest box;
-    box.text = t.bend_box;
-    box.caption = t.bend_caption;
-    box.buttons = MessageButtons::YesNo;
-    box.icon = MessageIcon::Information;
-    box.default_button = 2;
-    const MessageAnswer answer = platform().message_box(box);
+    const bool yes = ask_grid_question(t.bend_box, t.bend_caption, 2);
     show_check_listing(files);
-    if (answer != MessageAnswer::Yes) return;
-    request_flags().FRAME_CLOSE_ALLOWED.store(true);
-    end_program(EXIT_USER_STOPPED, "the user ended the run at the cross beams without stiffness");
+    if (yes) end_at_user_request(files, "the user ended the run at the cross beams without stiffness");
 }
 
 }  // namespace
