@@ -6,12 +6,10 @@
 #include <string_view>
 #include <vector>
 
+#include "grid_input/grid_reading_stops.h"
 #include "model/input_stop.h"
-#include "model/request_flags.h"
-#include "platform/platform.h"
 #include "runtime/cp932.h"
 #include "runtime/fixed_write.h"
-#include "runtime/program_end.h"
 
 namespace ortelan {
 
@@ -210,16 +208,9 @@ private:
     // Whether to end the run and correct the input; the check listing is
     // shown whatever the answer.
     void ask() {
-        MessageBoxRequest box;
-        box.text = texts().box_text;
-        box.caption = texts().box_caption;
-        box.buttons = MessageButtons::YesNo;
-        box.icon = MessageIcon::Information;
-        const bool yes = platform().message_box(box) == MessageAnswer::Yes;
+        const bool yes = ask_grid_question(texts().box_text, texts().box_caption, 0);
         show_check_listing(files_);
-        if (!yes) return;
-        request_flags().FRAME_CLOSE_ALLOWED.store(true);
-        end_program(EXIT_USER_STOPPED, "the user ended the run at the point-load reference check");
+        if (yes) end_at_user_request(files_, "the user ended the run at the point-load reference check");
     }
 
     const Model& m_;
