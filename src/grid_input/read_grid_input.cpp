@@ -14,6 +14,7 @@
 #include "grid_input/read_grid_common.h"
 #include "grid_input/read_grid_coor.h"
 #include "grid_input/read_grid_eda.h"
+#include "grid_input/read_grid_i_length.h"
 #include "grid_input/read_grid_load.h"
 #include "grid_input/read_grid_option.h"
 #include "grid_input/read_grid_sway_del.h"
@@ -35,6 +36,7 @@ struct Texts {
     std::string coordinates = to_cp932("読み込み中：　座標入力・自動計算など");
     std::string loads = to_cp932("読み込み中：　荷重入力");
     std::string building_cases = to_cp932("読み込み中：　荷重ケースを作成");
+    std::string other_members = to_cp932("読み込み中：　その他要素・節点などの入力");
     std::string upper_line = to_cp932("[GRID_COMMON]: 最上側ライン名入力エラー: ");
     std::string lower_line = to_cp932("[GRID_COMMON]: 最下側ライン名入力エラー: ");
     std::string center_line = to_cp932("[GRID_COMMON]: 道路中心線入力エラー: ");
@@ -233,6 +235,9 @@ void read_grid_input(Model& m, WorkFileSet& files, const GridInputNames& input, 
     build_grid_load_cases(
         m, files, files.binary(WF_Z1D),
         GridLoadCaseSource{input.INPUT_BASE_NAME, input.INPUT_STEM, m.FILENAME_BEFORE, m.FILENAME_BEFORE_GIVEN});
+
+    show_reading_progress(files, texts().other_members);
+    read_grid_i_length(m, files);
 }
 
 }  // namespace ortelan

@@ -61,7 +61,8 @@ struct GridInputNames {
 // 16. raise_elevations_and_generate;
 // 17. shows "読み込み中：　荷重ケースを作成" and builds the named load cases,
 //     the carriageway centre points and the span table (build_grid_load_cases,
-//     with the before-composite names of step 5 and the run's .Z1D member).
+//     with the before-composite names of step 5 and the run's .Z1D member);
+// 18. shows "読み込み中：　その他要素・節点などの入力" and reads the impact span lengths.
 // The readers end the run on input errors (exit status 1). Member 5 (the
 // generated model text) is open and at its start.
 void read_grid_input(Model& m, WorkFileSet& files, const GridInputNames& input, int run_mode);

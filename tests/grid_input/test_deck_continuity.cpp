@@ -308,7 +308,11 @@ TEST_F(DeckContinuity, GridReadingEndsWithTheCasesAndTheSpans) {
     EXPECT_DOUBLE_EQ(model.IMPACT_SPAN_LENGTH(1, 1), 10.0);
     EXPECT_EQ(model.NUMBER_CASE_NAME, 0);  // the three totals alone
     EXPECT_EQ(model.CASE_MARK_1, 1);
-    EXPECT_EQ(lines_beginning(scripted->log(), "progress|").back(), "progress|読み込み中：　荷重ケースを作成");
+    // The impact span lengths are the one step after the cases.
+    const std::vector<std::string> progress = lines_beginning(scripted->log(), "progress|");
+    ASSERT_GE(progress.size(), 2u);
+    EXPECT_EQ(progress[progress.size() - 2], "progress|読み込み中：　荷重ケースを作成");
+    EXPECT_EQ(progress.back(), "progress|読み込み中：　その他要素・節点などの入力");
     const Lines lines = listing();
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
                             [](const std::string& l) { return l.starts_with(" 支間長 =  0.1000E+02"); }));

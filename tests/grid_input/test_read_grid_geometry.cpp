@@ -108,7 +108,8 @@ TEST_F(GridGeometryDriver, SmallInputLeavesTheExpectedTables) {
     EXPECT_EQ(
         lines_beginning(scripted->log(), "progress|"),
         (std::vector<std::string>{"progress|読み込み中：　基本条件", "progress|読み込み中：　座標入力・自動計算など",
-                                  "progress|読み込み中：　荷重入力", "progress|読み込み中：　荷重ケースを作成"}));
+                                  "progress|読み込み中：　荷重入力", "progress|読み込み中：　荷重ケースを作成",
+                                  "progress|読み込み中：　その他要素・節点などの入力"}));
 }
 
 TEST_F(GridGeometryDriver, AlignmentFileIsSkippedForAWordBeginningWithN) {
