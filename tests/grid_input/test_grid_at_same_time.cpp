@@ -126,14 +126,20 @@ INSTANTIATE_TEST_SUITE_P(
         Accepted{"displacement_with_further_nodes", "D1 N2 UZ最大 N3 N4", 1, 2, 1, 3, {3, 4, 0, 0, 0}, "D1"},
         Accepted{"end_i_moment_minimum", "M5 E1 I端MY最小 E2", 3, 1, 2, 2, {2, 0, 0, 0, 0}, "M5"},
         Accepted{"end_j_shear_maximum", "S E2 J端SZ最大", 3, 2, 1, 11, {}, "S"},
-        Accepted{"five_further_elements_ninth_item_ignored", "T E10 I端TXMAX E1,E2,E10,E1,E2 E99", 3, 3, 1, 6,
-                 {1, 2, 3, 1, 2}, "T"},
+        Accepted{"five_further_elements_ninth_item_ignored",
+                 "T E10 I端TXMAX E1,E2,E10,E1,E2 E99",
+                 3,
+                 3,
+                 1,
+                 6,
+                 {1, 2, 3, 1, 2},
+                 "T"},
         Accepted{"minimum_sought_before_max", "X N1 RXMAX最小", 1, 1, 2, 4, {}, "X"},
         Accepted{"reaction_minimum_kept_without_option", "R N1 FZ最小", 2, 1, 2, 3, {}, "R"},
         Accepted{"reaction_moment_in_words", "R N4 MXMIN", 2, 4, 2, 4, {}, "R"},
         Accepted{"element_before_node_of_the_same_name", "B E1 J端NX最大", 3, 1, 1, 7, {}, "B"},
-        Accepted{"label_cut_to_twenty_bytes", "ABCDEFGHIJKLMNOPQRSTUVWX N2 UY最大", 1, 2, 1, 2, {},
-                 "ABCDEFGHIJKLMNOPQRST"}),
+        Accepted{
+            "label_cut_to_twenty_bytes", "ABCDEFGHIJKLMNOPQRSTUVWX N2 UY最大", 1, 2, 1, 2, {}, "ABCDEFGHIJKLMNOPQRST"}),
     [](const ::testing::TestParamInfo<Accepted>& info) { return std::string(info.param.what); });
 
 TEST_F(SameTime, AnElementNamedLikeANodeIsTakenFirst) {

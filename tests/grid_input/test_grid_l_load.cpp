@@ -94,23 +94,40 @@ INSTANTIATE_TEST_SUITE_P(
     Blocks, LLoadRows,
     ::testing::Values(
         Rows{"all_nodes", "節点 全 N 8.0 9.0\n", {N89, N89, N89, N89}, {ELEMENT_KN, ELEMENT_KN, ELEMENT_KN}},
-        Rows{"whole_name", "節点 G1 N 8.0 9.0\n", {N89, NODE_KN, NODE_KN, NODE_KN}, {ELEMENT_KN, ELEMENT_KN, ELEMENT_KN}},
-        Rows{"whole_name_lower_case", "節点 G1 name 8.0 9.0\n", {N89, NODE_KN, NODE_KN, NODE_KN},
+        Rows{"whole_name",
+             "節点 G1 N 8.0 9.0\n",
+             {N89, NODE_KN, NODE_KN, NODE_KN},
+             {ELEMENT_KN, ELEMENT_KN, ELEMENT_KN}},
+        Rows{"whole_name_lower_case",
+             "節点 G1 name 8.0 9.0\n",
+             {N89, NODE_KN, NODE_KN, NODE_KN},
              {ELEMENT_KN, ELEMENT_KN, ELEMENT_KN}},
         Rows{"name_beginning", "節点 G1 P 8.0 9.0\n", {N89, N89, N89, NODE_KN}, {ELEMENT_KN, ELEMENT_KN, ELEMENT_KN}},
-        Rows{"node_row_with_three_numbers", "節点 G2 N 8.0 9.0 7.0\n", {NODE_KN, NODE_KN, NODE_KN, N89},
+        Rows{"node_row_with_three_numbers",
+             "節点 G2 N 8.0 9.0 7.0\n",
+             {NODE_KN, NODE_KN, NODE_KN, N89},
              {ELEMENT_KN, ELEMENT_KN, ELEMENT_KN}},
-        Rows{"node_row_with_four_numbers", "節点,G2,N,8.0,9.0,7.0,6.0\n", {NODE_KN, NODE_KN, NODE_KN, N89},
+        Rows{"node_row_with_four_numbers",
+             "節点,G2,N,8.0,9.0,7.0,6.0\n",
+             {NODE_KN, NODE_KN, NODE_KN, N89},
              {ELEMENT_KN, ELEMENT_KN, ELEMENT_KN}},
-        Rows{"element_whole_name", "要素 G1&G2 N 1 2 3 4\n", {NODE_KN, NODE_KN, NODE_KN, NODE_KN},
+        Rows{"element_whole_name",
+             "要素 G1&G2 N 1 2 3 4\n",
+             {NODE_KN, NODE_KN, NODE_KN, NODE_KN},
              {E1234, ELEMENT_KN, ELEMENT_KN}},
-        Rows{"element_beginning_not_inside", "要素 G1 P 1 2 3 4\n", {NODE_KN, NODE_KN, NODE_KN, NODE_KN},
+        Rows{"element_beginning_not_inside",
+             "要素 G1 P 1 2 3 4\n",
+             {NODE_KN, NODE_KN, NODE_KN, NODE_KN},
              {E1234, E1234, ELEMENT_KN}},
         Rows{"all_elements", "要素 全要素 X 1 2 3 4\n", {NODE_KN, NODE_KN, NODE_KN, NODE_KN}, {E1234, E1234, E1234}},
-        Rows{"later_row_holds", "要素 全 P 1 2 3 4\n要素 SG1 N 5 6 7 8\n", {NODE_KN, NODE_KN, NODE_KN, NODE_KN},
+        Rows{"later_row_holds",
+             "要素 全 P 1 2 3 4\n要素 SG1 N 5 6 7 8\n",
+             {NODE_KN, NODE_KN, NODE_KN, NODE_KN},
              {E1234, E1234, E5678}},
-        Rows{"no_match_changes_nothing", "節点 G3 N 8.0 9.0\n節点 G3 P 8.0 9.0\n",
-             {NODE_KN, NODE_KN, NODE_KN, NODE_KN}, {ELEMENT_KN, ELEMENT_KN, ELEMENT_KN}}),
+        Rows{"no_match_changes_nothing",
+             "節点 G3 N 8.0 9.0\n節点 G3 P 8.0 9.0\n",
+             {NODE_KN, NODE_KN, NODE_KN, NODE_KN},
+             {ELEMENT_KN, ELEMENT_KN, ELEMENT_KN}}),
     [](const ::testing::TestParamInfo<Rows>& info) { return std::string(info.param.what); });
 
 TEST_F(LLoad, LowerCaseHeaderOpensTheBlockAndTheFileEndEndsIt) {
@@ -121,20 +138,14 @@ TEST_F(LLoad, LowerCaseHeaderOpensTheBlockAndTheFileEndEndsIt) {
 }
 
 TEST_F(LLoad, RefusedRowsAreListedCountedAndStopTheRun) {
-    EXPECT_EQ(read_rows("要素 G1&G2 N 1.0 2.0\n節点 G1 N 8.0\n節点 G2 N 8.0 9.0\n要素 SG1 N 1 2 3\n"), EXIT_INPUT_ERROR);
-    const std::vector<std::string> expected = {"",
-                                               "  Unknown input in 127.L活荷重の定義[GRID_L_LOAD]",
-                                               "    要素 G1&G2 N 1.0 2.0",
-                                               "",
-                                               "  Unknown input in 127.L活荷重の定義[GRID_L_LOAD]",
-                                               "    節点 G1 N 8.0",
-                                               "",
-                                               "  Unknown input in 127.L活荷重の定義[GRID_L_LOAD]",
-                                               "    要素 SG1 N 1 2 3",
-                                               " ",
-                                               " L活荷重P1のユーザ入力 127.[GRID_L_LOAD]",
-                                               " Number of Errors =  3",
-                                               " "};
+    EXPECT_EQ(read_rows("要素 G1&G2 N 1.0 2.0\n節点 G1 N 8.0\n節点 G2 N 8.0 9.0\n要素 SG1 N 1 2 3\n"),
+              EXIT_INPUT_ERROR);
+    const std::vector<std::string> expected = {
+        "",  "  Unknown input in 127.L活荷重の定義[GRID_L_LOAD]", "    要素 G1&G2 N 1.0 2.0",
+        "",  "  Unknown input in 127.L活荷重の定義[GRID_L_LOAD]", "    節点 G1 N 8.0",
+        "",  "  Unknown input in 127.L活荷重の定義[GRID_L_LOAD]", "    要素 SG1 N 1 2 3",
+        " ", " L活荷重P1のユーザ入力 127.[GRID_L_LOAD]",          " Number of Errors =  3",
+        " "};
     EXPECT_EQ(chk_utf8_lines(), expected);
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_EQ(boxes()[0],
