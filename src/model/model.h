@@ -488,6 +488,23 @@ struct CastingStepTable {
 // (not touched by allocate_model_arrays / free_model_arrays).
 // ============================================================================
 
+// Simultaneous-state requests 1..NUMBER_SAME_TIME: the extreme of one
+// component at a node or element, with the values of up to five further ones
+// in the same state. Created by the simultaneous-state reader with exactly the
+// rows it counted, and rebuilt by it in every run.
+struct SameTimeTable {
+    Vec<Name20> SAME_TIME_NAME;          // [NUMBER_SAME_TIME] label of the request
+    Vec<std::int32_t> SAME_TIME_KIND;    // [NUMBER_SAME_TIME] 1 displacement, 2 reaction, 3 section force
+    Vec<std::int32_t> SAME_TIME_INT_2;   // [NUMBER_SAME_TIME] node index (kinds 1, 2), element index (kind 3)
+    Vec<std::int32_t> SAME_TIME_INT_3;   // [NUMBER_SAME_TIME] 1 maximum, 2 minimum
+    Vec<std::int32_t> SAME_TIME_INT_4;   // [NUMBER_SAME_TIME] component 1..6; kind 3: 1..6 end I, 7..12 end J
+    Mat<std::int32_t> SAME_TIME_OTHERS;  // [NUMBER_SAME_TIME, 5] further nodes or elements, 0 none
+    std::int32_t NUMBER_SAME_TIME = 0;
+    std::int32_t NUMBER_SAME_TIME_DISP = 0;
+    std::int32_t NUMBER_SAME_TIME_REACTION = 0;
+    std::int32_t NUMBER_SAME_TIME_FORCE = 0;
+};
+
 struct CastingState {
     Vec<double> CAST_LENGTH;              // [NUMBER_ELEMENT]
     Mat<std::int32_t> CAST_ELEMENT_STEP;  // [NUMBER_ELEMENT, 2]
@@ -561,6 +578,7 @@ struct Model : ModelCounts,
                CastingPositionTable,
                CastingStepTable,
                CastingState,
+               SameTimeTable,
                SkylineMatrix,
                CaseResultTable,
                GirderLine,
