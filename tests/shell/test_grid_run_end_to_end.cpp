@@ -3,6 +3,7 @@
 // from the binary result records and the tables of the .OUT listing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -212,6 +213,76 @@ TEST_F(GridRun, ExampleGridMatchesBeamTheory) {
     ASSERT_EQ(support.size(), 6u);
     EXPECT_NEAR(support[2], P / 4.0, 1.0E-3);
     EXPECT_NE(out.find("RESULT OF Beam End Force:"), std::string::npos);
+}
+
+// The example with a girder load row: named cases make it a grid model whose
+// unit loads at the six grid nodes are solved; their reactions carry the
+// whole unit load, FZ_INFL of [GRID_OPTION] (a percentage) or 1.0.
+struct UnitLoadCase {
+    const char* name;
+    const char* option_block;
+    double fz_infl;
+};
+
+class GridModelRun : public GridRun, public ::testing::WithParamInterface<UnitLoadCase> {};
+
+TEST_P(GridModelRun, UnitLoadsAtTheGridNodesAreSolvedAndTheNamedCasesNoted) {
+    std::string input = example();
+    const std::string girder_load = "[GRID_LOAD]\nGIRD 桁自重 G1 G2 S1 S3 10.0 10.0\n[END_GRID_LOAD]\n";
+    input.insert(input.find("[LOAD_ELEM]"), girder_load);
+    input.insert(input.find("[GRID_COMMON]"), GetParam().option_block);
+    const ProgramRun r = analyse(input);
+    ASSERT_EQ(r.status, 0) << r.output << text(".CHK");
+    read_generated_model();
+    ASSERT_EQ(node.size(), 12u) << text("_KOVA_ABD.inn");
+
+    // One unit-load record per grid node, keyed by the node's index.
+    const auto unit = read_records(results(".Z1R"), neq());
+    ASSERT_EQ(unit.size(), 6u);
+    std::vector<int> keys, grid_nodes;
+    for (const Record& rec : unit) keys.push_back(rec.key);
+    for (const char* g : {"G1", "G2"})
+        for (const char* s : {"S1", "C2", "S3"}) grid_nodes.push_back(node.at(std::string(g) + "-" + s));
+    std::sort(grid_nodes.begin(), grid_nodes.end());
+    EXPECT_EQ(keys, grid_nodes);
+    EXPECT_EQ(read_records(results(".Z1D"), neq()).size(), 6u);
+    for (const Record& rec : unit) {
+        double sum = 0.0;
+        for (const char* s : {"G1-S1", "G1-S3", "G2-S1", "G2-S3"}) sum += rec.v.at(6 * (node.at(s) - 1) + 2);
+        EXPECT_TRUE(near_rel(sum, GetParam().fz_infl)) << rec.key << ": " << sum;
+    }
+
+    const std::string out = text(".OUT");
+    EXPECT_NE(out.find("主桁名  = :         G1    G2"), std::string::npos) << out;
+    EXPECT_NE(out.find("支間長  = :         20.000"), std::string::npos);
+    EXPECT_NE(out.find("線荷重: CASE = 桁自重_G1"), std::string::npos);
+    EXPECT_EQ(out.find("RESULT OF DISPLACEMENT:"), std::string::npos);
+    EXPECT_EQ(out.find("RESULT OF Reaction Force:"), std::string::npos);
+    EXPECT_EQ(out.find("RESULT OF Beam End Force:"), std::string::npos);
+    EXPECT_NE(text(".CHK").find("名前付き荷重ケース"), std::string::npos) << text(".CHK");
+    EXPECT_NE(read_file_bytes(results(".TEM")).find("OK FINISHED"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GridModelRun,
+                         ::testing::Values(UnitLoadCase{"DefaultUnitLoad", "", 1.0},
+                                           UnitLoadCase{"HalfUnitLoad",
+                                                        "[GRID_OPTION]\nFZ_INFL 鉛直単位荷重 50\n[END_GRID_OPTION]\n",
+                                                        0.5}),
+                         [](const ::testing::TestParamInfo<UnitLoadCase>& i) { return std::string(i.param.name); });
+
+TEST_F(GridRun, UnknownCommonRowIsAnInputErrorNamingTheCheckListing) {
+    std::string input = example();
+    input.insert(input.find("[END_GRID_COMMON]"), "NONSENSE 不明 1\n");
+    const ProgramRun r = analyse(input);
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("grid.CHK"), std::string::npos) << r.output;
+    EXPECT_NE(text(".CHK").find("NONSENSE"), std::string::npos) << text(".CHK");
+    EXPECT_FALSE(fs::exists(results(".OUT")) && text(".OUT").find("RESULT OF") != std::string::npos);
+}
+
+TEST_F(GridRun, MissingAlignmentFileIsAMissingFile) {
+    const ProgramRun r = analyse(example(), false);
+    EXPECT_EQ(r.status, 4) << r.output;
 }
 
 }  // namespace
