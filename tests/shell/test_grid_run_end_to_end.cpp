@@ -213,6 +213,12 @@ TEST_F(GridRun, ExampleGridMatchesBeamTheory) {
     ASSERT_EQ(support.size(), 6u);
     EXPECT_NEAR(support[2], P / 4.0, 1.0E-3);
     EXPECT_NE(out.find("RESULT OF Beam End Force:"), std::string::npos);
+
+    // The model export knows the generated direction nodes (indices 7-12)
+    // and leaves them out; the six grid nodes are exported.
+    const std::string geo = read_file_bytes(results(".GEO"));
+    EXPECT_NE(geo.find("\nND            6 "), std::string::npos) << geo;
+    EXPECT_EQ(geo.find("\nND            7 "), std::string::npos) << geo;
 }
 
 // The example with a girder load row: named cases make it a grid model whose
@@ -261,6 +267,11 @@ TEST_P(GridModelRun, UnitLoadsAtTheGridNodesAreSolvedAndTheNamedCasesNoted) {
     EXPECT_EQ(out.find("RESULT OF Beam End Force:"), std::string::npos);
     EXPECT_NE(text(".CHK").find("名前付き荷重ケース"), std::string::npos) << text(".CHK");
     EXPECT_NE(read_file_bytes(results(".TEM")).find("OK FINISHED"), std::string::npos);
+    // A grid model keeps its second influence files; without fatigue lanes
+    // the special listing and the fatigue results are removed when empty.
+    EXPECT_TRUE(fs::exists(results(".Z2D")));
+    EXPECT_FALSE(fs::exists(results(".SPE")));
+    EXPECT_FALSE(fs::exists(results(".ZFA")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GridModelRun,
