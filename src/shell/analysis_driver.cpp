@@ -7,6 +7,12 @@
 #include <string>
 
 #include "frame/element_axes.h"
+#include "grid_input/check_point_load_references.h"
+#include "grid_input/read_grid_at_same_time.h"
+#include "grid_input/read_grid_input.h"
+#include "grid_input/read_grid_l_load.h"
+#include "model/input_stop.h"
+#include "model/lookup.h"
 #include "model/output_retry.h"
 #include "model/progress.h"
 #include "model/request_flags.h"
@@ -19,6 +25,7 @@
 #include "shell/analysis_steps.h"
 #include "shell/input_choice.h"
 #include "shell/prescan.h"
+#include "shell/run_files.h"
 
 namespace ortelan {
 
@@ -36,8 +43,16 @@ struct DriverTexts {
     std::string choose = to_cp932("ファイルを選択してください！");
     std::string ucg_reading = to_cp932(" 入力データ UCG ファイルを読み込み中");
     std::string abd_reading = to_cp932(" 入力データ ABD ファイルを読み込み中");
+    std::string abd_checking = to_cp932(" 入力データ ABD ファイルをチェック中");
+    std::string grid_point_error = to_cp932(" Maybe ERRORS in 111.枝桁[GRID-EDA] ");
+    std::string grid_point_girder = to_cp932("    主桁 = ");
+    std::string grid_point_sway = to_cp932("    横桁 = ");
+    std::string grid_point_box =
+        to_cp932("111.枝桁[GRID-EDA] Error in Your Data,") + " See *.chk & Correct *.abd, Then try again !  ";
+    std::string named_cases_note = to_cp932(
+        " 名前付き荷重ケース（死荷重・活荷重）がありますが、その影響線載荷による評価はこのプログラムではまだできません。"
+        "単位荷重の解析結果だけを作成します。");
     std::string not_analysed = to_cp932(" *** 解析できません *** ");
-    std::string grid_kind = to_cp932("格子入力 (*.abd)");
     std::string card_kind = to_cp932("カード形式格子入力 (*.ucg)");
     std::string not_yet = to_cp932(" の解析は、このプログラムではまだできません。");
     std::string input_name = to_cp932(" 入力ファイル = ");
@@ -118,11 +133,41 @@ void end_refused_input(AnalysisContext& c, const std::vector<std::string>& lines
     }
 }
 
-// A grid or card-image input: its reading is not part of this program yet.
-void end_unavailable_kind(AnalysisContext& c, InputKind kind) {
+// A card-image input: its reading is not part of this program yet.
+void end_unavailable_card_image(AnalysisContext& c) {
     const DriverTexts& t = texts();
-    end_refused_input(c, {t.not_analysed + (kind == InputKind::Grid ? t.grid_kind : t.card_kind) + t.not_yet,
+    end_refused_input(c, {t.not_analysed + t.card_kind + t.not_yet,
                           t.input_name + std::string(trim_right(c.shell.INPUT_FILE_NAME))});
+}
+
+// The named load cases of a grid model are evaluated by the influence-line
+// loading, which a later part of the program brings: until then the run says
+// so in the check listing and goes on with the unit loads.
+void note_named_cases_not_evaluated(WorkFileSet& files) {
+    TextFile& chk = files.chk();
+    chk.write_line(blank_line());
+    chk.write_line(free_line({texts().named_cases_note}));
+    chk.write_line(blank_line());
+}
+
+// A grid input: read, generated into the general model text, and that text
+// made the cleaned input that the general reading reads.
+void read_grid_kind(AnalysisContext& c) {
+    const DriverTexts& t = texts();
+    WorkFileSet& files = c.files;
+    Model& m = c.model;
+    files.input().rewind();
+    files.text(WF_ZAB).rewind();
+    platform().write_line(files.TEXT_WINDOW_UNIT, t.abd_reading);
+    const GridInputNames names{c.shell.INPUT_DRIVE, c.shell.INPUT_DIRECTORY, c.shell.INPUT_BASE_NAME,
+                               c.shell.INPUT_STEM};
+    read_grid_input(m, files, names, c.shell.RUN_MODE);
+    take_generated_model_as_cleaned_input(files, WF_ZAB);
+    c.run.IS_GRID_MODEL = true;
+    c.run.GENERATED_FROM_GRID = true;
+    c.run.MODEL_3D = m.MODEL_3D;
+    c.run.DIRECTION_NODES_CREATED = true;
+    platform().write_line(files.TEXT_WINDOW_UNIT, t.abd_checking);
 }
 
 // Capacities whose tables would exceed the bound: the input is refused as an
@@ -235,15 +280,16 @@ bool read_and_check(AnalysisContext& c) {
     WorkFileSet& files = c.files;
     const DriverTexts& t = texts();
 
-    // 12, 13. The input kind: one this program cannot analyse yet is refused
-    // before any table exists, and so are capacities beyond the bound.
+    // 12, 13. The input kind: a card-image input cannot be analysed yet and
+    // is refused before any table exists, and so are capacities beyond the
+    // bound.
     show_state(c, t.state_data, t.reading);
     const InputKind kind = input_kind(c.shell.INPUT_EXTENSION);
     if (kind != InputKind::CardImageGrid) delete_when_empty(files, WF_ZUC);
     if (kind != InputKind::Grid) delete_when_empty(files, WF_ZAB);
-    if (kind != InputKind::GeneralModel) {
-        platform().write_line(files.TEXT_WINDOW_UNIT, kind == InputKind::Grid ? t.abd_reading : t.ucg_reading);
-        end_unavailable_kind(c, kind);
+    if (kind == InputKind::CardImageGrid) {
+        platform().write_line(files.TEXT_WINDOW_UNIT, t.ucg_reading);
+        end_unavailable_card_image(c);
         return false;
     }
     if (const std::vector<std::string> refusal = capacity_bound_error(m.counts()); !refusal.empty()) {
@@ -259,29 +305,44 @@ bool read_and_check(AnalysisContext& c) {
     // 11. Grid-table initialisation.
     m.LINE_SWAY_GIVEN.fill(LOGICAL_FALSE);
     m.GIRDER_Z_CORRECTION.fill(0.0);
+    m.DZ = 0.0;
     if (m.GIRDER_TYPE == GIRDER_NON_COMPOSITE) {
         m.SECTION_FLAG.fill(LOGICAL_FALSE);
         m.NODE_NAME.fill(Name20());
     }
     m.SWAY_KIND.fill(0);
 
+    // 13. A grid input becomes the general model it generates; the listings
+    // take their 3-D mark from the input kind.
+    run.MODEL_3D = false;
+    run.DIRECTION_NODES_CREATED = false;
+    run.GENERATED_FROM_GRID = false;
+    if (kind == InputKind::Grid) read_grid_kind(c);
+
     // 14. After-composite checks (only grid inputs set such a type).
     if (m.GIRDER_TYPE == GIRDER_AFTER_COMPOSITE || m.GIRDER_TYPE == GIRDER_INITIAL_RESULTS)
         run_after_composite_checks(run, m, c.shell);
 
-    // 15. Grid detection.
-    run.IS_GRID_MODEL = has_grid_block(files.input());
+    // 15. Grid detection: a grid block in the cleaned input makes a grid
+    // model, and so does the grid reading of step 13.
+    if (has_grid_block(files.input())) run.IS_GRID_MODEL = true;
     if (m.NUMBER_SWAY <= 0) run.IS_GRID_MODEL = false;
 
-    // 16. Train block.
+    // 16. Train block. A grid without named cases and trains is analysed
+    // like a general model.
     run.TRAIN_BLOCK_FOUND = note_train_block(files);
     if (m.NUMBER_CASE_NAME == 0 && run.TRAIN_BLOCK_FOUND == 0) run.IS_GRID_MODEL = false;
+    if (run.IS_GRID_MODEL && m.NUMBER_CASE_NAME > 0) note_named_cases_not_evaluated(files);
 
-    // 17. Files by model kind.
+    // 17. Files by model kind. (The moving-load lane lines and the saved load
+    // tables of a grid model come with the influence-line loading.)
     if (!run.IS_GRID_MODEL) {
         delete_when_empty(files, WF_Z2D);
         delete_when_empty(files, WF_Z2F);
         delete_when_empty(files, WF_Z2R);
+    } else if (m.NUMBER_FATIGUE_LANE == 0) {
+        delete_when_empty(files, WF_SPE);
+        delete_when_empty(files, WF_ZFA);
     }
 
     // 18. The general model. The renumbering creates its work arrays for
@@ -297,15 +358,25 @@ bool read_and_check(AnalysisContext& c) {
     m.RENUM_SAVED_ELEMENT_NODES.clear();
     m.RENUM_SAVED_COORD.clear();
 
-    // 19. The model check.
+    // 19. The checks.
+    if (run.IS_GRID_MODEL) check_point_load_references(m, files);
     if (check_general_model(m, files, run.READ_STATE, m.MODEL_3D, run.IS_GRID_MODEL)) {
         end_on_model_check(c);
         return false;
     }
 
-    // 20. The cleaned input is read no more (the construction stages of
+    // 20. The simultaneous-state requests and the L live loads (every model);
+    // then the cleaned input is read no more (the construction stages of
     // types 2 and 5 read further blocks).
+    read_grid_at_same_time(m, files, 0);
+    read_grid_l_load(m, files);
     if (m.GIRDER_TYPE != GIRDER_BEFORE_COMPOSITE && m.GIRDER_TYPE != GIRDER_TIME_DEPENDENT) files.close(WF_INPUT);
+
+    // 21. The grid maps hold node indices from here on.
+    if (run.GENERATED_FROM_GRID) map_grid_nodes_to_indices(m, files, run.IS_GRID_MODEL);
+
+    // 22. Girders without stiffness.
+    run.DUMMY_OUTER_GIRDERS = run.IS_GRID_MODEL && mark_dummy_girders(m);
 
     // 23. Element axes.
     show_state(c, t.state_data, t.axes);
@@ -389,6 +460,53 @@ void write_window_at(AnalysisContext& c, int row, int column, const std::string&
     Platform& p = platform();
     p.set_text_position(c.files.TEXT_WINDOW_UNIT, row, column);
     p.write_line(c.files.TEXT_WINDOW_UNIT, text);
+}
+
+// ---------------------------------------------------------------- grid nodes
+
+void map_grid_nodes_to_indices(Model& m, WorkFileSet& files, bool mark_influence) {
+    if (mark_influence)
+        for (std::int32_t n = 1; n <= m.NUMBER_NODE; ++n) m.NODE_INFLUENCE(n) = LOGICAL_FALSE;
+    for (std::int32_t g = 1; g <= m.NUMBER_GIRDER; ++g)
+        for (std::int32_t s = 1; s <= m.NUMBER_SWAY; ++s) {
+            const std::int32_t number = m.GRID_NODE(g, s);
+            if (number > 0) {
+                const std::int32_t i = find_integer_index(m.NUMBER_NODE, m.NODE_NUMBER, number);
+                if (i <= 0) {
+                    const DriverTexts& t = texts();
+                    TextFile& chk = files.chk();
+                    chk.write_line(blank_line());
+                    chk.write_line(blank_line());
+                    chk.write_line(free_line({t.grid_point_error}));
+                    chk.write_line(free_line({t.grid_point_girder, m.GIRDER_NAME(g).padded()}));
+                    chk.write_line(free_line({t.grid_point_sway, m.SWAY_NAME(s).padded(), number}));
+                    chk.write_line(blank_line());
+                    chk.write_line(blank_line());
+                    stop_on_input_error(files, t.grid_point_box, "PRESS <ENTER> KEY TO Exit ...");
+                }
+                m.GRID_NODE(g, s) = i;
+                if (mark_influence) m.NODE_INFLUENCE(i) = LOGICAL_TRUE;
+            }
+            const std::int32_t point = m.GRID_POINT_MAP(g, s);
+            if (point > 0) m.GRID_POINT_MAP(g, s) = std::max(find_integer_index(m.NUMBER_NODE, m.NODE_NUMBER, point), 0);
+        }
+}
+
+bool mark_dummy_girders(Model& m) {
+    constexpr double STIFFNESS_LESS_IY = 1.1E-6;
+    bool outer_without_stiffness = true;
+    for (std::int32_t g = 1; g <= m.NUMBER_GIRDER; ++g) {
+        bool stiff = false;
+        for (std::int32_t s = 1; s <= m.NUMBER_SWAY - 1; ++s) {
+            const std::int32_t e = m.GIRDER_ELEMENT(g, s);
+            if (e <= 0) continue;
+            const std::int32_t section = m.ELEMENT_SECTION(e);
+            if (section > 0 && m.SECTION_IY(section) > STIFFNESS_LESS_IY) stiff = true;
+        }
+        m.GIRDER_STATION_COUNT(g) = stiff ? 0 : 1;
+        if ((g == 1 || g == 3) && stiff) outer_without_stiffness = false;
+    }
+    return m.NUMBER_GIRDER == 3 && outer_without_stiffness;
 }
 
 // ---------------------------------------------------------------- the driver

@@ -51,7 +51,22 @@ inline constexpr int RESULTS_OLDER = 2;
 // title, the 3-D mark, the steel modulus, the before-composite names and the
 // grid options are the Model's GridCommon and GridOptions).
 struct AnalysisRun {
-    bool IS_GRID_MODEL = false;  // the model was generated from a grid input
+    // The model is analysed as a grid model: generated from a grid input and
+    // with named load cases or a [TRAIN] block (unit loads at the grid nodes).
+    bool IS_GRID_MODEL = false;
+    // The model was generated from a grid input (whether or not it is then
+    // analysed as a grid model).
+    bool GENERATED_FROM_GRID = false;
+    // The run's one 3-D mark of the listings, the result store and the detail
+    // tables: the [GRID_COMMON] value for a grid input, false for every other
+    // input (the Model's own MODEL_3D drives the reading and the views).
+    bool MODEL_3D = false;
+    // The grid generation created the direction nodes, numbered from
+    // K_POINT_NODE_NUMBER on (every model generated from a grid input).
+    bool DIRECTION_NODES_CREATED = false;
+    // A three-girder grid model whose outer girders carry no stiffness (see
+    // mark_dummy_girders).
+    bool DUMMY_OUTER_GIRDERS = false;
     bool CASTING_STATE_PRESENT = false;
     GeneralModelReadState READ_STATE;
 
@@ -164,6 +179,25 @@ struct ElapsedTime {
     int days = 0, hours = 0, minutes = 0, seconds = 0;
 };
 ElapsedTime elapsed_time(const LocalDateTime& start, const LocalDateTime& end);
+
+// ---------------------------------------------------------------- grid nodes
+
+// Turns the grid-point maps of a model generated from a grid input into node
+// indices: every GRID_NODE(g, s) above 0 is looked up in NODE_NUMBER (first
+// match) and replaced by its index, which NODE_INFLUENCE marks when
+// `mark_influence` is set (grid models; NODE_INFLUENCE is cleared first); a
+// GRID_POINT_MAP(g, s) above 0 becomes the index of its node, 0 when the
+// node is not in the table. Entries of 0 or less are no grid point and stay
+// as they are. A positive GRID_NODE entry whose node does not exist is the
+// grid-point error: its lines in the check listing, the box, the editor and
+// the end of the run (exit status 1).
+void map_grid_nodes_to_indices(Model& model, WorkFileSet& files, bool mark_influence);
+
+// GIRDER_STATION_COUNT(g) := 1 when no girder element of g has a section
+// SECTION_IY above 1.1E-6, else 0; the result is true only for three girders
+// whose outer girders 1 and 3 have no element above that value (also with
+// one cross beam or none).
+bool mark_dummy_girders(Model& model);
 
 // ---------------------------------------------------------------- the driver
 

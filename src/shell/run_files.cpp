@@ -491,4 +491,21 @@ void prepare_run_files(ShellState& shell, WorkFileSet& files, const RecentFileCa
     p.write_line(unit, checking);
 }
 
+void take_generated_model_as_cleaned_input(WorkFileSet& files, int generated) {
+    TextFile& source = files.text(generated);
+    TextFile& input = files.input();
+    input.close();
+    source.flush();
+    if (source.failed()) end_on_write_failure(source.error());
+    source.rewind();
+    TextFile cleaned;
+    open_cleaned_copy_with_retry(cleaned, files, OpenOptions{.regular_only = true});
+    cleaned.rewind();
+    copy_cleaned_input(source, cleaned, &files.chk());
+    if (source.failed()) end_on_write_failure(source.error());
+    if (cleaned.failed()) end_on_write_failure(cleaned.error());
+    files.close(generated);
+    open_cleaned_copy_with_retry(input, files, OpenOptions{.regular_only = true, .read_only = true});
+}
+
 }  // namespace ortelan

@@ -40,6 +40,14 @@ CleanedLine clean_input_line(std::string& line);
 // open where the reading stopped. Returns the number of lines read.
 int copy_cleaned_input(TextFile& source, TextFile& target, TextFile* check_listing = nullptr);
 
+// Makes the general model text that a grid reading wrote to member
+// `generated` (from its start) the run's cleaned input: the text is copied
+// by the copy rules into the cleaned copy (with the retry box where the copy
+// cannot be opened), the generated member is closed and kept, and member 1
+// is reopened on the cleaned copy. A copy that could not be written whole
+// ends the run (exit status 4).
+void take_generated_model_as_cleaned_input(WorkFileSet& files, int generated);
+
 // The 1-based line of the first character beyond ASCII when the file is
 // UTF-8 text throughout (a byte-order mark at its start not counted); 0 when
 // it is not, holds nothing beyond ASCII, or cannot be read.

@@ -210,8 +210,9 @@ void run_solution_phase(AnalysisContext& c, std::int32_t stage) {
         InputEchoRun echo;
         echo.TITLE = c.model.TITLE;
         echo.IS_GRID_MODEL = c.run.IS_GRID_MODEL;
-        // The echo's 3-D mark describes grid models only.
-        echo.MODEL_3D = c.run.IS_GRID_MODEL && c.model.MODEL_3D;
+        echo.MODEL_3D = c.run.MODEL_3D;
+        echo.DIRECTION_NODES_CREATED = c.run.DIRECTION_NODES_CREATED;
+        echo.DIRECTION_NODE_NUMBER = c.run.DIRECTION_NODES_CREATED ? c.model.K_POINT_NODE_NUMBER : 0;
         echo.INPUT_BASE_NAME = c.shell.INPUT_BASE_NAME;
         write_input_echo_and_geo(m, files, echo);
         require_members_written(files, {WF_OUT, WF_CHK, WF_TEM});

@@ -197,12 +197,12 @@ TEST_F(AnalysisDisplay, ResultsThatCannotBeWrittenWholeEndWithStatus4AndNoMarker
     }
 }
 
-TEST_F(AnalysisDisplay, GridInputEndsWithItsReasonLeftInTheWindow) {
-    input = "grid.abd";
+TEST_F(AnalysisDisplay, CardImageInputEndsWithItsReasonLeftInTheWindow) {
+    input = "grid.ucg";
     write_file_bytes(dir / input, "GRID\r\n[GRID_COMMON]\r\n[END_GRID_COMMON]\r\n");
     ASSERT_EQ(analyse(0), std::nullopt);
     const std::vector<std::string> log = p->log();
-    const std::size_t reason = find_line(log, "write_line|1| *** 解析できません *** 格子入力 (*.abd)");
+    const std::size_t reason = find_line(log, "write_line|1| *** 解析できません *** カード形式格子入力 (*.ucg)");
     ASSERT_NE(reason, std::string::npos);
     EXPECT_EQ(find_line(log, "clear_window|1", reason), std::string::npos);
     EXPECT_NE(find_line(log, "status_text|どうぞ！", reason), std::string::npos);

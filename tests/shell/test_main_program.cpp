@@ -285,11 +285,11 @@ TEST_F(MainProgramTest, RefusedCommandLineInputWithNobodyToChooseEndsWithStatusO
 }
 
 TEST_F(MainProgramTest, AnalysisThatIsNotAvailableEndsACommandLineRunWithStatusOne) {
-    const std::string path = input("Bridge.abd");
+    const std::string path = input("Bridge.ucg");
     install({path});
     program->hooks = default_shell_hooks();
     EXPECT_EQ(run(), EXIT_INPUT_ERROR);
-    const std::string message = sj("格子入力 (*.abd) の解析は、このプログラムではまだできません。");
+    const std::string message = sj("カード形式格子入力 (*.ucg) の解析は、このプログラムではまだできません。");
     const std::string chk = read_file_bytes(program->files.WORK_FILE_NAME[WF_CHK]);
     EXPECT_NE(chk.find(message), std::string::npos) << from_cp932(chk);
     bool shown = false;

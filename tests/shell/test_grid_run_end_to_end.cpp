@@ -1,0 +1,300 @@
+// The whole program on the bundled grid example and its variants: the built
+// ortelan-solverx runs on the console backend, and the numbers are read back
+// from the binary result records and the tables of the .OUT listing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "runtime/cp932.h"
+#include "support/program_run.h"
+#include "support/test_support.h"
+
+namespace ortelan::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// One record of a result file: its leading number and its values.
+struct Record {
+    std::int32_t key = 0;
+    std::vector<double> v;
+};
+
+// Records of `length` values each (little-endian 32-bit integer, then reals).
+std::vector<Record> read_records(const fs::path& path, std::size_t length) {
+    const std::string bytes = read_file_bytes(path);
+    const std::size_t size = 4 + 8 * length;
+    std::vector<Record> out;
+    for (std::size_t at = 0; length > 0 && at + size <= bytes.size(); at += size) {
+        Record r;
+        std::memcpy(&r.key, bytes.data() + at, 4);
+        r.v.resize(length);
+        std::memcpy(r.v.data(), bytes.data() + at + 4, 8 * length);
+        out.push_back(std::move(r));
+    }
+    return out;
+}
+
+// The values of the row of `name` in the first table whose header begins
+// with `table` and names the load case.
+std::vector<double> table_row(const std::string& listing, const std::string& table, const std::string& load_case,
+                              const std::string& name) {
+    std::istringstream in(listing);
+    std::string line;
+    bool inside = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.rfind(" " + table, 0) == 0) {
+            std::istringstream h(line.substr(line.find('=') + 1));
+            std::string c;
+            h >> c;
+            inside = c == load_case;
+            continue;
+        }
+        std::istringstream fields(line);
+        std::string first;
+        if (!inside || !(fields >> first) || first != name) continue;
+        std::vector<double> values;
+        double v = 0;
+        while (fields >> v) values.push_back(v);
+        return values;
+    }
+    return {};
+}
+
+bool near_rel(double value, double expected, double scale = 0.0) {
+    const double s = std::max(std::abs(expected), scale);
+    return std::abs(value - expected) <= 1.0E-9 * (s > 0.0 ? s : 1.0);
+}
+
+constexpr double P = 100.0, SPAN = 20.0, E = 2.0E8, I = 0.01;
+
+class GridRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::exists(program_path())) GTEST_SKIP() << "build ortelan-solverx first: " << program_path();
+    }
+    // The example's input as UTF-8 text.
+    static std::string example() {
+        return from_cp932(read_file_bytes(fs::path(ORTELAN_SOURCE_DIR) / "examples" / "two_girder_grid.abd"));
+    }
+    // Writes `utf8_input` as grid.abd (with the example's alignment file
+    // unless told otherwise) and runs the program on it.
+    ProgramRun analyse(const std::string& utf8_input, bool with_alignment_file = true) {
+        write_file_bytes(dir / "grid.abd", to_cp932(utf8_input));
+        if (with_alignment_file)
+            fs::copy_file(fs::path(ORTELAN_SOURCE_DIR) / "examples" / "two_girder_grid.LI9", dir / "grid.LI9",
+                          fs::copy_options::overwrite_existing);
+        return run_program(dir.path(), {"grid.abd"});
+    }
+    fs::path results(const std::string& extension) const { return dir / "grid_計算結果" / ("grid" + extension); }
+    std::string text(const std::string& extension) const { return from_cp932(read_file_bytes(results(extension))); }
+
+    // Node and element indices of the generated model, in the order of its
+    // [COORDINATE] and [ELEMENT] rows (the run's cleaned input).
+    void read_generated_model() {
+        std::istringstream in(text("_KOVA_ABD.inn"));
+        std::string line, block;
+        while (std::getline(in, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            line.erase(0, line.find_first_not_of(' ') == std::string::npos ? line.size() : line.find_first_not_of(' '));
+            if (line.rfind("[", 0) == 0) {
+                block = line.substr(0, line.find_first_of(" ]") + 1);
+                continue;
+            }
+            std::istringstream f(line);
+            std::string number, name;
+            if (!(f >> number >> name)) continue;
+            double x = 0, y = 0, z = 0;
+            if (block == "[COORDINATE]" && (f >> x >> y >> z)) {
+                node[name] = static_cast<int>(node.size()) + 1;
+                node_y[node[name]] = y;
+            }
+            if (block == "[ELEMENT]") element[name] = static_cast<int>(element.size()) + 1;
+        }
+    }
+    // The load-case slot of each case name: the order of the displacement
+    // tables in the listing.
+    std::map<std::string, int> case_slots() const {
+        std::map<std::string, int> slots;
+        std::istringstream in(text(".OUT"));
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.rfind(" RESULT OF DISPLACEMENT:", 0) != 0) continue;
+            std::istringstream h(line.substr(line.find('=') + 1));
+            std::string c;
+            if (h >> c && !slots.count(c)) slots[c] = static_cast<int>(slots.size()) + 1;
+        }
+        return slots;
+    }
+    std::size_t neq() const { return 6 * node.size(); }
+    double value(const std::vector<Record>& records, int slot, int node_index, int direction) const {
+        return records.at(static_cast<std::size_t>(slot - 1)).v.at(static_cast<std::size_t>(6 * (node_index - 1) + direction - 1));
+    }
+
+    TempDir dir;
+    std::map<std::string, int> node, element;
+    std::map<int, double> node_y;
+};
+
+TEST_F(GridRun, ExampleGridMatchesBeamTheory) {
+    const ProgramRun r = analyse(example());
+    ASSERT_EQ(r.status, 0) << r.output << text(".CHK");
+    read_generated_model();
+    ASSERT_TRUE(node.count("G1-C2") && node.count("G2-C2") && node.count("G1-S1")) << text("_KOVA_ABD.inn");
+
+    const std::string chk = text(".CHK");
+    // One span of 20 m, and no warning anywhere.
+    EXPECT_NE(chk.find("支間数 = 1\r\n 支間長 =  0.2000E+02\r\n"), std::string::npos) << chk;
+    auto count = [&](const std::string& what) {
+        std::size_t n = 0;
+        for (std::size_t at = chk.find(what); at != std::string::npos; at = chk.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_GT(count("Number of Warnings =  0\r\n"), 0u);
+    EXPECT_EQ(count("Number of Warnings ="), count("Number of Warnings =  0\r\n")) << chk;
+
+    const std::map<std::string, int> slots = case_slots();
+    ASSERT_EQ(slots.size(), 2u) << text(".OUT");
+    const int middle = slots.at("P_MID_C2"), point = slots.at("P_G1_C2");
+    const auto disp = read_records(results(".Z0D"), neq());
+    const auto reaction = read_records(results(".Z0R"), neq());
+    ASSERT_EQ(disp.size(), 2u);
+    ASSERT_EQ(reaction.size(), 2u);
+    const char* supports[] = {"G1-S1", "G1-S3", "G2-S1", "G2-S3"};
+
+    // Case 1: 100 kN at the middle of C2 -- each girder a simple beam with
+    // P/2 at its middle.
+    for (const char* s : supports) EXPECT_TRUE(near_rel(value(reaction, middle, node.at(s), 3), P / 4.0)) << s;
+    const double uz = -(P / 2.0) * SPAN * SPAN * SPAN / (48.0 * E * I);
+    for (const char* n : {"G1-C2", "G2-C2"})
+        EXPECT_TRUE(near_rel(value(disp, middle, node.at(n), 3), uz)) << n << " " << value(disp, middle, node.at(n), 3);
+
+    const std::size_t elements = element.size();
+    const auto forces = read_records(results(".Z0F"), 12 * elements);
+    ASSERT_EQ(forces.size(), 2u);
+    auto force = [&](const std::string& name, int k) {
+        return forces.at(static_cast<std::size_t>(middle - 1)).v.at(static_cast<std::size_t>(12 * (element.at(name) - 1) + k - 1));
+    };
+    ASSERT_TRUE(element.count("G1-S1&G1-C2") && element.count("SG1-C2&G2-C2")) << text("_KOVA_ABD.inn");
+    // The girder moment at C2 (J end of the first girder element, vertical
+    // bending about the local z axis) and the cross beam's end shears.
+    EXPECT_TRUE(near_rel(std::abs(force("G1-S1&G1-C2", 12)), P * SPAN / 8.0)) << force("G1-S1&G1-C2", 12);
+    EXPECT_TRUE(near_rel(std::abs(force("SG1-C2&G2-C2", 3)), P / 2.0) ||
+                near_rel(std::abs(force("SG1-C2&G2-C2", 2)), P / 2.0));
+
+    // Case 2: 100 kN at G1-C2; the supports leave RX free, so statics alone
+    // put the whole load on G1.
+    double sum = 0.0, moment = 0.0, g2 = 0.0;
+    for (const char* s : supports) {
+        const double fz = value(reaction, point, node.at(s), 3);
+        sum += fz;
+        moment += fz * node_y.at(node.at(s));
+        if (std::string(s).rfind("G2", 0) == 0) g2 += fz;
+    }
+    EXPECT_TRUE(near_rel(sum, P)) << sum;
+    EXPECT_TRUE(near_rel(moment, 3.0 * P)) << moment;
+    EXPECT_TRUE(near_rel(g2, 0.0, P)) << g2;
+
+    // The listing agrees at its printed precision.
+    const std::string out = text(".OUT");
+    const auto row = table_row(out, "RESULT OF DISPLACEMENT:", "P_MID_C2", "G1-C2");
+    ASSERT_EQ(row.size(), 6u) << out;
+    EXPECT_NEAR(row[2], uz, 1.0E-6);
+    const auto support = table_row(out, "RESULT OF Reaction Force:", "P_MID_C2", "G2-S3");
+    ASSERT_EQ(support.size(), 6u);
+    EXPECT_NEAR(support[2], P / 4.0, 1.0E-3);
+    EXPECT_NE(out.find("RESULT OF Beam End Force:"), std::string::npos);
+
+    // The model export knows the generated direction nodes (indices 7-12)
+    // and leaves them out; the six grid nodes are exported.
+    const std::string geo = read_file_bytes(results(".GEO"));
+    EXPECT_NE(geo.find("\nND            6 "), std::string::npos) << geo;
+    EXPECT_EQ(geo.find("\nND            7 "), std::string::npos) << geo;
+}
+
+// The example with a girder load row: named cases make it a grid model whose
+// unit loads at the six grid nodes are solved; their reactions carry the
+// whole unit load, FZ_INFL of [GRID_OPTION] (a percentage) or 1.0.
+struct UnitLoadCase {
+    const char* name;
+    const char* option_block;
+    double fz_infl;
+};
+
+class GridModelRun : public GridRun, public ::testing::WithParamInterface<UnitLoadCase> {};
+
+TEST_P(GridModelRun, UnitLoadsAtTheGridNodesAreSolvedAndTheNamedCasesNoted) {
+    std::string input = example();
+    const std::string girder_load = "[GRID_LOAD]\nGIRD 桁自重 G1 G2 S1 S3 10.0 10.0\n[END_GRID_LOAD]\n";
+    input.insert(input.find("[LOAD_ELEM]"), girder_load);
+    input.insert(input.find("[GRID_COMMON]"), GetParam().option_block);
+    const ProgramRun r = analyse(input);
+    ASSERT_EQ(r.status, 0) << r.output << text(".CHK");
+    read_generated_model();
+    ASSERT_EQ(node.size(), 12u) << text("_KOVA_ABD.inn");
+
+    // One unit-load record per grid node, keyed by the node's index.
+    const auto unit = read_records(results(".Z1R"), neq());
+    ASSERT_EQ(unit.size(), 6u);
+    std::vector<int> keys, grid_nodes;
+    for (const Record& rec : unit) keys.push_back(rec.key);
+    for (const char* g : {"G1", "G2"})
+        for (const char* s : {"S1", "C2", "S3"}) grid_nodes.push_back(node.at(std::string(g) + "-" + s));
+    std::sort(grid_nodes.begin(), grid_nodes.end());
+    EXPECT_EQ(keys, grid_nodes);
+    EXPECT_EQ(read_records(results(".Z1D"), neq()).size(), 6u);
+    for (const Record& rec : unit) {
+        double sum = 0.0;
+        for (const char* s : {"G1-S1", "G1-S3", "G2-S1", "G2-S3"}) sum += rec.v.at(6 * (node.at(s) - 1) + 2);
+        EXPECT_TRUE(near_rel(sum, GetParam().fz_infl)) << rec.key << ": " << sum;
+    }
+
+    const std::string out = text(".OUT");
+    EXPECT_NE(out.find("主桁名  = :         G1    G2"), std::string::npos) << out;
+    EXPECT_NE(out.find("支間長  = :         20.000"), std::string::npos);
+    EXPECT_NE(out.find("線荷重: CASE = 桁自重_G1"), std::string::npos);
+    EXPECT_EQ(out.find("RESULT OF DISPLACEMENT:"), std::string::npos);
+    EXPECT_EQ(out.find("RESULT OF Reaction Force:"), std::string::npos);
+    EXPECT_EQ(out.find("RESULT OF Beam End Force:"), std::string::npos);
+    EXPECT_NE(text(".CHK").find("名前付き荷重ケース"), std::string::npos) << text(".CHK");
+    EXPECT_NE(read_file_bytes(results(".TEM")).find("OK FINISHED"), std::string::npos);
+    // A grid model keeps its second influence files; without fatigue lanes
+    // the special listing and the fatigue results are removed when empty.
+    EXPECT_TRUE(fs::exists(results(".Z2D")));
+    EXPECT_FALSE(fs::exists(results(".SPE")));
+    EXPECT_FALSE(fs::exists(results(".ZFA")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GridModelRun,
+                         ::testing::Values(UnitLoadCase{"DefaultUnitLoad", "", 1.0},
+                                           UnitLoadCase{"HalfUnitLoad",
+                                                        "[GRID_OPTION]\nFZ_INFL 鉛直単位荷重 50\n[END_GRID_OPTION]\n",
+                                                        0.5}),
+                         [](const ::testing::TestParamInfo<UnitLoadCase>& i) { return std::string(i.param.name); });
+
+TEST_F(GridRun, UnknownCommonRowIsAnInputErrorNamingTheCheckListing) {
+    std::string input = example();
+    input.insert(input.find("[END_GRID_COMMON]"), "NONSENSE 不明 1\n");
+    const ProgramRun r = analyse(input);
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("grid.CHK"), std::string::npos) << r.output;
+    EXPECT_NE(text(".CHK").find("NONSENSE"), std::string::npos) << text(".CHK");
+    EXPECT_FALSE(fs::exists(results(".OUT")) && text(".OUT").find("RESULT OF") != std::string::npos);
+}
+
+TEST_F(GridRun, MissingAlignmentFileIsAMissingFile) {
+    const ProgramRun r = analyse(example(), false);
+    EXPECT_EQ(r.status, 4) << r.output;
+}
+
+}  // namespace
+}  // namespace ortelan::test
