@@ -268,6 +268,57 @@ TEST_F(PointLoadCheck, AGridOfOneCrossBeamHasNothingToExamine) {
     EXPECT_TRUE(boxes().empty());
 }
 
+struct SkewCase {
+    const char* what;
+    double l_gl, l_gr, dis;
+    std::vector<std::string> expected;
+};
+
+void PrintTo(const SkewCase& c, std::ostream* os) { *os << c.what; }
+
+// Girders 2.5 apart in Y, cross beams 5.0 apart along each girder but skewed:
+// girder g meets cross beam s at X = 5 (s - 1) + 2.5 (g - 1), and the deck
+// rises 3.0 per panel, so that only plan distances give the panel of 5.0.
+// Loads at S2 on G2 (7.5, -2.5); G3 meets S1, S2, S3 at (5, -5), (10, -5),
+// (15, -5).
+class SkewedGrid : public PointLoadCheck, public ::testing::WithParamInterface<SkewCase> {
+protected:
+    void SetUp() override {
+        PointLoadCheck::SetUp();
+        for (std::int32_t g = 1; g <= 4; ++g)
+            for (std::int32_t s = 1; s <= 5; ++s) {
+                place_point(g, s, 5.0 * (s - 1) + 2.5 * (g - 1), -2.5 * (g - 1));
+                model.GIRDER_POINT(g, model.SWAY_CROSS_INDEX(s), 3) = 100.0 + 3.0 * (s - 1);
+            }
+    }
+};
+
+TEST_P(SkewedGrid, MeasuresInPlanBetweenTheLoadPositions) {
+    const SkewCase& c = GetParam();
+    add_load("P1", 2, 2, 100.0, c.l_gl, c.l_gr, c.dis);
+    EXPECT_EQ(check(), -1);
+    EXPECT_EQ(reported(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PointLoadCheck, SkewedGrid,
+    ::testing::Values(
+        // Along G2: 5.5 / 5.0 = 1.1 in plan (the sloped panel would be 5.83 long).
+        SkewCase{"along_past_next", 5.5, 0.0, 0.0, {"L_GL"}},
+        SkewCase{"along_short_of_next", 4.5, 0.0, 0.0, {}},
+        // At the grid points the girders stand |(10, -5) - (7.5, -2.5)| = 3.536
+        // apart: 3.0 / 3.536 = 0.85.
+        SkewCase{"across_at_grid_points", 0.0, 0.0, 3.0, {}},
+        SkewCase{"across_past_skewed_spacing", 0.0, 0.0, 3.6, {"DIS"}},
+        // L_GR -2.5 puts the load on G3 at (7.5, -5), right across from the
+        // load on G2: 2.5 apart, so 3.0 / 2.5 = 1.2 and 2.4 / 2.5 = 0.96.
+        SkewCase{"across_neighbour_moved_back", 0.0, -2.5, 3.0, {"DIS"}},
+        SkewCase{"across_neighbour_moved_back_short", 0.0, -2.5, 2.4, {}},
+        // L_GL 2.5 puts the load on G2 at (10, -2.5), right across from G3's
+        // grid point (10, -5): again 2.5 apart.
+        SkewCase{"across_load_moved_forward", 2.5, 0.0, 3.0, {"DIS"}}),
+    [](const ::testing::TestParamInfo<SkewCase>& info) { return std::string(info.param.what); });
+
 struct MergedCase {
     const char* what;
     std::vector<double> girder_y;
