@@ -184,12 +184,15 @@ TEST_F(GridRun, ExampleGridMatchesBeamTheory) {
     auto force = [&](const std::string& name, int k) {
         return forces.at(static_cast<std::size_t>(middle - 1)).v.at(static_cast<std::size_t>(12 * (element.at(name) - 1) + k - 1));
     };
-    ASSERT_TRUE(element.count("G1-S1&G1-C2") && element.count("SG1-C2&G2-C2")) << text("_KOVA_ABD.inn");
-    // The girder moment at C2 (J end of the first girder element, vertical
-    // bending about the local z axis) and the cross beam's end shears.
-    EXPECT_TRUE(near_rel(std::abs(force("G1-S1&G1-C2", 12)), P * SPAN / 8.0)) << force("G1-S1&G1-C2", 12);
-    EXPECT_TRUE(near_rel(std::abs(force("SG1-C2&G2-C2", 3)), P / 2.0) ||
-                near_rel(std::abs(force("SG1-C2&G2-C2", 2)), P / 2.0));
+    ASSERT_TRUE(element.count("G1-S1&G1-C2") && element.count("G2-S1&G2-C2") && element.count("SG1-C2&G2-C2"))
+        << text("_KOVA_ABD.inn");
+    // The girder moments at C2 (J end of each girder's first element,
+    // vertical bending about the local z axis) and the cross beam's vertical
+    // end shears (local y, as for the girders) at both ends.
+    for (const char* g : {"G1-S1&G1-C2", "G2-S1&G2-C2"})
+        EXPECT_TRUE(near_rel(std::abs(force(g, 12)), P * SPAN / 8.0)) << g << " " << force(g, 12);
+    for (int k : {2, 8})
+        EXPECT_TRUE(near_rel(std::abs(force("SG1-C2&G2-C2", k)), P / 2.0)) << k << " " << force("SG1-C2&G2-C2", k);
 
     // Case 2: 100 kN at G1-C2; the supports leave RX free, so statics alone
     // put the whole load on G1.
