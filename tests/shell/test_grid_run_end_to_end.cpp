@@ -137,7 +137,8 @@ protected:
     }
     std::size_t neq() const { return 6 * node.size(); }
     double value(const std::vector<Record>& records, int slot, int node_index, int direction) const {
-        return records.at(static_cast<std::size_t>(slot - 1)).v.at(static_cast<std::size_t>(6 * (node_index - 1) + direction - 1));
+        return records.at(static_cast<std::size_t>(slot - 1))
+            .v.at(static_cast<std::size_t>(6 * (node_index - 1) + direction - 1));
     }
 
     TempDir dir;
@@ -182,7 +183,8 @@ TEST_F(GridRun, ExampleGridMatchesBeamTheory) {
     const auto forces = read_records(results(".Z0F"), 12 * elements);
     ASSERT_EQ(forces.size(), 2u);
     auto force = [&](const std::string& name, int k) {
-        return forces.at(static_cast<std::size_t>(middle - 1)).v.at(static_cast<std::size_t>(12 * (element.at(name) - 1) + k - 1));
+        return forces.at(static_cast<std::size_t>(middle - 1))
+            .v.at(static_cast<std::size_t>(12 * (element.at(name) - 1) + k - 1));
     };
     ASSERT_TRUE(element.count("G1-S1&G1-C2") && element.count("G2-S1&G2-C2") && element.count("SG1-C2&G2-C2"))
         << text("_KOVA_ABD.inn");
@@ -277,12 +279,11 @@ TEST_P(GridModelRun, UnitLoadsAtTheGridNodesAreSolvedAndTheNamedCasesNoted) {
     EXPECT_FALSE(fs::exists(results(".ZFA")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, GridModelRun,
-                         ::testing::Values(UnitLoadCase{"DefaultUnitLoad", "", 1.0},
-                                           UnitLoadCase{"HalfUnitLoad",
-                                                        "[GRID_OPTION]\nFZ_INFL 鉛直単位荷重 50\n[END_GRID_OPTION]\n",
-                                                        0.5}),
-                         [](const ::testing::TestParamInfo<UnitLoadCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GridModelRun,
+    ::testing::Values(UnitLoadCase{"DefaultUnitLoad", "", 1.0},
+                      UnitLoadCase{"HalfUnitLoad", "[GRID_OPTION]\nFZ_INFL 鉛直単位荷重 50\n[END_GRID_OPTION]\n", 0.5}),
+    [](const ::testing::TestParamInfo<UnitLoadCase>& i) { return std::string(i.param.name); });
 
 TEST_F(GridRun, UnknownCommonRowIsAnInputErrorNamingTheCheckListing) {
     std::string input = example();
