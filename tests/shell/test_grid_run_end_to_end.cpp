@@ -137,7 +137,8 @@ protected:
     }
     std::size_t neq() const { return 6 * node.size(); }
     double value(const std::vector<Record>& records, int slot, int node_index, int direction) const {
-        return records.at(static_cast<std::size_t>(slot - 1)).v.at(static_cast<std::size_t>(6 * (node_index - 1) + direction - 1));
+        return records.at(static_cast<std::size_t>(slot - 1))
+            .v.at(static_cast<std::size_t>(6 * (node_index - 1) + direction - 1));
     }
 
     TempDir dir;
@@ -182,14 +183,18 @@ TEST_F(GridRun, ExampleGridMatchesBeamTheory) {
     const auto forces = read_records(results(".Z0F"), 12 * elements);
     ASSERT_EQ(forces.size(), 2u);
     auto force = [&](const std::string& name, int k) {
-        return forces.at(static_cast<std::size_t>(middle - 1)).v.at(static_cast<std::size_t>(12 * (element.at(name) - 1) + k - 1));
+        return forces.at(static_cast<std::size_t>(middle - 1))
+            .v.at(static_cast<std::size_t>(12 * (element.at(name) - 1) + k - 1));
     };
-    ASSERT_TRUE(element.count("G1-S1&G1-C2") && element.count("SG1-C2&G2-C2")) << text("_KOVA_ABD.inn");
-    // The girder moment at C2 (J end of the first girder element, vertical
-    // bending about the local z axis) and the cross beam's end shears.
-    EXPECT_TRUE(near_rel(std::abs(force("G1-S1&G1-C2", 12)), P * SPAN / 8.0)) << force("G1-S1&G1-C2", 12);
-    EXPECT_TRUE(near_rel(std::abs(force("SG1-C2&G2-C2", 3)), P / 2.0) ||
-                near_rel(std::abs(force("SG1-C2&G2-C2", 2)), P / 2.0));
+    ASSERT_TRUE(element.count("G1-S1&G1-C2") && element.count("G2-S1&G2-C2") && element.count("SG1-C2&G2-C2"))
+        << text("_KOVA_ABD.inn");
+    // The girder moments at C2 (J end of each girder's first element,
+    // vertical bending about the local z axis) and the cross beam's vertical
+    // end shears (local y, as for the girders) at both ends.
+    for (const char* g : {"G1-S1&G1-C2", "G2-S1&G2-C2"})
+        EXPECT_TRUE(near_rel(std::abs(force(g, 12)), P * SPAN / 8.0)) << g << " " << force(g, 12);
+    for (int k : {2, 8})
+        EXPECT_TRUE(near_rel(std::abs(force("SG1-C2&G2-C2", k)), P / 2.0)) << k << " " << force("SG1-C2&G2-C2", k);
 
     // Case 2: 100 kN at G1-C2; the supports leave RX free, so statics alone
     // put the whole load on G1.
@@ -274,12 +279,11 @@ TEST_P(GridModelRun, UnitLoadsAtTheGridNodesAreSolvedAndTheNamedCasesNoted) {
     EXPECT_FALSE(fs::exists(results(".ZFA")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, GridModelRun,
-                         ::testing::Values(UnitLoadCase{"DefaultUnitLoad", "", 1.0},
-                                           UnitLoadCase{"HalfUnitLoad",
-                                                        "[GRID_OPTION]\nFZ_INFL 鉛直単位荷重 50\n[END_GRID_OPTION]\n",
-                                                        0.5}),
-                         [](const ::testing::TestParamInfo<UnitLoadCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GridModelRun,
+    ::testing::Values(UnitLoadCase{"DefaultUnitLoad", "", 1.0},
+                      UnitLoadCase{"HalfUnitLoad", "[GRID_OPTION]\nFZ_INFL 鉛直単位荷重 50\n[END_GRID_OPTION]\n", 0.5}),
+    [](const ::testing::TestParamInfo<UnitLoadCase>& i) { return std::string(i.param.name); });
 
 TEST_F(GridRun, UnknownCommonRowIsAnInputErrorNamingTheCheckListing) {
     std::string input = example();
