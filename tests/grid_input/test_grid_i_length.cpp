@@ -138,6 +138,12 @@ INSTANTIATE_TEST_SUITE_P(
                    {{30.0, 30.0}, {30.0, 35.0}},
                    {3, 3, 2, 2, 3}},
         LengthCase{"equal_whole_row_is_shared", "G1 P S1 25.0\nG2 P S1 25.0\n", {{25.0, 50.0}}, {2, 2, 2, 1, 2}},
+        // One row over elements of three groups: each keeps its own other
+        // span, and two of them meet in a row made by an earlier block row.
+        LengthCase{"one_span_over_several_groups",
+                   "G1 P S1 25.0\nG2 P S3 35.0\n全要素 x S3 35.0\n",
+                   {{25.0, 50.0}, {40.0, 35.0}, {25.0, 35.0}},
+                   {4, 4, 3, 3, 4}},
         // A zero is a value like any other, not a free place.
         LengthCase{"zero_is_stored_in_its_own_row",
                    "全要素 x S1 0.0\nG2 P S1 7.0\n",
@@ -190,6 +196,25 @@ TEST_F(ImpactLengths, BlockNeedingMoreRowsThanTheTableHoldsIsAnError) {
     EXPECT_EQ(lines[1],
               "  125.衝撃支間長のユーザ入力[GRID_I_LENGTH]: 衝撃支間長の組が多すぎます, MAX_IMPACT_GROUP = 3");
     EXPECT_EQ(lines[2], "    G1 x 全横 30.0");
+    EXPECT_EQ(lines[lines.size() - 2], " Number of Errors =  1");
+}
+
+// With the table's own size: rows 2..1000 take 999 values of the block, a
+// thousandth needs a row more and is an error.
+TEST_F(ImpactLengths, ThousandRowsAtMost) {
+    ASSERT_EQ(model.MAX_IMPACT_GROUP, 1000);
+    std::string rows;
+    for (int v = 1; v <= 1000; ++v) rows += "全要素 x 全横 " + std::to_string(v) + ".0\n";
+    EXPECT_EQ(read(rows), EXIT_INPUT_ERROR);
+    EXPECT_EQ(model.NUMBER_IMPACT_GROUP, 1000);
+    EXPECT_EQ(model.IMPACT_SPAN_LENGTH(1000, 1), 999.0);
+    EXPECT_EQ(model.IMPACT_SPAN_LENGTH(1000, 2), 999.0);
+    EXPECT_EQ(groups(), (std::vector<std::int32_t>{1000, 1000, 1000, 1000, 1000}));
+    const std::vector<std::string> lines = chk_text_lines();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[1],
+              "  125.衝撃支間長のユーザ入力[GRID_I_LENGTH]: 衝撃支間長の組が多すぎます, MAX_IMPACT_GROUP = 1000");
+    EXPECT_EQ(lines[2], "    全要素 x 全横 1000.0");
     EXPECT_EQ(lines[lines.size() - 2], " Number of Errors =  1");
 }
 
