@@ -9,28 +9,18 @@
 // of the listing echo ("echo_s") and of the element stiffness, solution and
 // tables ("solve_s"), and the peak resident memory of the process ("peak_MB").
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <sstream>
 #include <string>
 
-#include "model/model.h"
-#include "model/request_flags.h"
-#include "platform/console/console_platform.h"
 #include "runtime/cp932.h"
-#include "shell/analysis_driver.h"
-#include "shell/input_choice.h"
-#include "shell/run_files.h"
-#include "shell/shell_state.h"
+#include "whole_program_run.h"
 
 namespace {
 
 using namespace ortelan;
-using Clock = std::chrono::steady_clock;
 
 constexpr int GIRDERS = 10;
 constexpr int CROSS_LINES = 200;
@@ -68,64 +58,19 @@ std::string generated_grid() {
     return s.str();
 }
 
-// The console backend, noting when the driver's state words appear.
-class TimedConsole : public ConsolePlatform {
-public:
-    TimedConsole(std::ostream& out) : ConsolePlatform({}, out, out) {}
-    void set_status_text(const std::string& text) override {
-        static const std::string model_word = to_cp932("モデル");
-        static const std::string stiffness = to_cp932("要素剛性");
-        if (text == model_word && handed_over == Clock::time_point{}) handed_over = Clock::now();
-        if (text == stiffness) stiffness_begun = Clock::now();
-        ConsolePlatform::set_status_text(text);
-    }
-    Clock::time_point handed_over{}, stiffness_begun{};
-};
-
 void BM_WholeProgramGeneralModel(benchmark::State& state) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "ortelan_bench_whole_program";
     std::filesystem::create_directories(dir);
     {
         std::ofstream(dir / "grid.inp", std::ios::binary) << generated_grid();
     }
-    std::ostringstream sink;
-    double setup = 0, read_check = 0, echo = 0, solve = 0;
-    for (auto _ : state) {
-        auto console = std::make_unique<TimedConsole>(sink);
-        TimedConsole* timed = console.get();
-        auto previous = set_platform(std::move(console));
-        request_flags().reset();
-        std::filesystem::remove_all(dir / "grid_計算結果");
-
-        const auto begin = Clock::now();
-        ShellState shell;
-        shell.RUN_MODE = 1;
-        shell.INPUT_FILE_NAME = (dir / "grid.inp").string();
-        shell.RECENT_FILE_LIST_PATH = (dir / "recent").string();
-        parse_input_file_name(shell);
-        WorkFileSet files;
-        prepare_run_files(shell, files, {});
-        request_flags().EXECUTE_REQUESTED.store(true);
-        const auto start = Clock::now();
-        Model model;
-        run_analysis(model, shell, files);
-        const auto end = Clock::now();
-
-        setup += std::chrono::duration<double>(start - begin).count();
-        read_check += std::chrono::duration<double>(timed->handed_over - start).count();
-        echo += std::chrono::duration<double>(timed->stiffness_begun - timed->handed_over).count();
-        solve += std::chrono::duration<double>(end - timed->stiffness_begun).count();
-        set_platform(std::move(previous));
-        sink.str({});
-    }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["setup_s"] = setup / n;
-    state.counters["read_check_s"] = read_check / n;
-    state.counters["echo_s"] = echo / n;
-    state.counters["solve_s"] = solve / n;
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    state.counters["peak_MB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    bench::WholeRunTimes times;
+    for (auto _ : state)
+        if (!bench::time_whole_run(dir / "grid.inp", times)) {
+            state.SkipWithError("the run did not reach the solution");
+            break;
+        }
+    bench::report_whole_runs(state, times, false);
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_WholeProgramGeneralModel)->Unit(benchmark::kMillisecond)->Iterations(3);
