@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "grid_input/grid_block_frame.h"
 #include "model/lookup.h"
@@ -260,12 +261,11 @@ private:
     std::int32_t errors_ = 0;
 };
 
-// Rows of the block (0 when it is absent).
-std::int32_t count_rows(WorkFileSet& files) {
+// The rows of the block (none when it is absent).
+std::vector<std::string> block_rows(WorkFileSet& files) {
+    std::vector<std::string> rows;
     BlockInput block(files);
-    if (!block.find(SAME_TIME_HEADER)) return 0;
-    std::int32_t rows = 0;
-    for_each_grid_row(block, 0, [&](const std::string&) { ++rows; });
+    if (block.find(SAME_TIME_HEADER)) for_each_grid_row(block, 0, [&](const std::string& row) { rows.push_back(row); });
     return rows;
 }
 
@@ -295,8 +295,9 @@ void read_grid_at_same_time(Model& m, WorkFileSet& files, std::int32_t free_code
     m.NUMBER_SAME_TIME_REACTION = 0;
     m.NUMBER_SAME_TIME_FORCE = 0;
 
-    // First pass: the rows and the appended requests give the capacity.
-    std::int32_t capacity = count_rows(files);
+    // The rows and the appended requests give the capacity.
+    const std::vector<std::string> block = block_rows(files);
+    auto capacity = static_cast<std::int32_t>(block.size());
     if (m.REACTION_F == 1) {
         for (std::int32_t n = 1; n <= m.NUMBER_NODE; ++n)
             if (supported(m, n, free_code)) ++capacity;
@@ -306,8 +307,7 @@ void read_grid_at_same_time(Model& m, WorkFileSet& files, std::int32_t free_code
     create_table(m, capacity);
 
     SameTimeRows rows(m, files);
-    BlockInput block(files);
-    if (block.find(SAME_TIME_HEADER)) for_each_grid_row(block, 0, [&](const std::string& row) { rows.read(row); });
+    for (const std::string& row : block) rows.read(row);
     if (rows.errors() > 0) stop_reading(files, texts().box, SEE_CHECK_LISTING_UPPER);
 
     if (m.REACTION_F == 1) rows.append_reaction_requests(free_code);
