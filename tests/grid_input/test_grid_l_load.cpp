@@ -89,45 +89,25 @@ TEST_P(LLoadRows, SetTheSelectedNodesAndElements) {
 const NodeValues N89{8.0, 9.0};
 const ElementValues E1234{1.0, 2.0, 3.0, 4.0};
 const ElementValues E5678{5.0, 6.0, 7.0, 8.0};
+// Every node or every element at its default.
+const std::array<NodeValues, 4> NODES_KN{NODE_KN, NODE_KN, NODE_KN, NODE_KN};
+const std::array<ElementValues, 3> ELEMENTS_KN{ELEMENT_KN, ELEMENT_KN, ELEMENT_KN};
 
 INSTANTIATE_TEST_SUITE_P(
     Blocks, LLoadRows,
     ::testing::Values(
-        Rows{"all_nodes", "節点 全 N 8.0 9.0\n", {N89, N89, N89, N89}, {ELEMENT_KN, ELEMENT_KN, ELEMENT_KN}},
-        Rows{"whole_name",
-             "節点 G1 N 8.0 9.0\n",
-             {N89, NODE_KN, NODE_KN, NODE_KN},
-             {ELEMENT_KN, ELEMENT_KN, ELEMENT_KN}},
-        Rows{"whole_name_lower_case",
-             "節点 G1 name 8.0 9.0\n",
-             {N89, NODE_KN, NODE_KN, NODE_KN},
-             {ELEMENT_KN, ELEMENT_KN, ELEMENT_KN}},
-        Rows{"name_beginning", "節点 G1 P 8.0 9.0\n", {N89, N89, N89, NODE_KN}, {ELEMENT_KN, ELEMENT_KN, ELEMENT_KN}},
-        Rows{"node_row_with_three_numbers",
-             "節点 G2 N 8.0 9.0 7.0\n",
-             {NODE_KN, NODE_KN, NODE_KN, N89},
-             {ELEMENT_KN, ELEMENT_KN, ELEMENT_KN}},
-        Rows{"node_row_with_four_numbers",
-             "節点,G2,N,8.0,9.0,7.0,6.0\n",
-             {NODE_KN, NODE_KN, NODE_KN, N89},
-             {ELEMENT_KN, ELEMENT_KN, ELEMENT_KN}},
-        Rows{"element_whole_name",
-             "要素 G1&G2 N 1 2 3 4\n",
-             {NODE_KN, NODE_KN, NODE_KN, NODE_KN},
-             {E1234, ELEMENT_KN, ELEMENT_KN}},
-        Rows{"element_beginning_not_inside",
-             "要素 G1 P 1 2 3 4\n",
-             {NODE_KN, NODE_KN, NODE_KN, NODE_KN},
-             {E1234, E1234, ELEMENT_KN}},
-        Rows{"all_elements", "要素 全要素 X 1 2 3 4\n", {NODE_KN, NODE_KN, NODE_KN, NODE_KN}, {E1234, E1234, E1234}},
-        Rows{"later_row_holds",
-             "要素 全 P 1 2 3 4\n要素 SG1 N 5 6 7 8\n",
-             {NODE_KN, NODE_KN, NODE_KN, NODE_KN},
-             {E1234, E1234, E5678}},
-        Rows{"no_match_changes_nothing",
-             "節点 G3 N 8.0 9.0\n節点 G3 P 8.0 9.0\n",
-             {NODE_KN, NODE_KN, NODE_KN, NODE_KN},
-             {ELEMENT_KN, ELEMENT_KN, ELEMENT_KN}}),
+        Rows{"all_nodes", "節点 全 N 8.0 9.0\n", {N89, N89, N89, N89}, ELEMENTS_KN},
+        Rows{"whole_name", "節点 G1 N 8.0 9.0\n", {N89, NODE_KN, NODE_KN, NODE_KN}, ELEMENTS_KN},
+        Rows{"whole_name_lower_case", "節点 G1 name 8.0 9.0\n", {N89, NODE_KN, NODE_KN, NODE_KN}, ELEMENTS_KN},
+        Rows{"name_beginning", "節点 G1 P 8.0 9.0\n", {N89, N89, N89, NODE_KN}, ELEMENTS_KN},
+        Rows{"node_row_with_three_numbers", "節点 G2 N 8.0 9.0 7.0\n", {NODE_KN, NODE_KN, NODE_KN, N89}, ELEMENTS_KN},
+        Rows{
+            "node_row_with_four_numbers", "節点,G2,N,8.0,9.0,7.0,6.0\n", {NODE_KN, NODE_KN, NODE_KN, N89}, ELEMENTS_KN},
+        Rows{"element_whole_name", "要素 G1&G2 N 1 2 3 4\n", NODES_KN, {E1234, ELEMENT_KN, ELEMENT_KN}},
+        Rows{"element_beginning_not_inside", "要素 G1 P 1 2 3 4\n", NODES_KN, {E1234, E1234, ELEMENT_KN}},
+        Rows{"all_elements", "要素 全要素 X 1 2 3 4\n", NODES_KN, {E1234, E1234, E1234}},
+        Rows{"later_row_holds", "要素 全 P 1 2 3 4\n要素 SG1 N 5 6 7 8\n", NODES_KN, {E1234, E1234, E5678}},
+        Rows{"no_match_changes_nothing", "節点 G3 N 8.0 9.0\n節点 G3 P 8.0 9.0\n", NODES_KN, ELEMENTS_KN}),
     [](const ::testing::TestParamInfo<Rows>& info) { return std::string(info.param.what); });
 
 TEST_F(LLoad, LowerCaseHeaderOpensTheBlockAndTheFileEndEndsIt) {
