@@ -92,15 +92,15 @@ void read_fatigue(Model& m, WorkFileSet& files, std::int32_t& error_count) {
             whole_range = true;
         }
 
-        // The settings row: the first row whose key begins "0" or "変".
+        // The settings row: the first row whose key begins "0" or "変", of
+        // four items (the third factor standing for the fifth) or five.
         if (!settings_seen && (starts_with(item[0], "0") || starts_with(item[0], t.change_key))) {
             settings_seen = true;
-            bool settings = read_items(5);
-            if (!settings && read_items(4)) {
-                item[4] = item[2];
-                settings = true;
-            }
-            if (settings) {
+            if (!whole_range || fourth_item_given) {
+                if (whole_range) {
+                    read_items(4);
+                    item[4] = item[2];
+                }
                 if (!read_free(item[1], m.FATIGUE_COUNT) || !read_free(item[2], m.FATIGUE_FACTOR_1)) {
                     unknown(row);
                     return;
@@ -114,9 +114,6 @@ void read_fatigue(Model& m, WorkFileSet& files, std::int32_t& error_count) {
                 return;
             }
             // Three items make no settings row: the row is a lane.
-            read_items(3);
-            item[3] = "0";
-            item[4] = "0";
         }
 
         // A lane.

@@ -77,28 +77,39 @@ GirderRange find_range(Model& m, WorkFileSet& files, const std::array<std::strin
     return r;
 }
 
+void clear_positions(Model& m, std::int32_t i) {
+    for (std::int32_t s = 1; s <= m.NUMBER_SWAY; ++s)
+        for (std::int32_t k = 1; k <= 2; ++k) m.DECK_LOAD_SURFACE(i, 2, s, k) = 0.0;
+}
+
+// Whether a load found by its name keeps its positions or gets position 0.
+enum class FoundPositions { Keep, Clear };
+
 // The line load of girder g for a row named `name`: found by the composed
 // name, or made (a line load on the girder line, at relative position 0).
 // 0 when no load could be made (listed and counted).
 std::int32_t girder_load(Model& m, WorkFileSet& files, std::string_view name, std::int32_t g, std::string_view row,
-                         std::int32_t& error_count) {
+                         std::int32_t& error_count, FoundPositions found) {
     const Name20 composed(std::string(trim(name)) + "_" + std::string(m.GIRDER_NAME(g).trimmed()));
-    if (const std::int32_t i = find_deck_load(m, composed.padded()); i > 0) return i;
+    if (const std::int32_t i = find_deck_load(m, composed.padded()); i > 0) {
+        if (found == FoundPositions::Clear) clear_positions(m, i);
+        return i;
+    }
     const std::int32_t i =
         add_deck_load(m, files, m.DECK_LOAD_TYPE_CODE(2), composed.padded(), -g, -g, 0.0, row, error_count);
-    if (i == 0) return 0;
-    for (std::int32_t s = 1; s <= m.NUMBER_SWAY; ++s)
-        for (std::int32_t k = 1; k <= 2; ++k) m.DECK_LOAD_SURFACE(i, 2, s, k) = 0.0;
+    if (i > 0) clear_positions(m, i);
     return i;
 }
 
 // Start and end intensity of interval s of girder g.
 using IntervalIntensity = std::function<void(std::int32_t g, std::int32_t s, double& start, double& end)>;
 
+// A load that cannot be made is an error that ends the reading after the
+// block, so the girders after it are left as they are.
 void load_girders(Model& m, WorkFileSet& files, std::string_view name, const GirderRange& r, std::string_view row,
-                  std::int32_t& error_count, const IntervalIntensity& intensity) {
+                  std::int32_t& error_count, FoundPositions found, const IntervalIntensity& intensity) {
     for (std::int32_t g = r.g1; g <= r.g2; ++g) {
-        const std::int32_t i = girder_load(m, files, name, g, row, error_count);
+        const std::int32_t i = girder_load(m, files, name, g, row, error_count, found);
         if (i == 0) return;
         for (std::int32_t s = r.sways.lo; s < r.sways.hi; ++s)
             intensity(g, s, m.DECK_LOAD_SURFACE(i, 1, s, 2), m.DECK_LOAD_SURFACE(i, 1, s + 1, 1));
@@ -159,10 +170,11 @@ bool read_girder_load_row(Model& m, WorkFileSet& files, std::string_view row, st
     const GirderRange r = find_range(m, files, w, self_weight ? t.self_weight_girder : t.haunch_girder,
                                      self_weight ? t.self_weight_sway : t.haunch_sway, error_count);
     if (!r.girders_found || !r.sways_found) return true;
-    load_girders(m, files, w[1], r, row, error_count, [&](std::int32_t, std::int32_t, double& start, double& end) {
-        start = v;
-        end = u;
-    });
+    load_girders(m, files, w[1], r, row, error_count, FoundPositions::Keep,
+                 [&](std::int32_t, std::int32_t, double& start, double& end) {
+                     start = v;
+                     end = u;
+                 });
     return true;
 }
 
@@ -238,20 +250,14 @@ bool read_haunch_shape_row(Model& m, WorkFileSet& files, std::string_view row, s
             }
 
     const double half_weight = 0.5 * unit_weight;
-    load_girders(m, files, w[1], r, row, error_count, [&](std::int32_t g, std::int32_t s, double& start, double& end) {
+    load_girders(m, files, w[1], r, row, error_count, FoundPositions::Clear,
+                 [&](std::int32_t g, std::int32_t s, double& start, double& end) {
         const std::array<double, 4>& at_start = widths_at(g, s);
         const std::array<double, 4>& at_end = widths_at(g, s + 1);
         start =
             half_weight * ((height[0] + height[1]) * flange_start + at_start[1] * height[1] + at_start[0] * height[0]);
         end = half_weight * ((height[2] + height[3]) * flange_end + at_end[3] * height[3] + at_end[2] * height[2]);
     });
-    for (std::int32_t g = r.g1; g <= r.g2; ++g) {
-        const std::int32_t i =
-            find_deck_load(m, std::string(trim(w[1])) + "_" + std::string(m.GIRDER_NAME(g).trimmed()));
-        if (i == 0) continue;
-        for (std::int32_t s = 1; s <= m.NUMBER_SWAY; ++s)
-            for (std::int32_t k = 1; k <= 2; ++k) m.DECK_LOAD_SURFACE(i, 2, s, k) = 0.0;
-    }
     return true;
 }
 

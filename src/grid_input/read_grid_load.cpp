@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "grid_input/grid_block_frame.h"
 #include "grid_input/load_line_reference.h"
@@ -155,6 +157,9 @@ private:
     WorkFileSet& files_;
     std::int32_t& errors_;
     EndSlabRows end_slab_;
+    // The variation rows of the old form, in block order, read once the
+    // constant rows they refer to are all held.
+    std::vector<std::string> variation_rows_;
 };
 
 void LoadBlockReader::first_pass(BlockInput& block) {
@@ -183,11 +188,13 @@ void LoadBlockReader::dispatch(const std::string& row) {
     } else if (has_key(row, "LIVE")) {
         read = read_live_row(m_, files_, row, errors_);
     } else if (has_key(row, "-")) {
-        // Variation rows belong to the second pass of the old form; the new
+        // Variation rows of the old form are read after the block; the new
         // form gives its ranges on the rows themselves and passes them over.
         if (new_form) {
             files_.chk().write_line(free_line({t.new_form_variation}));
             files_.chk().write_line(t.input_is + std::string(trim(row)));
+        } else {
+            variation_rows_.push_back(row);
         }
     } else {
         report_grid_load_row(files_, t.unknown_row, row, errors_);
@@ -333,12 +340,7 @@ bool LoadBlockReader::read_new_form_row(const std::string& row, RowKind kind) {
 }
 
 void LoadBlockReader::variation_rows() {
-    BlockInput block(files_);
-    if (!block.find(GRID_LOAD_HEADER)) return;
-    for_each_grid_row(block, 0, [&](const std::string& row) {
-        if (row.empty() || row[0] != '-') return;
-        read_variation_row(row);
-    });
+    for (const std::string& row : variation_rows_) read_variation_row(row);
 }
 
 // "-LINE..." and "-SURF..." rows: new values for a range of cross beams of
@@ -444,7 +446,7 @@ void read_grid_load(Model& m, WorkFileSet& files, std::int32_t& error_count) {
 
     LoadBlockReader reader(m, files, error_count);
     reader.first_pass(block);
-    if (m.DECK_LOAD_NEW_FORM == 0) reader.variation_rows();
+    reader.variation_rows();
     reader.end_slab_loads();
     if (error_count > 0) stop_load_reading(files, error_count);
 }

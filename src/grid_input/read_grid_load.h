@@ -23,7 +23,7 @@ namespace ortelan {
 // (exit status 1).
 void read_grid_load(Model& m, WorkFileSet& files, std::int32_t& error_count);
 
-// The first-pass error lines of a row: four blanks, `message` as a
+// The error lines of a row: four blanks, `message` as a
 // free-format line, "  INPUT is =  " and the trimmed row; one error more.
 void report_grid_load_row(WorkFileSet& files, std::string_view message, std::string_view row,
                           std::int32_t& error_count);

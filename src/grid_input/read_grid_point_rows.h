@@ -55,7 +55,7 @@ bool read_live_row(Model& m, WorkFileSet& files, std::string_view row, std::int3
 bool read_end_slab_row(Model& m, WorkFileSet& files, std::string_view row, std::int32_t& error_count,
                        EndSlabRows& end_slab);
 
-// After both passes over the block: the point loads of the end-slab rows at
+// After the block and its variation rows: the point loads of the end-slab rows at
 // the first and the last cross beam. A panel whose load cannot be computed
 // (a vanishing width or divisor, a load that is no finite number) and a load
 // beyond MAX_POINT_LOAD are reported and counted in error_count.

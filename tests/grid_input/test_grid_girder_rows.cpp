@@ -97,6 +97,14 @@ TEST_F(GirderRows, HaunchWidthGivenByADeckLineFollowsThatLine) {
     EXPECT_EQ(value(1, 1, 3, 2), 0.0);
 }
 
+TEST_F(GirderRows, HaunchSecondLineBeginningWithAMinusIsNoVariationRow) {
+    ASSERT_EQ(read("[GRID_LOAD]\nA_HA H G1 G1 S1 S2 0.4 0.6 25\n-0.1 0 0.1 0.2 0 0 0.1 0.2\n[END]\n"), -1);
+    EXPECT_EQ(errors, 0);
+    ASSERT_EQ(model.NUMBER_DECK_LOAD, 1);
+    EXPECT_DOUBLE_EQ(value(1, 1, 1, 2), 12.5 * (0.3 * 0.4 - 0.1 * 0.1));
+    EXPECT_DOUBLE_EQ(value(1, 1, 2, 1), 12.5 * (0.3 * 0.6));
+}
+
 TEST_F(GirderRows, HaunchWidthByNameOnlyOnTheOuterGirderOfItsSide) {
     EXPECT_EQ(read("[GRID_LOAD]\nA_HA H G1 G3 S1 S2 0.4 0.6 25\n0 0 0.1 0.2 L4 0 0.1 0.2\n"
                    "A_HA K G3 G3 S1 S2 0.4 0.6 25\n0 L4 0.1 0.2 0 0 0.1 0.2\n[END]\n"),

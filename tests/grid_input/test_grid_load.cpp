@@ -57,8 +57,8 @@ TEST_F(GridLoad, EveryStartClearsTheTablesAndATimeDependentGridReadsNothing) {
 }
 
 TEST_F(GridLoad, OldFormSurfaceRowAndItsVariationRow) {
-    // The variation row stands before its constant row: the rows of the
-    // second pass are read after every constant row.
+    // The variation row stands before its constant row: variation rows are
+    // read after every constant row of the block.
     ASSERT_EQ(read("[GRID_LOAD]\n-SURFACE PAVE S2 S4 4.0 4.0 8.0 8.0\n  SURFACE PAVE L1 L2 2.0 3.0 0.25\n"
                    "[END GRID_LOAD]\n"),
               -1);
