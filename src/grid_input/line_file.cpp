@@ -15,6 +15,7 @@
 #include "model/input_stop.h"
 #include "model/lookup.h"
 #include "model/request_flags.h"
+#include "model_input/block_frame.h"
 #include "platform/platform.h"
 #include "platform/system.h"
 #include "runtime/cp932.h"
@@ -76,7 +77,7 @@ bool path_exists(const std::filesystem::path& p) {
     std::string box = t.invalid_box_lead;
     box += trim_right(path_text);
     box += t.invalid_box_tail;
-    stop_on_input_error(files, box, "PRESS <ENTER> KEY TO Exit ...", status);
+    stop_on_input_error(files, box, INPUT_STOP_CAPTION, status);
 }
 
 // A table that would overflow: the listing line with the capacity, the box,
@@ -85,14 +86,7 @@ bool path_exists(const std::filesystem::path& p) {
                                           std::string_view label, std::int32_t capacity, std::string_view box_text) {
     ++error_count;
     files.chk().write_line(free_line({line_text, label, capacity}));
-    request_flags().FRAME_CLOSE_ALLOWED.store(true);
-    MessageBoxRequest box;
-    box.text = std::string(box_text);
-    box.caption = "PRESS <ENTER> KEY TO Exit ...";
-    box.buttons = MessageButtons::Ok;
-    box.icon = MessageIcon::Information;
-    platform().message_box(box);
-    end_program(EXIT_INPUT_ERROR, "the alignment file has more entries than the tables hold");
+    stop_with_box_only(files, box_text, INPUT_STOP_CAPTION, "the alignment file has more entries than the tables hold");
 }
 
 // Duplicate names of a table form file, all listed before: the stop box, the
