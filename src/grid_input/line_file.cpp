@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "model/companion_files.h"
@@ -150,21 +151,21 @@ void read_listing_form(LineFileReading& r) {
     Model& m = r.model;
     m.NUMBER_CROSS = 0;
 
-    // Headers one column to the left move the whole layout.
-    std::size_t shift = 0;
-    std::string record;
-    while (r.next_record(record, LISTING_RECORD))
-        if (columns(record, 80, 87, 0) == t.cross_header) {
-            shift = 1;
-            break;
-        }
-    if (!r.file.rewind()) r.unreadable();
+    // The whole listing is read first: headers one column to the left
+    // anywhere in it move the whole layout.
+    std::vector<std::string> records;
+    for (std::string record; r.next_record(record, LISTING_RECORD);) records.push_back(std::move(record));
+    r.file.close();
+    const std::size_t s =
+        std::any_of(records.begin(), records.end(),
+                    [&](const std::string& record) { return columns(record, 80, 87, 0) == t.cross_header; })
+            ? 1
+            : 0;
 
-    const std::size_t s = shift;
     std::int32_t cross = 0;  // current cross line, 0 before the first header
     std::int32_t sway = 0;   // the cross beam on it, 0 when none has its name
     bool boxed_only = false;
-    while (r.next_record(record, LISTING_RECORD)) {
+    for (const std::string& record : records) {
         if (trim_right(record).size() < 10) continue;
         if (columns(record, 81, 88, s) == t.cross_header) {
             const std::string_view name = columns(record, 97, 116, s);
@@ -221,7 +222,6 @@ void read_listing_form(LineFileReading& r) {
             if (sway > 0) m.LINE_STATION(line, sway) = 1.0;
         }
     }
-    r.file.close();
     if (r.error_count > 0) r.invalid();
 }
 
