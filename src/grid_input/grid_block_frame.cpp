@@ -4,11 +4,7 @@
 
 namespace ortelan {
 
-bool has_key(std::string_view row, std::string_view key) {
-    if (row.size() < key.size()) return false;
-    const std::string_view head = row.substr(0, key.size());
-    return head == key || head == lower_case_prefix(key);
-}
+bool has_key(std::string_view row, std::string_view key) { return is_block_header(row, BlockHeader{key}); }
 
 GridBlockEnd for_each_grid_row(BlockInput& block, std::int32_t line_limit,
                                const std::function<void(const std::string& row)>& row_action) {

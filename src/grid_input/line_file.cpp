@@ -9,12 +9,14 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "model/companion_files.h"
 #include "model/input_stop.h"
 #include "model/lookup.h"
 #include "model/request_flags.h"
+#include "model_input/block_frame.h"
 #include "platform/platform.h"
 #include "platform/system.h"
 #include "runtime/cp932.h"
@@ -76,7 +78,7 @@ bool path_exists(const std::filesystem::path& p) {
     std::string box = t.invalid_box_lead;
     box += trim_right(path_text);
     box += t.invalid_box_tail;
-    stop_on_input_error(files, box, "PRESS <ENTER> KEY TO Exit ...", status);
+    stop_on_input_error(files, box, INPUT_STOP_CAPTION, status);
 }
 
 // A table that would overflow: the listing line with the capacity, the box,
@@ -85,14 +87,7 @@ bool path_exists(const std::filesystem::path& p) {
                                           std::string_view label, std::int32_t capacity, std::string_view box_text) {
     ++error_count;
     files.chk().write_line(free_line({line_text, label, capacity}));
-    request_flags().FRAME_CLOSE_ALLOWED.store(true);
-    MessageBoxRequest box;
-    box.text = std::string(box_text);
-    box.caption = "PRESS <ENTER> KEY TO Exit ...";
-    box.buttons = MessageButtons::Ok;
-    box.icon = MessageIcon::Information;
-    platform().message_box(box);
-    end_program(EXIT_INPUT_ERROR, "the alignment file has more entries than the tables hold");
+    stop_with_box_only(files, box_text, INPUT_STOP_CAPTION, "the alignment file has more entries than the tables hold");
 }
 
 // Duplicate names of a table form file, all listed before: the stop box, the
@@ -156,21 +151,21 @@ void read_listing_form(LineFileReading& r) {
     Model& m = r.model;
     m.NUMBER_CROSS = 0;
 
-    // Headers one column to the left move the whole layout.
-    std::size_t shift = 0;
-    std::string record;
-    while (r.next_record(record, LISTING_RECORD))
-        if (columns(record, 80, 87, 0) == t.cross_header) {
-            shift = 1;
-            break;
-        }
-    if (!r.file.rewind()) r.unreadable();
+    // The whole listing is read first: headers one column to the left
+    // anywhere in it move the whole layout.
+    std::vector<std::string> records;
+    for (std::string record; r.next_record(record, LISTING_RECORD);) records.push_back(std::move(record));
+    r.file.close();
+    const std::size_t s =
+        std::any_of(records.begin(), records.end(),
+                    [&](const std::string& record) { return columns(record, 80, 87, 0) == t.cross_header; })
+            ? 1
+            : 0;
 
-    const std::size_t s = shift;
     std::int32_t cross = 0;  // current cross line, 0 before the first header
     std::int32_t sway = 0;   // the cross beam on it, 0 when none has its name
     bool boxed_only = false;
-    while (r.next_record(record, LISTING_RECORD)) {
+    for (const std::string& record : records) {
         if (trim_right(record).size() < 10) continue;
         if (columns(record, 81, 88, s) == t.cross_header) {
             const std::string_view name = columns(record, 97, 116, s);
@@ -227,7 +222,6 @@ void read_listing_form(LineFileReading& r) {
             if (sway > 0) m.LINE_STATION(line, sway) = 1.0;
         }
     }
-    r.file.close();
     if (r.error_count > 0) r.invalid();
 }
 

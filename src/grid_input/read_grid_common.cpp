@@ -5,12 +5,9 @@
 #include <string_view>
 
 #include "model/input_stop.h"
-#include "model/request_flags.h"
-#include "platform/platform.h"
 #include "runtime/cp932.h"
 #include "runtime/fixed_write.h"
 #include "runtime/free_read.h"
-#include "runtime/program_end.h"
 
 namespace ortelan {
 
@@ -123,15 +120,8 @@ constexpr std::string_view COUNT_STOP_CAPTION = "PRESS <ENTER> KEY TO Exit ...SE
 // The stop of a count check: the box only (the check listing is not opened),
 // then the end with exit status 1.
 [[noreturn]] void stop_on_count(WorkFileSet& files, const std::string& box_text) {
-    request_flags().FRAME_CLOSE_ALLOWED.store(true);
-    if (files.chk().is_open()) files.chk().flush();
-    MessageBoxRequest box;
-    box.text = box_text;
-    box.caption = std::string(COUNT_STOP_CAPTION);
-    box.buttons = MessageButtons::Ok;
-    box.icon = MessageIcon::Information;
-    platform().message_box(box);
-    end_program(EXIT_INPUT_ERROR, "input error: the grid's girder, cross-beam or deck-line count");
+    stop_with_box_only(files, box_text, COUNT_STOP_CAPTION,
+                       "input error: the grid's girder, cross-beam or deck-line count");
 }
 
 // A name of the top, bottom or centre line: "AUTO..." and "0" are automatic.

@@ -401,11 +401,9 @@ void CoorReader::line_girder_row(const std::string& row, bool& asked) {
             found = found && track[i].index > 0;
         }
     }
-    const std::int32_t from =
-        starts_with(names[3].padded(), "0") ? 1 : lookup(names[3], m_.NUMBER_SWAY, m_.SWAY_NAME, tx.lg_sway);
-    const std::int32_t to = starts_with(names[4].padded(), "0")
-                                ? m_.NUMBER_SWAY
-                                : lookup(names[4], m_.NUMBER_SWAY, m_.SWAY_NAME, tx.lg_sway);
+    const std::int32_t from = find_range_bound(names[3], 1, m_.NUMBER_SWAY, m_.SWAY_NAME, tx.lg_sway, files_, reading_);
+    const std::int32_t to =
+        find_range_bound(names[4], m_.NUMBER_SWAY, m_.NUMBER_SWAY, m_.SWAY_NAME, tx.lg_sway, files_, reading_);
     if (!found || from == 0 || to == 0) {
         unknown(tx.line_girder_title, row);
         return;

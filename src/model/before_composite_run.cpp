@@ -13,9 +13,6 @@ const std::string& results_folder_suffix() {
     return s;
 }
 
-// The plain file name (last component, either separator) of a CP932 path.
-std::string plain_name(std::string_view path) { return companion_file_name(path); }
-
 char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // CP932 texts equal without regard to the case of their single-byte ASCII
@@ -38,7 +35,7 @@ bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
 }  // namespace
 
 bool before_composite_run_is_this_input(std::string_view filename_before, std::string_view input_base_name) {
-    const std::string name = plain_name(filename_before);
+    const std::string name = companion_file_name(filename_before);
     return !name.empty() && equal_ignoring_ascii_case(name, trim(input_base_name));
 }
 
@@ -49,7 +46,7 @@ std::filesystem::path before_composite_results_folder(std::string_view filename_
 
 std::filesystem::path before_composite_result_file(std::string_view filename_before,
                                                    std::string_view filename_before_given, std::string_view extension) {
-    const std::string name = plain_name(filename_before_given) + std::string(extension);
+    const std::string name = companion_file_name(filename_before_given) + std::string(extension);
     return find_companion_file(before_composite_results_folder(filename_before), to_fs_path(name).string());
 }
 

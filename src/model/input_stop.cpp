@@ -1,6 +1,7 @@
 #include "model/input_stop.h"
 
 #include <string>
+#include <utility>
 
 #include "model/request_flags.h"
 #include "platform/platform.h"
@@ -18,19 +19,32 @@ bool show_check_listing(WorkFileSet& files) {
     return !listing.empty() && platform().run_editor_and_wait(listing);
 }
 
-void stop_on_input_error(WorkFileSet& files, std::string_view box_text, std::string_view caption, int status) {
-    // The run is over: closing the frame from now on needs no question.
-    request_flags().FRAME_CLOSE_ALLOWED.store(true);
+namespace {
 
+// The box of a stop; the run is over, so closing the frame from now on needs
+// no question.
+void show_stop_box(std::string_view box_text, std::string_view caption) {
+    request_flags().FRAME_CLOSE_ALLOWED.store(true);
     MessageBoxRequest box;
     box.text = std::string(box_text);
     box.caption = std::string(caption);
     box.buttons = MessageButtons::Ok;
     box.icon = MessageIcon::Information;
     platform().message_box(box);
+}
 
+}  // namespace
+
+void stop_on_input_error(WorkFileSet& files, std::string_view box_text, std::string_view caption, int status) {
+    show_stop_box(box_text, caption);
     show_check_listing(files);
     end_program(status, "input error: see the check listing");
+}
+
+void stop_with_box_only(WorkFileSet& files, std::string_view box_text, std::string_view caption, std::string reason) {
+    if (files.chk().is_open()) files.chk().flush();
+    show_stop_box(box_text, caption);
+    end_program(EXIT_INPUT_ERROR, std::move(reason));
 }
 
 }  // namespace ortelan

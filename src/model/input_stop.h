@@ -1,6 +1,7 @@
 #pragma once
 // The fatal end of a run on an input error: every block reader that has found
 // errors in its block leaves through here.
+#include <string>
 #include <string_view>
 
 #include "model/work_files.h"
@@ -20,5 +21,12 @@ bool show_check_listing(WorkFileSet& files);
 // shows every line written so far.
 [[noreturn]] void stop_on_input_error(WorkFileSet& files, std::string_view box_text, std::string_view caption,
                                       int status = EXIT_INPUT_ERROR);
+
+// The stop of a reader whose box says all: lets the frame close again,
+// flushes the check listing, shows the box (OK, information icon) and ends
+// the program with exit status 1 and `reason` (throws ProgramEnd); the check
+// listing is not opened.
+[[noreturn]] void stop_with_box_only(WorkFileSet& files, std::string_view box_text, std::string_view caption,
+                                     std::string reason);
 
 }  // namespace ortelan
