@@ -197,7 +197,8 @@ void read_boundary_block(Model& m, WorkFileSet& files, Supports& supports) {
         }
         std::string node_name;
         std::string condition;
-        if (!FreeReader(row).next(node_name).next(condition).ok()) {
+        FreeReader reader(row);
+        if (!reader.next(node_name).next(condition).ok()) {
             warn_skipped(chk, t.boundary_row_skipped, row);
             return;
         }
@@ -207,12 +208,9 @@ void read_boundary_block(Model& m, WorkFileSet& files, Supports& supports) {
             if (is_spring_condition(condition)) spring_lines = SpringLines::Skip;
             return;
         }
+        // The optional third field, read on from the same record.
         std::string third;
-        {
-            std::string first;
-            std::string second;
-            if (!FreeReader(row).next(first).next(second).next(third).ok()) third.clear();
-        }
+        if (!reader.next(third).ok()) third.clear();
         const std::int32_t number = m.NODE_NUMBER(n);
         zab.write_line(format_line("(4X,3I12,1X,A17,1X,A)", {number, number, 1, trim(condition), trim(third)}));
         supports.user_boundary = true;
