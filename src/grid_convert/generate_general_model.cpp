@@ -175,7 +175,6 @@ void add_girder_elements(Model& m, WorkFileSet& files, const GridNumbering& numb
     const std::int32_t ns = m.NUMBER_SWAY;
     const std::int32_t k_point = number.first_k_point();
     auto shared_end = [mg](std::int32_t code) { return code >= mg && code <= 2 * mg; };
-    auto end_girder = [mg](std::int32_t code, std::int32_t g) { return code > mg ? code - mg : g; };
     for (std::int32_t g = 1; g <= m.NUMBER_GIRDER; ++g)
         for (std::int32_t s = 1; s <= ns - 1; ++s) {
             m.GIRDER_ELEMENT(g, s) = 0;
@@ -192,8 +191,8 @@ void add_girder_elements(Model& m, WorkFileSet& files, const GridNumbering& numb
                 if (q > 2 * mg) break;
             }
             if (s2 == 0 || (p >= mg && q >= mg)) continue;
-            const std::int32_t gi = end_girder(p, g);
-            const std::int32_t gj = end_girder(q, g);
+            const std::int32_t gi = girder_at_grid_point(m, g, s);
+            const std::int32_t gj = girder_at_grid_point(m, g, s2);
             const std::string name = join_generated_name({m.GIRDER_NAME(gi).padded(), "-", m.SWAY_NAME(s).padded(), "&",
                                                           m.GIRDER_NAME(gj).padded(), "-", m.SWAY_NAME(s2).padded()});
             m.GIRDER_ELEMENT(g, s) = add_element(m, files, number.node(g, s), number.node(gi, s), number.node(gj, s2),

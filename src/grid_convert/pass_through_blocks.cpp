@@ -1,6 +1,8 @@
 #include "grid_convert/pass_through_blocks.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "model_input/block_frame.h"
 #include "runtime/cp932.h"
@@ -50,28 +52,41 @@ bool next_line(TextFile& input, std::string& line) {
     return true;
 }
 
-}  // namespace
-
-void copy_block(TextFile& input, TextFile& output, std::string_view upper_key, std::string_view lower_key) {
-    const std::string_view upper = trim_right(upper_key);
-    const std::string_view lower = lower_key.substr(0, upper.size());
-    if (!input.rewind()) return;
+// The lines of the input from its start, each as next_line gives it; empty
+// when the input cannot be rewound.
+std::vector<std::string> input_lines(TextFile& input) {
+    std::vector<std::string> lines;
+    if (!input.rewind()) return lines;
     std::string line;
-    for (;;) {
-        if (!next_line(input, line)) return;
-        const std::string_view head = std::string_view(line).substr(0, upper.size());
-        if (head.size() == upper.size() && (head == upper || head == lower)) break;
-    }
-    output.write_line(trim_right(line));
-    while (next_line(input, line)) {
-        output.write_line(trim_right(line));
-        if (is_block_end(line)) return;
+    while (next_line(input, line)) lines.push_back(line);
+    return lines;
+}
+
+// Copies the first block whose header line begins with the key, in upper or
+// in lower case, from its header to its end line ("[E" or "[e") inclusive,
+// each line without trailing blanks; a block that the input ends inside is
+// copied up to the end of the input.
+void copy_block(const std::vector<std::string>& lines, TextFile& output, const PassThroughKey& key) {
+    const std::string_view upper = trim_right(key.upper);
+    const std::string_view lower = key.lower.substr(0, upper.size());
+    auto line = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
+        const std::string_view head = std::string_view(l).substr(0, upper.size());
+        return head.size() == upper.size() && (head == upper || head == lower);
+    });
+    if (line == lines.end()) return;
+    output.write_line(trim_right(*line));
+    while (++line != lines.end()) {
+        output.write_line(trim_right(*line));
+        if (is_block_end(*line)) return;
     }
 }
 
+}  // namespace
+
 void copy_pass_through_blocks(WorkFileSet& files) {
-    for (const PassThroughKey& key : PASS_THROUGH_KEYS)
-        copy_block(files.input(), files.text(WF_ZAB), key.upper, key.lower);
+    // The input is read once; every key is sought among its lines.
+    const std::vector<std::string> lines = input_lines(files.input());
+    for (const PassThroughKey& key : PASS_THROUGH_KEYS) copy_block(lines, files.text(WF_ZAB), key);
 }
 
 }  // namespace ortelan

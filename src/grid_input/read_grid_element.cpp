@@ -192,9 +192,9 @@ std::int32_t girder_at_grid_point(const Model& m, std::int32_t g, std::int32_t s
 }
 
 void read_grid_element(Model& m, WorkFileSet& files) {
-    ElementRows rows(m, files);
     BlockInput block(files);
     if (!block.find(ELEMENT_BLOCK_HEADER)) return;
+    ElementRows rows(m, files);
     for_each_grid_row(block, 0, [&](const std::string& row) { rows.read(row); });
     if (rows.errors() > 0) stop_grid_block(files, texts().block_title, rows.errors());
 }

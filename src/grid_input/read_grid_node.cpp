@@ -149,9 +149,9 @@ private:
 }  // namespace
 
 void read_grid_node(Model& m, WorkFileSet& files) {
-    NodeRows rows(m, files);
     BlockInput block(files);
     if (!block.find(NODE_BLOCK_HEADER)) return;
+    NodeRows rows(m, files);
     for_each_grid_row(block, 0, [&](const std::string& row) { rows.read(row); });
     if (rows.errors() > 0) stop_grid_block(files, texts().block_line, rows.errors());
 }

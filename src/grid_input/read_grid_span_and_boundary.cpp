@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "grid_input/grid_block_frame.h"
@@ -27,7 +28,7 @@ constexpr std::size_t LOCAL_AXIS_LINE_WIDTH = 85;
 constexpr std::size_t BOUNDARY_LINE_WIDTH = 72;
 
 // A name list of [GRID_SPAN] holds at most this many names of this width.
-constexpr int NAME_LIST_LENGTH = 50;
+constexpr std::size_t NAME_LIST_LENGTH = 50;
 constexpr std::size_t SPAN_NAME_WIDTH = 36;
 
 struct Texts {
@@ -105,16 +106,18 @@ void copy_local_axis_block(WorkFileSet& files) {
     }
 }
 
-// The names of a name list: 50 names are tried, then 49, ... down to 1, and
-// the first count that reads gives them. Empty when not even one reads.
+// The names of a name list: up to 50 names, as many as read one after the
+// other from the row (a null item or one after a '/' is empty). Empty when
+// not even one reads.
 std::vector<std::string> read_name_list(std::string_view row) {
-    for (int n = NAME_LIST_LENGTH; n >= 1; --n) {
-        std::vector<std::string> names(static_cast<std::size_t>(n));
-        FreeReader r(row);
-        for (std::string& name : names) r.next_text(name, SPAN_NAME_WIDTH);
-        if (r.ok()) return names;
+    std::vector<std::string> names;
+    FreeReader r(row);
+    while (names.size() < NAME_LIST_LENGTH) {
+        std::string name;
+        if (!r.next_text(name, SPAN_NAME_WIDTH).ok()) break;
+        names.push_back(std::move(name));
     }
-    return {};
+    return names;
 }
 
 // Block [GRID_SPAN]: SPAN_LENGTH rows (cross beam and the length of the span
@@ -197,7 +200,8 @@ void read_boundary_block(Model& m, WorkFileSet& files, Supports& supports) {
         }
         std::string node_name;
         std::string condition;
-        if (!FreeReader(row).next(node_name).next(condition).ok()) {
+        FreeReader reader(row);
+        if (!reader.next(node_name).next(condition).ok()) {
             warn_skipped(chk, t.boundary_row_skipped, row);
             return;
         }
@@ -207,12 +211,9 @@ void read_boundary_block(Model& m, WorkFileSet& files, Supports& supports) {
             if (is_spring_condition(condition)) spring_lines = SpringLines::Skip;
             return;
         }
+        // The optional third field, read on from the same record.
         std::string third;
-        {
-            std::string first;
-            std::string second;
-            if (!FreeReader(row).next(first).next(second).next(third).ok()) third.clear();
-        }
+        if (!reader.next(third).ok()) third.clear();
         const std::int32_t number = m.NODE_NUMBER(n);
         zab.write_line(format_line("(4X,3I12,1X,A17,1X,A)", {number, number, 1, trim(condition), trim(third)}));
         supports.user_boundary = true;
