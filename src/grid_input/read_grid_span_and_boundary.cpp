@@ -7,13 +7,11 @@
 #include <vector>
 
 #include "grid_input/grid_block_frame.h"
+#include "model/input_stop.h"
 #include "model/lookup.h"
-#include "model/request_flags.h"
-#include "platform/platform.h"
 #include "runtime/cp932.h"
 #include "runtime/fixed_write.h"
 #include "runtime/free_read.h"
-#include "runtime/program_end.h"
 
 namespace ortelan {
 
@@ -310,15 +308,7 @@ void make_spans_by_name(Model& m, WorkFileSet& files) {
     chk.write_line(free_line({t.no_span_line}));
     chk.write_line(blank_line());
     chk.write_line(blank_line());
-    request_flags().FRAME_CLOSE_ALLOWED.store(true);
-    if (chk.is_open()) chk.flush();
-    MessageBoxRequest box;
-    box.text = t.no_span_box;
-    box.caption = std::string(INPUT_STOP_CAPTION);
-    box.buttons = MessageButtons::Ok;
-    box.icon = MessageIcon::Information;
-    platform().message_box(box);
-    end_program(EXIT_INPUT_ERROR, "input error: the grid has no span");
+    stop_with_box_only(files, t.no_span_box, INPUT_STOP_CAPTION, "input error: the grid has no span");
 }
 
 [[noreturn]] void stop_on_boundary_errors(WorkFileSet& files, std::int32_t error_count) {
