@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -104,6 +105,34 @@ inline ProgramRun run_program(const std::filesystem::path& folder, const std::ve
     r.status = !r.timed_out && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     r.output = read_file_bytes(log);
     return r;
+}
+
+// The values of the row of `name` in the first table of a listing (text with
+// CR LF or LF line ends) whose header begins with `table` and names the load
+// case; empty when there is none.
+inline std::vector<double> table_row(const std::string& listing, const std::string& table, const std::string& load_case,
+                                     const std::string& name) {
+    std::istringstream in(listing);
+    std::string line;
+    bool inside = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.rfind(" " + table, 0) == 0) {
+            std::istringstream h(line.substr(line.find('=') + 1));
+            std::string c;
+            h >> c;
+            inside = c == load_case;
+            continue;
+        }
+        std::istringstream fields(line);
+        std::string first;
+        if (!inside || !(fields >> first) || first != name) continue;
+        std::vector<double> values;
+        double v = 0;
+        while (fields >> v) values.push_back(v);
+        return values;
+    }
+    return {};
 }
 
 }  // namespace ortelan::test
