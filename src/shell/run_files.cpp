@@ -152,6 +152,17 @@ void refuse_input(const std::string& text, const std::string& caption, MessageBu
     flags.FILE_CHOSEN.store(false);
 }
 
+// Copies `source` from its start into the cleaned copy (open for writing),
+// the lines it skips noted in the check listing. A copy that was not read or
+// written whole (a full disk) is never read as the model: the run ends.
+void write_cleaned_copy(TextFile& source, TextFile& cleaned, WorkFileSet& files) {
+    source.rewind();
+    cleaned.rewind();
+    copy_cleaned_input(source, cleaned, &files.chk());
+    if (source.failed()) end_on_write_failure(source.error());
+    if (cleaned.failed()) end_on_write_failure(cleaned.error());
+}
+
 // The UTF-8 scan of a whole file: a byte-order mark at the start is passed
 // over; `first_line` is the 1-based line of the first multi-byte character.
 struct Utf8Scan {
@@ -476,13 +487,7 @@ void prepare_run_files(ShellState& shell, WorkFileSet& files, const RecentFileCa
     }
 
     // 10. The cleaned copy; from now on the input member reads it.
-    // A copy that was not written whole (a full disk) is never read as the
-    // model.
-    input.rewind();
-    cleaned.rewind();
-    copy_cleaned_input(input, cleaned, &files.chk());
-    if (input.failed()) end_on_write_failure(input.error());
-    if (cleaned.failed()) end_on_write_failure(cleaned.error());
+    write_cleaned_copy(input, cleaned, files);
     input.close();
     open_cleaned_copy_with_retry(input, files, OpenOptions{.regular_only = true, .read_only = true});
 
@@ -497,13 +502,9 @@ void take_generated_model_as_cleaned_input(WorkFileSet& files, int generated) {
     input.close();
     source.flush();
     if (source.failed()) end_on_write_failure(source.error());
-    source.rewind();
     TextFile cleaned;
     open_cleaned_copy_with_retry(cleaned, files, OpenOptions{.regular_only = true});
-    cleaned.rewind();
-    copy_cleaned_input(source, cleaned, &files.chk());
-    if (source.failed()) end_on_write_failure(source.error());
-    if (cleaned.failed()) end_on_write_failure(cleaned.error());
+    write_cleaned_copy(source, cleaned, files);
     files.close(generated);
     open_cleaned_copy_with_retry(input, files, OpenOptions{.regular_only = true, .read_only = true});
 }

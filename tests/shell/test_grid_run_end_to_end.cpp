@@ -43,33 +43,6 @@ std::vector<Record> read_records(const fs::path& path, std::size_t length) {
     return out;
 }
 
-// The values of the row of `name` in the first table whose header begins
-// with `table` and names the load case.
-std::vector<double> table_row(const std::string& listing, const std::string& table, const std::string& load_case,
-                              const std::string& name) {
-    std::istringstream in(listing);
-    std::string line;
-    bool inside = false;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.rfind(" " + table, 0) == 0) {
-            std::istringstream h(line.substr(line.find('=') + 1));
-            std::string c;
-            h >> c;
-            inside = c == load_case;
-            continue;
-        }
-        std::istringstream fields(line);
-        std::string first;
-        if (!inside || !(fields >> first) || first != name) continue;
-        std::vector<double> values;
-        double v = 0;
-        while (fields >> v) values.push_back(v);
-        return values;
-    }
-    return {};
-}
-
 bool near_rel(double value, double expected, double scale = 0.0) {
     const double s = std::max(std::abs(expected), scale);
     return std::abs(value - expected) <= 1.0E-9 * (s > 0.0 ? s : 1.0);

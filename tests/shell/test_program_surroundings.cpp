@@ -3,10 +3,7 @@
 // working tables may take.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -14,6 +11,7 @@
 #include <vector>
 
 #include "runtime/cp932.h"
+#include "support/program_run.h"
 #include "support/test_support.h"
 
 namespace ortelan::test {
@@ -21,56 +19,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path PROGRAM = fs::path(ORTELAN_BINARY_DIR) / "app" / "ortelan-solverx";
-
-struct ProgramRun {
-    int status = -1;
-    std::string errors;  // standard error, UTF-8
-    long peak_kb = 0;    // largest resident size of the program
-};
-
-// Runs the program in `folder` on `input` with its own configuration folder;
-// the environment has no display and no Qt platform unless `environment`
-// sets them (nullopt removes a name). A non-zero `address_limit` caps the
-// program's address space (bytes), so that a run that does allocate its huge
-// tables fails at once instead of taking the machine's memory.
-ProgramRun run_program(const fs::path& folder, const std::string& input,
-                       const std::map<std::string, std::optional<std::string>>& environment = {},
-                       rlim_t address_limit = 0) {
-    const fs::path errors = folder / "errors.log";
-    const pid_t pid = fork();
-    if (pid == 0) {
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"}) unsetenv(name);
-        setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
-        for (const auto& [name, value] : environment) {
-            if (value)
-                setenv(name.c_str(), value->c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
-        if (address_limit != 0) {
-            const rlimit limit{address_limit, address_limit};
-            if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(123);
-        }
-        if (chdir(folder.c_str()) != 0) _exit(120);
-        if (!freopen("/dev/null", "w", stdout) || !freopen(errors.c_str(), "w", stderr)) _exit(121);
-        execl(PROGRAM.c_str(), PROGRAM.c_str(), input.c_str(), static_cast<char*>(nullptr));
-        _exit(122);
-    }
-    ProgramRun r;
-    int status = 0;
-    rusage usage{};
-    wait4(pid, &status, 0, &usage);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.errors = read_file_bytes(errors);
-    r.peak_kb = usage.ru_maxrss;
-    return r;
-}
-
 class ProgramSurroundings : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!fs::exists(PROGRAM)) GTEST_SKIP() << "build ortelan-solverx first: " << PROGRAM;
+        if (!fs::exists(program_path())) GTEST_SKIP() << "build ortelan-solverx first: " << program_path();
     }
     fs::path results(const std::string& base, const std::string& extension) const {
         return dir / (base + "_計算結果") / (base + extension);
@@ -88,7 +40,8 @@ TEST_F(ProgramSurroundings, DisplayThatCannotBeOpenedLeavesTheRunOnTheConsole) {
     };
     const Case cases[] = {
         {"stale X display", {{"DISPLAY", ":99"}}, "DISPLAY=:99"},
-        {"stale Wayland display", {{"WAYLAND_DISPLAY", "wayland-99"}, {"XDG_RUNTIME_DIR", "/nonexistent"}},
+        {"stale Wayland display",
+         {{"WAYLAND_DISPLAY", "wayland-99"}, {"XDG_RUNTIME_DIR", "/nonexistent"}},
          "WAYLAND_DISPLAY=wayland-99"},
         {"Wayland session, both stale",
          {{"DISPLAY", ":99"}, {"WAYLAND_DISPLAY", "wayland-99"}, {"XDG_SESSION_TYPE", "wayland"}},
@@ -100,12 +53,14 @@ TEST_F(ProgramSurroundings, DisplayThatCannotBeOpenedLeavesTheRunOnTheConsole) {
         fs::remove_all(dir / "beam_計算結果");
         fs::copy_file(fs::path(ORTELAN_FIXTURE_DIR) / "cantilever_tip_load.inp", dir / "beam.inp",
                       fs::copy_options::overwrite_existing);
-        const ProgramRun r = run_program(dir.path(), "beam.inp", c.environment);
-        ASSERT_EQ(r.status, 0) << r.errors;
-        const std::string line = std::string("ortelan-solverx: the display cannot be opened (") + c.named +
-                                 "); running without a window\n";
-        EXPECT_EQ(r.errors.find(line), 0u) << r.errors;
-        EXPECT_EQ(r.errors.find("display cannot", line.size()), std::string::npos);
+        ProgramOptions options;
+        options.environment = c.environment;
+        const ProgramRun r = run_program(dir.path(), {"beam.inp"}, options);
+        ASSERT_EQ(r.status, 0) << r.output;
+        const std::string line =
+            std::string("ortelan-solverx: the display cannot be opened (") + c.named + "); running without a window\n";
+        EXPECT_EQ(r.output.find(line), 0u) << r.output;
+        EXPECT_EQ(r.output.find("display cannot", line.size()), std::string::npos);
         EXPECT_NE(from_cp932(read_file_bytes(results("beam", ".OUT"))).find("RESULT OF DISPLACEMENT:"),
                   std::string::npos);
         EXPECT_EQ(read_file_bytes(results("beam", ".TEM")).rfind("OK FINISHED WIHOUT ERROR", 0), 0u);
@@ -117,8 +72,8 @@ TEST_F(ProgramSurroundings, DisplayThatCannotBeOpenedLeavesTheRunOnTheConsole) {
 // allocated (the tables would take terabytes).
 TEST_F(ProgramSurroundings, HugeControlCardEndsAsInputErrorWithoutAllocating) {
     write_file_bytes(dir / "U1.ucg", "TITLE\r\nBRIDGE\r\nCONTROL   99999999999999999999999999999999999\r\nEND\r\n");
-    const ProgramRun r = run_program(dir.path(), "U1.ucg");
-    EXPECT_EQ(r.status, 1) << r.errors;
+    const ProgramRun r = run_program(dir.path(), {"U1.ucg"});
+    EXPECT_EQ(r.status, 1) << r.output;
     // Loose: the program itself takes some tens of MB; the tables of the
     // declared counts would take far more than a GB.
     EXPECT_LT(r.peak_kb, 1024L * 1024L);
@@ -136,8 +91,10 @@ TEST_F(ProgramSurroundings, GeneralModelBeyondTheTableBoundIsAnInputError) {
     for (int i = 1; i <= 1000; ++i) text += "C" + std::to_string(i) + " N1 N1 0 FZ -1.0\r\n";
     text += "[END]\r\n";
     write_file_bytes(dir / "large.inp", text);
-    const ProgramRun r = run_program(dir.path(), "large.inp", {}, rlim_t{2} << 30);
-    EXPECT_EQ(r.status, 1) << r.errors;
+    ProgramOptions options;
+    options.address_limit = rlim_t{2} << 30;
+    const ProgramRun r = run_program(dir.path(), {"large.inp"}, options);
+    EXPECT_EQ(r.status, 1) << r.output;
     const std::string chk = from_cp932(read_file_bytes(results("large", ".CHK")));
     EXPECT_NE(chk.find("モデルが大きすぎます"), std::string::npos) << chk;
     EXPECT_NE(chk.find("MAX_NODE = 100103"), std::string::npos) << chk;

@@ -232,6 +232,12 @@ protected:
     void prepare() {
         prepare_run_files(shell, files, [this](int k) { return [this, k] { chosen.push_back(k); }; });
     }
+    // The set-up; the exit status when it ended the program, none when it
+    // returned.
+    std::optional<int> prepare_status() {
+        const int status = exit_status_of([this] { prepare(); });
+        return status < 0 ? std::nullopt : std::optional<int>(status);
+    }
     // The file system names files in UTF-8.
     std::filesystem::path results() const { return dir / "bridge_計算結果"; }
     std::vector<std::string> message_boxes() const { return calls("message_box"); }
@@ -437,12 +443,7 @@ TEST_F(RunFiles, InputThatCannotBeOpenedIsRefusedBeforeAnythingIsCreated) {
         std::filesystem::create_directory(input);  // a folder with the input's name
         shell.RUN_MODE = mode;
         scripted->clear_log();
-        std::optional<int> status;
-        try {
-            prepare();
-        } catch (const ProgramEnd& e) {
-            status = e.status();
-        }
+        const std::optional<int> status = prepare_status();
         EXPECT_EQ(status, mode == 0 ? std::nullopt : std::optional<int>(EXIT_FILE_ERROR));
         auto boxes = message_boxes();
         ASSERT_EQ(boxes.size(), 1u);
@@ -466,12 +467,7 @@ TEST_F(RunFiles, Utf8InputIsRefusedBeforeAnyMemberIsWritten) {
         choose("bridge", ".inp", "TITLE\r\n[NODE]\r\n1 N1 0 0 0 ! \xE5\xA7\x8B\xE7\x82\xB9\r\n");
         shell.RUN_MODE = mode;
         scripted->clear_log();
-        std::optional<int> status;
-        try {
-            prepare();
-        } catch (const ProgramEnd& e) {
-            status = e.status();
-        }
+        const std::optional<int> status = prepare_status();
         EXPECT_EQ(status, mode == 0 ? std::nullopt : std::optional<int>(EXIT_INPUT_ERROR));
         auto boxes = message_boxes();
         ASSERT_EQ(boxes.size(), 1u);
@@ -494,12 +490,7 @@ TEST_F(RunFiles, EarlierMarkerIsSetAsideBeforeAnythingElseIsWritten) {
     // The disk is full once the run-state file is rewritten: the cleaned copy
     // cannot be written whole, and the run ends before anything is read.
     inject_write_failure("_KOVA_ABD.inn", 4);
-    std::optional<int> status;
-    try {
-        prepare();
-    } catch (const ProgramEnd& e) {
-        status = e.status();
-    }
+    const std::optional<int> status = prepare_status();
     clear_injected_write_failure();
     EXPECT_EQ(status, EXIT_FILE_ERROR);
     EXPECT_EQ(read_file_bytes(results() / "bridge.TEM"), "Begin to calculate\r\n");

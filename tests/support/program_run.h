@@ -12,7 +12,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -41,16 +43,25 @@ struct ProgramOptions {
     // reported as timed out (generous; it only keeps a hanging program from
     // hanging the test).
     std::chrono::seconds watchdog{60};
+    // Names set (a value) or removed (nullopt) in the program's environment,
+    // after the display names are removed.
+    std::map<std::string, std::optional<std::string>> environment;
+    // The largest address space of the program (RLIMIT_AS), so that a run
+    // that does allocate huge tables fails at once instead of taking the
+    // machine's memory; none when empty.
+    std::optional<rlim_t> address_limit;
 };
 
 struct ProgramRun {
     int status = -1;  // the exit status; -1 when killed or ended by a signal
     bool timed_out = false;
     std::string output;  // standard output and error (CP932 and UTF-8 bytes)
+    long peak_kb = 0;    // the largest resident size of the program
 };
 
 // Runs the program in `folder` with the arguments; the configuration folder
-// is folder/config.
+// is folder/config, and the environment names no display and no Qt platform
+// unless options.environment sets them.
 inline ProgramRun run_program(const std::filesystem::path& folder, const std::vector<std::string>& arguments,
                               const ProgramOptions& options = {}) {
     const std::filesystem::path log = folder / "program.log";
@@ -58,9 +69,18 @@ inline ProgramRun run_program(const std::filesystem::path& folder, const std::ve
     if (options.blocking_stdin && pipe(in) != 0) return {};
     const pid_t pid = fork();
     if (pid == 0) {
-        unsetenv("DISPLAY");
-        unsetenv("WAYLAND_DISPLAY");
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"}) unsetenv(name);
         setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+        for (const auto& [name, value] : options.environment) {
+            if (value)
+                setenv(name.c_str(), value->c_str(), 1);
+            else
+                unsetenv(name.c_str());
+        }
+        if (options.address_limit) {
+            const rlimit limit{*options.address_limit, *options.address_limit};
+            if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
+        }
         if (chdir(folder.c_str()) != 0) _exit(120);
         if (!freopen(log.c_str(), "w", stdout) || dup2(fileno(stdout), 2) < 0) _exit(121);
         if (options.blocking_stdin) {
@@ -87,14 +107,15 @@ inline ProgramRun run_program(const std::filesystem::path& folder, const std::ve
     if (options.blocking_stdin) close(in[0]);
     ProgramRun r;
     int status = 0;
+    rusage usage{};
     const auto deadline = std::chrono::steady_clock::now() + options.watchdog;
     for (;;) {
-        const pid_t done = waitpid(pid, &status, WNOHANG);
+        const pid_t done = wait4(pid, &status, WNOHANG, &usage);
         if (done == pid) break;
         if (done < 0) return r;
         if (std::chrono::steady_clock::now() > deadline) {
             kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
+            wait4(pid, &status, 0, &usage);
             r.timed_out = true;
             break;
         }
@@ -103,7 +124,36 @@ inline ProgramRun run_program(const std::filesystem::path& folder, const std::ve
     if (options.blocking_stdin) close(in[1]);
     r.status = !r.timed_out && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     r.output = read_file_bytes(log);
+    r.peak_kb = usage.ru_maxrss;
     return r;
+}
+
+// The values of the row of `name` in the first table of a listing (text with
+// CR LF or LF line ends) whose header begins with `table` and names the load
+// case; empty when there is none.
+inline std::vector<double> table_row(const std::string& listing, const std::string& table, const std::string& load_case,
+                                     const std::string& name) {
+    std::istringstream in(listing);
+    std::string line;
+    bool inside = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.rfind(" " + table, 0) == 0) {
+            std::istringstream h(line.substr(line.find('=') + 1));
+            std::string c;
+            h >> c;
+            inside = c == load_case;
+            continue;
+        }
+        std::istringstream fields(line);
+        std::string first;
+        if (!inside || !(fields >> first) || first != name) continue;
+        std::vector<double> values;
+        double v = 0;
+        while (fields >> v) values.push_back(v);
+        return values;
+    }
+    return {};
 }
 
 }  // namespace ortelan::test
