@@ -82,13 +82,14 @@ void ask_about_load_warnings(WorkFileSet& files, const GridReading& reading) {
     end_at_user_request(files, "the user ended the run at the warnings of the deck loads");
 }
 
-void stop_grid_block(WorkFileSet& files, std::string_view block_line, std::int32_t error_count) {
+void stop_grid_block(WorkFileSet& files, std::string_view block_line, std::int32_t error_count,
+                     std::string_view box_first, std::string_view box_see) {
     TextFile& chk = files.chk();
     chk.write_line(blank_line());
     chk.write_line(free_line({block_line}));
     write_count_line(chk, "Number of Errors = ", error_count);
     chk.write_line(blank_line());
-    stop_reading(files, ERROR_IN_YOUR_DATA, SEE_CHECK_LISTING_UPPER);
+    stop_reading(files, box_first, box_see);
 }
 
 void ask_about_automatic_order(WorkFileSet& files, const std::vector<std::string>& listing_lines,

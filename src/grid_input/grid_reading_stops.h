@@ -51,8 +51,11 @@ void ask_about_load_warnings(WorkFileSet& files, const GridReading& reading);
 
 // The stop at the end of a block with errors: a line of one blank,
 // `block_line`, "Number of Errors = " with the count, a line of one blank,
-// the box, the editor, the end (exit status 1).
-[[noreturn]] void stop_grid_block(WorkFileSet& files, std::string_view block_line, std::int32_t error_count);
+// the box (`box_first` followed by `box_see`), the editor, the end (exit
+// status 1).
+[[noreturn]] void stop_grid_block(WorkFileSet& files, std::string_view block_line, std::int32_t error_count,
+                                  std::string_view box_first = "Error in Your Data,",
+                                  std::string_view box_see = SEE_CHECK_LISTING_UPPER);
 
 // The question of a block that needs the order of [GRID_GRID] while the
 // program orders girders and cross beams: `listing_lines` go to the check

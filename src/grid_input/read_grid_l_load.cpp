@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "grid_input/grid_block_frame.h"
+#include "grid_input/grid_reading_stops.h"
 #include "model_input/block_frame.h"
 #include "runtime/cp932.h"
 #include "runtime/fixed_write.h"
@@ -113,12 +114,7 @@ void read_grid_l_load(Model& m, WorkFileSet& files) {
     });
     if (errors == 0) return;
 
-    TextFile& chk = files.chk();
-    chk.write_line(blank_line());
-    chk.write_line(free_line({texts().block_line}));
-    write_count_line(chk, "Number of Errors = ", errors);
-    chk.write_line(blank_line());
-    stop_reading(files, texts().box, SEE_CHECK_LISTING_UPPER);
+    stop_grid_block(files, texts().block_line, errors, texts().box);
 }
 
 }  // namespace ortelan

@@ -34,7 +34,6 @@ struct Texts {
     std::string your_input = "   Your input is: ";
     std::string row_not_read = to_cp932(" Warning: 121.断面定数[GRID_SECTION] row not read, skipped: ");
     std::string block_line = to_cp932("121.断面定数 [GRID_SECTION]");
-    std::string stop_text = "Error in Your Data, See *.chk & Correct *.ABD, Then try again ! ";
     std::string all_girders = to_cp932("全主");
     std::string all_sways = to_cp932("全横");
     std::string first_or_last = to_cp932("最");
@@ -209,13 +208,8 @@ void apply_section_row(Model& m, const std::string& text, TextFile& chk, std::in
 // The stop after a block with errors: the count lines, the box, the editor,
 // the end (exit status 1).
 [[noreturn]] void stop_on_section_errors(WorkFileSet& files, std::int32_t errors) {
-    const Texts& t = texts();
-    TextFile& chk = files.chk();
-    chk.write_line(blank_line());
-    chk.write_line(free_line({t.block_line}));
-    write_count_line(chk, "Number of Errors = ", errors);
-    chk.write_line(blank_line());
-    stop_on_input_error(files, t.stop_text, INPUT_STOP_CAPTION);
+    stop_grid_block(files, texts().block_line, errors, "Error in Your Data,",
+                    " See *.chk & Correct *.ABD, Then try again ! ");
 }
 
 // The vertical-bending stiffness of section k: Iz where the section keeps it
