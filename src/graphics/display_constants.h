@@ -4,6 +4,7 @@
 // font dialog), and the numbers of the buttons of the button row.
 #include <array>
 
+#include "model/text_colours.h"
 #include "platform/platform.h"
 
 namespace ortelan {
@@ -12,8 +13,6 @@ namespace ortelan {
 
 // The text windows' normal text colour.
 inline constexpr Rgb TEXT_COLOUR = 0x8888AA;
-// Blue: status, prompt, error and drawing texts.
-inline constexpr Rgb ERROR_TEXT_COLOUR = 0xFF0000;
 // White.
 inline constexpr Rgb BACKGROUND_COLOUR = 0xFFFFFF;
 

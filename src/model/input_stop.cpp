@@ -41,10 +41,11 @@ void stop_on_input_error(WorkFileSet& files, std::string_view box_text, std::str
     end_program(status, "input error: see the check listing");
 }
 
-void stop_with_box_only(WorkFileSet& files, std::string_view box_text, std::string_view caption, std::string reason) {
+void stop_with_box_only(WorkFileSet& files, std::string_view box_text, std::string_view caption, std::string reason,
+                        int status) {
     if (files.chk().is_open()) files.chk().flush();
     show_stop_box(box_text, caption);
-    end_program(EXIT_INPUT_ERROR, std::move(reason));
+    end_program(status, std::move(reason));
 }
 
 }  // namespace ortelan

@@ -24,9 +24,10 @@ bool show_check_listing(WorkFileSet& files);
 
 // The stop of a reader whose box says all: lets the frame close again,
 // flushes the check listing, shows the box (OK, information icon) and ends
-// the program with exit status 1 and `reason` (throws ProgramEnd); the check
-// listing is not opened.
+// the program with `status` (1 unless given) and `reason` (throws
+// ProgramEnd); the check listing is not opened. The calculation steps end
+// through here too, with their own status.
 [[noreturn]] void stop_with_box_only(WorkFileSet& files, std::string_view box_text, std::string_view caption,
-                                     std::string reason);
+                                     std::string reason, int status = EXIT_INPUT_ERROR);
 
 }  // namespace ortelan

@@ -528,6 +528,8 @@ struct CaseResultTable {
     Arr4<double> GIRDER_FORCE_RESULT;  // [NUMBER_GIRDER, NUMBER_SWAY - 1, NUMBER_CASE_NAME, 12]
     Cube<double> DETAIL_SPAN_VALUE_4;  // [NUMBER_SPAN + 1, NUMBER_GIRDER, 4]
     Cube<double> DETAIL_SPAN_VALUE_8;  // [NUMBER_SPAN, NUMBER_GIRDER, 8]
+    // The four case positions the girder diagram views show (0 none).
+    std::array<std::int32_t, 4> DIAGRAM_CASE_RANGE{};
 };
 
 struct GirderLine {

@@ -85,6 +85,9 @@ struct ModelCounts {
     std::int32_t NUMBER_FATIGUE_LANE = 0;
     std::int32_t NUMBER_CASTING_POSITION = 0;
     std::int32_t NUMBER_CASTING_STEP = 0;
+    // A slab-casting state exists for this analysis (set by the casting
+    // set-up, the before-composite transfer and the reload of stored results).
+    bool CASTING_STATE_PRESENT = false;
 
     // ---- run-level values kept beside the counts ----
     // Kind of girder analysis (GIRDER_NON_COMPOSITE .. GIRDER_TIME_DEPENDENT).

@@ -237,7 +237,10 @@ void start_run(AnalysisContext& c) {
     m.grid_common() = GridCommon{};
     m.grid_options() = GridOptions{};
     f.CHECK_LISTING_REQUESTED.store(false);
-    run.CASTING_STATE_PRESENT = false;
+    m.CASTING_STATE_PRESENT = false;
+    run.with_deck_loads = true;
+    run.running_case_count = 0;
+    run.first_stage_ordinary = 0;
     m.NUMBER_CASTING_LOAD = 0;
     m.GRID_ELEMENT_NUMBER_MAX = 0;
     m.NUMBER_TIME_DEPENDENT_CASE = 3;

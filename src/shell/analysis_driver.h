@@ -67,7 +67,13 @@ struct AnalysisRun {
     // A three-girder grid model whose outer girders carry no stiffness (see
     // mark_dummy_girders).
     bool DUMMY_OUTER_GIRDERS = false;
-    bool CASTING_STATE_PRESENT = false;
+    // The stages restore the deck-load part of the saved load tables; true at
+    // every analysis start, cleared by the slab-casting stages.
+    bool with_deck_loads = true;
+    // Cases collected so far over the casting stages, and the number of
+    // ordinary stages before the first casting step.
+    std::int32_t running_case_count = 0;
+    std::int32_t first_stage_ordinary = 0;
     GeneralModelReadState READ_STATE;
 
     // Stored results: RESULTS_NONE, RESULTS_CURRENT or RESULTS_OLDER.
