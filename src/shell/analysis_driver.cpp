@@ -26,6 +26,7 @@
 #include "shell/input_choice.h"
 #include "shell/prescan.h"
 #include "shell/run_files.h"
+#include "stages/load_tables.h"
 
 namespace ortelan {
 
@@ -337,8 +338,8 @@ bool read_and_check(AnalysisContext& c) {
     if (m.NUMBER_CASE_NAME == 0 && run.TRAIN_BLOCK_FOUND == 0) run.IS_GRID_MODEL = false;
     if (run.IS_GRID_MODEL && m.NUMBER_CASE_NAME > 0) note_named_cases_not_evaluated(files);
 
-    // 17. Files by model kind. (The moving-load lane lines and the saved load
-    // tables of a grid model come with the influence-line loading.)
+    // 17. Files by model kind. (The moving-load lane lines of a grid model
+    // come with the influence-line loading.)
     if (!run.IS_GRID_MODEL) {
         delete_when_empty(files, WF_Z2D);
         delete_when_empty(files, WF_Z2F);
@@ -347,6 +348,11 @@ bool read_and_check(AnalysisContext& c) {
         delete_when_empty(files, WF_SPE);
         delete_when_empty(files, WF_ZFA);
     }
+    // The grid's load tables, for every model whose stages bring them back:
+    // also a slab-casting or time-dependent grid without named cases, which
+    // would otherwise read the .Z00 of an earlier analysis.
+    if (run.GENERATED_FROM_GRID && stages_restore_load_tables(run.IS_GRID_MODEL, m.GIRDER_TYPE))
+        save_load_tables(files, m);
 
     // 18. The general model. The renumbering creates its work arrays for
     // the nodes and elements it meets; they are released after the reading.

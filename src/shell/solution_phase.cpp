@@ -21,6 +21,7 @@
 #include "runtime/fixed_write.h"
 #include "runtime/program_end.h"
 #include "shell/analysis_steps.h"
+#include "stages/load_tables.h"
 
 namespace ortelan {
 
@@ -176,6 +177,18 @@ void write_basic_result_tables(Model& m, WorkFileSet& files) {
     m.CASE_ELEMENT_FORCE.clear();
 }
 
+// Re-creates the point tables (and, while the stage carries the input's deck
+// loads, the surface intensities) at their capacities and reads them back
+// from the .Z00 that the set-up saved. Other models skip this.
+void restore_grid_load_tables(AnalysisContext& c) {
+    Model& m = c.model;
+    if (!stages_restore_load_tables(c.run.IS_GRID_MODEL, m.GIRDER_TYPE)) return;
+    m.LINE_POINT.resize(m.MAX_LINE, m.MAX_CROSS, 3);
+    m.GIRDER_POINT.resize(m.MAX_GIRDER, m.MAX_CROSS, 3);
+    if (c.run.with_deck_loads) m.DECK_LOAD_SURFACE.resize(m.MAX_DECK_LOAD, 2, m.MAX_SWAY, 2);
+    restore_load_tables(c.files, c.run.with_deck_loads, m);
+}
+
 void show_start_time(AnalysisContext& c) {
     const CalculationTexts& t = texts();
     c.run.START = local_now();
@@ -260,6 +273,9 @@ void run_solution_phase(AnalysisContext& c, std::int32_t stage) {
     // 18, 19. The basic tables.
     write_basic_result_tables(m, files);
     check_stop_request();
+
+    // 20. The grid's load tables come back for the rest of the stage.
+    restore_grid_load_tables(c);
 }
 
 // ---------------------------------------------------------------- completion
