@@ -18,6 +18,7 @@ struct Bounds {
     std::int64_t lo = 1;
     std::int64_t hi = 0;
     constexpr std::int64_t extent() const { return hi >= lo ? hi - lo + 1 : 0; }
+    friend constexpr bool operator==(const Bounds&, const Bounds&) = default;
 };
 
 [[noreturn]] void array_index_error(const char* what, std::int64_t index, Bounds b);
