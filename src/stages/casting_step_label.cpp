@@ -8,9 +8,9 @@ namespace ortelan {
 
 std::string casting_step_range_label(std::int32_t step, std::int32_t step_count) {
     static const std::string wave = to_cp932("～");
+    static const std::string hyphen = "-";
     int width = 2;
     const std::string* separator = &wave;
-    static const std::string hyphen = "-";
     if (step_count >= 999) {
         width = 4;
         separator = &hyphen;

@@ -21,10 +21,6 @@
 namespace ortelan::test {
 namespace {
 
-using Values = std::function<double(int c, int e, int k)>;
-
-constexpr int NODE_MEMBERS[2] = {WF_Z3D, WF_Z3R};
-
 struct PassMembers {
     int fixed, result, components;
 };
@@ -62,8 +58,8 @@ protected:
             m->LOAD_CASE_OUTPUT_ORDER(static_cast<int>(i) + 1) = orders.empty() ? static_cast<int>(i) + 1 : orders[i];
         }
     }
-    // The basic cases' records in the three fixed-load members: value(c, e, k)
-    // for member-specific values (member passed through `of`).
+    // The basic cases' records in the three fixed-load members, the value of
+    // case c at entity e, component k being of(member, c, e, k).
     void write_fixed(const std::function<double(int member, int c, int e, int k)>& of) {
         for (const PassMembers& p : PASSES) {
             BinaryFile& f = files.binary(p.fixed);
