@@ -514,6 +514,17 @@ struct CastingState {
     Vec<Name20> CASTING_CASE_NAMES;       // [NUMBER_CASTING_LOAD]
 };
 
+// Work of the stage close of a slab-casting run, kept from its first stage to
+// its last (created by combine_result_cases at stage 1).
+struct CombinationWork {
+    Mat<double> COMBINE_WORK_1;   // [NUMBER_NODE, 6] running sum of the reaction cases of the casting steps
+    Mat<double> COMBINE_WORK_2;   // [NUMBER_NODE, 6] running sum of the displacement cases
+    Mat<double> COMBINE_WORK_3;   // [NUMBER_ELEMENT, 12] running sum of the end-force cases
+    Cube<double> COMBINE_WORK_4;  // [NUMBER_NODE, NUMBER_CASTING_LOAD, 6] collected reaction cases
+    Cube<double> COMBINE_WORK_5;  // [NUMBER_NODE, NUMBER_CASTING_LOAD, 6] collected displacement cases
+    Cube<double> COMBINE_WORK_6;  // [NUMBER_ELEMENT, NUMBER_CASTING_LOAD, 12] collected end-force cases
+};
+
 struct SkylineMatrix {
     Vec<std::int32_t> PROFILE_COLUMN_POINTER;  // [6N] cumulative column pointers
     Vec<double> STIFFNESS_DIAGONAL;            // [6N]
@@ -580,6 +591,7 @@ struct Model : ModelCounts,
                CastingPositionTable,
                CastingStepTable,
                CastingState,
+               CombinationWork,
                SameTimeTable,
                SkylineMatrix,
                CaseResultTable,

@@ -239,6 +239,10 @@ void start_run(AnalysisContext& c) {
     m.grid_options() = GridOptions{};
     f.CHECK_LISTING_REQUESTED.store(false);
     m.CASTING_STATE_PRESENT = false;
+    // The named cases are this input's own: a grid input builds them, a
+    // general input has none (an earlier analysis's stage close left its
+    // cases here).
+    m.NUMBER_CASE_NAME = 0;
     run.with_deck_loads = true;
     run.running_case_count = 0;
     run.first_stage_ordinary = 0;

@@ -21,6 +21,7 @@
 #include "runtime/fixed_write.h"
 #include "runtime/program_end.h"
 #include "shell/analysis_steps.h"
+#include "stages/combine_cases.h"
 #include "stages/load_tables.h"
 
 namespace ortelan {
@@ -278,6 +279,20 @@ void run_solution_phase(AnalysisContext& c, std::int32_t stage) {
     restore_grid_load_tables(c);
 }
 
+// ---------------------------------------------------------------- stage close
+
+// The basic load cases, the settlement envelope and its combinations join
+// the case-result members (or the casting run collects them). A grid model
+// with named cases has no case-result members yet: the dead-load steps that
+// create them are still to come, and until then its stage close is skipped.
+void close_stage(AnalysisContext& c, std::int32_t stage, std::int32_t stages) {
+    const Model& m = c.model;
+    if (m.NUMBER_LOAD_CASE <= 0 && !m.CASTING_STATE_PRESENT) return;
+    if (c.run.IS_GRID_MODEL && m.NUMBER_CASE_NAME > 0) return;
+    combine_result_cases(c.model, c.files, StageCloseStage{stage, stages, c.run.first_stage_ordinary},
+                         c.run.running_case_count);
+}
+
 // ---------------------------------------------------------------- completion
 
 void write_completion(AnalysisContext& c) {
@@ -402,9 +417,9 @@ void run_calculation(AnalysisContext& c) {
     const std::int32_t stages = c.run.STAGE_COUNT;
     for (std::int32_t stage = 1; stage <= stages; ++stage) {
         run_solution_phase(c, stage);
-        // The influence loading, the trains and the combinations of a stage
-        // come with the grid input and the moving loads; a general model
-        // without them has nothing more to do in its stage.
+        // The influence loading and the trains of a stage come with the grid
+        // input and the moving loads.
+        close_stage(c, stage, stages);
     }
     write_completion(c);
 }

@@ -169,7 +169,12 @@ TEST_F(AnalysisDisplay, ExecuteChosenInTheViewHandsOverToTheCalculation) {
     ASSERT_NE(running, std::string::npos);
     EXPECT_GE(count_lines(log, "line_to|1|", woken, running), EXAMPLE_ELEMENTS);
     EXPECT_NE(find_line(log, "status_text|KOVA", running), std::string::npos);
-    EXPECT_EQ(count_lines(log, "wait_mouse", woken + 1, log.size()), 0u);
+    // The stage close gives the general model named cases, so the loop
+    // resumes after the calculation and waits once more (answered "end").
+    const std::size_t resumed = find_line(log, "wait_mouse|1|", running);
+    ASSERT_NE(resumed, std::string::npos);
+    EXPECT_EQ(log[resumed].substr(log[resumed].rfind('|')), "|=end");
+    EXPECT_EQ(count_lines(log, "wait_mouse", woken + 1, log.size()), 1u);
     // The listing is written again and the marker says the run completed.
     EXPECT_EQ(read_file_bytes(results(".OUT")).size(), first_listing.size());
     EXPECT_EQ(read_file_bytes(results(".TEM")).rfind("OK FINISHED WIHOUT ERROR", 0), 0u);
