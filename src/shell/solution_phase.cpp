@@ -21,6 +21,7 @@
 #include "runtime/fixed_write.h"
 #include "runtime/program_end.h"
 #include "shell/analysis_steps.h"
+#include "stages/result_store.h"
 
 namespace ortelan {
 
@@ -390,6 +391,8 @@ void run_calculation(AnalysisContext& c) {
         // come with the grid input and the moving loads; a general model
         // without them has nothing more to do in its stage.
     }
+    // The result store, before the completion marker that declares it current.
+    write_result_store(c.model, c.files, c.run.MODEL_3D);
     write_completion(c);
 }
 
