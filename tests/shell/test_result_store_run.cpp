@@ -4,6 +4,7 @@
 // complete.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -116,6 +117,21 @@ TEST_F(ResultStoreRun, GeneralModelRunLeavesAStoreTheReloadReads) {
     read_stored_case_names(m, files);
     ASSERT_EQ(m.NUMBER_CASE_NAME, static_cast<std::int32_t>(n));
     for (std::size_t i = 0; i < n; ++i) EXPECT_EQ(m.CASE_NAME(static_cast<std::int32_t>(i + 1)), s.case_names[i]);
+    // The displacements shown are those of the case-result member, node by
+    // node and case by case; a general model's diagrams start on its last case.
+    m.NUMBER_NODE = s.nodes;
+    m.NUMBER_ELEMENT = 2;
+    read_stored_results(m, files);
+    ASSERT_EQ(m.NUMBER_CASE_NAME, static_cast<std::int32_t>(n));
+    const std::int32_t cases = m.NUMBER_CASE_NAME;
+    EXPECT_EQ(m.DIAGRAM_CASE_RANGE, (std::array<std::int32_t, 4>{cases, 0, 0, 0}));
+    ByteCursor z3d(read_file_bytes(results(".Z3D")));
+    if (cases > 0) {
+        EXPECT_EQ(z3d.i32s(3), (std::vector<std::int32_t>{s.nodes, cases, 6}));
+    }
+    for (std::int32_t node = 1; node <= s.nodes && cases > 0; ++node)
+        for (std::int32_t c = 1; c <= cases; ++c)
+            for (std::int32_t d = 1; d <= 6; ++d) EXPECT_EQ(m.DISPLAY_NODE_RESULT(node, c, d), z3d.f64());
     files.close_all();
 }
 

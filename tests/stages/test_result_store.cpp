@@ -498,10 +498,13 @@ TEST_F(StoredResults, StoreThatDoesNotFitShowsNothing) {
         read_stored_results(m, files);
         EXPECT_EQ(m.NUMBER_CASE_NAME, 0);
     }
-    // A store of no cases: nothing is read.
+    // A store of no cases: nothing is read and nothing is shown.
+    name_cases({});
     put_member(WF_Z3F, "");
+    m.DIAGRAM_CASE_RANGE = {7, 7, 7, 7};
     read_stored_results(m, files);
     EXPECT_EQ(m.NUMBER_CASE_NAME, 0);
+    EXPECT_EQ(m.DIAGRAM_CASE_RANGE, (std::array<std::int32_t, 4>{7, 7, 7, 7}));
 }
 
 // The casting state is taken over from an after-composite run's tail only,
