@@ -75,9 +75,9 @@ void write_model_items(BinaryFile& f, const Model& m, bool model_3d) {
     const std::int32_t ng = m.NUMBER_GIRDER, ns = m.NUMBER_SWAY, nl = m.NUMBER_LINE, nx = m.NUMBER_CROSS;
 
     f.write_text(m.TITLE, TITLE_WIDTH);
-    const std::int32_t capacities[STORE_CAPACITY_COUNT] = {m.MAX_NODE,   m.MAX_ELEMENT, m.MAX_LOAD_CASE,
-                                                           m.MAX_LINE,   m.MAX_CROSS,   m.MAX_GIRDER,
-                                                           m.MAX_SWAY,   m.MAX_CASE_NAME, m.MAX_SPAN};
+    const std::int32_t capacities[STORE_CAPACITY_COUNT] = {m.MAX_NODE, m.MAX_ELEMENT,   m.MAX_LOAD_CASE,
+                                                           m.MAX_LINE, m.MAX_CROSS,     m.MAX_GIRDER,
+                                                           m.MAX_SWAY, m.MAX_CASE_NAME, m.MAX_SPAN};
     f.write_i32s(capacities, STORE_CAPACITY_COUNT);
     f.write_i32(m.NUMBER_CASE_NAME);
     write_names(f, m.CASE_NAME, m.NUMBER_CASE_NAME);
@@ -191,8 +191,8 @@ void write_stage_items(BinaryFile& f, const Model& m) {
                                     m.CREEP_SECTION_J);
             write_section_constants(f, ns, m.SHRINK_SECTION_AREA, m.SHRINK_SECTION_IY, m.SHRINK_SECTION_IZ,
                                     m.SHRINK_SECTION_J);
-            write_section_constants(f, ns, m.PLUS_TEMP_SECTION_AREA, m.PLUS_TEMP_SECTION_IY,
-                                    m.PLUS_TEMP_SECTION_IZ, m.PLUS_TEMP_SECTION_J);
+            write_section_constants(f, ns, m.PLUS_TEMP_SECTION_AREA, m.PLUS_TEMP_SECTION_IY, m.PLUS_TEMP_SECTION_IZ,
+                                    m.PLUS_TEMP_SECTION_J);
             f.write_i32(m.NUMBER_TIME_DEPENDENT_CASE);
             if (m.NUMBER_TIME_DEPENDENT_CASE == 4)
                 write_section_constants(f, ns, m.MINUS_TEMP_SECTION_AREA, m.MINUS_TEMP_SECTION_IY,
@@ -409,8 +409,7 @@ void write_result_store(Model& m, WorkFileSet& files, bool model_3d) {
     // The tail follows the case results of .Z3F: their writer cut the member
     // after its records, so the end of the file is where they end.
     BinaryFile& z3f = files.binary(WF_Z3F);
-    if (!z3f.is_open())
-        end_on_write_failure(files.WORK_FILE_NAME[WF_Z3F].string() + ": not open");
+    if (!z3f.is_open()) end_on_write_failure(files.WORK_FILE_NAME[WF_Z3F].string() + ": not open");
     z3f.seek_end();
     z3f.write_logical(m.CASTING_STATE_PRESENT);
     const std::int32_t marks[3] = {m.GIRDER_TYPE, TAIL_MARK_2, TAIL_MARK_3};
@@ -425,8 +424,8 @@ void read_stored_case_names(Model& m, WorkFileSet& files) {
     std::int32_t capacities[STORE_CAPACITY_COUNT];
     std::int32_t count = 0;
     if (!f.is_open() || !f.rewind() || !f.read_text(text, TITLE_WIDTH) ||
-        !f.read_i32s(capacities, STORE_CAPACITY_COUNT) || !f.read_i32(count) || count < 0 ||
-        count > m.MAX_CASE_NAME || count > m.CASE_NAME.extent()) {
+        !f.read_i32s(capacities, STORE_CAPACITY_COUNT) || !f.read_i32(count) || count < 0 || count > m.MAX_CASE_NAME ||
+        count > m.CASE_NAME.extent()) {
         m.NUMBER_CASE_NAME = 0;
         return;
     }

@@ -107,8 +107,8 @@ std::size_t general_version_offset(std::size_t case_names, std::size_t load_case
                                    std::size_t elements, std::size_t sections, std::size_t materials,
                                    std::size_t item_22, std::size_t combination_marks) {
     return 256 + 9 * 4 + 4 + 20 * case_names + 4 + 20 * load_cases + 8 + 20 * nodes + 20 * elements + 4 * nodes +
-           4 * elements + 16 * elements + 8 + 36 * sections + 16 * materials + 4 + 8 + 4 * item_22 + 4 + 8 + 8 +
-           8 + 4 + 4 + 4 * combination_marks + 20 * sections + 20 * materials + 4 + 8 * elements + 80;
+           4 * elements + 16 * elements + 8 + 36 * sections + 16 * materials + 4 + 8 + 4 * item_22 + 4 + 8 + 8 + 8 + 4 +
+           4 + 4 * combination_marks + 20 * sections + 20 * materials + 4 + 8 * elements + 80;
 }
 
 TEST_F(ResultStore, GeneralModelWritesItsTablesCountsAndEmptyGridItems) {
@@ -126,7 +126,7 @@ TEST_F(ResultStore, GeneralModelWritesItsTablesCountsAndEmptyGridItems) {
     ASSERT_TRUE(s.complete);
     EXPECT_EQ(s.title, "STORE TEST");
     EXPECT_EQ(s.capacities, (std::vector<std::int32_t>{m.MAX_NODE, m.MAX_ELEMENT, m.MAX_LOAD_CASE, m.MAX_LINE,
-                                                        m.MAX_CROSS, m.MAX_GIRDER, m.MAX_SWAY, 4001, m.MAX_SWAY}));
+                                                       m.MAX_CROSS, m.MAX_GIRDER, m.MAX_SWAY, 4001, m.MAX_SWAY}));
     EXPECT_EQ(s.case_names, (std::vector<std::string>{"DEAD", sj("[沈下最大]"), sj("[沈下最小]")}));
     EXPECT_EQ(s.load_case_names, (std::vector<std::string>{"DEAD", sj("沈下1")}));
     EXPECT_EQ(s.node_names, (std::vector<std::string>{"N1", "N2", "N3"}));
@@ -237,7 +237,7 @@ TEST_F(ResultStore, GridTablesAndSpanRows) {
         EXPECT_EQ(s.line_points[3 * 3 + 2], 11.0 - 1.5);  // line 2, cross line 1, Z
         ASSERT_EQ(s.girder_points.size(), 18u);
         EXPECT_EQ(s.girder_points[3 * 2 + 2], 23.0 - 1.5 - 0.25);  // girder 1, cross line 3, Z
-        EXPECT_EQ(s.girder_points[3 * 3 + 2], -1.5);              // girder 2: no correction
+        EXPECT_EQ(s.girder_points[3 * 3 + 2], -1.5);               // girder 2: no correction
         EXPECT_EQ(s.center_line, 2);
         EXPECT_EQ(s.span_lane.size(), 6u);
         EXPECT_EQ(s.sway_kind, (std::vector<std::int32_t>{0, 0, 2}));
@@ -261,8 +261,7 @@ TEST_F(ResultStore, TimeDependentRunKeepsItsSectionConstants) {
             {&m.CREEP_SECTION_AREA, &m.CREEP_SECTION_IY, &m.CREEP_SECTION_IZ, &m.CREEP_SECTION_J},
             {&m.SHRINK_SECTION_AREA, &m.SHRINK_SECTION_IY, &m.SHRINK_SECTION_IZ, &m.SHRINK_SECTION_J},
             {&m.PLUS_TEMP_SECTION_AREA, &m.PLUS_TEMP_SECTION_IY, &m.PLUS_TEMP_SECTION_IZ, &m.PLUS_TEMP_SECTION_J},
-            {&m.MINUS_TEMP_SECTION_AREA, &m.MINUS_TEMP_SECTION_IY, &m.MINUS_TEMP_SECTION_IZ,
-             &m.MINUS_TEMP_SECTION_J}};
+            {&m.MINUS_TEMP_SECTION_AREA, &m.MINUS_TEMP_SECTION_IY, &m.MINUS_TEMP_SECTION_IZ, &m.MINUS_TEMP_SECTION_J}};
         for (int g = 0; g < 4; ++g)
             for (int k = 0; k < 4; ++k) {
                 groups[g][k]->resize(1);
@@ -480,12 +479,9 @@ TEST_F(StoredResults, StoreThatDoesNotFitShowsNothing) {
         bool cut = false;
     };
     const Case cases[] = {
-        {"element count differs", WF_Z3F, {3, 2, 12}},
-        {"13 element components", WF_Z3F, {2, 2, 13}},
-        {"case count differs", WF_Z3F, {2, 3, 12}},
-        {"element results end early", WF_Z3F, {2, 2, 12}, true},
-        {"node count differs", WF_Z3D, {2, 2, 6}},
-        {"7 node components", WF_Z3D, {3, 2, 7}},
+        {"element count differs", WF_Z3F, {3, 2, 12}},       {"13 element components", WF_Z3F, {2, 2, 13}},
+        {"case count differs", WF_Z3F, {2, 3, 12}},          {"element results end early", WF_Z3F, {2, 2, 12}, true},
+        {"node count differs", WF_Z3D, {2, 2, 6}},           {"7 node components", WF_Z3D, {3, 2, 7}},
         {"node results end early", WF_Z3D, {3, 2, 6}, true},
     };
     for (const Case& c : cases) {
