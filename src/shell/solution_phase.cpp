@@ -23,6 +23,7 @@
 #include "shell/analysis_steps.h"
 #include "stages/combine_cases.h"
 #include "stages/load_tables.h"
+#include "stages/result_store.h"
 
 namespace ortelan {
 
@@ -421,6 +422,8 @@ void run_calculation(AnalysisContext& c) {
         // input and the moving loads.
         close_stage(c, stage, stages);
     }
+    // The result store, before the completion marker that declares it current.
+    write_result_store(c.model, c.files, c.run.MODEL_3D);
     write_completion(c);
 }
 

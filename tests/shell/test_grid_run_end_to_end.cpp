@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "runtime/cp932.h"
+#include "stages/result_store_layout.h"
 #include "support/program_run.h"
 #include "support/test_support.h"
 
@@ -200,12 +201,11 @@ TEST_F(GridRun, ExampleGridMatchesBeamTheory) {
 }
 
 // The example with a girder load row: named cases make it a grid model whose
-// unit loads at the six grid nodes are solved; their reactions carry the
-// whole unit load, FZ_INFL of [GRID_OPTION] (a percentage) or 1.0.
+// unit loads at the six grid nodes are solved, with the unit load of
+// [GRID_OPTION] or the default one; the run ends with its result store.
 struct UnitLoadCase {
     const char* name;
     const char* option_block;
-    double fz_infl;
 };
 
 class GridModelRun : public GridRun, public ::testing::WithParamInterface<UnitLoadCase> {};
@@ -220,21 +220,20 @@ TEST_P(GridModelRun, UnitLoadsAtTheGridNodesAreSolvedAndTheNamedCasesNoted) {
     read_generated_model();
     ASSERT_EQ(node.size(), 12u) << text("_KOVA_ABD.inn");
 
-    // One unit-load record per grid node, keyed by the node's index.
-    const auto unit = read_records(results(".Z1R"), neq());
-    ASSERT_EQ(unit.size(), 6u);
-    std::vector<int> keys, grid_nodes;
-    for (const Record& rec : unit) keys.push_back(rec.key);
-    for (const char* g : {"G1", "G2"})
-        for (const char* s : {"S1", "C2", "S3"}) grid_nodes.push_back(node.at(std::string(g) + "-" + s));
-    std::sort(grid_nodes.begin(), grid_nodes.end());
-    EXPECT_EQ(keys, grid_nodes);
-    EXPECT_EQ(read_records(results(".Z1D"), neq()).size(), 6u);
-    for (const Record& rec : unit) {
-        double sum = 0.0;
-        for (const char* s : {"G1-S1", "G1-S3", "G2-S1", "G2-S3"}) sum += rec.v.at(6 * (node.at(s) - 1) + 2);
-        EXPECT_TRUE(near_rel(sum, GetParam().fz_infl)) << rec.key << ": " << sum;
-    }
+    // The unit-load solutions are spent once the stages are done: the run
+    // ends by writing its result store over them, with the grid tables, the
+    // named cases and the nodes of the generated model.
+    const StoreImage store = read_store_image(read_file_bytes(results(".Z1D")));
+    ASSERT_TRUE(store.complete);
+    EXPECT_EQ(store.nodes, static_cast<std::int32_t>(node.size()));
+    EXPECT_EQ(store.girder_names, (std::vector<std::string>{"G1", "G2"}));
+    EXPECT_EQ(store.sway_names, (std::vector<std::string>{"S1", "C2", "S3"}));
+    EXPECT_EQ(store.case_names, (std::vector<std::string>{sj("桁自重"), sj("[死荷重合計]"), sj("[雪荷重]"),
+                                                          sj("[死荷重+雪荷重]")}));
+    EXPECT_EQ(store.version, 20070118);
+    std::int32_t stored_nodes = 0;
+    std::memcpy(&stored_nodes, read_file_bytes(results(".Z1R")).data(), 4);
+    EXPECT_EQ(stored_nodes, static_cast<std::int32_t>(node.size()));
 
     const std::string out = text(".OUT");
     EXPECT_NE(out.find("主桁名  = :         G1    G2"), std::string::npos) << out;
@@ -254,8 +253,8 @@ TEST_P(GridModelRun, UnitLoadsAtTheGridNodesAreSolvedAndTheNamedCasesNoted) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, GridModelRun,
-    ::testing::Values(UnitLoadCase{"DefaultUnitLoad", "", 1.0},
-                      UnitLoadCase{"HalfUnitLoad", "[GRID_OPTION]\nFZ_INFL 鉛直単位荷重 50\n[END_GRID_OPTION]\n", 0.5}),
+    ::testing::Values(UnitLoadCase{"DefaultUnitLoad", ""},
+                      UnitLoadCase{"HalfUnitLoad", "[GRID_OPTION]\nFZ_INFL 鉛直単位荷重 50\n[END_GRID_OPTION]\n"}),
     [](const ::testing::TestParamInfo<UnitLoadCase>& i) { return std::string(i.param.name); });
 
 TEST_F(GridRun, UnknownCommonRowIsAnInputErrorNamingTheCheckListing) {
