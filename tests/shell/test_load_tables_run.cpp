@@ -214,7 +214,9 @@ TEST_F(LoadTablesRun, SlabCastingGridWithoutNamedCasesSavesBeforeItRestores) {
     const int status = analyse(write_input(input, "abd"));
     ASSERT_TRUE(status == -1 || status == EXIT_COMPLETED) << status;
     ASSERT_EQ(model.GIRDER_TYPE, GIRDER_BEFORE_COMPOSITE);
-    EXPECT_EQ(model.NUMBER_CASE_NAME, 0);
+    // No named cases of its own: after the stage close the case list holds
+    // the basic load cases only.
+    EXPECT_EQ(model.NUMBER_CASE_NAME, model.NUMBER_LOAD_CASE);
 
     const std::unique_ptr<Model> grid = read_grid(input);
     const SavedTables expected = tables_of(*grid);
