@@ -86,6 +86,10 @@ TEST_F(ResultStoreRun, GeneralModelRunLeavesAStoreTheReloadReads) {
     EXPECT_EQ(s.elements, 2);
     EXPECT_EQ(s.section_names, (std::vector<std::string>{"BEAM"}));
     EXPECT_EQ(s.item_22, (std::vector<std::int32_t>{0, 0}));  // CASE_MARK_3 = 0: two integers
+    // The case list as the stage close left it: the basic cases, then the
+    // settlement envelope.
+    EXPECT_EQ(s.case_names, (std::vector<std::string>{"DEAD", sj("沈下1"), sj("沈下2"), sj("[沈下最大]"),
+                                                      sj("[沈下最小]")}));
     // The stamp where the items before it end: a general model has no grid
     // tables and no spans.
     const std::size_t n = s.case_names.size(), nodes = s.nodes, elements = 2;
@@ -124,12 +128,11 @@ TEST_F(ResultStoreRun, GeneralModelRunLeavesAStoreTheReloadReads) {
     read_stored_results(m, files);
     ASSERT_EQ(m.NUMBER_CASE_NAME, static_cast<std::int32_t>(n));
     const std::int32_t cases = m.NUMBER_CASE_NAME;
+    ASSERT_EQ(cases, 5);
     EXPECT_EQ(m.DIAGRAM_CASE_RANGE, (std::array<std::int32_t, 4>{cases, 0, 0, 0}));
     ByteCursor z3d(read_file_bytes(results(".Z3D")));
-    if (cases > 0) {
-        EXPECT_EQ(z3d.i32s(3), (std::vector<std::int32_t>{s.nodes, cases, 6}));
-    }
-    for (std::int32_t node = 1; node <= s.nodes && cases > 0; ++node)
+    EXPECT_EQ(z3d.i32s(3), (std::vector<std::int32_t>{s.nodes, cases, 6}));
+    for (std::int32_t node = 1; node <= s.nodes; ++node)
         for (std::int32_t c = 1; c <= cases; ++c)
             for (std::int32_t d = 1; d <= 6; ++d) EXPECT_EQ(m.DISPLAY_NODE_RESULT(node, c, d), z3d.f64());
     files.close_all();
