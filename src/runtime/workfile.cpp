@@ -182,6 +182,15 @@ bool WorkFile::seek_end() {
     return true;
 }
 
+bool WorkFile::seek(std::int64_t offset) {
+    if (!fp_) return false;
+    if (offset < 0) errno = EINVAL;
+    if (offset < 0 || ::fseeko(fp_, static_cast<off_t>(offset), SEEK_SET) != 0) return fail("seek");
+    writing_ = false;
+    eof_ = false;
+    return true;
+}
+
 bool WorkFile::prepare_write() {
     if (!fp_) {
         error_ = path_.string() + ": not open";

@@ -57,6 +57,10 @@ public:
     bool rewind();
     // Moves to the end, so that writes append (Fortran's POSITION='APPEND').
     bool seek_end();
+    // Moves to byte `offset` from the start, for reading part of a record
+    // (Fortran's POS= of a stream read). A write there cuts the file at that
+    // point, as after a rewind.
+    bool seek(std::int64_t offset);
     // Cuts the file at the current position (Fortran's ENDFILE).
     bool end_file();
     bool flush();
