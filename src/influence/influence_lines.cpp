@@ -19,6 +19,11 @@ namespace ortelan {
 
 namespace {
 
+// Solution records read before they are turned item-major.
+constexpr std::int64_t TRANSPOSE_BATCH = 32;
+// The block array a pass aims at.
+constexpr std::int64_t WORKING_BLOCK_BYTES = std::int64_t{24} * 1024 * 1024;
+
 // What the three members differ in.
 struct RegroupMember {
     int source;
@@ -102,12 +107,20 @@ void regroup(Model& m, WorkFileSet& files, const RegroupMember& mb, Cube<double>
     const std::int64_t nominal_blocks = (items + B - 1) / B;
     const std::int64_t record_bytes = 4 + 8 * nc * items;
 
-    // Items per pass: an even split of the items into as few passes as the
-    // budget allows (at least one item per pass).
-    const std::int64_t item_bytes = 8 * nc * K;
+    // Records are read in batches and turned item-major batch by batch, so
+    // that the transposition walks memory in runs rather than one position
+    // per cache line.
+    const std::int64_t batch = std::min<std::int64_t>(K, TRANSPOSE_BATCH);
+
+    // Items per pass: as many as a block array of about WORKING_BLOCK_BYTES
+    // holds (a size the allocator keeps for the next member, so it costs no
+    // fresh pages each time), never more than the budget allows for the
+    // block array and the batch, at least one; the items are split evenly.
+    const std::int64_t item_bytes = 8 * nc * (K + batch);
     std::int64_t passes = items > 0 ? 1 : 0;
     if (items > 0 && item_bytes > 0) {
-        const std::int64_t fit = std::max<std::int64_t>(budget / item_bytes, 1);
+        const std::int64_t room = std::min(budget, WORKING_BLOCK_BYTES);
+        const std::int64_t fit = std::max<std::int64_t>(room / item_bytes, 1);
         passes = (items + fit - 1) / fit;
     }
     const std::int64_t pass_items = passes > 0 ? (items + passes - 1) / passes : 0;
@@ -120,52 +133,61 @@ void regroup(Model& m, WorkFileSet& files, const RegroupMember& mb, Cube<double>
     if (!target.is_open())
         end_program(EXIT_FILE_ERROR, member_name(files, mb.target) + ": the influence lines cannot be written");
     if (!target.rewind() || !target.end_file()) end_on_write_failure(target.error());
-    if (!source.is_open() || !source.rewind()) end_on_short_source(files, mb.source);
+    if (!source.is_open()) end_on_short_source(files, mb.source);
 
-    if (block.extent(1) != nc || block.extent(2) != pass_items || block.extent(3) != K)
-        block.resize(nc, pass_items, K);
-    const std::int64_t share_stride = nc * pass_items;  // reals of one position's share in the block
+    // Block array (component, position, item of the pass): each item's
+    // ordinates are contiguous in the target's order.
+    if (block.extent(1) != nc || block.extent(2) != K || block.extent(3) != pass_items)
+        block.resize(nc, K, pass_items);
+    const std::int64_t row = nc * K;  // reals of one item in the block
+    std::vector<double> staging(static_cast<std::size_t>(batch * pass_items * nc));
+    const bool every_node = K == nodes;
+    std::vector<double> out(every_node ? 0 : static_cast<std::size_t>(nc * nodes), 0.0);  // other slots stay 0.0
 
-    std::vector<double> out(static_cast<std::size_t>(nc * nodes), 0.0);  // slots of other nodes stay 0.0
     RegroupProgress progress(mb, files.TEXT_WINDOW_UNIT, K, nominal_blocks, passes * K);
-    std::int64_t at = 0;  // the source's byte position
-    auto move_to = [&](std::int64_t offset) {
-        if (offset != at && !source.seek(offset)) end_on_short_source(files, mb.source);
-        at = offset;
-    };
 
     for (std::int64_t pass = 0; pass < passes; ++pass) {
         const std::int64_t first = pass * pass_items;  // 0-based
         const std::int64_t count = std::min(pass_items, items - first);
-        for (std::int64_t k = 0; k < K; ++k) {
-            progress.step(pass * K + k + 1);
-            const std::int64_t start = k * record_bytes;
-            if (pass == 0) {
-                // The node of every record is checked once; later passes
-                // read only their share.
-                move_to(start);
-                std::int32_t node = 0;
-                if (!source.read_i32(node)) end_on_short_source(files, mb.source);
-                at += 4;
-                if (node != positions[static_cast<std::size_t>(k)])
-                    stop_on_mismatch(files, mb, node, positions[static_cast<std::size_t>(k)]);
+        const std::int64_t share = nc * count;  // reals of the pass's share of a record
+        for (std::int64_t k0 = 0; k0 < K; k0 += batch) {
+            const std::int64_t nb = std::min(batch, K - k0);
+            for (std::int64_t b = 0; b < nb; ++b) {
+                const std::int64_t k = k0 + b;
+                progress.step(pass * K + k + 1);
+                const std::int64_t start = k * record_bytes;
+                if (pass == 0) {
+                    // The node of every record is checked once; later passes
+                    // read only their share.
+                    std::int32_t node = 0;
+                    if (!source.read_at(start, &node, 4)) end_on_short_source(files, mb.source);
+                    if (node != positions[static_cast<std::size_t>(k)])
+                        stop_on_mismatch(files, mb, node, positions[static_cast<std::size_t>(k)]);
+                }
+                if (!source.read_at(start + 4 + 8 * nc * first, staging.data() + b * share,
+                                    static_cast<std::size_t>(8 * share)))
+                    end_on_short_source(files, mb.source);
             }
-            move_to(start + 4 + 8 * nc * first);
-            double* share = block.data() + k * share_stride;
-            if (!source.read_f64s(share, static_cast<std::size_t>(nc * count))) end_on_short_source(files, mb.source);
-            at += 8 * nc * count;
+            for (std::int64_t i = 0; i < count; ++i) {
+                double* to = block.data() + i * row + k0 * nc;
+                const double* from = staging.data() + i * nc;
+                for (std::int64_t b = 0; b < nb; ++b) std::copy(from + b * share, from + b * share + nc, to + b * nc);
+            }
         }
         // Every record's node has been seen in the first pass; a source that
         // ends before its last record is refused before anything is written.
         if (pass == 0 && source.size() < K * record_bytes) end_on_short_source(files, mb.source);
 
         for (std::int64_t i = 0; i < count; ++i) {
-            for (std::int64_t k = 0; k < K; ++k) {
-                const double* v = block.data() + k * share_stride + i * nc;
-                std::copy(v, v + nc, out.data() + (positions[static_cast<std::size_t>(k)] - 1) * nc);
+            const double* ordinates = block.data() + i * row;
+            if (!every_node) {
+                for (std::int64_t k = 0; k < K; ++k)
+                    std::copy(ordinates + k * nc, ordinates + (k + 1) * nc,
+                              out.data() + (positions[static_cast<std::size_t>(k)] - 1) * nc);
+                ordinates = out.data();
             }
             if (!target.write_i32(static_cast<std::int32_t>(first + i + 1)) ||
-                !target.write_f64s(out.data(), out.size()))
+                !target.write_f64s(ordinates, static_cast<std::size_t>(nc * nodes)))
                 end_on_write_failure(target.error());
         }
     }

@@ -13,10 +13,10 @@
 // Source record (as the frame core writes it), per load position in
 // increasing node order: int32 node, then the item-major response, NCOMP
 // values per item. The share of a run of items is contiguous in each record,
-// so the regrouping reads each source byte once: as many items per pass as
-// the memory budget allows, and in every pass only their share of each
-// record. The bytes written and the progress shown do not depend on the
-// budget.
+// so the regrouping reads each source byte once: it takes the items in
+// passes of a block array of a few tens of MB (never above the budget) and
+// in every pass reads only their share of each record. The bytes written
+// and the progress shown do not depend on the pass size.
 //
 // Progress: the status bar shows percentages as if the items were taken in
 // blocks of INFLUENCE_BLOCK, each block reading all K records: a counter that
@@ -32,7 +32,7 @@
 // never looks complete after a failure.
 //
 // The block array of the member (in the Model) is re-created at the size a
-// pass needs (NCOMP x items of the pass x K) and left for the caller to
+// pass needs (NCOMP x K x items of the pass) and left for the caller to
 // release.
 #include <cstdint>
 

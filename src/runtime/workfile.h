@@ -57,10 +57,6 @@ public:
     bool rewind();
     // Moves to the end, so that writes append (Fortran's POSITION='APPEND').
     bool seek_end();
-    // Moves to byte `offset` from the start, for reading part of a record
-    // (Fortran's POS= of a stream read). A write there cuts the file at that
-    // point, as after a rewind.
-    bool seek(std::int64_t offset);
     // Cuts the file at the current position (Fortran's ENDFILE).
     bool end_file();
     bool flush();
@@ -125,6 +121,11 @@ public:
     bool read_i32s(std::int32_t* v, std::size_t n);
     bool read_f64s(double* v, std::size_t n);
     bool read_bytes(void* p, std::size_t n);
+    // Reads n bytes from byte `offset` of the file (Fortran's POS= of a
+    // stream read) without moving the stream's own position: a part of a
+    // record, without reading the rest through the buffer. False at end of
+    // file (eof() then true) or on an error.
+    bool read_at(std::int64_t offset, void* p, std::size_t n);
 };
 
 // Test seam: from now on, writes to a file whose path ends with `path_suffix`
