@@ -41,7 +41,7 @@ namespace ortelan {
 struct Model;
 struct WorkFileSet;
 
-// Bytes the block array may take at once.
+// Bytes the block array and its batch of records may take at once.
 inline constexpr std::int64_t INFLUENCE_REGROUP_BUDGET = std::int64_t{512} * 1024 * 1024;
 
 // .Z1D to .Z2D (nodes, 6 displacements), block array IL_BLOCK_NODE.
