@@ -325,6 +325,30 @@ bool BinaryFile::read_bytes(void* p, std::size_t n) {
     return false;
 }
 
+bool BinaryFile::read_at(std::int64_t offset, void* p, std::size_t n) {
+    if (!prepare_read()) return false;
+    if (offset < 0) {
+        errno = EINVAL;
+        return fail("read");
+    }
+    char* to = static_cast<char*>(p);
+    while (n > 0) {
+        const ssize_t got = ::pread(fileno(fp_), to, n, static_cast<off_t>(offset));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return fail("read");
+        }
+        if (got == 0) {
+            eof_ = true;
+            return false;
+        }
+        to += got;
+        offset += got;
+        n -= static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
 bool BinaryFile::read_i32(std::int32_t& v) { return read_bytes(&v, 4); }
 bool BinaryFile::read_f64(double& v) { return read_bytes(&v, 8); }
 bool BinaryFile::read_logical(bool& v) {

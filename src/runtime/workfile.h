@@ -121,6 +121,11 @@ public:
     bool read_i32s(std::int32_t* v, std::size_t n);
     bool read_f64s(double* v, std::size_t n);
     bool read_bytes(void* p, std::size_t n);
+    // Reads n bytes from byte `offset` of the file (Fortran's POS= of a
+    // stream read) without moving the stream's own position: a part of a
+    // record, without reading the rest through the buffer. False at end of
+    // file (eof() then true) or on an error.
+    bool read_at(std::int64_t offset, void* p, std::size_t n);
 };
 
 // Test seam: from now on, writes to a file whose path ends with `path_suffix`

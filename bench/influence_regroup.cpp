@@ -1,0 +1,270 @@
+// The regrouping of the unit-load solutions into influence lines, per member
+// (.Z1D -> .Z2D, .Z1R -> .Z2R, .Z1F -> .Z2F), on generated grids of girders x
+// cross lines (5 m panels, 2.5 m girder spacing, three continuous spans, a
+// unit load at every node). The grid is solved once per size, outside the
+// timing, to write real solution members into a temporary folder.
+//
+// Counters per member:
+//   s_regroup   the regrouping (read the source, write the target, flush);
+//   s_floor     the I/O floor measured on the same files right before: one
+//               sequential read of the source and one sequential write of as
+//               many bytes as the target holds, in 1 MB pieces, flushed;
+//   ratio       s_regroup / s_floor;
+//   MB_source, MB_target  the members' sizes;
+//   MB_block    the block array the regrouping held;
+//   MB_peak     peak resident memory during the regrouping above what was
+//               resident before it.
+// ORTELAN_BENCH_BUDGET_MB sets the block array's budget (default the code's).
+// Sizes 6x60 and 10x200 (about 730 MB of .Z1F) only; run by hand.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+#include "frame/assembly.h"
+#include "frame/element_axes.h"
+#include "frame/member_forces.h"
+#include "frame/nodal_axes.h"
+#include "frame/skyline_layout.h"
+#include "frame/skyline_solver.h"
+#include "influence/influence_lines.h"
+#include "model/model.h"
+#include "model/work_files.h"
+#include "support/model_capacities.h"
+
+namespace {
+
+using namespace ortelan;
+
+std::unique_ptr<Model> make_grid(int girders, int lines) {
+    auto m = std::make_unique<Model>();
+    const int nodes = girders * lines;
+    const int elements = girders * (lines - 1) + (girders - 1) * lines;
+    test::size_model_tables(*m, {.nodes = nodes, .elements = elements, .load_cases = 1});
+    m->GIRDER_TYPE = GIRDER_NON_COMPOSITE;
+    m->NUMBER_TIME_DEPENDENT_CASE = 3;
+    m->NUMBER_NODE = nodes;
+    m->NUMBER_ELEMENT = elements;
+    m->NUMBER_LOAD_CASE = 1;
+    m->LOAD_CASE_NAME(1) = "POINT";
+    m->LOAD_CASE_OUTPUT_ORDER(1) = 1;
+    m->MATERIAL_E(1) = 2.0E8;
+    m->MATERIAL_NU(1) = 0.3;
+    const double props[2][4] = {{0.05, 0.02, 0.05, 0.002}, {0.02, 0.004, 0.01, 0.0005}};
+    for (int s = 1; s <= 2; ++s) {
+        m->SECTION_AREA(s) = props[s - 1][0];
+        m->SECTION_IY(s) = props[s - 1][1];
+        m->SECTION_IZ(s) = props[s - 1][2];
+        m->SECTION_J(s) = props[s - 1][3];
+    }
+    auto id = [&](int g, int s) { return s * girders + g + 1; };
+    for (int s = 0; s < lines; ++s)
+        for (int g = 0; g < girders; ++g) {
+            const int n = id(g, s);
+            m->NODE_NUMBER(n) = n;
+            m->NODE_SORTED_ORDER(n) = n;
+            m->NODE_NAME(n) = "N" + std::to_string(n);
+            m->NODE_COORD(n, 1) = 5.0 * s;
+            m->NODE_COORD(n, 2) = 2.5 * g;
+            m->NODE_INFLUENCE(n) = LOGICAL_TRUE;
+        }
+    int e = 0;
+    auto add = [&](int a, int b, int section, int k) {
+        ++e;
+        m->ELEMENT_NUMBER(e) = e;
+        m->ELEMENT_SORTED_ORDER(e) = e;
+        m->ELEMENT_NAME(e) = "E" + std::to_string(e);
+        m->ELEMENT_NODES(e, 1) = a;
+        m->ELEMENT_NODES(e, 2) = b;
+        m->ELEMENT_NODES(e, 3) = k;
+        m->ELEMENT_SECTION(e) = section;
+        m->ELEMENT_MATERIAL(e) = 1;
+    };
+    for (int s = 0; s + 1 < lines; ++s)
+        for (int g = 0; g < girders; ++g) add(id(g, s), id(g, s + 1), 1, id(g == 0 ? 1 : g - 1, s));
+    for (int s = 0; s < lines; ++s)
+        for (int g = 0; g + 1 < girders; ++g) add(id(g, s), id(g + 1, s), 2, id(g, s == 0 ? 1 : s - 1));
+    compute_element_axes(*m);
+    const int support_lines[4] = {0, (lines - 1) / 3, 2 * (lines - 1) / 3, lines - 1};
+    for (int s : support_lines)
+        for (int g = 0; g < girders; ++g) {
+            const int base = 6 * (id(g, s) - 1);
+            m->BOUNDARY_CODE(base + 3) = 1;
+            m->BOUNDARY_CODE(base + 2) = 1;
+            if (s == 0) m->BOUNDARY_CODE(base + 1) = 1;
+        }
+    m->NODE_LOAD(6 * (id(girders / 2, lines / 2) - 1) + 3, 1) = -100.0;
+    return m;
+}
+
+// A solved grid with its work files open.
+struct SolvedGrid {
+    std::unique_ptr<Model> m;
+    WorkFileSet files;
+    std::filesystem::path dir;
+    bool ok = false;
+    ~SolvedGrid() {
+        files.close_all();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+};
+
+SolvedGrid& solved_grid(int girders, int lines) {
+    static std::map<std::pair<int, int>, std::unique_ptr<SolvedGrid>> grids;
+    auto& slot = grids[{girders, lines}];
+    if (slot) return *slot;
+    grids.clear();  // one grid on disk at a time
+    auto& g = grids[{girders, lines}];
+    g = std::make_unique<SolvedGrid>();
+    g->m = make_grid(girders, lines);
+    g->dir = std::filesystem::temp_directory_path() /
+             ("ortelan_bench_regroup_" + std::to_string(getpid()) + "_" + std::to_string(girders) + "x" +
+              std::to_string(lines));
+    std::filesystem::create_directories(g->dir);
+    for (int k = WF_OUT; k <= WF_Z00; ++k) {
+        const auto path = g->dir / ("grid" + std::string(work_file_extension(k)));
+        g->files.WORK_FILE_NAME[k] = path;
+        if (is_text_member(k))
+            g->files.text(k).open(path);
+        else
+            g->files.binary(k).open(path);
+    }
+    Model& m = *g->m;
+    FrameStageOptions options;
+    options.IS_GRID_MODEL = true;
+    options.window_unit = -1;
+    m.PROFILE_COLUMN_POINTER.resize(6 * m.MAX_NODE);
+    m.STIFFNESS_DIAGONAL.resize(6 * m.MAX_NODE);
+    check_model_size(m, g->files, "ab", true);
+    for (int j = 1; j <= 6 * m.NUMBER_NODE; ++j) m.CASE_DISPLACEMENT(j, 1) = m.NODE_LOAD(j, 1);
+    m.STIFFNESS_PROFILE.resize(m.SKYLINE_LENGTH);
+    assemble_stiffness_and_loads(m, g->files, options);
+    apply_nodal_local_axes(m);
+    std::int32_t status = 0;
+    solve_skyline(m, g->files, options, status);
+    m.STIFFNESS_PROFILE.clear();
+    m.STIFFNESS_DIAGONAL.clear();
+    compute_member_forces_and_reactions(m, g->files, options);
+    for (int k : {WF_Z1D, WF_Z1F, WF_Z1R}) g->files.binary(k).flush();
+    g->ok = status == 1;
+    return *g;
+}
+
+long resident_kb(const char* field) {
+    std::ifstream f("/proc/self/status");
+    std::string line;
+    while (std::getline(f, line))
+        if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field));
+    return 0;
+}
+void reset_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+double seconds_since(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// One sequential read of `source` and one sequential write of `bytes` bytes
+// to `target`, flushed.
+double io_floor(BinaryFile& source, BinaryFile& target, std::int64_t bytes) {
+    std::vector<char> buffer(1 << 20, '\0');
+    const auto t0 = std::chrono::steady_clock::now();
+    source.rewind();
+    const std::int64_t size = source.size();
+    for (std::int64_t done = 0; done < size;) {
+        const std::int64_t n = std::min<std::int64_t>(size - done, static_cast<std::int64_t>(buffer.size()));
+        if (!source.read_bytes(buffer.data(), static_cast<std::size_t>(n))) break;
+        done += n;
+    }
+    target.rewind();
+    for (std::int64_t done = 0; done < bytes;) {
+        const std::int64_t n = std::min<std::int64_t>(bytes - done, static_cast<std::int64_t>(buffer.size()));
+        target.write_bytes(buffer.data(), static_cast<std::size_t>(n));
+        done += n;
+    }
+    target.end_file();
+    target.flush();
+    return seconds_since(t0);
+}
+
+struct MemberSpec {
+    int source, target, ncomp;
+    bool elements;
+    void (*save)(Model&, WorkFileSet&, std::int64_t);
+    Cube<double> Model::*block;
+};
+const MemberSpec kSpecs[3] = {
+    {WF_Z1D, WF_Z2D, 6, false, save_influence_lines_displacement, &Model::IL_BLOCK_NODE},
+    {WF_Z1R, WF_Z2R, 6, false, save_influence_lines_reaction, &Model::IL_BLOCK_REACTION},
+    {WF_Z1F, WF_Z2F, 12, true, save_influence_lines_force, &Model::IL_BLOCK_FORCE},
+};
+
+void BM_InfluenceRegroup(benchmark::State& state) {
+    const int girders = static_cast<int>(state.range(0));
+    const int lines = static_cast<int>(state.range(1));
+    const MemberSpec& spec = kSpecs[state.range(2)];
+    SolvedGrid& g = solved_grid(girders, lines);
+    if (!g.ok) {
+        state.SkipWithError("solution failed");
+        return;
+    }
+    Model& m = *g.m;
+    std::int64_t budget = INFLUENCE_REGROUP_BUDGET;
+    if (const char* mb = std::getenv("ORTELAN_BENCH_BUDGET_MB")) budget = std::atoll(mb) * 1024 * 1024;
+    BinaryFile& source = g.files.binary(spec.source);
+    BinaryFile& target = g.files.binary(spec.target);
+    const std::int64_t items = spec.elements ? m.NUMBER_ELEMENT : m.NUMBER_NODE;
+    const std::int64_t target_bytes = items * (4 + 8 * spec.ncomp * static_cast<std::int64_t>(m.NUMBER_NODE));
+
+    double t_regroup = 0, t_floor = 0, peak = 0, block_mb = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        t_floor = io_floor(source, target, target_bytes);
+        (m.*spec.block).clear();
+        const long before = resident_kb("VmRSS:");
+        reset_peak();
+        state.ResumeTiming();
+
+        const auto t0 = std::chrono::steady_clock::now();
+        spec.save(m, g.files, budget);
+        t_regroup = seconds_since(t0);
+
+        state.PauseTiming();
+        peak = (resident_kb("VmHWM:") - before) / 1024.0;
+        block_mb = 8.0 * static_cast<double>((m.*spec.block).size()) / (1024.0 * 1024.0);
+        (m.*spec.block).clear();
+        if (target.size() != target_bytes) state.SkipWithError("target of the wrong size");
+        state.ResumeTiming();
+    }
+    state.counters["s_regroup"] = t_regroup;
+    state.counters["s_floor"] = t_floor;
+    state.counters["ratio"] = t_floor > 0 ? t_regroup / t_floor : 0.0;
+    state.counters["MB_source"] = static_cast<double>(source.size()) / (1024.0 * 1024.0);
+    state.counters["MB_target"] = static_cast<double>(target_bytes) / (1024.0 * 1024.0);
+    state.counters["MB_block"] = block_mb;
+    state.counters["MB_peak"] = peak;
+}
+
+// girders, cross lines, member (0 displacements, 1 reactions, 2 forces)
+BENCHMARK(BM_InfluenceRegroup)
+    ->ArgNames({"girders", "lines", "member"})
+    ->Args({6, 60, 0})
+    ->Args({6, 60, 1})
+    ->Args({6, 60, 2})
+    ->Args({10, 200, 0})
+    ->Args({10, 200, 1})
+    ->Args({10, 200, 2})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,142 @@
+// The case-result members: layout, round trip, an update that appends cases,
+// and the ends of a strict read.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "influence/case_result_file.h"
+#include "support/scripted_fixture.h"
+
+namespace ortelan {
+namespace {
+
+double value(int e, int c, int k) { return e * 10000.0 + c * 100.0 + k + 0.25; }
+
+class CaseResultFile : public test::ScriptedFixture {
+protected:
+    void SetUp() override {
+        ScriptedFixture::SetUp();
+        ASSERT_NO_FATAL_FAILURE(open_members("bridge", {WF_Z3D, WF_Z3F, WF_Z3R}));
+    }
+    // An image of the given extents holding value(e, c, k).
+    static Cube<double> image(int n, int m, int ncomp) {
+        Cube<double> img(n, m, ncomp);
+        for (int e = 1; e <= n; ++e)
+            for (int c = 1; c <= m; ++c)
+                for (int k = 1; k <= ncomp; ++k) img(e, c, k) = value(e, c, k);
+        return img;
+    }
+    std::string bytes(int member) { return test::read_file_bytes(files.WORK_FILE_NAME[member]); }
+    static double real_at(const std::string& b, std::size_t offset) {
+        double v = 0.0;
+        std::memcpy(&v, b.data() + offset, 8);
+        return v;
+    }
+    static std::int32_t int_at(const std::string& b, std::size_t offset) {
+        std::int32_t v = 0;
+        std::memcpy(&v, b.data() + offset, 4);
+        return v;
+    }
+    // Component k of entity e in case c of an m-case member.
+    static std::size_t offset(int e, int c, int k, int m, int ncomp) {
+        return 12 + 8 * static_cast<std::size_t>(((e - 1) * m + (c - 1)) * ncomp + (k - 1));
+    }
+    std::optional<ProgramEnd> read(int member, const CaseResultHeader& expected, Cube<double>& img) {
+        try {
+            read_case_results(files, member, expected, img);
+        } catch (const ProgramEnd& e) {
+            return e;
+        }
+        return std::nullopt;
+    }
+};
+
+// Written over a longer member, read back and written again: the same bytes,
+// each value at its formula offset, nothing after the last record.
+TEST_F(CaseResultFile, RoundTripAndOffsets) {
+    const CaseResultHeader h{3, 4, 12};
+    const std::string stale(5000, '\x11');
+    files.binary(WF_Z3F).write_bytes(stale.data(), stale.size());
+    // The image may be larger than the header.
+    write_case_results(files, WF_Z3F, h, image(5, 6, 12));
+    const std::string first = bytes(WF_Z3F);
+    ASSERT_EQ(static_cast<std::int64_t>(first.size()), case_result_member_bytes(h));
+    ASSERT_EQ(first.size(), 12u + 8u * 3 * 4 * 12);
+    EXPECT_EQ(int_at(first, 0), 3);
+    EXPECT_EQ(int_at(first, 4), 4);
+    EXPECT_EQ(int_at(first, 8), 12);
+    for (int e = 1; e <= 3; ++e)
+        for (int c = 1; c <= 4; ++c)
+            for (int k = 1; k <= 12; ++k) EXPECT_EQ(real_at(first, offset(e, c, k, 4, 12)), value(e, c, k));
+
+    Cube<double> back(3, 4, 12);
+    ASSERT_FALSE(read(WF_Z3F, h, back).has_value());
+    const Cube<double> want = image(3, 4, 12);
+    EXPECT_TRUE(std::equal(back.begin(), back.end(), want.begin(), want.end()));
+    write_case_results(files, WF_Z3F, h, back);
+    EXPECT_TRUE(bytes(WF_Z3F) == first);
+}
+
+// An update that appends k = 2 cases to a node member of m = 3: the header
+// says 5, the earlier cases keep their values at the offsets of the new
+// count, the new cases follow them in every entity's block.
+TEST_F(CaseResultFile, UpdateAppendingCasesKeepsTheEarlierOnes) {
+    const int n = 4, m = 3, k = 2;
+    write_case_results(files, WF_Z3D, {n, m, 6}, image(n, m, 6));
+    Cube<double> img(n, m + k, 6);
+    ASSERT_FALSE(read(WF_Z3D, {n, m, 6}, img).has_value());
+    for (int e = 1; e <= n; ++e)
+        for (int c = m + 1; c <= m + k; ++c)
+            for (int d = 1; d <= 6; ++d) img(e, c, d) = -value(e, c, d);
+    write_case_results(files, WF_Z3D, {n, m + k, 6}, img);
+
+    const std::string b = bytes(WF_Z3D);
+    ASSERT_EQ(b.size(), 12u + 8u * n * (m + k) * 6);
+    EXPECT_EQ(int_at(b, 4), m + k);
+    for (int e = 1; e <= n; ++e)
+        for (int c = 1; c <= m + k; ++c)
+            for (int d = 1; d <= 6; ++d)
+                EXPECT_EQ(real_at(b, offset(e, c, d, m + k, 6)), c <= m ? value(e, c, d) : -value(e, c, d))
+                    << e << " " << c << " " << d;
+}
+
+// A header other than the model's ends with status 5; a member that is
+// missing, shorter than its header or shorter than its records, with status
+// 4. Both name the member.
+TEST_F(CaseResultFile, StrictReadEnds) {
+    const CaseResultHeader h{3, 2, 6};
+    Cube<double> img(4, 3, 12);
+    for (const CaseResultHeader& other : {CaseResultHeader{4, 2, 6}, CaseResultHeader{3, 3, 6},
+                                          CaseResultHeader{3, 2, 12}}) {
+        write_case_results(files, WF_Z3R, other, image(4, 3, 12));
+        const auto end = read(WF_Z3R, h, img);
+        ASSERT_TRUE(end.has_value());
+        EXPECT_EQ(end->status(), EXIT_INTERNAL_ERROR);
+        EXPECT_NE(end->reason().find(".Z3R"), std::string::npos) << end->reason();
+    }
+
+    write_case_results(files, WF_Z3R, h, image(3, 2, 6));
+    const std::string whole = bytes(WF_Z3R);
+    for (std::size_t cut : {whole.size() - 4, std::size_t{12 + 8 * 6 * 3 + 8}, std::size_t{8}, std::size_t{0}}) {
+        SCOPED_TRACE(cut);
+        BinaryFile& f = files.binary(WF_Z3R);
+        f.rewind();
+        f.write_bytes(whole.data(), cut);
+        f.end_file();
+        const auto end = read(WF_Z3R, h, img);
+        ASSERT_TRUE(end.has_value());
+        EXPECT_EQ(end->status(), EXIT_FILE_ERROR);
+        EXPECT_NE(end->reason().find(".Z3R"), std::string::npos) << end->reason();
+    }
+
+    files.binary(WF_Z3R).close();
+    const auto end = read(WF_Z3R, h, img);
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(end->status(), EXIT_FILE_ERROR);
+}
+
+}  // namespace
+}  // namespace ortelan
