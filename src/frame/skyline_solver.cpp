@@ -1,12 +1,16 @@
 #include "frame/skyline_solver.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "frame/member_forces.h"
 #include "frame/ordered_pipeline.h"
 #include "model/model.h"
 #include "model/output_retry.h"
@@ -19,10 +23,41 @@
 
 namespace ortelan {
 
+int worker_threads_from_setting(const char* text, unsigned cores, std::string* complaint) {
+    const int machine = static_cast<int>(std::clamp(cores, 1u, 1024u));
+    if (text == nullptr || *text == '\0') return machine;
+    long value = 0;
+    bool valid = true;
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (*c < '0' || *c > '9' || value > 1024) {
+            valid = false;
+            break;
+        }
+        value = 10 * value + (*c - '0');
+    }
+    if (!valid || value > 1024) {
+        if (complaint)
+            *complaint = "ORTELAN_THREADS=" + std::string(text) +
+                         ": not a thread count from 0 to 1024; using the machine's " + std::to_string(machine);
+        return machine;
+    }
+    return value == 0 ? machine : static_cast<int>(value);
+}
+
+int configured_worker_threads() {
+    static const int threads = [] {
+        std::string complaint;
+        const int n = worker_threads_from_setting(std::getenv("ORTELAN_THREADS"), std::thread::hardware_concurrency(),
+                                                  &complaint);
+        if (!complaint.empty()) std::fprintf(stderr, "%s\n", complaint.c_str());
+        return n;
+    }();
+    return threads;
+}
+
 int resolve_worker_threads(const FrameStageOptions& options) {
     if (options.worker_threads >= 1) return options.worker_threads;
-    const unsigned hw = std::thread::hardware_concurrency();
-    return static_cast<int>(std::clamp(hw == 0 ? 1u : hw, 1u, 4u));
+    return configured_worker_threads();
 }
 
 int resolve_block_size(const FrameStageOptions& options) {
@@ -154,30 +189,74 @@ template <int NB, int W>
     using V = typename Lanes<W>::type;
     constexpr int NV = NB / W;
     const std::int32_t f = first_loaded_equation(neq, x, NB);
-    for (std::int32_t j = f + 1; j <= neq; ++j) {
-        const std::int64_t s = column_start(p, j);
+    // The rows from..j - 1 of column j that the forward reduction uses.
+    // Returns the offset b with a[b + r] = u(r, j).
+    auto rows_of = [&](std::int64_t j, std::int64_t& from) -> std::int64_t {
+        const std::int64_t s = column_start(p, static_cast<std::int32_t>(j));
         const std::int64_t top = j - (p[j - 1] - s);  // first stored row
-        const std::int64_t from = std::max<std::int64_t>(top, f);
-        const std::int64_t n = j - from;
-        if (n <= 0) continue;
-        const double* col = a + s + (from - top);
-        const double* xr = x + (from - 1) * NB;
-        double* xj = x + static_cast<std::int64_t>(j - 1) * NB;
-        V acc[NV];
-        for (int q = 0; q < NV; ++q) acc[q] = V{};
-        for (std::int64_t r = 0; r < n; ++r) {
-            const double k = col[r];
+        from = std::max<std::int64_t>(top, f);
+        return s - top;
+    };
+    // acc += u(r, column) x(r) for r = r0..r1, ascending.
+    auto add_rows = [&](std::int64_t col, V* acc, std::int64_t r0, std::int64_t r1) {
+        for (std::int64_t r = r0; r <= r1; ++r) {
+            const double k = a[col + r];
+            const double* xr = x + (r - 1) * NB;
             for (int q = 0; q < NV; ++q) {
                 V v;
-                load_lanes(v, xr + r * NB + q * W);
+                load_lanes(v, xr + q * W);
                 acc[q] += k * v;
             }
         }
+    };
+    auto subtract = [&](std::int64_t j, const V* acc) {
+        double* xj = x + (j - 1) * NB;
         for (int q = 0; q < NV; ++q) {
             V v;
             load_lanes(v, xj + q * W);
             store_lanes(xj + q * W, V(v - acc[q]));
         }
+    };
+    // With few vectors per lane group, columns j and j + 1 go together: the
+    // rows that both reach are read once and their two sums advance side by
+    // side, each still in ascending rows; column j + 1 takes row j last,
+    // once x(j) is final. (Subtracting a sum of no terms, +0.0, leaves any
+    // value as it is, so a column without rows needs no test.)
+    constexpr bool paired = NV <= 4;
+    std::int64_t j = f + 1;
+    if constexpr (paired) {
+        for (; j + 1 <= neq; j += 2) {
+            std::int64_t from1 = 0, from2 = 0;
+            const std::int64_t col1 = rows_of(j, from1);
+            const std::int64_t col2 = rows_of(j + 1, from2);
+            V acc1[NV], acc2[NV];
+            for (int q = 0; q < NV; ++q) acc1[q] = acc2[q] = V{};
+            const std::int64_t common = std::max(from1, from2);
+            if (from1 < common) add_rows(col1, acc1, from1, std::min(common, j) - 1);
+            if (from2 < common) add_rows(col2, acc2, from2, std::min(common, j) - 1);
+            for (std::int64_t r = common; r <= j - 1; ++r) {
+                const double k1 = a[col1 + r], k2 = a[col2 + r];
+                const double* xr = x + (r - 1) * NB;
+                for (int q = 0; q < NV; ++q) {
+                    V v;
+                    load_lanes(v, xr + q * W);
+                    acc1[q] += k1 * v;
+                    acc2[q] += k2 * v;
+                }
+            }
+            subtract(j, acc1);
+            if (from2 <= j) add_rows(col2, acc2, j, j);
+            subtract(j + 1, acc2);
+        }
+    }
+    for (; j <= neq; ++j) {
+        std::int64_t from = 0;
+        const std::int64_t col = rows_of(j, from);
+        if (from > j - 1) continue;
+        V acc[NV];
+        for (int q = 0; q < NV; ++q) acc[q] = V{};
+        add_rows(col, acc, from, j - 1);
+        subtract(j, acc);
     }
     // Diagonal scaling (every equation, so that the signs of the zeros above
     // the first load do not depend on the other right-hand sides).
@@ -211,7 +290,7 @@ template <int NB, int W>
             m[q] = -m[q];
         }
     };
-    std::int64_t j = neq;
+    j = neq;
     for (; j >= 3; j -= 2) {
         const std::int64_t s1 = column_start(p, static_cast<std::int32_t>(j));
         const std::int64_t top1 = j - (p[j - 1] - s1);
@@ -635,25 +714,66 @@ void solve_skyline(Model& model, WorkFileSet& files, const FrameStageOptions& op
             if (is_true(model.NODE_INFLUENCE(n))) nodes.push_back(n);
         const int nb = resolve_block_size(options);
         const int workers = resolve_worker_threads(options);
-        const int slots = pipeline_slots(workers);
         const std::size_t unb = static_cast<std::size_t>(nb);
+        const std::size_t nq = static_cast<std::size_t>(neq);
         const int blocks = static_cast<int>((nodes.size() + unb - 1) / unb);
-        // Per slot one block of interleaved right-hand sides; the records are
-        // gathered from it piece by piece while they are written.
-        const std::size_t per = static_cast<std::size_t>(neq) * unb;
-        std::vector<double> x(per * static_cast<std::size_t>(slots));
-        std::vector<std::uint8_t> solved(unb * static_cast<std::size_t>(slots));
-        std::vector<double> piece(std::min<std::size_t>(static_cast<std::size_t>(neq), 8192));
-
         auto block_nodes = [&](int blk, int k) -> std::int32_t {
             const std::size_t i = static_cast<std::size_t>(blk) * unb + static_cast<std::size_t>(k);
             return i < nodes.size() ? nodes[i] : 0;
         };
-        auto load = [](int, int) { return true; };
-        auto compute = [&](int blk, int slot) {
-            double* xs = x.data() + per * static_cast<std::size_t>(slot);
-            std::uint8_t* sv = solved.data() + unb * static_cast<std::size_t>(slot);
-            std::fill(xs, xs + per, 0.0);
+
+        // The end forces and reactions of each block are computed while its
+        // solutions are at hand (the records are those that the member-force
+        // step would recover from .Z1D).
+        const bool forces_here = options.unit_load_forces_in_solution;
+        const std::int32_t ne = model.NUMBER_ELEMENT;
+        const std::size_t nf = 12 * static_cast<std::size_t>(ne);
+        ElementRecovery recovery;
+        BinaryFile& z1f = files.binary(WF_Z1F);
+        BinaryFile& z1r = files.binary(WF_Z1R);
+        if (forces_here) {
+            build_element_recovery(model, files, recovery);
+            z1f.rewind();
+            z1r.rewind();
+        }
+        // Every record has its place in its member (node records of fixed
+        // length in the order of the nodes), so each worker writes its own
+        // block's records there; a member that cannot be written gets none.
+        const std::int64_t record_d = 4 + 8 * static_cast<std::int64_t>(neq);
+        const std::int64_t record_f = 4 + 8 * static_cast<std::int64_t>(nf);
+        const std::int64_t base_d = z1d.begin_placed_writes();
+        const std::int64_t base_f = forces_here ? z1f.begin_placed_writes() : -1;
+        const std::int64_t base_r = forces_here ? z1r.begin_placed_writes() : -1;
+        std::atomic<int> error_d{0}, error_f{0}, error_r{0};
+        auto note = [](std::atomic<int>& first, int e) {
+            int none = 0;
+            if (e != 0) first.compare_exchange_strong(none, e);
+        };
+        // Elements per piece of the end forces: the forces of all vectors of
+        // a piece stay in the cache until they are written.
+        const std::int32_t piece_elements = std::max<std::int32_t>(1, static_cast<std::int32_t>(262144 / (12 * unb)));
+
+        // Each worker's buffers, allocated on its first block and reused.
+        struct WorkerBuffers {
+            std::vector<double> x, sums, forces, piece;
+            std::vector<std::uint8_t> solved;
+        };
+        std::vector<WorkerBuffers> buffers(static_cast<std::size_t>(std::max(workers, 1)));
+
+        auto work = [&](int blk, int w) {
+            WorkerBuffers& wb = buffers[static_cast<std::size_t>(w)];
+            if (wb.x.empty()) {
+                wb.x.resize(nq * unb);
+                wb.solved.resize(unb);
+                wb.piece.resize(std::max(nq, 12 * static_cast<std::size_t>(piece_elements)));
+                if (forces_here) {
+                    wb.sums.resize(nq * unb);
+                    wb.forces.resize(12 * static_cast<std::size_t>(piece_elements) * unb);
+                }
+            }
+            double* xs = wb.x.data();
+            std::uint8_t* sv = wb.solved.data();
+            std::fill(xs, xs + nq * unb, 0.0);
             for (int k = 0; k < nb; ++k) {
                 const std::int32_t n = block_nodes(blk, k);
                 sv[k] = 0;
@@ -667,36 +787,75 @@ void solve_skyline(Model& model, WorkFileSet& files, const FrameStageOptions& op
             solve_factored_block(neq, model.STIFFNESS_PROFILE, model.STIFFNESS_DIAGONAL, model.PROFILE_COLUMN_POINTER,
                                  xs, nb);
             rotate_back_to_global_lanes(model, axis_nodes, xs, nb);
+            double* piece = wb.piece.data();
+            for (int k = 0; k < nb; ++k) {
+                std::int32_t n = block_nodes(blk, k);
+                if (n == 0) continue;
+                const std::int64_t at = static_cast<std::int64_t>(blk) * nb + k;
+                if (sv[k] == 0) {
+                    // A unit load that goes straight into the support: no
+                    // solution, zeros in its record and in its forces.
+                    for (std::size_t j = 0; j < nq; ++j) xs[j * unb + static_cast<std::size_t>(k)] = 0.0;
+                }
+                for (std::size_t j = 0; j < nq; ++j) piece[j] = xs[j * unb + static_cast<std::size_t>(k)];
+                if (base_d >= 0) note(error_d, z1d.write_at(base_d + at * record_d, &n, 4, piece, 8 * nq));
+            }
+            if (!forces_here) return;
+            double* sums = wb.sums.data();
+            double* forces = wb.forces.data();
+            std::fill(sums, sums + nq * unb, 0.0);
+            for (std::int32_t e0 = 0; e0 < ne || (e0 == 0 && ne == 0); e0 += piece_elements) {
+                const std::int32_t e1 = std::min(ne, e0 + piece_elements);
+                if (e1 > e0) unit_load_element_pass(recovery, e0, e1, xs, nb, forces, sums);
+                const std::size_t len = 12 * static_cast<std::size_t>(e1 - e0);
+                for (int k = 0; k < nb; ++k) {
+                    std::int32_t n = block_nodes(blk, k);
+                    if (n == 0) continue;
+                    for (std::size_t i = 0; i < len; ++i) piece[i] = forces[i * unb + static_cast<std::size_t>(k)];
+                    const std::int64_t at = (static_cast<std::int64_t>(blk) * nb + k) * record_f;
+                    if (base_f < 0) continue;
+                    if (e0 == 0)
+                        note(error_f, z1f.write_at(base_f + at, &n, 4, piece, 8 * len));
+                    else
+                        note(error_f, z1f.write_at(base_f + at + 4 + 96 * static_cast<std::int64_t>(e0), nullptr, 0,
+                                                   piece, 8 * len));
+                }
+                if (ne == 0) break;
+            }
+            for (int k = 0; k < nb; ++k) {
+                std::int32_t n = block_nodes(blk, k);
+                if (n == 0) continue;
+                for (std::size_t j = 0; j < nq; ++j) piece[j] = sums[j * unb + static_cast<std::size_t>(k)];
+                correct_loaded_node_sums(model, n, options, piece + 6 * static_cast<std::size_t>(n - 1));
+                const std::int64_t at = static_cast<std::int64_t>(blk) * nb + k;
+                if (base_r >= 0) note(error_r, z1r.write_at(base_r + at * record_d, &n, 4, piece, 8 * nq));
+            }
         };
         auto keep_going = [&] { return !flags.STOP_REQUESTED.load(); };
-        auto store = [&](int blk, int slot) {
-            const double* xs = x.data() + per * static_cast<std::size_t>(slot);
-            const std::uint8_t* sv = solved.data() + unb * static_cast<std::size_t>(slot);
+        auto done = [&](int blk) {
             for (int k = 0; k < nb; ++k) {
                 const std::int32_t n = block_nodes(blk, k);
                 if (n == 0) continue;
-                z1d.write_i32(n);
-                for (std::int32_t j0 = 0; j0 < neq; j0 += static_cast<std::int32_t>(piece.size())) {
-                    const std::size_t len = std::min(piece.size(), static_cast<std::size_t>(neq - j0));
-                    if (sv[k] != 0) {
-                        const double* src = xs + static_cast<std::size_t>(j0) * unb + static_cast<std::size_t>(k);
-                        for (std::size_t i = 0; i < len; ++i) piece[i] = src[i * unb];
-                    } else {
-                        // A unit load that goes straight into the support: no solution.
-                        std::fill(piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(len), 0.0);
-                    }
-                    z1d.write_f64s(piece.data(), len);
-                }
-                // A unit load that a support takes directly is not a solution:
-                // no progress and no pause for it.
-                if (sv[k] == 0) continue;
+                // A unit load that a support takes directly is not a
+                // solution: no progress and no pause for it.
+                if (!influence_unit_load(model, n, options).any_solved) continue;
                 if (n % 10 == 0 || n == ninf) show_progress(unit, static_cast<int>(100LL * n / ninf), text_complete());
                 if (pause) pause_briefly();
             }
         };
-        if (!run_ordered_pipeline(blocks, workers, load, compute, keep_going, store)) {
+        const int finished = run_claimed_blocks(blocks, workers, work, keep_going, done);
+        const std::int64_t written = std::min<std::int64_t>(static_cast<std::int64_t>(finished) * nb,
+                                                            static_cast<std::int64_t>(nodes.size()));
+        if (base_d >= 0) z1d.end_placed_writes(base_d + written * record_d, error_d.load());
+        if (base_f >= 0) z1f.end_placed_writes(base_f + written * record_f, error_f.load());
+        if (base_r >= 0) z1r.end_placed_writes(base_r + written * record_d, error_r.load());
+        if (finished < blocks) {
             finish();
             return;
+        }
+        if (forces_here) {
+            z1f.end_file();
+            z1r.end_file();
         }
     }
     // The members end after the last record of this call, also when it
@@ -705,7 +864,7 @@ void solve_skyline(Model& model, WorkFileSet& files, const FrameStageOptions& op
     if (ninf > 0) z1d.end_file();
     // The next phases read these members back: a record that did not reach
     // the disk ends the run here.
-    require_members_written(files, {WF_OUT, WF_Z0D, WF_Z1D, WF_ZTR});
+    require_members_written(files, {WF_OUT, WF_Z0D, WF_Z1D, WF_ZTR, WF_Z1F, WF_Z1R});
     show_progress(unit, 100, text_complete());
     finish();
 }
