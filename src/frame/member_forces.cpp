@@ -194,6 +194,7 @@ template <int NB, int W>
                 f[i] = acc;
                 std::memcpy(fo + i * NB + q * W, &acc, sizeof(V));
             }
+            if (sums == nullptr) continue;
             for (int b = 0; b < 4; ++b) {
                 const std::int64_t at = (b < 2 ? fi : fj) + 3 * (b % 2);
                 for (int r = 0; r < 3; ++r) {
@@ -207,6 +208,81 @@ template <int NB, int W>
             }
         }
     }
+}
+
+// The nodal sums of unit_load_node_sums, W lanes at a time: per node the
+// elements at it in ascending order, end I before end J, each end's forces
+// computed as block_pass_lanes computes them.
+template <int NB, int W>
+[[gnu::always_inline]] inline void node_sums_lanes(const ElementRecovery& rec, const NodeIncidence& inc,
+                                                   std::int32_t n0, std::int32_t n1, const double* x, double* sums) {
+    using V = typename Lanes<W>::type;
+    constexpr int NV = NB / W;
+    for (std::int32_t n = n0; n < n1; ++n) {
+        const std::int32_t from = inc.start[static_cast<std::size_t>(n)], to = inc.start[static_cast<std::size_t>(n) + 1];
+        for (int q = 0; q < NV; ++q) {
+            V s[6];
+            for (int c = 0; c < 6; ++c) s[c] = V{};
+            for (std::int32_t t = from; t < to; ++t) {
+                const std::size_t e = static_cast<std::size_t>(inc.element[static_cast<std::size_t>(t)]);
+                const int ends = inc.ends[static_cast<std::size_t>(t)];
+                const double* a = rec.operators.data() + 144 * e;
+                const double* dc = rec.dircos.data() + 9 * e;
+                const std::int64_t fi = rec.first[2 * e], fj = rec.first[2 * e + 1];
+                V ue[12];
+                for (int m = 0; m < 6; ++m) {
+                    std::memcpy(&ue[m], x + (fi + m) * NB + q * W, sizeof(V));
+                    std::memcpy(&ue[m + 6], x + (fj + m) * NB + q * W, sizeof(V));
+                }
+                for (int end = 0; end < 2; ++end) {
+                    if ((ends & (1 << end)) == 0) continue;
+                    V f[6];
+                    for (int i = 0; i < 6; ++i) {
+                        V acc = V{};
+                        for (int m = 0; m < 12; ++m) acc += a[12 * (6 * end + i) + m] * ue[m];
+                        f[i] = acc;
+                    }
+                    for (int half = 0; half < 2; ++half)
+                        for (int r = 0; r < 3; ++r) {
+                            const V g = dc[3 * r] * f[3 * half] + dc[3 * r + 1] * f[3 * half + 1] +
+                                        dc[3 * r + 2] * f[3 * half + 2];
+                            s[3 * half + r] += g;
+                        }
+                }
+            }
+            double* out = sums + static_cast<std::size_t>(n - n0) * 6 * NB + q * W;
+            for (int c = 0; c < 6; ++c) std::memcpy(out + c * NB, &s[c], sizeof(V));
+        }
+    }
+}
+
+using NodeSumsKernel = void (*)(const ElementRecovery&, const NodeIncidence&, std::int32_t, std::int32_t,
+                                const double*, double*);
+template <int NB>
+__attribute__((target("avx512f"))) void node_sums_avx512(const ElementRecovery& rec, const NodeIncidence& inc,
+                                                         std::int32_t n0, std::int32_t n1, const double* x,
+                                                         double* sums) {
+    node_sums_lanes<NB, (NB < 8 ? NB : 8)>(rec, inc, n0, n1, x, sums);
+}
+template <int NB>
+__attribute__((target("avx2"))) void node_sums_avx2(const ElementRecovery& rec, const NodeIncidence& inc,
+                                                    std::int32_t n0, std::int32_t n1, const double* x, double* sums) {
+    node_sums_lanes<NB, (NB < 4 ? NB : 4)>(rec, inc, n0, n1, x, sums);
+}
+template <int NB>
+void node_sums_base(const ElementRecovery& rec, const NodeIncidence& inc, std::int32_t n0, std::int32_t n1,
+                    const double* x, double* sums) {
+    node_sums_lanes<NB, (NB < 2 ? NB : 2)>(rec, inc, n0, n1, x, sums);
+}
+template <int NB>
+NodeSumsKernel node_sums_kernel() {
+    static const NodeSumsKernel kernel = [] {
+        __builtin_cpu_init();
+        if (__builtin_cpu_supports("avx512f")) return &node_sums_avx512<NB>;
+        if (__builtin_cpu_supports("avx2")) return &node_sums_avx2<NB>;
+        return &node_sums_base<NB>;
+    }();
+    return kernel;
 }
 
 using BlockPassKernel = void (*)(const ElementRecovery&, std::int32_t, std::int32_t, const double*, double*, double*);
@@ -342,6 +418,42 @@ void unit_load_element_pass(const ElementRecovery& rec, std::int32_t e0, std::in
         case 4: block_pass_kernel<4>()(rec, e0, e1, x, forces, sums); break;
         case 2: block_pass_kernel<2>()(rec, e0, e1, x, forces, sums); break;
         default: block_pass_kernel<1>()(rec, e0, e1, x, forces, sums); break;
+    }
+}
+
+void build_node_incidence(const Model& model, NodeIncidence& inc) {
+    const std::int32_t nn = model.NUMBER_NODE, ne = model.NUMBER_ELEMENT;
+    inc.start.assign(static_cast<std::size_t>(nn) + 1, 0);
+    for (std::int32_t e = 1; e <= ne; ++e) {
+        const std::int32_t ni = model.ELEMENT_NODES(e, 1), nj = model.ELEMENT_NODES(e, 2);
+        ++inc.start[static_cast<std::size_t>(ni)];
+        if (nj != ni) ++inc.start[static_cast<std::size_t>(nj)];
+    }
+    for (std::size_t n = 1; n <= static_cast<std::size_t>(nn); ++n) inc.start[n] += inc.start[n - 1];
+    inc.element.resize(static_cast<std::size_t>(inc.start[static_cast<std::size_t>(nn)]));
+    inc.ends.resize(inc.element.size());
+    std::vector<std::int32_t> next(inc.start.begin(), inc.start.end() - 1);
+    for (std::int32_t e = 1; e <= ne; ++e) {
+        const std::int32_t ni = model.ELEMENT_NODES(e, 1), nj = model.ELEMENT_NODES(e, 2);
+        const std::size_t ti = static_cast<std::size_t>(next[static_cast<std::size_t>(ni - 1)]++);
+        inc.element[ti] = e - 1;
+        inc.ends[ti] = nj == ni ? 3 : 1;
+        if (nj == ni) continue;
+        const std::size_t tj = static_cast<std::size_t>(next[static_cast<std::size_t>(nj - 1)]++);
+        inc.element[tj] = e - 1;
+        inc.ends[tj] = 2;
+    }
+}
+
+void unit_load_node_sums(const ElementRecovery& rec, const NodeIncidence& inc, std::int32_t n0, std::int32_t n1,
+                         const double* x, int nb, double* sums) {
+    switch (nb) {
+        case 32: node_sums_kernel<32>()(rec, inc, n0, n1, x, sums); break;
+        case 16: node_sums_kernel<16>()(rec, inc, n0, n1, x, sums); break;
+        case 8: node_sums_kernel<8>()(rec, inc, n0, n1, x, sums); break;
+        case 4: node_sums_kernel<4>()(rec, inc, n0, n1, x, sums); break;
+        case 2: node_sums_kernel<2>()(rec, inc, n0, n1, x, sums); break;
+        default: node_sums_kernel<1>()(rec, inc, n0, n1, x, sums); break;
     }
 }
 

@@ -671,6 +671,49 @@ void solve_skyline(Model& model, WorkFileSet& files, const FrameStageOptions& op
         if (ztr_used) ztr.rewind();
     };
 
+    // The ordinary load cases, when there are several, are solved in blocks
+    // (each gets the bits of its own solution), a block when its first case
+    // is due; their records and messages follow in the order of the cases.
+    std::vector<std::int32_t> plain;
+    {
+        bool second = false;
+        for (std::int32_t r = 1; r <= nlc; ++r) {
+            const bool live = is_live_load_case(model, r);
+            if (live && second) {
+                second = false;
+                continue;
+            }
+            second = live;
+            if (!live) plain.push_back(r);
+        }
+    }
+    const int case_nb = resolve_block_size(options);
+    std::size_t next_plain = 0, block_begin = 0, block_end = 0, block_width = 1;
+    std::vector<double> plain_block;
+    std::vector<std::uint8_t> zero_load;
+    auto solve_plain_block = [&] {
+        block_begin = next_plain;
+        block_end = std::min(plain.size(), block_begin + static_cast<std::size_t>(case_nb));
+        const std::size_t count = block_end - block_begin;
+        block_width = 2;
+        while (block_width < count) block_width *= 2;
+        plain_block.assign(static_cast<std::size_t>(neq) * block_width, 0.0);
+        zero_load.assign(block_width, 0);
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::int32_t r = plain[block_begin + k];
+            bool zero = true;
+            for (std::int32_t j = 1; j <= neq; ++j) {
+                const double v = model.NODE_LOAD(j, r);
+                plain_block[static_cast<std::size_t>(j - 1) * block_width + k] = v;
+                zero = zero && v == 0.0;
+            }
+            zero_load[k] = zero ? 1 : 0;
+        }
+        solve_factored_block(neq, model.STIFFNESS_PROFILE, model.STIFFNESS_DIAGONAL, model.PROFILE_COLUMN_POINTER,
+                             plain_block.data(), static_cast<int>(block_width));
+        rotate_back_to_global_lanes(model, axis_nodes, plain_block.data(), static_cast<int>(block_width));
+    };
+
     bool second_of_pair = false;
     for (std::int32_t r = 1; r <= nlc; ++r) {
         const bool live = is_live_load_case(model, r);
@@ -698,8 +741,16 @@ void solve_skyline(Model& model, WorkFileSet& files, const FrameStageOptions& op
             finish();
             return;
         }
-        for (std::int32_t j = 1; j <= neq; ++j) b[static_cast<std::size_t>(j - 1)] = model.NODE_LOAD(j, r);
-        solve_one(r);
+        if (plain.size() < 2 || case_nb < 2) {
+            for (std::int32_t j = 1; j <= neq; ++j) b[static_cast<std::size_t>(j - 1)] = model.NODE_LOAD(j, r);
+            solve_one(r);
+        } else {
+            if (next_plain >= block_end) solve_plain_block();
+            const std::size_t lane = next_plain - block_begin;
+            if (zero_load[lane] != 0) write_zero_warning(files, r);
+            for (std::size_t j = 0; j < static_cast<std::size_t>(neq); ++j) b[j] = plain_block[j * block_width + lane];
+            ++next_plain;
+        }
         write_displacement_record(z0d, r, b.data(), neq);
         after_right_hand_side(r);
     }
@@ -731,8 +782,10 @@ void solve_skyline(Model& model, WorkFileSet& files, const FrameStageOptions& op
         ElementRecovery recovery;
         BinaryFile& z1f = files.binary(WF_Z1F);
         BinaryFile& z1r = files.binary(WF_Z1R);
+        NodeIncidence incidence;
         if (forces_here) {
             build_element_recovery(model, files, recovery);
+            build_node_incidence(model, incidence);
             z1f.rewind();
             z1r.rewind();
         }
@@ -750,12 +803,47 @@ void solve_skyline(Model& model, WorkFileSet& files, const FrameStageOptions& op
             if (e != 0) first.compare_exchange_strong(none, e);
         };
         // Elements per piece of the end forces: the forces of all vectors of
-        // a piece stay in the cache until they are written.
-        const std::int32_t piece_elements = std::max<std::int32_t>(1, static_cast<std::int32_t>(262144 / (12 * unb)));
+        // a piece are written from the caches.
+        const std::int32_t piece_elements = std::max<std::int32_t>(1, static_cast<std::int32_t>(65536 / (12 * unb)));
+
+        // Values `first`.. `first` + rows - 1 of the records of a block from
+        // an interleaved buffer (rows x nb), through a tile that holds them
+        // lane by lane; each record's node goes before its first value.
+        const std::size_t tile_values = 262144;
+        auto write_lanes = [&](BinaryFile& file, std::atomic<int>& error, std::int64_t base, std::int64_t record,
+                               std::size_t first, const double* in, std::size_t rows, int blk, double* tile) {
+            if (base < 0) return;
+            // (A lane's row in the tile is 8 values longer than a power of
+            // two: lanes that far apart in memory would share cache sets.)
+            const std::size_t stride = tile_values / unb;
+            const std::size_t tile_rows = stride - 8;
+            for (std::size_t r0 = 0; r0 < rows; r0 += tile_rows) {
+                const std::size_t len = std::min(tile_rows, rows - r0);
+                for (std::size_t i0 = 0; i0 < len; i0 += 8) {
+                    const std::size_t i1 = std::min(len, i0 + 8);
+                    for (std::size_t k = 0; k < unb; ++k) {
+                        const double* src = in + (r0 + i0) * unb + k;
+                        double* dst = tile + k * stride + i0;
+                        for (std::size_t i = 0; i < i1 - i0; ++i) dst[i] = src[i * unb];
+                    }
+                }
+                for (int k = 0; k < nb; ++k) {
+                    const std::int32_t n = block_nodes(blk, k);
+                    if (n == 0) continue;
+                    const std::int64_t at = base + (static_cast<std::int64_t>(blk) * nb + k) * record;
+                    const double* values = tile + static_cast<std::size_t>(k) * stride;
+                    const std::size_t row = first + r0;
+                    if (row == 0)
+                        note(error, file.write_at(at, &n, 4, values, 8 * len));
+                    else
+                        note(error, file.write_at(at + 4 + 8 * static_cast<std::int64_t>(row), nullptr, 0, values, 8 * len));
+                }
+            }
+        };
 
         // Each worker's buffers, allocated on its first block and reused.
         struct WorkerBuffers {
-            std::vector<double> x, sums, forces, piece;
+            std::vector<double> x, forces, piece;
             std::vector<std::uint8_t> solved;
         };
         std::vector<WorkerBuffers> buffers(static_cast<std::size_t>(std::max(workers, 1)));
@@ -765,11 +853,8 @@ void solve_skyline(Model& model, WorkFileSet& files, const FrameStageOptions& op
             if (wb.x.empty()) {
                 wb.x.resize(nq * unb);
                 wb.solved.resize(unb);
-                wb.piece.resize(std::max(nq, 12 * static_cast<std::size_t>(piece_elements)));
-                if (forces_here) {
-                    wb.sums.resize(nq * unb);
-                    wb.forces.resize(12 * static_cast<std::size_t>(piece_elements) * unb);
-                }
+                wb.piece.resize(tile_values);
+                if (forces_here) wb.forces.resize(12 * static_cast<std::size_t>(piece_elements) * unb);
             }
             double* xs = wb.x.data();
             std::uint8_t* sv = wb.solved.data();
@@ -787,48 +872,46 @@ void solve_skyline(Model& model, WorkFileSet& files, const FrameStageOptions& op
             solve_factored_block(neq, model.STIFFNESS_PROFILE, model.STIFFNESS_DIAGONAL, model.PROFILE_COLUMN_POINTER,
                                  xs, nb);
             rotate_back_to_global_lanes(model, axis_nodes, xs, nb);
-            double* piece = wb.piece.data();
-            for (int k = 0; k < nb; ++k) {
-                std::int32_t n = block_nodes(blk, k);
-                if (n == 0) continue;
-                const std::int64_t at = static_cast<std::int64_t>(blk) * nb + k;
-                if (sv[k] == 0) {
+            for (int k = 0; k < nb; ++k)
+                if (block_nodes(blk, k) != 0 && sv[k] == 0) {
                     // A unit load that goes straight into the support: no
                     // solution, zeros in its record and in its forces.
                     for (std::size_t j = 0; j < nq; ++j) xs[j * unb + static_cast<std::size_t>(k)] = 0.0;
                 }
-                for (std::size_t j = 0; j < nq; ++j) piece[j] = xs[j * unb + static_cast<std::size_t>(k)];
-                if (base_d >= 0) note(error_d, z1d.write_at(base_d + at * record_d, &n, 4, piece, 8 * nq));
-            }
+            double* tile = wb.piece.data();
+            write_lanes(z1d, error_d, base_d, record_d, 0, xs, nq, blk, tile);
             if (!forces_here) return;
-            double* sums = wb.sums.data();
             double* forces = wb.forces.data();
-            std::fill(sums, sums + nq * unb, 0.0);
-            for (std::int32_t e0 = 0; e0 < ne || (e0 == 0 && ne == 0); e0 += piece_elements) {
+            for (std::int32_t e0 = 0; e0 < ne; e0 += piece_elements) {
                 const std::int32_t e1 = std::min(ne, e0 + piece_elements);
-                if (e1 > e0) unit_load_element_pass(recovery, e0, e1, xs, nb, forces, sums);
-                const std::size_t len = 12 * static_cast<std::size_t>(e1 - e0);
-                for (int k = 0; k < nb; ++k) {
-                    std::int32_t n = block_nodes(blk, k);
-                    if (n == 0) continue;
-                    for (std::size_t i = 0; i < len; ++i) piece[i] = forces[i * unb + static_cast<std::size_t>(k)];
-                    const std::int64_t at = (static_cast<std::int64_t>(blk) * nb + k) * record_f;
-                    if (base_f < 0) continue;
-                    if (e0 == 0)
-                        note(error_f, z1f.write_at(base_f + at, &n, 4, piece, 8 * len));
-                    else
-                        note(error_f, z1f.write_at(base_f + at + 4 + 96 * static_cast<std::int64_t>(e0), nullptr, 0,
-                                                   piece, 8 * len));
-                }
-                if (ne == 0) break;
+                unit_load_element_pass(recovery, e0, e1, xs, nb, forces, nullptr);
+                write_lanes(z1f, error_f, base_f, record_f, 12 * static_cast<std::size_t>(e0), forces,
+                            12 * static_cast<std::size_t>(e1 - e0), blk, tile);
             }
-            for (int k = 0; k < nb; ++k) {
-                std::int32_t n = block_nodes(blk, k);
-                if (n == 0) continue;
-                for (std::size_t j = 0; j < nq; ++j) piece[j] = sums[j * unb + static_cast<std::size_t>(k)];
-                correct_loaded_node_sums(model, n, options, piece + 6 * static_cast<std::size_t>(n - 1));
-                const std::int64_t at = static_cast<std::int64_t>(blk) * nb + k;
-                if (base_r >= 0) note(error_r, z1r.write_at(base_r + at * record_d, &n, 4, piece, 8 * nq));
+            if (ne == 0 && base_f >= 0)
+                for (int k = 0; k < nb; ++k) {
+                    const std::int32_t n = block_nodes(blk, k);
+                    const std::int64_t at = static_cast<std::int64_t>(blk) * nb + k;
+                    if (n != 0) note(error_f, z1f.write_at(base_f + at * record_f, &n, 4, nullptr, 0));
+                }
+            // The nodal sums, a piece of nodes at a time (in the buffer of
+            // the forces), each node's from the elements at it.
+            const std::int32_t piece_nodes = 2 * piece_elements;
+            for (std::int32_t n0 = 0; n0 < model.NUMBER_NODE; n0 += piece_nodes) {
+                const std::int32_t n1 = std::min(model.NUMBER_NODE, n0 + piece_nodes);
+                double* sums = forces;
+                unit_load_node_sums(recovery, incidence, n0, n1, xs, nb, sums);
+                for (int k = 0; k < nb; ++k) {
+                    const std::int32_t n = block_nodes(blk, k);
+                    if (n <= n0 || n > n1) continue;
+                    double s6[6];
+                    double* at = sums + 6 * static_cast<std::size_t>(n - n0 - 1) * unb + static_cast<std::size_t>(k);
+                    for (int d = 0; d < 6; ++d) s6[d] = at[d * unb];
+                    correct_loaded_node_sums(model, n, options, s6);
+                    for (int d = 0; d < 6; ++d) at[d * unb] = s6[d];
+                }
+                write_lanes(z1r, error_r, base_r, record_d, 6 * static_cast<std::size_t>(n0), sums,
+                            6 * static_cast<std::size_t>(n1 - n0), blk, tile);
             }
         };
         auto keep_going = [&] { return !flags.STOP_REQUESTED.load(); };
