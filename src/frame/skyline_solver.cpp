@@ -595,6 +595,7 @@ void solve_skyline(Model& model, WorkFileSet& files, const FrameStageOptions& op
         if (model.NODE_LOCAL_AXIS(n) > 0) axis_nodes.push_back(n);
 
     std::vector<double> b(static_cast<std::size_t>(neq));
+    const int case_nb = resolve_block_size(options);
     std::vector<double> env1, env2;
     bool ztr_used = false;
 
@@ -622,8 +623,9 @@ void solve_skyline(Model& model, WorkFileSet& files, const FrameStageOptions& op
         count_live_load_components(model, r, nc, ne);
         const std::int32_t ncomp = std::max(nc + ne, 1);
         std::int32_t next_eq = 0, next_element = 0;
-        for (std::int32_t i = 1; i <= ncomp; ++i) {
-            if (flags.STOP_REQUESTED.load()) return false;
+        // The right-hand side of the next component into b (zero first);
+        // returns its element, 0 for a nodal load.
+        auto next_component = [&](std::int32_t i) -> std::int32_t {
             std::fill(b.begin(), b.end(), 0.0);
             std::int32_t id = 0;
             if (i <= nc) {
@@ -652,7 +654,9 @@ void solve_skyline(Model& model, WorkFileSet& files, const FrameStageOptions& op
                 settle_component_at_node(model, ni, b.data());
                 if (nj != ni) settle_component_at_node(model, nj, b.data());
             }
-            solve_one(r);
+            return id;
+        };
+        auto record_component = [&](std::int32_t id) {
             ztr.write_i32(r);
             write_displacement_record(ztr, id, b.data(), neq);
             for (std::int32_t j = 1; j <= neq; ++j) {
@@ -661,6 +665,41 @@ void solve_skyline(Model& model, WorkFileSet& files, const FrameStageOptions& op
                 (first ? env1 : env2)[static_cast<std::size_t>(j - 1)] += v;
             }
             after_right_hand_side(r);
+        };
+        if (ncomp < 2 || case_nb < 2) {
+            for (std::int32_t i = 1; i <= ncomp; ++i) {
+                if (flags.STOP_REQUESTED.load()) return false;
+                const std::int32_t id = next_component(i);
+                solve_one(r);
+                record_component(id);
+            }
+        } else {
+            // Several components: solved in blocks, each with the bits of its
+            // own solution, and taken in order.
+            std::size_t width = 2;
+            while (width < static_cast<std::size_t>(std::min(ncomp, case_nb))) width *= 2;
+            std::vector<double> lanes(static_cast<std::size_t>(neq) * width);
+            std::vector<std::int32_t> ids(width);
+            std::vector<std::uint8_t> zero(width);
+            for (std::int32_t i0 = 1; i0 <= ncomp; i0 += static_cast<std::int32_t>(width)) {
+                if (flags.STOP_REQUESTED.load()) return false;
+                const std::size_t count = std::min<std::size_t>(width, static_cast<std::size_t>(ncomp - i0 + 1));
+                std::fill(lanes.begin(), lanes.end(), 0.0);
+                for (std::size_t k = 0; k < count; ++k) {
+                    ids[k] = next_component(i0 + static_cast<std::int32_t>(k));
+                    zero[k] = all_zero(b.data(), neq) ? 1 : 0;
+                    for (std::size_t j = 0; j < static_cast<std::size_t>(neq); ++j) lanes[j * width + k] = b[j];
+                }
+                solve_factored_block(neq, model.STIFFNESS_PROFILE, model.STIFFNESS_DIAGONAL,
+                                     model.PROFILE_COLUMN_POINTER, lanes.data(), static_cast<int>(width));
+                rotate_back_to_global_lanes(model, axis_nodes, lanes.data(), static_cast<int>(width));
+                for (std::size_t k = 0; k < count; ++k) {
+                    if (k > 0 && flags.STOP_REQUESTED.load()) return false;
+                    if (zero[k] != 0) write_zero_warning(files, r);
+                    for (std::size_t j = 0; j < static_cast<std::size_t>(neq); ++j) b[j] = lanes[j * width + k];
+                    record_component(ids[k]);
+                }
+            }
         }
         write_displacement_record(z0d, r, env1.data(), neq);
         write_displacement_record(z0d, r + 1, env2.data(), neq);
@@ -687,7 +726,6 @@ void solve_skyline(Model& model, WorkFileSet& files, const FrameStageOptions& op
             if (!live) plain.push_back(r);
         }
     }
-    const int case_nb = resolve_block_size(options);
     std::size_t next_plain = 0, block_begin = 0, block_end = 0, block_width = 1;
     std::vector<double> plain_block;
     std::vector<std::uint8_t> zero_load;

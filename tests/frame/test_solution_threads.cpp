@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "runtime/cp932.h"
 #include "stage_harness.h"
 
 namespace ortelan {
@@ -15,10 +16,14 @@ protected:
     // A skewed grid of 4 girders by 11 cross lines with nodal axes, a
     // released end, supports that take some unit loads directly, a member
     // load and a node without a unit load (43 unit loads: blocks of 32 end
-    // part-filled).
+    // part-filled); an ordinary case of nodal loads, one of a member load,
+    // and a live-load pair of five nodal and two member components.
     void build_grid() {
         const int girders = 4, lines = 11;
-        make(girders * lines, girders * (lines - 1) + (girders - 1) * lines, 2, 2);
+        make(girders * lines, girders * (lines - 1) + (girders - 1) * lines, 4, 2);
+        static const std::string live = to_cp932("活荷");
+        m->LOAD_CASE_NAME(3) = live + "-A";
+        m->LOAD_CASE_NAME(4) = live + "-B";
         for (int g = 0; g < girders; ++g)
             for (int s = 0; s < lines; ++s) node(5.0 * s + 0.7 * g, 2.5 * g, 0.02 * s * g);
         auto id = [&](int g, int s) { return g * lines + s + 1; };
@@ -37,6 +42,9 @@ protected:
         m->ELEMENT_RELEASE(3, 12) = 1;
         load(id(1, 3), 3, -10.0);
         member_load(12, -3, -20.0, -20.0, 0.0, -1.0, 2);
+        for (int s = 1; s <= 5; ++s) load(id(s % girders, 2 * s), 3, -100.0 * s, 3);
+        member_load(7, -3, -5.0, -5.0, 0.0, -1.0, 3);
+        member_load(30, -3, -8.0, -2.0, 0.0, -1.0, 3);
         options.IS_GRID_MODEL = true;
         options.FX_INFL = 0.25;
     }
@@ -47,14 +55,15 @@ protected:
 // reference; every thread count and block size, with the end forces computed
 // inside the solution, writes the same bytes.
 TEST_F(SolutionThreads, EveryThreadCountAndBlockSizeWritesTheSameBytes) {
-    const int members[] = {WF_Z1D, WF_Z1F, WF_Z1R, WF_Z0D, WF_Z0F, WF_Z0R};
-    std::string reference[6];
+    const int members[] = {WF_Z1D, WF_Z1F, WF_Z1R, WF_Z0D, WF_Z0F, WF_Z0R, WF_ZTR, WF_OUT};
+    std::string reference[8];
     build_grid();
     options.unit_load_forces_in_solution = false;
     run_stage();
-    for (int i = 0; i < 6; ++i) reference[i] = test::read_file_bytes(files.WORK_FILE_NAME[members[i]]);
+    for (int i = 0; i < 8; ++i) reference[i] = test::read_file_bytes(files.WORK_FILE_NAME[members[i]]);
     ASSERT_EQ(reference[0].size(), 43 * (4 + 8 * neq()));
     ASSERT_EQ(reference[1].size(), 43 * (4 + 8 * nforce()));
+    ASSERT_EQ(reference[6].size(), 7 * (8 + 8 * neq()));
     files.close_all();
 
     for (int threads : {1, 2, 8})
@@ -65,7 +74,7 @@ TEST_F(SolutionThreads, EveryThreadCountAndBlockSizeWritesTheSameBytes) {
             options.worker_threads = threads;
             options.block_size = block;
             run_stage();
-            for (int i = 0; i < 6; ++i)
+            for (int i = 0; i < 8; ++i)
                 EXPECT_TRUE(test::read_file_bytes(files.WORK_FILE_NAME[members[i]]) == reference[i])
                     << "member " << members[i];
             files.close_all();
