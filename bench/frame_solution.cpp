@@ -237,7 +237,8 @@ void BM_FrameSolutionPhase(benchmark::State& state) {
         t_solve = seconds_since(t0);
         profile_mb = m->SKYLINE_LENGTH * 8.0 / 1.0E6;
         state.PauseTiming();
-        floor = 2.0 * std::ceil(m->NUMBER_NODE / 32.0) * streaming_pass_seconds(m->STIFFNESS_PROFILE, m->SKYLINE_LENGTH);
+        const double pass = streaming_pass_seconds(m->STIFFNESS_PROFILE, m->SKYLINE_LENGTH);
+        floor = 2.0 * std::ceil(m->NUMBER_NODE / 32.0) * pass;
         state.ResumeTiming();
         m->STIFFNESS_PROFILE.clear();
         m->STIFFNESS_DIAGONAL.clear();

@@ -55,7 +55,8 @@ std::string generated_grid(int girders, int lines, int point_cases) {
     for (int c = 1; c <= lines; c += 10) s << to_cp932("活荷") << " G5-" << c << " G5-" << c << " 0 FZ -100.0\r\n";
     for (int p = 1; p <= point_cases; ++p) {
         const int c = p * lines / (point_cases + 1);
-        s << "P" << p << " G" << 1 + p % girders << "-" << c << " G" << 1 + p % girders << "-" << c << " 0 FZ -50.0\r\n";
+        const int g = 1 + p % girders;
+        s << "P" << p << " G" << g << "-" << c << " G" << g << "-" << c << " 0 FZ -50.0\r\n";
     }
     s << "[END]\r\n";
     return s.str();

@@ -219,7 +219,8 @@ template <int NB, int W>
     using V = typename Lanes<W>::type;
     constexpr int NV = NB / W;
     for (std::int32_t n = n0; n < n1; ++n) {
-        const std::int32_t from = inc.start[static_cast<std::size_t>(n)], to = inc.start[static_cast<std::size_t>(n) + 1];
+        const std::int32_t from = inc.start[static_cast<std::size_t>(n)];
+        const std::int32_t to = inc.start[static_cast<std::size_t>(n) + 1];
         for (int q = 0; q < NV; ++q) {
             V s[6];
             for (int c = 0; c < 6; ++c) s[c] = V{};

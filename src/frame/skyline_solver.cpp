@@ -874,7 +874,8 @@ void solve_skyline(Model& model, WorkFileSet& files, const FrameStageOptions& op
                     if (row == 0)
                         note(error, file.write_at(at, &n, 4, values, 8 * len));
                     else
-                        note(error, file.write_at(at + 4 + 8 * static_cast<std::int64_t>(row), nullptr, 0, values, 8 * len));
+                        note(error, file.write_at(at + 4 + 8 * static_cast<std::int64_t>(row), nullptr, 0, values,
+                                                  8 * len));
                 }
             }
         };
