@@ -6,6 +6,8 @@
 #include <string>
 
 #include "runtime/cp932.h"
+#include "runtime/program_end.h"
+#include "runtime/workfile.h"
 #include "stage_harness.h"
 
 namespace ortelan {
@@ -94,6 +96,24 @@ TEST_F(SolutionThreads, StopBeforeTheUnitLoadsLeavesNoPartRecords) {
     for (int k : {WF_Z1D, WF_Z1F, WF_Z1R}) {
         files.binary(k).flush();
         EXPECT_EQ(test::read_file_bytes(files.WORK_FILE_NAME[k]).size(), 0u) << k;
+    }
+}
+
+// A unit-load member that cannot be written whole (the disk fills up while
+// the workers write their records) ends the run with status 4, whichever
+// member it is.
+TEST_F(SolutionThreads, RecordsThatCannotBeWrittenEndTheRunWithStatus4) {
+    for (const char* member : {".Z1D", ".Z1F", ".Z1R"}) {
+        SCOPED_TRACE(member);
+        SetUp();
+        build_grid();
+        options.worker_threads = 3;
+        options.block_size = 4;
+        inject_write_failure(member, 3 * (4 + 8 * static_cast<std::int64_t>(neq())));
+        const int status = exit_status_of([&] { solve(); });
+        clear_injected_write_failure();
+        EXPECT_EQ(status, EXIT_FILE_ERROR);
+        files.close_all();
     }
 }
 
