@@ -17,9 +17,20 @@
 // before it. The time of writing .Z1F, .Z1R, .Z0F and .Z0R is the difference
 // between the /files and /sink variants. ORTELAN_BENCH_BLOCK sets the block
 // of unit loads per pass (default: the solver's own).
+//
+// The floor beside it: one streaming pass over the factor's storage, timed
+// in the same run on one thread, doing the arithmetic of the substitutions
+// for a full block of right-hand sides (a multiply and an add per stored
+// entry and right-hand side, no chain between the entries), times the
+// passes that the unit loads need (two per block: forward and back).
+// "s_floor" is that time, "ratio" the solution and end forces over it.
+// The end forces are computed within the solution now; "s_forces" keeps the
+// load cases' end forces and the tables' records.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <cstdlib>
 #include <filesystem>
@@ -129,6 +140,48 @@ double seconds_since(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// One streaming pass over the profile with NB independent sums per entry
+// (the best of a few passes, in seconds), in the widest vectors of the
+// machine, as the solver's kernels use them.
+template <int NB>
+struct Lanes {
+    typedef double type __attribute__((vector_size(NB * sizeof(double))));
+};
+template <int NB>
+[[gnu::always_inline]] inline double streaming_pass(const Vec<double>& profile, std::int64_t length) {
+    using V = typename Lanes<NB>::type;
+    double best = 1.0E30;
+    V keep{};
+    for (int pass = 0; pass < 3; ++pass) {
+        const auto t0 = std::chrono::steady_clock::now();
+        V acc0{}, acc1{};
+        V x{};
+        for (int k = 0; k < NB; ++k) x[k] = 1.0 + k;
+        const double* a = profile.data();
+        std::int64_t i = 0;
+        for (; i + 2 <= length; i += 2) {
+            acc0 += a[i] * x;
+            acc1 += a[i + 1] * x;
+        }
+        keep += acc0 + acc1;
+        best = std::min(best, seconds_since(t0));
+    }
+    benchmark::DoNotOptimize(keep);
+    return best;
+}
+__attribute__((target("avx512f"))) double streaming_pass_avx512(const Vec<double>& profile, std::int64_t length) {
+    return streaming_pass<32>(profile, length);
+}
+__attribute__((target("avx2"))) double streaming_pass_avx2(const Vec<double>& profile, std::int64_t length) {
+    return streaming_pass<32>(profile, length);
+}
+double streaming_pass_seconds(const Vec<double>& profile, std::int64_t length) {
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f")) return streaming_pass_avx512(profile, length);
+    if (__builtin_cpu_supports("avx2")) return streaming_pass_avx2(profile, length);
+    return streaming_pass<32>(profile, length);
+}
+
 void BM_FrameSolutionPhase(benchmark::State& state) {
     const int girders = static_cast<int>(state.range(0));
     const int lines = static_cast<int>(state.range(1));
@@ -149,7 +202,7 @@ void BM_FrameSolutionPhase(benchmark::State& state) {
     if (std::getenv("ORTELAN_BENCH_BLOCK")) options.block_size = std::atoi(std::getenv("ORTELAN_BENCH_BLOCK"));
     options.window_unit = -1;
 
-    double t_assemble = 0, t_solve = 0, t_forces = 0, written = 0, peak = 0, profile_mb = 0;
+    double t_assemble = 0, t_solve = 0, t_forces = 0, written = 0, peak = 0, profile_mb = 0, floor = 0;
     for (auto _ : state) {
         state.PauseTiming();
         *m = *pristine;
@@ -183,6 +236,10 @@ void BM_FrameSolutionPhase(benchmark::State& state) {
         solve_skyline(*m, files, options, status);
         t_solve = seconds_since(t0);
         profile_mb = m->SKYLINE_LENGTH * 8.0 / 1.0E6;
+        state.PauseTiming();
+        const double pass = streaming_pass_seconds(m->STIFFNESS_PROFILE, m->SKYLINE_LENGTH);
+        floor = 2.0 * std::ceil(m->NUMBER_NODE / 32.0) * pass;
+        state.ResumeTiming();
         m->STIFFNESS_PROFILE.clear();
         m->STIFFNESS_DIAGONAL.clear();
         t0 = std::chrono::steady_clock::now();
@@ -207,6 +264,8 @@ void BM_FrameSolutionPhase(benchmark::State& state) {
     state.counters["MB_written"] = written;
     state.counters["MB_profile"] = profile_mb;
     state.counters["MB_peak"] = peak;
+    state.counters["s_floor"] = floor;
+    state.counters["ratio"] = (t_solve + t_forces) / floor;
 }
 
 // girders, cross lines, sink, threads
@@ -215,11 +274,15 @@ BENCHMARK(BM_FrameSolutionPhase)
     ->Args({6, 60, 0, 1})
     ->Args({6, 60, 1, 1})
     ->Args({10, 200, 0, 1})
-    ->Args({10, 200, 1, 1})
     ->Args({10, 200, 0, 4})
+    ->Args({10, 200, 1, 1})
+    ->Args({10, 200, 1, 2})
     ->Args({10, 200, 1, 4})
+    ->Args({10, 200, 1, 8})
     ->Args({20, 400, 1, 1})
+    ->Args({20, 400, 1, 2})
     ->Args({20, 400, 1, 4})
+    ->Args({20, 400, 1, 8})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2)
     ->UseRealTime();

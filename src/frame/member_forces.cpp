@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "frame/assembly.h"
@@ -166,6 +167,153 @@ ElementPassKernel element_pass_kernel() {
     return kernel;
 }
 
+// The element pass of unit_load_element_pass on NB interleaved vectors,
+// W lanes at a time: a vector's forces and sums get the operations of
+// element_pass_lanes in the same order.
+template <int NB, int W>
+[[gnu::always_inline]] inline void block_pass_lanes(const ElementRecovery& rec, std::int32_t e0, std::int32_t e1,
+                                                    const double* x, double* forces, double* sums) {
+    using V = typename Lanes<W>::type;
+    constexpr int NV = NB / W;
+    for (std::int32_t e = e0; e < e1; ++e) {
+        const double* a = rec.operators.data() + 144 * static_cast<std::size_t>(e);
+        const double* dc = rec.dircos.data() + 9 * static_cast<std::size_t>(e);
+        const std::int64_t fi = rec.first[2 * static_cast<std::size_t>(e)];
+        const std::int64_t fj = rec.first[2 * static_cast<std::size_t>(e) + 1];
+        double* fo = forces + static_cast<std::size_t>(e - e0) * 12 * NB;
+        for (int q = 0; q < NV; ++q) {
+            V ue[12];
+            for (int m = 0; m < 6; ++m) {
+                std::memcpy(&ue[m], x + (fi + m) * NB + q * W, sizeof(V));
+                std::memcpy(&ue[m + 6], x + (fj + m) * NB + q * W, sizeof(V));
+            }
+            V f[12];
+            for (int i = 0; i < 12; ++i) {
+                V acc = V{};
+                for (int m = 0; m < 12; ++m) acc += a[12 * i + m] * ue[m];
+                f[i] = acc;
+                std::memcpy(fo + i * NB + q * W, &acc, sizeof(V));
+            }
+            if (sums == nullptr) continue;
+            for (int b = 0; b < 4; ++b) {
+                const std::int64_t at = (b < 2 ? fi : fj) + 3 * (b % 2);
+                for (int r = 0; r < 3; ++r) {
+                    const V g = dc[3 * r] * f[3 * b] + dc[3 * r + 1] * f[3 * b + 1] + dc[3 * r + 2] * f[3 * b + 2];
+                    double* sp = sums + (at + r) * NB + q * W;
+                    V s;
+                    std::memcpy(&s, sp, sizeof(V));
+                    s += g;
+                    std::memcpy(sp, &s, sizeof(V));
+                }
+            }
+        }
+    }
+}
+
+// The nodal sums of unit_load_node_sums, W lanes at a time: per node the
+// elements at it in ascending order, end I before end J, each end's forces
+// computed as block_pass_lanes computes them.
+template <int NB, int W>
+[[gnu::always_inline]] inline void node_sums_lanes(const ElementRecovery& rec, const NodeIncidence& inc,
+                                                   std::int32_t n0, std::int32_t n1, const double* x, double* sums) {
+    using V = typename Lanes<W>::type;
+    constexpr int NV = NB / W;
+    for (std::int32_t n = n0; n < n1; ++n) {
+        const std::int32_t from = inc.start[static_cast<std::size_t>(n)];
+        const std::int32_t to = inc.start[static_cast<std::size_t>(n) + 1];
+        for (int q = 0; q < NV; ++q) {
+            V s[6];
+            for (int c = 0; c < 6; ++c) s[c] = V{};
+            for (std::int32_t t = from; t < to; ++t) {
+                const std::size_t e = static_cast<std::size_t>(inc.element[static_cast<std::size_t>(t)]);
+                const int ends = inc.ends[static_cast<std::size_t>(t)];
+                const double* a = rec.operators.data() + 144 * e;
+                const double* dc = rec.dircos.data() + 9 * e;
+                const std::int64_t fi = rec.first[2 * e], fj = rec.first[2 * e + 1];
+                V ue[12];
+                for (int m = 0; m < 6; ++m) {
+                    std::memcpy(&ue[m], x + (fi + m) * NB + q * W, sizeof(V));
+                    std::memcpy(&ue[m + 6], x + (fj + m) * NB + q * W, sizeof(V));
+                }
+                for (int end = 0; end < 2; ++end) {
+                    if ((ends & (1 << end)) == 0) continue;
+                    V f[6];
+                    for (int i = 0; i < 6; ++i) {
+                        V acc = V{};
+                        for (int m = 0; m < 12; ++m) acc += a[12 * (6 * end + i) + m] * ue[m];
+                        f[i] = acc;
+                    }
+                    for (int half = 0; half < 2; ++half)
+                        for (int r = 0; r < 3; ++r) {
+                            const V g = dc[3 * r] * f[3 * half] + dc[3 * r + 1] * f[3 * half + 1] +
+                                        dc[3 * r + 2] * f[3 * half + 2];
+                            s[3 * half + r] += g;
+                        }
+                }
+            }
+            double* out = sums + static_cast<std::size_t>(n - n0) * 6 * NB + q * W;
+            for (int c = 0; c < 6; ++c) std::memcpy(out + c * NB, &s[c], sizeof(V));
+        }
+    }
+}
+
+using NodeSumsKernel = void (*)(const ElementRecovery&, const NodeIncidence&, std::int32_t, std::int32_t,
+                                const double*, double*);
+template <int NB>
+__attribute__((target("avx512f"))) void node_sums_avx512(const ElementRecovery& rec, const NodeIncidence& inc,
+                                                         std::int32_t n0, std::int32_t n1, const double* x,
+                                                         double* sums) {
+    node_sums_lanes<NB, (NB < 8 ? NB : 8)>(rec, inc, n0, n1, x, sums);
+}
+template <int NB>
+__attribute__((target("avx2"))) void node_sums_avx2(const ElementRecovery& rec, const NodeIncidence& inc,
+                                                    std::int32_t n0, std::int32_t n1, const double* x, double* sums) {
+    node_sums_lanes<NB, (NB < 4 ? NB : 4)>(rec, inc, n0, n1, x, sums);
+}
+template <int NB>
+void node_sums_base(const ElementRecovery& rec, const NodeIncidence& inc, std::int32_t n0, std::int32_t n1,
+                    const double* x, double* sums) {
+    node_sums_lanes<NB, (NB < 2 ? NB : 2)>(rec, inc, n0, n1, x, sums);
+}
+template <int NB>
+NodeSumsKernel node_sums_kernel() {
+    static const NodeSumsKernel kernel = [] {
+        __builtin_cpu_init();
+        if (__builtin_cpu_supports("avx512f")) return &node_sums_avx512<NB>;
+        if (__builtin_cpu_supports("avx2")) return &node_sums_avx2<NB>;
+        return &node_sums_base<NB>;
+    }();
+    return kernel;
+}
+
+using BlockPassKernel = void (*)(const ElementRecovery&, std::int32_t, std::int32_t, const double*, double*, double*);
+
+template <int NB>
+__attribute__((target("avx512f"))) void block_pass_avx512(const ElementRecovery& rec, std::int32_t e0, std::int32_t e1,
+                                                          const double* x, double* forces, double* sums) {
+    block_pass_lanes<NB, (NB < 8 ? NB : 8)>(rec, e0, e1, x, forces, sums);
+}
+template <int NB>
+__attribute__((target("avx2"))) void block_pass_avx2(const ElementRecovery& rec, std::int32_t e0, std::int32_t e1,
+                                                     const double* x, double* forces, double* sums) {
+    block_pass_lanes<NB, (NB < 4 ? NB : 4)>(rec, e0, e1, x, forces, sums);
+}
+template <int NB>
+void block_pass_base(const ElementRecovery& rec, std::int32_t e0, std::int32_t e1, const double* x, double* forces,
+                     double* sums) {
+    block_pass_lanes<NB, (NB < 2 ? NB : 2)>(rec, e0, e1, x, forces, sums);
+}
+template <int NB>
+BlockPassKernel block_pass_kernel() {
+    static const BlockPassKernel kernel = [] {
+        __builtin_cpu_init();
+        if (__builtin_cpu_supports("avx512f")) return &block_pass_avx512<NB>;
+        if (__builtin_cpu_supports("avx2")) return &block_pass_avx2<NB>;
+        return &block_pass_base<NB>;
+    }();
+    return kernel;
+}
+
 // Whether the fixed-end forces of a member load enter the reported end
 // forces: always for temperature loads and in the time-dependent stages of a
 // GIRDER_TYPE 5 run; otherwise unless the load is concentrated at an end of
@@ -244,43 +392,6 @@ void element_pass_case(const Model& model, const ElementRecovery& rec, std::int3
     }
 }
 
-// The nodal sums at the node carrying the unit load: the part of the load
-// that a restrained or spring degree of freedom takes is a reaction; the
-// free vertical of a node without nodal axes carries no reaction.
-void correct_loaded_node(const Model& model, std::int32_t n, const FrameStageOptions& options, double* sums) {
-    const NodeUnitLoad ul = influence_unit_load(model, n, options);
-    const std::int64_t base = 6 * static_cast<std::int64_t>(n - 1);
-    const std::int32_t axis = model.NODE_LOCAL_AXIS(n);
-    if (axis <= 0) {
-        for (int d = 0; d < 3; ++d) {
-            const std::int32_t code = model.BOUNDARY_CODE(static_cast<std::int32_t>(base) + d + 1);
-            if (code == 0) {
-                if (d == 2) sums[base + d] = 0.0;
-            } else {
-                sums[base + d] -= ul.applied[d];
-            }
-        }
-        return;
-    }
-    bool any = false;
-    for (int d = 0; d < 3; ++d)
-        any = any || (model.BOUNDARY_CODE(static_cast<std::int32_t>(base) + d + 1) != 0 && ul.applied[d] != 0.0);
-    if (!any) return;
-    double s[3];
-    for (int c = 1; c <= 3; ++c) {
-        double v = 0.0;
-        for (int r = 1; r <= 3; ++r) v += model.LOCAL_AXIS_MATRIX(axis, r, c) * sums[base + r - 1];
-        s[c - 1] = v;
-    }
-    for (int d = 0; d < 3; ++d)
-        if (model.BOUNDARY_CODE(static_cast<std::int32_t>(base) + d + 1) != 0) s[d] -= ul.applied[d];
-    for (int r = 1; r <= 3; ++r) {
-        double v = 0.0;
-        for (int c = 1; c <= 3; ++c) v += model.LOCAL_AXIS_MATRIX(axis, r, c) * s[c - 1];
-        sums[base + r - 1] = v;
-    }
-}
-
 void write_record(BinaryFile& f, std::int32_t id, const double* v, std::size_t n) {
     f.write_i32(id);
     f.write_f64s(v, n);
@@ -299,6 +410,87 @@ bool force_to_first(bool section_flag, int component, double v) {
 
 }  // namespace
 
+void unit_load_element_pass(const ElementRecovery& rec, std::int32_t e0, std::int32_t e1, const double* x, int nb,
+                            double* forces, double* sums) {
+    switch (nb) {
+        case 32: block_pass_kernel<32>()(rec, e0, e1, x, forces, sums); break;
+        case 16: block_pass_kernel<16>()(rec, e0, e1, x, forces, sums); break;
+        case 8: block_pass_kernel<8>()(rec, e0, e1, x, forces, sums); break;
+        case 4: block_pass_kernel<4>()(rec, e0, e1, x, forces, sums); break;
+        case 2: block_pass_kernel<2>()(rec, e0, e1, x, forces, sums); break;
+        default: block_pass_kernel<1>()(rec, e0, e1, x, forces, sums); break;
+    }
+}
+
+void build_node_incidence(const Model& model, NodeIncidence& inc) {
+    const std::int32_t nn = model.NUMBER_NODE, ne = model.NUMBER_ELEMENT;
+    inc.start.assign(static_cast<std::size_t>(nn) + 1, 0);
+    for (std::int32_t e = 1; e <= ne; ++e) {
+        const std::int32_t ni = model.ELEMENT_NODES(e, 1), nj = model.ELEMENT_NODES(e, 2);
+        ++inc.start[static_cast<std::size_t>(ni)];
+        if (nj != ni) ++inc.start[static_cast<std::size_t>(nj)];
+    }
+    for (std::size_t n = 1; n <= static_cast<std::size_t>(nn); ++n) inc.start[n] += inc.start[n - 1];
+    inc.element.resize(static_cast<std::size_t>(inc.start[static_cast<std::size_t>(nn)]));
+    inc.ends.resize(inc.element.size());
+    std::vector<std::int32_t> next(inc.start.begin(), inc.start.end() - 1);
+    for (std::int32_t e = 1; e <= ne; ++e) {
+        const std::int32_t ni = model.ELEMENT_NODES(e, 1), nj = model.ELEMENT_NODES(e, 2);
+        const std::size_t ti = static_cast<std::size_t>(next[static_cast<std::size_t>(ni - 1)]++);
+        inc.element[ti] = e - 1;
+        inc.ends[ti] = nj == ni ? 3 : 1;
+        if (nj == ni) continue;
+        const std::size_t tj = static_cast<std::size_t>(next[static_cast<std::size_t>(nj - 1)]++);
+        inc.element[tj] = e - 1;
+        inc.ends[tj] = 2;
+    }
+}
+
+void unit_load_node_sums(const ElementRecovery& rec, const NodeIncidence& inc, std::int32_t n0, std::int32_t n1,
+                         const double* x, int nb, double* sums) {
+    switch (nb) {
+        case 32: node_sums_kernel<32>()(rec, inc, n0, n1, x, sums); break;
+        case 16: node_sums_kernel<16>()(rec, inc, n0, n1, x, sums); break;
+        case 8: node_sums_kernel<8>()(rec, inc, n0, n1, x, sums); break;
+        case 4: node_sums_kernel<4>()(rec, inc, n0, n1, x, sums); break;
+        case 2: node_sums_kernel<2>()(rec, inc, n0, n1, x, sums); break;
+        default: node_sums_kernel<1>()(rec, inc, n0, n1, x, sums); break;
+    }
+}
+
+void correct_loaded_node_sums(const Model& model, std::int32_t n, const FrameStageOptions& options, double* s6) {
+    const NodeUnitLoad ul = influence_unit_load(model, n, options);
+    const std::int32_t base = 6 * (n - 1);
+    const std::int32_t axis = model.NODE_LOCAL_AXIS(n);
+    if (axis <= 0) {
+        for (int d = 0; d < 3; ++d) {
+            const std::int32_t code = model.BOUNDARY_CODE(base + d + 1);
+            if (code == 0) {
+                if (d == 2) s6[d] = 0.0;
+            } else {
+                s6[d] -= ul.applied[d];
+            }
+        }
+        return;
+    }
+    bool any = false;
+    for (int d = 0; d < 3; ++d) any = any || (model.BOUNDARY_CODE(base + d + 1) != 0 && ul.applied[d] != 0.0);
+    if (!any) return;
+    double s[3];
+    for (int c = 1; c <= 3; ++c) {
+        double v = 0.0;
+        for (int r = 1; r <= 3; ++r) v += model.LOCAL_AXIS_MATRIX(axis, r, c) * s6[r - 1];
+        s[c - 1] = v;
+    }
+    for (int d = 0; d < 3; ++d)
+        if (model.BOUNDARY_CODE(base + d + 1) != 0) s[d] -= ul.applied[d];
+    for (int r = 1; r <= 3; ++r) {
+        double v = 0.0;
+        for (int c = 1; c <= 3; ++c) v += model.LOCAL_AXIS_MATRIX(axis, r, c) * s[c - 1];
+        s6[r - 1] = v;
+    }
+}
+
 void compute_member_forces_and_reactions(Model& model, WorkFileSet& files, const FrameStageOptions& options) {
     static const std::string progress_text = to_cp932("反力断面力影響線計算");
     static const std::string mismatch_text = to_cp932("ERROR IN 影響線計算1=");
@@ -310,8 +502,14 @@ void compute_member_forces_and_reactions(Model& model, WorkFileSet& files, const
     ElementRecovery rec;
     build_element_recovery(model, files, rec);
 
-    // A. Unit loads.
-    if (options.IS_GRID_MODEL) {
+    // A. Unit loads (done by the solution, but for its progress lines).
+    if (options.IS_GRID_MODEL && options.unit_load_forces_in_solution) {
+        if (options.window_unit >= 0 && has_platform())
+            for (std::int32_t n = 1; n <= model.NUMBER_NODE; ++n)
+                if (is_true(model.NODE_INFLUENCE(n)) && n % 20 == 0)
+                    show_status_progress(options.window_unit, static_cast<int>(100LL * n / model.NUMBER_NODE),
+                                         std::string_view(progress_text));
+    } else if (options.IS_GRID_MODEL) {
         BinaryFile& z1d = files.binary(WF_Z1D);
         BinaryFile& z1f = files.binary(WF_Z1F);
         BinaryFile& z1r = files.binary(WF_Z1R);
@@ -364,7 +562,7 @@ void compute_member_forces_and_reactions(Model& model, WorkFileSet& files, const
             pass(rec, ne, u, f, s);
             for (int k = 0; k < nb; ++k) {
                 const std::int32_t n = node_of(blk, k);
-                if (n != 0) correct_loaded_node(model, n, options, s[k]);
+                if (n != 0) correct_loaded_node_sums(model, n, options, s[k] + 6 * static_cast<std::size_t>(n - 1));
             }
         };
         auto keep_going = [] { return true; };

@@ -193,10 +193,11 @@ void check_elements_and_renumber_nodes(Model& m, WorkFileSet& files, std::int32_
     //    passed as 0: its missing node is still listed and counted, like that of
     //    any element whose number is not positive.
     static const std::string title = " Error in [ELEMENT]";
+    const IntegerIndex node_numbers(m.NUMBER_NODE, m.NODE_NUMBER);
     for (std::int32_t e = 1; e <= m.NUMBER_ELEMENT; ++e) {
         const std::int32_t owner = m.ELEMENT_NUMBER(e) == -1 ? 0 : m.ELEMENT_NUMBER(e);
         for (int end = 1; end <= 3; ++end) {
-            const std::int32_t index = find_node_index(files, m.NUMBER_NODE, m.NODE_NUMBER, m.ELEMENT_NODES(e, end),
+            const std::int32_t index = find_node_index(files, node_numbers, m.ELEMENT_NODES(e, end),
                                                        m.ELEMENT_NAME(e).padded(), error_count, title, owner);
             if (index > 0) m.ELEMENT_NODES(e, end) = index;
         }

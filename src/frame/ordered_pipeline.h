@@ -5,6 +5,7 @@
 // are in flight; block b works in the caller's buffer slot b % slots. With no workers the three
 // steps run one after the other on the calling thread, block by block, so
 // what is stored is the same in either way.
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -96,6 +97,75 @@ bool run_ordered_pipeline(int count, int workers, Load&& load, Compute&& compute
         store(b, b % slots);
     }
     return true;
+}
+
+// Blocks of independent work, each done whole by one worker with buffers of
+// its own: work(b, w) (w < workers; must not throw; may write its results
+// itself, at their own places). Workers claim the blocks in ascending order;
+// keep_going() is asked before each claim, on the worker threads (it must be
+// safe to call from any thread), and false stops the claims. done(b) runs on
+// the calling thread for each finished block, in ascending order. Returns
+// the number of blocks done: every block before it, none after it. With one
+// worker everything runs on the calling thread, block by block.
+template <typename Work, typename KeepGoing, typename Done>
+int run_claimed_blocks(int count, int workers, Work&& work, KeepGoing&& keep_going, Done&& done) {
+    if (workers <= 1 || count <= 1) {
+        for (int b = 0; b < count; ++b) {
+            if (!keep_going()) return b;
+            work(b, 0);
+            done(b);
+        }
+        return count;
+    }
+    std::mutex mu;
+    std::condition_variable cv;
+    std::vector<char> finished(static_cast<std::size_t>(count), 0);
+    int next = 0;
+    bool stop = false;
+    auto run = [&](int w) {
+        for (;;) {
+            int b;
+            {
+                std::lock_guard<std::mutex> lock(mu);
+                if (stop || next >= count) return;
+                if (!keep_going()) {
+                    stop = true;
+                    cv.notify_all();
+                    return;
+                }
+                b = next++;
+            }
+            work(b, w);
+            {
+                std::lock_guard<std::mutex> lock(mu);
+                finished[static_cast<std::size_t>(b)] = 1;
+            }
+            cv.notify_all();
+        }
+    };
+    struct Crew {
+        std::vector<std::thread> threads;
+        std::mutex& mu;
+        bool& stop;
+        ~Crew() {
+            {
+                std::lock_guard<std::mutex> lock(mu);
+                stop = true;
+            }
+            for (auto& t : threads) t.join();
+        }
+    } crew{{}, mu, stop};
+    const int n = std::min(workers, count);
+    for (int w = 0; w < n; ++w) crew.threads.emplace_back(run, w);
+    for (int b = 0; b < count; ++b) {
+        {
+            std::unique_lock<std::mutex> lock(mu);
+            cv.wait(lock, [&] { return finished[static_cast<std::size_t>(b)] != 0 || (stop && b >= next); });
+            if (finished[static_cast<std::size_t>(b)] == 0) return b;
+        }
+        done(b);
+    }
+    return count;
 }
 
 }  // namespace ortelan

@@ -1,12 +1,16 @@
 #include "frame/skyline_solver.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "frame/member_forces.h"
 #include "frame/ordered_pipeline.h"
 #include "model/model.h"
 #include "model/output_retry.h"
@@ -19,10 +23,41 @@
 
 namespace ortelan {
 
+int worker_threads_from_setting(const char* text, unsigned cores, std::string* complaint) {
+    const int machine = static_cast<int>(std::clamp(cores, 1u, 1024u));
+    if (text == nullptr || *text == '\0') return machine;
+    long value = 0;
+    bool valid = true;
+    for (const char* c = text; *c != '\0'; ++c) {
+        if (*c < '0' || *c > '9' || value > 1024) {
+            valid = false;
+            break;
+        }
+        value = 10 * value + (*c - '0');
+    }
+    if (!valid || value > 1024) {
+        if (complaint)
+            *complaint = "ORTELAN_THREADS=" + std::string(text) +
+                         ": not a thread count from 0 to 1024; using the machine's " + std::to_string(machine);
+        return machine;
+    }
+    return value == 0 ? machine : static_cast<int>(value);
+}
+
+int configured_worker_threads() {
+    static const int threads = [] {
+        std::string complaint;
+        const int n = worker_threads_from_setting(std::getenv("ORTELAN_THREADS"), std::thread::hardware_concurrency(),
+                                                  &complaint);
+        if (!complaint.empty()) std::fprintf(stderr, "%s\n", complaint.c_str());
+        return n;
+    }();
+    return threads;
+}
+
 int resolve_worker_threads(const FrameStageOptions& options) {
     if (options.worker_threads >= 1) return options.worker_threads;
-    const unsigned hw = std::thread::hardware_concurrency();
-    return static_cast<int>(std::clamp(hw == 0 ? 1u : hw, 1u, 4u));
+    return configured_worker_threads();
 }
 
 int resolve_block_size(const FrameStageOptions& options) {
@@ -154,30 +189,74 @@ template <int NB, int W>
     using V = typename Lanes<W>::type;
     constexpr int NV = NB / W;
     const std::int32_t f = first_loaded_equation(neq, x, NB);
-    for (std::int32_t j = f + 1; j <= neq; ++j) {
-        const std::int64_t s = column_start(p, j);
+    // The rows from..j - 1 of column j that the forward reduction uses.
+    // Returns the offset b with a[b + r] = u(r, j).
+    auto rows_of = [&](std::int64_t j, std::int64_t& from) -> std::int64_t {
+        const std::int64_t s = column_start(p, static_cast<std::int32_t>(j));
         const std::int64_t top = j - (p[j - 1] - s);  // first stored row
-        const std::int64_t from = std::max<std::int64_t>(top, f);
-        const std::int64_t n = j - from;
-        if (n <= 0) continue;
-        const double* col = a + s + (from - top);
-        const double* xr = x + (from - 1) * NB;
-        double* xj = x + static_cast<std::int64_t>(j - 1) * NB;
-        V acc[NV];
-        for (int q = 0; q < NV; ++q) acc[q] = V{};
-        for (std::int64_t r = 0; r < n; ++r) {
-            const double k = col[r];
+        from = std::max<std::int64_t>(top, f);
+        return s - top;
+    };
+    // acc += u(r, column) x(r) for r = r0..r1, ascending.
+    auto add_rows = [&](std::int64_t col, V* acc, std::int64_t r0, std::int64_t r1) {
+        for (std::int64_t r = r0; r <= r1; ++r) {
+            const double k = a[col + r];
+            const double* xr = x + (r - 1) * NB;
             for (int q = 0; q < NV; ++q) {
                 V v;
-                load_lanes(v, xr + r * NB + q * W);
+                load_lanes(v, xr + q * W);
                 acc[q] += k * v;
             }
         }
+    };
+    auto subtract = [&](std::int64_t j, const V* acc) {
+        double* xj = x + (j - 1) * NB;
         for (int q = 0; q < NV; ++q) {
             V v;
             load_lanes(v, xj + q * W);
             store_lanes(xj + q * W, V(v - acc[q]));
         }
+    };
+    // With few vectors per lane group, columns j and j + 1 go together: the
+    // rows that both reach are read once and their two sums advance side by
+    // side, each still in ascending rows; column j + 1 takes row j last,
+    // once x(j) is final. (Subtracting a sum of no terms, +0.0, leaves any
+    // value as it is, so a column without rows needs no test.)
+    constexpr bool paired = NV <= 4;
+    std::int64_t j = f + 1;
+    if constexpr (paired) {
+        for (; j + 1 <= neq; j += 2) {
+            std::int64_t from1 = 0, from2 = 0;
+            const std::int64_t col1 = rows_of(j, from1);
+            const std::int64_t col2 = rows_of(j + 1, from2);
+            V acc1[NV], acc2[NV];
+            for (int q = 0; q < NV; ++q) acc1[q] = acc2[q] = V{};
+            const std::int64_t common = std::max(from1, from2);
+            if (from1 < common) add_rows(col1, acc1, from1, std::min(common, j) - 1);
+            if (from2 < common) add_rows(col2, acc2, from2, std::min(common, j) - 1);
+            for (std::int64_t r = common; r <= j - 1; ++r) {
+                const double k1 = a[col1 + r], k2 = a[col2 + r];
+                const double* xr = x + (r - 1) * NB;
+                for (int q = 0; q < NV; ++q) {
+                    V v;
+                    load_lanes(v, xr + q * W);
+                    acc1[q] += k1 * v;
+                    acc2[q] += k2 * v;
+                }
+            }
+            subtract(j, acc1);
+            if (from2 <= j) add_rows(col2, acc2, j, j);
+            subtract(j + 1, acc2);
+        }
+    }
+    for (; j <= neq; ++j) {
+        std::int64_t from = 0;
+        const std::int64_t col = rows_of(j, from);
+        if (from > j - 1) continue;
+        V acc[NV];
+        for (int q = 0; q < NV; ++q) acc[q] = V{};
+        add_rows(col, acc, from, j - 1);
+        subtract(j, acc);
     }
     // Diagonal scaling (every equation, so that the signs of the zeros above
     // the first load do not depend on the other right-hand sides).
@@ -211,7 +290,7 @@ template <int NB, int W>
             m[q] = -m[q];
         }
     };
-    std::int64_t j = neq;
+    j = neq;
     for (; j >= 3; j -= 2) {
         const std::int64_t s1 = column_start(p, static_cast<std::int32_t>(j));
         const std::int64_t top1 = j - (p[j - 1] - s1);
@@ -516,6 +595,7 @@ void solve_skyline(Model& model, WorkFileSet& files, const FrameStageOptions& op
         if (model.NODE_LOCAL_AXIS(n) > 0) axis_nodes.push_back(n);
 
     std::vector<double> b(static_cast<std::size_t>(neq));
+    const int case_nb = resolve_block_size(options);
     std::vector<double> env1, env2;
     bool ztr_used = false;
 
@@ -543,8 +623,9 @@ void solve_skyline(Model& model, WorkFileSet& files, const FrameStageOptions& op
         count_live_load_components(model, r, nc, ne);
         const std::int32_t ncomp = std::max(nc + ne, 1);
         std::int32_t next_eq = 0, next_element = 0;
-        for (std::int32_t i = 1; i <= ncomp; ++i) {
-            if (flags.STOP_REQUESTED.load()) return false;
+        // The right-hand side of the next component into b (zero first);
+        // returns its element, 0 for a nodal load.
+        auto next_component = [&](std::int32_t i) -> std::int32_t {
             std::fill(b.begin(), b.end(), 0.0);
             std::int32_t id = 0;
             if (i <= nc) {
@@ -573,7 +654,9 @@ void solve_skyline(Model& model, WorkFileSet& files, const FrameStageOptions& op
                 settle_component_at_node(model, ni, b.data());
                 if (nj != ni) settle_component_at_node(model, nj, b.data());
             }
-            solve_one(r);
+            return id;
+        };
+        auto record_component = [&](std::int32_t id) {
             ztr.write_i32(r);
             write_displacement_record(ztr, id, b.data(), neq);
             for (std::int32_t j = 1; j <= neq; ++j) {
@@ -582,6 +665,41 @@ void solve_skyline(Model& model, WorkFileSet& files, const FrameStageOptions& op
                 (first ? env1 : env2)[static_cast<std::size_t>(j - 1)] += v;
             }
             after_right_hand_side(r);
+        };
+        if (ncomp < 2 || case_nb < 2) {
+            for (std::int32_t i = 1; i <= ncomp; ++i) {
+                if (flags.STOP_REQUESTED.load()) return false;
+                const std::int32_t id = next_component(i);
+                solve_one(r);
+                record_component(id);
+            }
+        } else {
+            // Several components: solved in blocks, each with the bits of its
+            // own solution, and taken in order.
+            std::size_t width = 2;
+            while (width < static_cast<std::size_t>(std::min(ncomp, case_nb))) width *= 2;
+            std::vector<double> lanes(static_cast<std::size_t>(neq) * width);
+            std::vector<std::int32_t> ids(width);
+            std::vector<std::uint8_t> zero(width);
+            for (std::int32_t i0 = 1; i0 <= ncomp; i0 += static_cast<std::int32_t>(width)) {
+                if (flags.STOP_REQUESTED.load()) return false;
+                const std::size_t count = std::min<std::size_t>(width, static_cast<std::size_t>(ncomp - i0 + 1));
+                std::fill(lanes.begin(), lanes.end(), 0.0);
+                for (std::size_t k = 0; k < count; ++k) {
+                    ids[k] = next_component(i0 + static_cast<std::int32_t>(k));
+                    zero[k] = all_zero(b.data(), neq) ? 1 : 0;
+                    for (std::size_t j = 0; j < static_cast<std::size_t>(neq); ++j) lanes[j * width + k] = b[j];
+                }
+                solve_factored_block(neq, model.STIFFNESS_PROFILE, model.STIFFNESS_DIAGONAL,
+                                     model.PROFILE_COLUMN_POINTER, lanes.data(), static_cast<int>(width));
+                rotate_back_to_global_lanes(model, axis_nodes, lanes.data(), static_cast<int>(width));
+                for (std::size_t k = 0; k < count; ++k) {
+                    if (k > 0 && flags.STOP_REQUESTED.load()) return false;
+                    if (zero[k] != 0) write_zero_warning(files, r);
+                    for (std::size_t j = 0; j < static_cast<std::size_t>(neq); ++j) b[j] = lanes[j * width + k];
+                    record_component(ids[k]);
+                }
+            }
         }
         write_displacement_record(z0d, r, env1.data(), neq);
         write_displacement_record(z0d, r + 1, env2.data(), neq);
@@ -590,6 +708,48 @@ void solve_skyline(Model& model, WorkFileSet& files, const FrameStageOptions& op
 
     auto finish = [&] {
         if (ztr_used) ztr.rewind();
+    };
+
+    // The ordinary load cases, when there are several, are solved in blocks
+    // (each gets the bits of its own solution), a block when its first case
+    // is due; their records and messages follow in the order of the cases.
+    std::vector<std::int32_t> plain;
+    {
+        bool second = false;
+        for (std::int32_t r = 1; r <= nlc; ++r) {
+            const bool live = is_live_load_case(model, r);
+            if (live && second) {
+                second = false;
+                continue;
+            }
+            second = live;
+            if (!live) plain.push_back(r);
+        }
+    }
+    std::size_t next_plain = 0, block_begin = 0, block_end = 0, block_width = 1;
+    std::vector<double> plain_block;
+    std::vector<std::uint8_t> zero_load;
+    auto solve_plain_block = [&] {
+        block_begin = next_plain;
+        block_end = std::min(plain.size(), block_begin + static_cast<std::size_t>(case_nb));
+        const std::size_t count = block_end - block_begin;
+        block_width = 2;
+        while (block_width < count) block_width *= 2;
+        plain_block.assign(static_cast<std::size_t>(neq) * block_width, 0.0);
+        zero_load.assign(block_width, 0);
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::int32_t r = plain[block_begin + k];
+            bool zero = true;
+            for (std::int32_t j = 1; j <= neq; ++j) {
+                const double v = model.NODE_LOAD(j, r);
+                plain_block[static_cast<std::size_t>(j - 1) * block_width + k] = v;
+                zero = zero && v == 0.0;
+            }
+            zero_load[k] = zero ? 1 : 0;
+        }
+        solve_factored_block(neq, model.STIFFNESS_PROFILE, model.STIFFNESS_DIAGONAL, model.PROFILE_COLUMN_POINTER,
+                             plain_block.data(), static_cast<int>(block_width));
+        rotate_back_to_global_lanes(model, axis_nodes, plain_block.data(), static_cast<int>(block_width));
     };
 
     bool second_of_pair = false;
@@ -619,8 +779,16 @@ void solve_skyline(Model& model, WorkFileSet& files, const FrameStageOptions& op
             finish();
             return;
         }
-        for (std::int32_t j = 1; j <= neq; ++j) b[static_cast<std::size_t>(j - 1)] = model.NODE_LOAD(j, r);
-        solve_one(r);
+        if (plain.size() < 2 || case_nb < 2) {
+            for (std::int32_t j = 1; j <= neq; ++j) b[static_cast<std::size_t>(j - 1)] = model.NODE_LOAD(j, r);
+            solve_one(r);
+        } else {
+            if (next_plain >= block_end) solve_plain_block();
+            const std::size_t lane = next_plain - block_begin;
+            if (zero_load[lane] != 0) write_zero_warning(files, r);
+            for (std::size_t j = 0; j < static_cast<std::size_t>(neq); ++j) b[j] = plain_block[j * block_width + lane];
+            ++next_plain;
+        }
         write_displacement_record(z0d, r, b.data(), neq);
         after_right_hand_side(r);
     }
@@ -635,25 +803,101 @@ void solve_skyline(Model& model, WorkFileSet& files, const FrameStageOptions& op
             if (is_true(model.NODE_INFLUENCE(n))) nodes.push_back(n);
         const int nb = resolve_block_size(options);
         const int workers = resolve_worker_threads(options);
-        const int slots = pipeline_slots(workers);
         const std::size_t unb = static_cast<std::size_t>(nb);
+        const std::size_t nq = static_cast<std::size_t>(neq);
         const int blocks = static_cast<int>((nodes.size() + unb - 1) / unb);
-        // Per slot one block of interleaved right-hand sides; the records are
-        // gathered from it piece by piece while they are written.
-        const std::size_t per = static_cast<std::size_t>(neq) * unb;
-        std::vector<double> x(per * static_cast<std::size_t>(slots));
-        std::vector<std::uint8_t> solved(unb * static_cast<std::size_t>(slots));
-        std::vector<double> piece(std::min<std::size_t>(static_cast<std::size_t>(neq), 8192));
-
         auto block_nodes = [&](int blk, int k) -> std::int32_t {
             const std::size_t i = static_cast<std::size_t>(blk) * unb + static_cast<std::size_t>(k);
             return i < nodes.size() ? nodes[i] : 0;
         };
-        auto load = [](int, int) { return true; };
-        auto compute = [&](int blk, int slot) {
-            double* xs = x.data() + per * static_cast<std::size_t>(slot);
-            std::uint8_t* sv = solved.data() + unb * static_cast<std::size_t>(slot);
-            std::fill(xs, xs + per, 0.0);
+
+        // The end forces and reactions of each block are computed while its
+        // solutions are at hand (the records are those that the member-force
+        // step would recover from .Z1D).
+        const bool forces_here = options.unit_load_forces_in_solution;
+        const std::int32_t ne = model.NUMBER_ELEMENT;
+        const std::size_t nf = 12 * static_cast<std::size_t>(ne);
+        ElementRecovery recovery;
+        BinaryFile& z1f = files.binary(WF_Z1F);
+        BinaryFile& z1r = files.binary(WF_Z1R);
+        NodeIncidence incidence;
+        if (forces_here) {
+            build_element_recovery(model, files, recovery);
+            build_node_incidence(model, incidence);
+            z1f.rewind();
+            z1r.rewind();
+        }
+        // Every record has its place in its member (node records of fixed
+        // length in the order of the nodes), so each worker writes its own
+        // block's records there; a member that cannot be written gets none.
+        const std::int64_t record_d = 4 + 8 * static_cast<std::int64_t>(neq);
+        const std::int64_t record_f = 4 + 8 * static_cast<std::int64_t>(nf);
+        const std::int64_t base_d = z1d.begin_placed_writes();
+        const std::int64_t base_f = forces_here ? z1f.begin_placed_writes() : -1;
+        const std::int64_t base_r = forces_here ? z1r.begin_placed_writes() : -1;
+        std::atomic<int> error_d{0}, error_f{0}, error_r{0};
+        auto note = [](std::atomic<int>& first, int e) {
+            int none = 0;
+            if (e != 0) first.compare_exchange_strong(none, e);
+        };
+        // Elements per piece of the end forces: the forces of all vectors of
+        // a piece are written from the caches.
+        const std::int32_t piece_elements = std::max<std::int32_t>(1, static_cast<std::int32_t>(65536 / (12 * unb)));
+
+        // Values `first`.. `first` + rows - 1 of the records of a block from
+        // an interleaved buffer (rows x nb), through a tile that holds them
+        // lane by lane; each record's node goes before its first value.
+        const std::size_t tile_values = 262144;
+        auto write_lanes = [&](BinaryFile& file, std::atomic<int>& error, std::int64_t base, std::int64_t record,
+                               std::size_t first, const double* in, std::size_t rows, int blk, double* tile) {
+            if (base < 0) return;
+            // (A lane's row in the tile is 8 values longer than a power of
+            // two: lanes that far apart in memory would share cache sets.)
+            const std::size_t stride = tile_values / unb;
+            const std::size_t tile_rows = stride - 8;
+            for (std::size_t r0 = 0; r0 < rows; r0 += tile_rows) {
+                const std::size_t len = std::min(tile_rows, rows - r0);
+                for (std::size_t i0 = 0; i0 < len; i0 += 8) {
+                    const std::size_t i1 = std::min(len, i0 + 8);
+                    for (std::size_t k = 0; k < unb; ++k) {
+                        const double* src = in + (r0 + i0) * unb + k;
+                        double* dst = tile + k * stride + i0;
+                        for (std::size_t i = 0; i < i1 - i0; ++i) dst[i] = src[i * unb];
+                    }
+                }
+                for (int k = 0; k < nb; ++k) {
+                    const std::int32_t n = block_nodes(blk, k);
+                    if (n == 0) continue;
+                    const std::int64_t at = base + (static_cast<std::int64_t>(blk) * nb + k) * record;
+                    const double* values = tile + static_cast<std::size_t>(k) * stride;
+                    const std::size_t row = first + r0;
+                    if (row == 0)
+                        note(error, file.write_at(at, &n, 4, values, 8 * len));
+                    else
+                        note(error, file.write_at(at + 4 + 8 * static_cast<std::int64_t>(row), nullptr, 0, values,
+                                                  8 * len));
+                }
+            }
+        };
+
+        // Each worker's buffers, allocated on its first block and reused.
+        struct WorkerBuffers {
+            std::vector<double> x, forces, piece;
+            std::vector<std::uint8_t> solved;
+        };
+        std::vector<WorkerBuffers> buffers(static_cast<std::size_t>(std::max(workers, 1)));
+
+        auto work = [&](int blk, int w) {
+            WorkerBuffers& wb = buffers[static_cast<std::size_t>(w)];
+            if (wb.x.empty()) {
+                wb.x.resize(nq * unb);
+                wb.solved.resize(unb);
+                wb.piece.resize(tile_values);
+                if (forces_here) wb.forces.resize(12 * static_cast<std::size_t>(piece_elements) * unb);
+            }
+            double* xs = wb.x.data();
+            std::uint8_t* sv = wb.solved.data();
+            std::fill(xs, xs + nq * unb, 0.0);
             for (int k = 0; k < nb; ++k) {
                 const std::int32_t n = block_nodes(blk, k);
                 sv[k] = 0;
@@ -667,36 +911,73 @@ void solve_skyline(Model& model, WorkFileSet& files, const FrameStageOptions& op
             solve_factored_block(neq, model.STIFFNESS_PROFILE, model.STIFFNESS_DIAGONAL, model.PROFILE_COLUMN_POINTER,
                                  xs, nb);
             rotate_back_to_global_lanes(model, axis_nodes, xs, nb);
+            for (int k = 0; k < nb; ++k)
+                if (block_nodes(blk, k) != 0 && sv[k] == 0) {
+                    // A unit load that goes straight into the support: no
+                    // solution, zeros in its record and in its forces.
+                    for (std::size_t j = 0; j < nq; ++j) xs[j * unb + static_cast<std::size_t>(k)] = 0.0;
+                }
+            double* tile = wb.piece.data();
+            write_lanes(z1d, error_d, base_d, record_d, 0, xs, nq, blk, tile);
+            if (!forces_here) return;
+            double* forces = wb.forces.data();
+            for (std::int32_t e0 = 0; e0 < ne; e0 += piece_elements) {
+                const std::int32_t e1 = std::min(ne, e0 + piece_elements);
+                unit_load_element_pass(recovery, e0, e1, xs, nb, forces, nullptr);
+                write_lanes(z1f, error_f, base_f, record_f, 12 * static_cast<std::size_t>(e0), forces,
+                            12 * static_cast<std::size_t>(e1 - e0), blk, tile);
+            }
+            if (ne == 0 && base_f >= 0)
+                for (int k = 0; k < nb; ++k) {
+                    const std::int32_t n = block_nodes(blk, k);
+                    const std::int64_t at = static_cast<std::int64_t>(blk) * nb + k;
+                    if (n != 0) note(error_f, z1f.write_at(base_f + at * record_f, &n, 4, nullptr, 0));
+                }
+            // The nodal sums, a piece of nodes at a time (in the buffer of
+            // the forces), each node's from the elements at it.
+            const std::int32_t piece_nodes = 2 * piece_elements;
+            for (std::int32_t n0 = 0; n0 < model.NUMBER_NODE; n0 += piece_nodes) {
+                const std::int32_t n1 = std::min(model.NUMBER_NODE, n0 + piece_nodes);
+                double* sums = forces;
+                unit_load_node_sums(recovery, incidence, n0, n1, xs, nb, sums);
+                for (int k = 0; k < nb; ++k) {
+                    const std::int32_t n = block_nodes(blk, k);
+                    if (n <= n0 || n > n1) continue;
+                    double s6[6];
+                    double* at = sums + 6 * static_cast<std::size_t>(n - n0 - 1) * unb + static_cast<std::size_t>(k);
+                    for (int d = 0; d < 6; ++d) s6[d] = at[d * unb];
+                    correct_loaded_node_sums(model, n, options, s6);
+                    for (int d = 0; d < 6; ++d) at[d * unb] = s6[d];
+                }
+                write_lanes(z1r, error_r, base_r, record_d, 6 * static_cast<std::size_t>(n0), sums,
+                            6 * static_cast<std::size_t>(n1 - n0), blk, tile);
+            }
         };
         auto keep_going = [&] { return !flags.STOP_REQUESTED.load(); };
-        auto store = [&](int blk, int slot) {
-            const double* xs = x.data() + per * static_cast<std::size_t>(slot);
-            const std::uint8_t* sv = solved.data() + unb * static_cast<std::size_t>(slot);
+        auto done = [&](int blk) {
             for (int k = 0; k < nb; ++k) {
                 const std::int32_t n = block_nodes(blk, k);
                 if (n == 0) continue;
-                z1d.write_i32(n);
-                for (std::int32_t j0 = 0; j0 < neq; j0 += static_cast<std::int32_t>(piece.size())) {
-                    const std::size_t len = std::min(piece.size(), static_cast<std::size_t>(neq - j0));
-                    if (sv[k] != 0) {
-                        const double* src = xs + static_cast<std::size_t>(j0) * unb + static_cast<std::size_t>(k);
-                        for (std::size_t i = 0; i < len; ++i) piece[i] = src[i * unb];
-                    } else {
-                        // A unit load that goes straight into the support: no solution.
-                        std::fill(piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(len), 0.0);
-                    }
-                    z1d.write_f64s(piece.data(), len);
-                }
-                // A unit load that a support takes directly is not a solution:
-                // no progress and no pause for it.
-                if (sv[k] == 0) continue;
+                // A unit load that a support takes directly is not a
+                // solution: no progress and no pause for it.
+                if (!influence_unit_load(model, n, options).any_solved) continue;
                 if (n % 10 == 0 || n == ninf) show_progress(unit, static_cast<int>(100LL * n / ninf), text_complete());
                 if (pause) pause_briefly();
             }
         };
-        if (!run_ordered_pipeline(blocks, workers, load, compute, keep_going, store)) {
+        const int finished = run_claimed_blocks(blocks, workers, work, keep_going, done);
+        const std::int64_t written = std::min<std::int64_t>(static_cast<std::int64_t>(finished) * nb,
+                                                            static_cast<std::int64_t>(nodes.size()));
+        if (base_d >= 0) z1d.end_placed_writes(base_d + written * record_d, error_d.load());
+        if (base_f >= 0) z1f.end_placed_writes(base_f + written * record_f, error_f.load());
+        if (base_r >= 0) z1r.end_placed_writes(base_r + written * record_d, error_r.load());
+        if (finished < blocks) {
             finish();
             return;
+        }
+        if (forces_here) {
+            z1f.end_file();
+            z1r.end_file();
         }
     }
     // The members end after the last record of this call, also when it
@@ -705,7 +986,7 @@ void solve_skyline(Model& model, WorkFileSet& files, const FrameStageOptions& op
     if (ninf > 0) z1d.end_file();
     // The next phases read these members back: a record that did not reach
     // the disk ends the run here.
-    require_members_written(files, {WF_OUT, WF_Z0D, WF_Z1D, WF_ZTR});
+    require_members_written(files, {WF_OUT, WF_Z0D, WF_Z1D, WF_ZTR, WF_Z1F, WF_Z1R});
     show_progress(unit, 100, text_complete());
     finish();
 }

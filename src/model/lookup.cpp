@@ -1,5 +1,6 @@
 #include "model/lookup.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -15,10 +16,22 @@ std::int32_t find_integer_index(std::int32_t count, const Vec<std::int32_t>& tab
     return -1;
 }
 
-std::int32_t find_node_index(WorkFileSet& files, std::int32_t count, const Vec<std::int32_t>& node_numbers,
-                             std::int32_t node_number, std::string_view owner_name, std::int32_t& error_count,
-                             std::string_view title, std::int32_t owner_number) {
-    const std::int32_t found = find_integer_index(count, node_numbers, node_number);
+IntegerIndex::IntegerIndex(std::int32_t count, const Vec<std::int32_t>& table) {
+    first_.reserve(static_cast<std::size_t>(std::max(count, 0)));
+    for (std::int32_t i = 1; i <= count; ++i) first_.emplace(table(i), i);  // keeps the first
+}
+
+std::int32_t IntegerIndex::find(std::int32_t value) const {
+    const auto it = first_.find(value);
+    return it == first_.end() ? -1 : it->second;
+}
+
+namespace {
+
+// The report of a node number that no node bears (see find_node_index).
+std::int32_t report_missing_node(WorkFileSet& files, std::int32_t found, std::int32_t node_number,
+                                 std::string_view owner_name, std::int32_t& error_count, std::string_view title,
+                                 std::int32_t owner_number) {
     if (found > 0 || owner_number == -1) return found;
 
     TextFile& chk = files.chk();
@@ -34,6 +47,22 @@ std::int32_t find_node_index(WorkFileSet& files, std::int32_t count, const Vec<s
         stop_on_input_error(files, text, caption);
     }
     return -1;
+}
+
+}  // namespace
+
+std::int32_t find_node_index(WorkFileSet& files, std::int32_t count, const Vec<std::int32_t>& node_numbers,
+                             std::int32_t node_number, std::string_view owner_name, std::int32_t& error_count,
+                             std::string_view title, std::int32_t owner_number) {
+    return report_missing_node(files, find_integer_index(count, node_numbers, node_number), node_number, owner_name,
+                               error_count, title, owner_number);
+}
+
+std::int32_t find_node_index(WorkFileSet& files, const IntegerIndex& node_numbers, std::int32_t node_number,
+                             std::string_view owner_name, std::int32_t& error_count, std::string_view title,
+                             std::int32_t owner_number) {
+    return report_missing_node(files, node_numbers.find(node_number), node_number, owner_name, error_count, title,
+                               owner_number);
 }
 
 std::int32_t find_line_index(std::string_view name, std::int32_t& error_count, TextFile* listing, std::int32_t count,

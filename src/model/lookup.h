@@ -5,6 +5,7 @@
 // of the grid geometry.
 #include <cstdint>
 #include <string_view>
+#include <unordered_map>
 
 #include "model/work_files.h"
 #include "runtime/arrays.h"
@@ -28,6 +29,23 @@ std::int32_t find_node_index(WorkFileSet& files, std::int32_t count, const Vec<s
 // The first position 1..count whose entry equals value, else -1 (also for a
 // count of 0 or less).
 std::int32_t find_integer_index(std::int32_t count, const Vec<std::int32_t>& table, std::int32_t value);
+
+// The positions of entries 1..count of an integer table by value, built once
+// for many lookups: find() gives what find_integer_index gives (the first
+// position of a value, -1 for none). The table must not change meanwhile.
+class IntegerIndex {
+public:
+    IntegerIndex(std::int32_t count, const Vec<std::int32_t>& table);
+    std::int32_t find(std::int32_t value) const;
+
+private:
+    std::unordered_map<std::int32_t, std::int32_t> first_;
+};
+
+// find_node_index with the node numbers' index.
+std::int32_t find_node_index(WorkFileSet& files, const IntegerIndex& node_numbers, std::int32_t node_number,
+                             std::string_view owner_name, std::int32_t& error_count, std::string_view title,
+                             std::int32_t owner_number);
 
 // Bytes of the not-found line of find_line_index.
 inline constexpr std::size_t LINE_LOOKUP_MESSAGE_WIDTH = 256;

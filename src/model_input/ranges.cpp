@@ -1,10 +1,12 @@
 #include "model_input/ranges.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "model/lookup.h"
 #include "model/model.h"
 #include "runtime/free_read.h"
 
@@ -87,8 +89,12 @@ void for_each_range_entry(const RangeTable& table, std::int32_t first, std::int3
     if (p.count <= 0) return;
 
     if (miss || p.count <= table.count) {
+        // Many numbers are looked up through an index of the table's first
+        // entries; a few by walking the table.
+        std::optional<IntegerIndex> index;
+        if (p.count > 16 && table.count > 16) index.emplace(table.count, table.numbers);
         for_each_range_number(first, last, increment, absolute_negative_increment, [&](std::int32_t n) {
-            const std::int32_t i = find_number_index(table, n);
+            const std::int32_t i = index ? index->find(n) : find_number_index(table, n);
             if (i > 0)
                 hit(i);
             else if (miss)

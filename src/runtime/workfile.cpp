@@ -4,6 +4,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -79,23 +80,28 @@ InjectedFailure& injected() {
 }
 std::atomic<bool> injection_armed{false};
 
+// The injected failure for a write of n bytes to `path`: false (errno set) when the budget is spent.
+bool injected_budget_allows(const std::filesystem::path& path, std::size_t n) {
+    if (!injection_armed.load(std::memory_order_relaxed)) return true;
+    InjectedFailure& f = injected();
+    std::lock_guard<std::mutex> lock(f.mutex);
+    const std::string name = path.string();
+    if (f.armed && name.size() >= f.suffix.size() &&
+        name.compare(name.size() - f.suffix.size(), f.suffix.size(), f.suffix) == 0) {
+        if (static_cast<std::int64_t>(n) > f.budget) {
+            f.budget = 0;
+            errno = ENOSPC;
+            return false;
+        }
+        f.budget -= static_cast<std::int64_t>(n);
+    }
+    return true;
+}
+
 // Writes n bytes to the stream; false (errno set) when they were not all
 // taken.
 bool write_raw(std::FILE* fp, const std::filesystem::path& path, const void* p, std::size_t n) {
-    if (injection_armed.load(std::memory_order_relaxed)) {
-        InjectedFailure& f = injected();
-        std::lock_guard<std::mutex> lock(f.mutex);
-        const std::string name = path.string();
-        if (f.armed && name.size() >= f.suffix.size() &&
-            name.compare(name.size() - f.suffix.size(), f.suffix.size(), f.suffix) == 0) {
-            if (static_cast<std::int64_t>(n) > f.budget) {
-                f.budget = 0;
-                errno = ENOSPC;
-                return false;
-            }
-            f.budget -= static_cast<std::int64_t>(n);
-        }
-    }
+    if (!injected_budget_allows(path, n)) return false;
     return n == 0 || std::fwrite(p, 1, n, fp) == n;
 }
 
@@ -302,6 +308,48 @@ bool BinaryFile::write_bytes(const void* p, std::size_t n) {
     if (!prepare_write()) return false;
     if (!write_raw(fp_, path(), p, n)) return fail("write");
     return true;
+}
+
+std::int64_t BinaryFile::begin_placed_writes() {
+    if (!prepare_write()) return -1;
+    if (std::fflush(fp_) != 0) return fail("write"), -1;
+    const long pos = std::ftell(fp_);
+    if (pos < 0) return fail("write"), -1;
+    return pos;
+}
+
+int BinaryFile::write_at(std::int64_t offset, const void* head, std::size_t head_n, const void* p, std::size_t n) {
+    if (!fp_) return EBADF;
+    if (!injected_budget_allows(path(), head_n + n)) return errno;
+    const int fd = fileno(fp_);
+    iovec parts[2] = {{const_cast<void*>(head), head_n}, {const_cast<void*>(p), n}};
+    int first = head_n == 0 ? 1 : 0;
+    while (first < 2) {
+        const ssize_t done = ::pwritev(fd, parts + first, 2 - first, static_cast<off_t>(offset));
+        if (done < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        if (done == 0) return EIO;
+        offset += done;
+        std::size_t left = static_cast<std::size_t>(done);
+        while (first < 2 && left >= parts[first].iov_len) left -= parts[first++].iov_len;
+        if (first < 2) {
+            parts[first].iov_base = static_cast<char*>(parts[first].iov_base) + left;
+            parts[first].iov_len -= left;
+        }
+    }
+    return 0;
+}
+
+bool BinaryFile::end_placed_writes(std::int64_t end, int error) {
+    if (!fp_) return false;
+    if (error != 0) {
+        errno = error;
+        fail("write");
+    }
+    if (std::fseek(fp_, static_cast<long>(end), SEEK_SET) != 0) return fail("write");
+    return error == 0;
 }
 
 bool BinaryFile::write_i32(std::int32_t v) { return write_bytes(&v, 4); }

@@ -126,6 +126,20 @@ public:
     // record, without reading the rest through the buffer. False at end of
     // file (eof() then true) or on an error.
     bool read_at(std::int64_t offset, void* p, std::size_t n);
+
+    // Records written from several threads at once, each at its own place:
+    // begin_placed_writes() flushes the stream, cuts the file at the current
+    // position (as the next write would) and returns that position (-1 when
+    // it fails). write_at() may then be called from any thread; it writes n
+    // bytes at `offset` from the start of the file, after `head_n` bytes of
+    // `head` (none when head_n is 0), and returns 0 or the system's error
+    // number. end_placed_writes(end, error) moves the position to `end` (the
+    // end of what was written) and reports `error` (the first error number
+    // of write_at, 0 for none) as a failed write. The stream itself must not
+    // be used in between.
+    std::int64_t begin_placed_writes();
+    int write_at(std::int64_t offset, const void* head, std::size_t head_n, const void* p, std::size_t n);
+    bool end_placed_writes(std::int64_t end, int error);
 };
 
 // Test seam: from now on, writes to a file whose path ends with `path_suffix`

@@ -79,6 +79,24 @@ TEST(RangeRule, NumbersOfTheRangeFindTheirEntriesAndReportMisses) {
     EXPECT_TRUE(none.empty());
 }
 
+// Long ranges over a long table (looked up through an index of the table):
+// the same first-entry rule and the misses in the range's order.
+TEST(RangeRule, LongRangesKeepTheFirstEntryAndTheOrderOfMisses) {
+    std::vector<std::pair<std::int32_t, std::string>> rows;
+    for (int k = 1; k <= 30; ++k) rows.emplace_back(2 * k, "N" + std::to_string(2 * k));
+    rows.emplace_back(10, "AGAIN10");
+    rows.emplace_back(61, "N61");
+    Table t(rows);
+    V hits, misses;
+    for_each_range_entry(
+        t.range(), 1, 60, 1, true, [&](std::int32_t i) { hits.push_back(i); },
+        [&](std::int32_t n) { misses.push_back(n); });
+    V expected_hits, expected_misses;
+    for (int n = 1; n <= 60; ++n) (n % 2 == 0 ? expected_hits : expected_misses).push_back(n % 2 == 0 ? n / 2 : n);
+    EXPECT_EQ(hits, expected_hits);  // number 10: entry 5, never entry 31
+    EXPECT_EQ(misses, expected_misses);
+}
+
 TEST(RangeRule, SharedRuleOnNamesAndNumbers) {
     Table t({{1, "A1-1"}, {2, "A1-2"}, {3, "N3"}, {9, "A1-9"}, {10, "A1-10"}, {11, "A1-X"}, {12, "B2"}, {20, "G1"},
              {21, "G1A"}, {22, "20"}});

@@ -1,0 +1,143 @@
+// The unit-load solution of a grid spread over worker threads and blocks of
+// right-hand sides, with its end forces and reactions computed while each
+// block is solved, and the thread setting of the environment.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "runtime/cp932.h"
+#include "runtime/program_end.h"
+#include "runtime/workfile.h"
+#include "stage_harness.h"
+
+namespace ortelan {
+namespace {
+
+class SolutionThreads : public test::StageFixture {
+protected:
+    // A skewed grid of 4 girders by 11 cross lines with nodal axes, a
+    // released end, supports that take some unit loads directly, a member
+    // load and a node without a unit load (43 unit loads: blocks of 32 end
+    // part-filled); an ordinary case of nodal loads, one of a member load,
+    // and a live-load pair of five nodal and two member components.
+    void build_grid() {
+        const int girders = 4, lines = 11;
+        make(girders * lines, girders * (lines - 1) + (girders - 1) * lines, 4, 2);
+        static const std::string live = to_cp932("活荷");
+        m->LOAD_CASE_NAME(3) = live + "-A";
+        m->LOAD_CASE_NAME(4) = live + "-B";
+        for (int g = 0; g < girders; ++g)
+            for (int s = 0; s < lines; ++s) node(5.0 * s + 0.7 * g, 2.5 * g, 0.02 * s * g);
+        auto id = [&](int g, int s) { return g * lines + s + 1; };
+        for (int g = 0; g < girders; ++g)
+            for (int s = 0; s + 1 < lines; ++s) beam(id(g, s), id(g, s + 1), 0, 1, 0);
+        for (int s = 0; s < lines; ++s)
+            for (int g = 0; g + 1 < girders; ++g) beam(id(g, s), id(g + 1, s), -1, 0, 0);
+        for (int g = 0; g < girders; ++g) {
+            support(id(g, 0), "111000");
+            support(id(g, 5), "001000");
+            support(id(g, lines - 1), "011000");
+        }
+        const double x[3] = {0.8, 0.6, 0}, y[3] = {-0.6, 0.8, 0}, z[3] = {0, 0, 1};
+        nodal_axes(id(2, 7), 1, x, y, z);
+        for (int n = 1; n <= girders * lines; ++n) m->NODE_INFLUENCE(n) = to_logical(n != 6);
+        m->ELEMENT_RELEASE(3, 12) = 1;
+        load(id(1, 3), 3, -10.0);
+        member_load(12, -3, -20.0, -20.0, 0.0, -1.0, 2);
+        for (int s = 1; s <= 5; ++s) load(id(s % girders, 2 * s), 3, -100.0 * s, 3);
+        member_load(7, -3, -5.0, -5.0, 0.0, -1.0, 3);
+        member_load(30, -3, -8.0, -2.0, 0.0, -1.0, 3);
+        options.IS_GRID_MODEL = true;
+        options.FX_INFL = 0.25;
+    }
+};
+
+// The members of the whole stage, solved one unit load at a time on the
+// calling thread with the end forces recovered from .Z1D read back, are the
+// reference; every thread count and block size, with the end forces computed
+// inside the solution, writes the same bytes.
+TEST_F(SolutionThreads, EveryThreadCountAndBlockSizeWritesTheSameBytes) {
+    const int members[] = {WF_Z1D, WF_Z1F, WF_Z1R, WF_Z0D, WF_Z0F, WF_Z0R, WF_ZTR, WF_OUT};
+    std::string reference[8];
+    build_grid();
+    options.unit_load_forces_in_solution = false;
+    run_stage();
+    for (int i = 0; i < 8; ++i) reference[i] = test::read_file_bytes(files.WORK_FILE_NAME[members[i]]);
+    ASSERT_EQ(reference[0].size(), 43 * (4 + 8 * neq()));
+    ASSERT_EQ(reference[1].size(), 43 * (4 + 8 * nforce()));
+    ASSERT_EQ(reference[6].size(), 7 * (8 + 8 * neq()));
+    files.close_all();
+
+    for (int threads : {1, 2, 8})
+        for (int block : {1, 16, 32}) {
+            SCOPED_TRACE("threads " + std::to_string(threads) + ", block " + std::to_string(block));
+            SetUp();
+            build_grid();
+            options.worker_threads = threads;
+            options.block_size = block;
+            run_stage();
+            for (int i = 0; i < 8; ++i)
+                EXPECT_TRUE(test::read_file_bytes(files.WORK_FILE_NAME[members[i]]) == reference[i])
+                    << "member " << members[i];
+            files.close_all();
+        }
+}
+
+// A stop request ends the unit loads before a block: what was written is
+// whole records of the first blocks, in every member alike.
+TEST_F(SolutionThreads, StopBeforeTheUnitLoadsLeavesNoPartRecords) {
+    build_grid();
+    options.worker_threads = 3;
+    options.block_size = 4;
+    m->NUMBER_LOAD_CASE = 0;
+    request_flags().STOP_REQUESTED.store(true);
+    EXPECT_EQ(solve(), 1);
+    request_flags().STOP_REQUESTED.store(false);
+    for (int k : {WF_Z1D, WF_Z1F, WF_Z1R}) {
+        files.binary(k).flush();
+        EXPECT_EQ(test::read_file_bytes(files.WORK_FILE_NAME[k]).size(), 0u) << k;
+    }
+}
+
+// A unit-load member that cannot be written whole (the disk fills up while
+// the workers write their records) ends the run with status 4, whichever
+// member it is.
+TEST_F(SolutionThreads, RecordsThatCannotBeWrittenEndTheRunWithStatus4) {
+    for (const char* member : {".Z1D", ".Z1F", ".Z1R"}) {
+        SCOPED_TRACE(member);
+        SetUp();
+        build_grid();
+        options.worker_threads = 3;
+        options.block_size = 4;
+        inject_write_failure(member, 3 * (4 + 8 * static_cast<std::int64_t>(neq())));
+        const int status = exit_status_of([&] { solve(); });
+        clear_injected_write_failure();
+        EXPECT_EQ(status, EXIT_FILE_ERROR);
+        files.close_all();
+    }
+}
+
+TEST(ThreadSetting, ValuesOfTheEnvironment) {
+    struct Case {
+        const char* text;
+        int threads;
+        bool complaint;
+    } cases[] = {
+        {nullptr, 6, false}, {"", 6, false},  {"0", 6, false},  {"1", 1, false},  {"12", 12, false},
+        {"abc", 6, true},    {"-2", 6, true}, {"3x", 6, true}, {" 4", 6, true}, {"99999999999999999999", 6, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text ? c.text : "(unset)");
+        std::string complaint;
+        EXPECT_EQ(worker_threads_from_setting(c.text, 6, &complaint), c.threads);
+        EXPECT_EQ(!complaint.empty(), c.complaint);
+        if (c.complaint) {
+            EXPECT_NE(complaint.find("ORTELAN_THREADS"), std::string::npos);
+        }
+    }
+    // A machine that does not tell its cores gets one worker.
+    EXPECT_EQ(worker_threads_from_setting(nullptr, 0, nullptr), 1);
+}
+
+}  // namespace
+}  // namespace ortelan
