@@ -104,11 +104,20 @@ TEST_F(CaseResultFile, StrictReadEndsOnMembersThatDoNotFit) {
         int status;
     };
     const Case cases[] = {
-        {"another entity count", [&] { write_case_results(files, WF_Z3D, {4, 2, 6}, image_of({4, 2, 6})); },
+        {"another entity count",
+         [&] {
+             write_case_results(files, WF_Z3D, {4, 2, 6}, image_of({4, 2, 6}));
+         },
          EXIT_INTERNAL_ERROR},
-        {"fewer cases", [&] { write_case_results(files, WF_Z3D, {3, 1, 6}, image_of({3, 1, 6})); },
+        {"fewer cases",
+         [&] {
+             write_case_results(files, WF_Z3D, {3, 1, 6}, image_of({3, 1, 6}));
+         },
          EXIT_INTERNAL_ERROR},
-        {"12 components", [&] { write_case_results(files, WF_Z3D, {3, 2, 12}, image_of({3, 2, 12})); },
+        {"12 components",
+         [&] {
+             write_case_results(files, WF_Z3D, {3, 2, 12}, image_of({3, 2, 12}));
+         },
          EXIT_INTERNAL_ERROR},
         {"shorter than its counts",
          [&] {
@@ -145,7 +154,9 @@ TEST_F(CaseResultFile, StrictReadEndsOnMembersThatDoNotFit) {
 // A member that cannot be written whole ends the program with status 4.
 TEST_F(CaseResultFile, WriteFailureEndsWithStatus4) {
     inject_write_failure(".Z3F", 20);
-    EXPECT_EQ(exit_status_of([&] { write_case_results(files, WF_Z3F, {2, 2, 12}, image_of({2, 2, 12})); }),
+    EXPECT_EQ(exit_status_of([&] {
+                  write_case_results(files, WF_Z3F, {2, 2, 12}, image_of({2, 2, 12}));
+              }),
               EXIT_FILE_ERROR);
 }
 
