@@ -366,7 +366,7 @@ TEST_F(ResultStore, StoredCaseNamesReplaceTheTableOnlyWhenReadWhole) {
     };
     const Case cases[] = {
         {"no names", result_store_bytes({})},
-        {"more names than the table holds", result_store_bytes({"A"}, 4002)},
+        {"more names than the table holds", result_store_bytes(std::vector<std::string>(4002, "A"))},
         {"a count below 0", result_store_bytes({"A"}, -1)},
         {"the list ends after two of three", result_store_bytes({"A", "B"}, 3)},
         {"a short head", result_store_bytes({}).substr(0, 100)},
@@ -481,6 +481,7 @@ TEST_F(StoredResults, StoreThatDoesNotFitShowsNothing) {
     const Case cases[] = {
         {"element count differs", WF_Z3F, {3, 2, 12}},       {"13 element components", WF_Z3F, {2, 2, 13}},
         {"case count differs", WF_Z3F, {2, 3, 12}},          {"element results end early", WF_Z3F, {2, 2, 12}, true},
+        {"fewer element cases", WF_Z3F, {2, 1, 12}},         {"fewer node cases", WF_Z3D, {3, 1, 6}},
         {"node count differs", WF_Z3D, {2, 2, 6}},           {"7 node components", WF_Z3D, {3, 2, 7}},
         {"node results end early", WF_Z3D, {3, 2, 6}, true},
     };
