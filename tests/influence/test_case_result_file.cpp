@@ -1,5 +1,5 @@
 // The case-result members: layout, round trip, an update that appends cases,
-// and the ends of a strict read.
+// the ends of a strict read, the soft read of a cut member and a failed write.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 
 #include "influence/case_result_file.h"
 #include "support/scripted_fixture.h"
+#include "support/test_support.h"
 
 namespace ortelan {
 namespace {
@@ -20,6 +21,10 @@ protected:
     void SetUp() override {
         ScriptedFixture::SetUp();
         ASSERT_NO_FATAL_FAILURE(open_members("bridge", {WF_Z3D, WF_Z3F, WF_Z3R}));
+    }
+    void TearDown() override {
+        clear_injected_write_failure();
+        ScriptedFixture::TearDown();
     }
     // An image of the given extents holding value(e, c, k).
     static Cube<double> image(int n, int m, int ncomp) {
@@ -80,37 +85,55 @@ TEST_F(CaseResultFile, RoundTripAndOffsets) {
     EXPECT_TRUE(bytes(WF_Z3F) == first);
 }
 
-// An update that appends k = 2 cases to a node member of m = 3: the header
-// says 5, the earlier cases keep their values at the offsets of the new
-// count, the new cases follow them in every entity's block.
+// An update that appends k cases to a member of m: the header says m + k,
+// the earlier cases keep their values at the offsets of the new count, the
+// new cases follow them in every entity's block; the soft read gives the
+// same header and values.
 TEST_F(CaseResultFile, UpdateAppendingCasesKeepsTheEarlierOnes) {
-    const int n = 4, m = 3, k = 2;
-    write_case_results(files, WF_Z3D, {n, m, 6}, image(n, m, 6));
-    Cube<double> img(n, m + k, 6);
-    ASSERT_FALSE(read(WF_Z3D, {n, m, 6}, img).has_value());
-    for (int e = 1; e <= n; ++e)
-        for (int c = m + 1; c <= m + k; ++c)
-            for (int d = 1; d <= 6; ++d) img(e, c, d) = -value(e, c, d);
-    write_case_results(files, WF_Z3D, {n, m + k, 6}, img);
+    struct Row {
+        int member, n, m, k, ncomp;
+    };
+    for (const Row& r : {Row{WF_Z3D, 4, 3, 2, 6}, Row{WF_Z3F, 2, 2, 1, 12}}) {
+        SCOPED_TRACE(r.member);
+        const int n = r.n, m = r.m, k = r.k, ncomp = r.ncomp;
+        write_case_results(files, r.member, {n, m, ncomp}, image(n, m, ncomp));
+        Cube<double> img(n, m + k, ncomp);
+        ASSERT_FALSE(read(r.member, {n, m, ncomp}, img).has_value());
+        for (int e = 1; e <= n; ++e)
+            for (int c = m + 1; c <= m + k; ++c)
+                for (int d = 1; d <= ncomp; ++d) img(e, c, d) = -value(e, c, d);
+        write_case_results(files, r.member, {n, m + k, ncomp}, img);
 
-    const std::string b = bytes(WF_Z3D);
-    ASSERT_EQ(b.size(), 12u + 8u * n * (m + k) * 6);
-    EXPECT_EQ(int_at(b, 4), m + k);
-    for (int e = 1; e <= n; ++e)
-        for (int c = 1; c <= m + k; ++c)
-            for (int d = 1; d <= 6; ++d)
-                EXPECT_EQ(real_at(b, offset(e, c, d, m + k, 6)), c <= m ? value(e, c, d) : -value(e, c, d))
-                    << e << " " << c << " " << d;
+        const std::string b = bytes(r.member);
+        ASSERT_EQ(b.size(), 12u + 8u * n * (m + k) * ncomp);
+        EXPECT_EQ(int_at(b, 4), m + k);
+        for (int e = 1; e <= n; ++e)
+            for (int c = 1; c <= m + k; ++c)
+                for (int d = 1; d <= ncomp; ++d)
+                    EXPECT_EQ(real_at(b, offset(e, c, d, m + k, ncomp)), c <= m ? value(e, c, d) : -value(e, c, d))
+                        << e << " " << c << " " << d;
+
+        CaseResultHeader back;
+        ASSERT_TRUE(read_case_result_header(files.binary(r.member), back));
+        EXPECT_EQ(back, (CaseResultHeader{n, m + k, ncomp}));
+        Cube<double> soft(n, m + k, ncomp);
+        ASSERT_TRUE(read_case_result_records(files.binary(r.member), back, soft));
+        for (int e = 1; e <= n; ++e)
+            for (int c = 1; c <= m + k; ++c)
+                for (int d = 1; d <= ncomp; ++d)
+                    EXPECT_EQ(soft(e, c, d), c <= m ? value(e, c, d) : -value(e, c, d)) << e << " " << c << " " << d;
+    }
 }
 
 // A header other than the model's ends with status 5; a member that is
-// missing, shorter than its header or shorter than its records, with status
-// 4. Both name the member.
+// missing, shorter than its header or shorter than its records (cut through
+// the open member or rewritten shorter on disk), with status 4. Both name the
+// member.
 TEST_F(CaseResultFile, StrictReadEnds) {
     const CaseResultHeader h{3, 2, 6};
     Cube<double> img(4, 3, 12);
     for (const CaseResultHeader& other : {CaseResultHeader{4, 2, 6}, CaseResultHeader{3, 3, 6},
-                                          CaseResultHeader{3, 2, 12}}) {
+                                          CaseResultHeader{3, 1, 6}, CaseResultHeader{3, 2, 12}}) {
         write_case_results(files, WF_Z3R, other, image(4, 3, 12));
         const auto end = read(WF_Z3R, h, img);
         ASSERT_TRUE(end.has_value());
@@ -131,11 +154,38 @@ TEST_F(CaseResultFile, StrictReadEnds) {
         EXPECT_EQ(end->status(), EXIT_FILE_ERROR);
         EXPECT_NE(end->reason().find(".Z3R"), std::string::npos) << end->reason();
     }
+    for (std::size_t cut : {whole.size() - 8, std::size_t{7}}) {
+        SCOPED_TRACE(cut);
+        test::write_file_bytes(files.WORK_FILE_NAME[WF_Z3R], whole.substr(0, cut));
+        const auto end = read(WF_Z3R, h, img);
+        ASSERT_TRUE(end.has_value());
+        EXPECT_EQ(end->status(), EXIT_FILE_ERROR);
+        EXPECT_NE(end->reason().find(".Z3R"), std::string::npos) << end->reason();
+    }
 
     files.binary(WF_Z3R).close();
     const auto end = read(WF_Z3R, h, img);
     ASSERT_TRUE(end.has_value());
     EXPECT_EQ(end->status(), EXIT_FILE_ERROR);
+}
+
+// The soft read of a member cut in its last record: the header reads, the
+// records say false, and what was read before the cut stays in the image.
+TEST_F(CaseResultFile, SoftReadOfACutMemberKeepsWhatItRead) {
+    write_case_results(files, WF_Z3D, {3, 2, 6}, image(3, 2, 6));
+    const std::string whole = bytes(WF_Z3D);
+    test::write_file_bytes(files.WORK_FILE_NAME[WF_Z3D], whole.substr(0, whole.size() - 8));
+    CaseResultHeader h;
+    ASSERT_TRUE(read_case_result_header(files.binary(WF_Z3D), h));
+    Cube<double> img(3, 2, 6);
+    EXPECT_FALSE(read_case_result_records(files.binary(WF_Z3D), h, img));
+    EXPECT_EQ(img(3, 1, 6), value(3, 1, 6));
+}
+
+// A member that cannot be written whole ends the program with status 4.
+TEST_F(CaseResultFile, WriteFailureEndsWithStatus4) {
+    inject_write_failure(".Z3F", 20);
+    EXPECT_EQ(exit_status_of([&] { write_case_results(files, WF_Z3F, {2, 2, 12}, image(2, 2, 12)); }), EXIT_FILE_ERROR);
 }
 
 }  // namespace
