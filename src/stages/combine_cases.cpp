@@ -42,12 +42,15 @@ struct Pass {
     int fixed_member;   // .Z0x
     int result_member;  // .Z3x
     int components;
+    // The pass's running sum and collected cases in a casting run.
+    Mat<double> CombinationWork::*running_sum;
+    Cube<double> CombinationWork::*collected_cases;
 };
 
 constexpr std::array<Pass, 3> PASSES = {{
-    {PassKind::Displacement, WF_Z0D, WF_Z3D, 6},
-    {PassKind::Reaction, WF_Z0R, WF_Z3R, 6},
-    {PassKind::Force, WF_Z0F, WF_Z3F, 12},
+    {PassKind::Displacement, WF_Z0D, WF_Z3D, 6, &CombinationWork::COMBINE_WORK_2, &CombinationWork::COMBINE_WORK_5},
+    {PassKind::Reaction, WF_Z0R, WF_Z3R, 6, &CombinationWork::COMBINE_WORK_1, &CombinationWork::COMBINE_WORK_4},
+    {PassKind::Force, WF_Z0F, WF_Z3F, 12, &CombinationWork::COMBINE_WORK_3, &CombinationWork::COMBINE_WORK_6},
 }};
 
 // A live kind with combination cases: its kind (1 crowd, 2..5 BL, AL, BT,
@@ -160,38 +163,14 @@ std::int32_t pass_entities(const Model& m, PassKind pass) {
 
 // ---------------------------------------------------------------- casting
 
-Mat<double>& running_sum(Model& m, PassKind pass) {
-    switch (pass) {
-        case PassKind::Displacement:
-            return m.COMBINE_WORK_2;
-        case PassKind::Reaction:
-            return m.COMBINE_WORK_1;
-        case PassKind::Force:
-            break;
-    }
-    return m.COMBINE_WORK_3;
-}
-
-Cube<double>& collected_cases(Model& m, PassKind pass) {
-    switch (pass) {
-        case PassKind::Displacement:
-            return m.COMBINE_WORK_5;
-        case PassKind::Reaction:
-            return m.COMBINE_WORK_4;
-        case PassKind::Force:
-            break;
-    }
-    return m.COMBINE_WORK_6;
-}
-
 // The six arrays of a casting run, created anew: running sums 0, collected
 // cases with room for NUMBER_CASTING_LOAD cases.
 void create_combination_work(Model& m) {
     const std::int32_t capacity = std::max(m.NUMBER_CASTING_LOAD, 0);
     for (const Pass& p : PASSES) {
         const std::int32_t n = pass_entities(m, p.kind);
-        running_sum(m, p.kind).resize(n, p.components);
-        collected_cases(m, p.kind).resize(n, capacity, p.components);
+        (m.*p.running_sum).resize(n, p.components);
+        (m.*p.collected_cases).resize(n, capacity, p.components);
     }
 }
 
@@ -201,9 +180,9 @@ void create_combination_work(Model& m) {
 void make_room_for_collected_cases(Model& m, std::int32_t needed) {
     for (const Pass& p : PASSES) {
         const std::int32_t n = pass_entities(m, p.kind);
-        Mat<double>& sum = running_sum(m, p.kind);
+        Mat<double>& sum = m.*p.running_sum;
         if (sum.extent(1) != n || sum.extent(2) != p.components) sum.resize(n, p.components);
-        Cube<double>& held = collected_cases(m, p.kind);
+        Cube<double>& held = m.*p.collected_cases;
         if (held.extent(1) == n && held.extent(3) == p.components && held.extent(2) >= needed) continue;
         Cube<double> grown(n, std::max<std::int64_t>(needed, held.extent(2)), p.components);
         if (held.extent(1) == n && held.extent(3) == p.components)
@@ -298,8 +277,8 @@ void combine_result_cases(Model& m, WorkFileSet& files, const StageCloseStage& s
             write_case_results(files, p.result_member, CaseResultHeader{entities, total, nc}, image);
             continue;
         }
-        Mat<double>& sum = running_sum(m, p.kind);
-        Cube<double>& held = collected_cases(m, p.kind);
+        Mat<double>& sum = m.*p.running_sum;
+        Cube<double>& held = m.*p.collected_cases;
         for (int k = 1; k <= nc; ++k)
             for (std::int32_t e = 1; e <= entities; ++e) {
                 for (std::int32_t c = 1; c <= ncn + nlc; ++c) {
