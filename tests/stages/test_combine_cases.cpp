@@ -393,16 +393,52 @@ protected:
         stages = steps + first_ordinary;
         first = first_ordinary;
     }
-    // One stage with its own named and basic cases; values from `stage`.
+    // The value of case c of `stage` at entity e, component k in a member.
+    static double stage_value(int stage, int member, int c, int e, int k) {
+        return stage * 1.0E6 + member * 1.0E4 + c * 100.0 + e * 10.0 + k;
+    }
+    // One stage with its own named and basic cases; values from `stage`
+    // (the basic cases negated).
     int run_stage(int stage, const std::vector<std::string>& named, const std::vector<std::string>& basic) {
         m->NUMBER_CASE_NAME = 0;
-        const auto value = [stage](int member, int c, int e, int k) {
-            return stage * 1.0E6 + member * 1.0E4 + c * 100.0 + e * 10.0 + k;
-        };
+        const auto value = [stage](int member, int c, int e, int k) { return stage_value(stage, member, c, e, k); };
         if (!named.empty()) named_cases(named, value);
         basic_cases(basic);
         write_fixed([&](int member, int c, int e, int k) { return -value(member, c, e, k); });
         return close(stage, stages, first);
+    }
+    // Where a collected case comes from: its stage (0 for a subtotal),
+    // whether it is a named or a basic case, and its number within the stage.
+    struct Source {
+        int stage;
+        bool named;
+        int c;
+    };
+    // Every result member holds the collected cases in the order of
+    // `sources`, each subtotal the sum of the cases of the casting steps
+    // before it (stages after the ordinary ones).
+    void expect_collected(const std::vector<Source>& sources) {
+        const int count = static_cast<int>(sources.size());
+        for (const PassMembers& p : PASSES) {
+            CaseResultHeader h;
+            const Cube<double> r = member(p.result, h);
+            ASSERT_EQ(h, (CaseResultHeader{entities(p.result), count, p.components}));
+            for (int e = 1; e <= h.entity_count; ++e)
+                for (int k = 1; k <= p.components; ++k) {
+                    double sum = 0.0;
+                    for (int i = 1; i <= count; ++i) {
+                        const Source& s = sources[static_cast<std::size_t>(i - 1)];
+                        if (s.stage == 0) {
+                            EXPECT_DOUBLE_EQ(r(e, i, k), sum) << "subtotal at " << i;
+                            continue;
+                        }
+                        const double v = s.named ? stage_value(s.stage, p.result, s.c, e, k)
+                                                 : -stage_value(s.stage, p.fixed, s.c, e, k);
+                        EXPECT_EQ(r(e, i, k), v) << "case " << i;
+                        if (s.stage > first) sum += v;
+                    }
+                }
+        }
     }
     int stages = 0, first = 0;
 };
@@ -431,23 +467,9 @@ TEST_F(CastingClose, TwelveStepsCollectAndSubtotal) {
     EXPECT_EQ(case_name(35), "Step_L12");
     for (int i = 1; i <= 36; ++i) EXPECT_EQ(m->CASE_OUTPUT_ORDER(i), i);
 
-    for (const PassMembers& p : PASSES) {
-        CaseResultHeader h;
-        const Cube<double> r = member(p.result, h);
-        ASSERT_EQ(h, (CaseResultHeader{entities(p.result), 36, p.components}));
-        for (int e = 1; e <= h.entity_count; ++e)
-            for (int k = 1; k <= p.components; ++k) {
-                double sum = 0.0;
-                for (int s = 1; s <= 12; ++s) {
-                    const double named = s * 1.0E6 + p.result * 1.0E4 + 100.0 + e * 10.0 + k;
-                    const double basic = -(s * 1.0E6 + p.fixed * 1.0E4 + 100.0 + e * 10.0 + k);
-                    EXPECT_EQ(r(e, 3 * s - 2, k), named);
-                    EXPECT_EQ(r(e, 3 * s - 1, k), basic);
-                    sum += named + basic;
-                    EXPECT_DOUBLE_EQ(r(e, 3 * s, k), sum) << "subtotal of step " << s;
-                }
-            }
-    }
+    std::vector<Source> sources;
+    for (int s = 1; s <= 12; ++s) sources.insert(sources.end(), {{s, true, 1}, {s, false, 1}, {0, false, 0}});
+    ASSERT_NO_FATAL_FAILURE(expect_collected(sources));
 }
 
 // An ordinary first stage is collected without a subtotal and stays out of
@@ -471,34 +493,10 @@ TEST_F(CastingClose, OrdinaryFirstStageSettlementAndUnforeseenCasesStayAligned) 
     for (int i = 1; i <= 11; ++i) EXPECT_EQ(case_name(i), names[static_cast<std::size_t>(i - 1)]) << i;
 
     // (stage, named or basic, case within the stage) of every collected case.
-    struct Source {
-        int stage;
-        bool named;
-        int c;
-    };
     const std::vector<Source> sources = {{1, true, 1}, {1, true, 2}, {1, false, 1}, {2, true, 1},
                                          {2, false, 1}, {2, false, 2}, {0, false, 0}, {3, false, 1},
                                          {3, false, 2}, {3, false, 3}, {0, false, 0}};
-    for (const PassMembers& p : PASSES) {
-        CaseResultHeader h;
-        const Cube<double> r = member(p.result, h);
-        ASSERT_EQ(h, (CaseResultHeader{entities(p.result), 11, p.components}));
-        for (int e = 1; e <= h.entity_count; ++e)
-            for (int k = 1; k <= p.components; ++k) {
-                double sum = 0.0;
-                for (int i = 1; i <= 11; ++i) {
-                    const Source& s = sources[static_cast<std::size_t>(i - 1)];
-                    if (s.stage == 0) {
-                        EXPECT_DOUBLE_EQ(r(e, i, k), sum) << "subtotal at " << i;
-                        continue;
-                    }
-                    const double v = s.named ? s.stage * 1.0E6 + p.result * 1.0E4 + s.c * 100.0 + e * 10.0 + k
-                                             : -(s.stage * 1.0E6 + p.fixed * 1.0E4 + s.c * 100.0 + e * 10.0 + k);
-                    EXPECT_EQ(r(e, i, k), v) << "case " << i;
-                    if (s.stage > 1) sum += v;
-                }
-            }
-    }
+    ASSERT_NO_FATAL_FAILURE(expect_collected(sources));
 }
 
 }  // namespace
