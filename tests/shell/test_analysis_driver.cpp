@@ -10,6 +10,7 @@
 #include "platform/system.h"
 #include "runtime/cp932.h"
 #include "shell/analysis_driver.h"
+#include "shell/command_line_analysis.h"
 #include "shell/input_choice.h"
 #include "shell/run_files.h"
 #include "support/scripted_fixture.h"
@@ -338,15 +339,7 @@ protected:
         std::filesystem::copy_file(std::filesystem::path(ORTELAN_SOURCE_DIR) / "examples" / "two_span_girders.inp",
                                    dir / "bridge.inp");
         ShellState shell;
-        shell.RUN_MODE = 1;
-        shell.INPUT_FILE_NAME = (dir / "bridge.inp").string();
-        shell.RECENT_FILE_LIST_PATH = (dir / "recent").string();
-        EXPECT_TRUE(parse_input_file_name(shell));
-        prepare_run_files(shell, files, {});
-        request_flags().EXECUTE_REQUESTED.store(true);
-        const int status = exit_status_of([&] { run_analysis(model, shell, files); });
-        files.close_all();
-        return status;
+        return analyse_from_command_line(model, shell, files, dir / "bridge.inp", dir.path()).value_or(-1);
     }
 };
 

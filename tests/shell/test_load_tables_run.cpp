@@ -14,9 +14,7 @@
 #include "grid_input/read_grid_input.h"
 #include "model/model.h"
 #include "runtime/cp932.h"
-#include "shell/analysis_driver.h"
-#include "shell/input_choice.h"
-#include "shell/run_files.h"
+#include "shell/command_line_analysis.h"
 #include "shell/shell_state.h"
 #include "support/model_capacities.h"
 #include "support/program_run.h"
@@ -140,15 +138,7 @@ protected:
     // Analyses the input from the command line in this process; the status
     // (-1 when the analysis returned).
     int analyse(const fs::path& input) {
-        shell.RUN_MODE = 1;
-        shell.INPUT_FILE_NAME = input.string();
-        shell.RECENT_FILE_LIST_PATH = (dir / "recent").string();
-        EXPECT_TRUE(parse_input_file_name(shell));
-        prepare_run_files(shell, files, {});
-        request_flags().EXECUTE_REQUESTED.store(true);
-        const int status = exit_status_of([&] { run_analysis(model, shell, files); });
-        files.close_all();
-        return status;
+        return analyse_from_command_line(model, shell, files, input, dir.path()).value_or(-1);
     }
 
     ShellState shell;

@@ -12,6 +12,7 @@
 
 #include "runtime/cp932.h"
 #include "shell/analysis_driver.h"
+#include "shell/command_line_analysis.h"
 #include "shell/input_choice.h"
 #include "shell/menus.h"
 #include "shell/run_files.h"
@@ -158,23 +159,10 @@ protected:
     std::optional<int> analyse() {
         request_flags().reset();
         ShellState shell;
-        shell.RUN_MODE = 1;
         shell.PROGRAM_NAME = "ORTELAN_SOLVERX";
-        shell.INPUT_FILE_NAME = (dir / "beam.inp").string();
-        shell.RECENT_FILE_LIST_PATH = (dir / "recent").string();
-        EXPECT_TRUE(parse_input_file_name(shell));
         WorkFileSet run_files;
-        prepare_run_files(shell, run_files, {});
-        request_flags().EXECUTE_REQUESTED.store(true);
-        std::optional<int> status;
-        try {
-            Model model;
-            run_analysis(model, shell, run_files);
-        } catch (const ProgramEnd& e) {
-            status = e.status();
-        }
-        run_files.close_all();
-        return status;
+        Model model;
+        return analyse_from_command_line(model, shell, run_files, dir / "beam.inp", dir.path());
     }
     fs::path results(const std::string& extension) const { return dir / "beam_計算結果" / ("beam" + extension); }
 
