@@ -287,9 +287,7 @@ void run_solution_phase(AnalysisContext& c, std::int32_t stage) {
 // with named cases has no case-result members yet: the dead-load steps that
 // create them are still to come, and until then its stage close is skipped.
 void close_stage(AnalysisContext& c, std::int32_t stage, std::int32_t stages) {
-    const Model& m = c.model;
-    if (m.NUMBER_LOAD_CASE <= 0 && !m.CASTING_STATE_PRESENT) return;
-    if (c.run.IS_GRID_MODEL && m.NUMBER_CASE_NAME > 0) return;
+    if (c.run.IS_GRID_MODEL && c.model.NUMBER_CASE_NAME > 0) return;
     combine_result_cases(c.model, c.files, StageCloseStage{stage, stages, c.run.first_stage_ordinary},
                          c.run.running_case_count);
 }

@@ -211,7 +211,7 @@ void require_case_room(const Model& m, std::int32_t count) {
 void combine_result_cases(Model& m, WorkFileSet& files, const StageCloseStage& stage,
                           std::int32_t& running_case_count) {
     const StageCloseTexts& t = texts();
-    if (!m.CASTING_STATE_PRESENT && m.NUMBER_LOAD_CASE == 0) return;
+    if (!m.CASTING_STATE_PRESENT && m.NUMBER_LOAD_CASE <= 0) return;
     const bool casting = m.CASTING_STATE_PRESENT && stage.stage_count >= 2;
     if (casting && stage.stage_index == 1) create_combination_work(m);
 
