@@ -10,11 +10,6 @@ namespace ortelan {
 
 namespace {
 
-std::string member_name(const WorkFileSet& files, int member) {
-    const std::filesystem::path& p = files.WORK_FILE_NAME[static_cast<std::size_t>(member)];
-    return p.empty() ? std::string(work_file_extension(member)) : p.string();
-}
-
 bool image_holds(const Cube<double>& image, const CaseResultHeader& h) {
     if (h.entity_count <= 0 || h.case_count <= 0 || h.component_count <= 0) return true;
     return image.extent(1) >= h.entity_count && image.extent(2) >= h.case_count &&
@@ -29,7 +24,7 @@ std::int64_t case_result_member_bytes(const CaseResultHeader& h) {
 
 void write_case_results(WorkFileSet& files, int member, const CaseResultHeader& h, const Cube<double>& image) {
     if (!image_holds(image, h))
-        end_program(EXIT_INTERNAL_ERROR, member_name(files, member) + ": the results to write are smaller than their counts");
+        end_program(EXIT_INTERNAL_ERROR, files.member_name(member) + ": the results to write are smaller than their counts");
     BinaryFile& f = files.binary(member);
     f.rewind();
     const std::int32_t head[3] = {h.entity_count, h.case_count, h.component_count};
@@ -66,7 +61,7 @@ bool read_case_result_records(BinaryFile& file, const CaseResultHeader& h, Cube<
 
 void read_case_results(WorkFileSet& files, int member, const CaseResultHeader& expected, Cube<double>& image) {
     BinaryFile& f = files.binary(member);
-    const std::string name = member_name(files, member);
+    const std::string name = files.member_name(member);
     CaseResultHeader h;
     if (!f.is_open() || !read_case_result_header(f, h))
         end_program(EXIT_FILE_ERROR, name + ": the case results cannot be read (missing or short header)");

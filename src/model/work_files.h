@@ -110,6 +110,12 @@ struct WorkFileSet {
     TextFile& chk() { return text(WF_CHK); }
     TextFile& tem() { return text(WF_TEM); }
 
+    // Member k's path for a message, or its extension when no path is set.
+    std::string member_name(int k) const {
+        const std::filesystem::path& p = WORK_FILE_NAME[static_cast<std::size_t>(k)];
+        return p.empty() ? std::string(work_file_extension(k)) : p.string();
+    }
+
     bool is_open(int k) const {
         return is_text_member(k) ? text_[static_cast<std::size_t>(k)].is_open()
                                  : binary_[static_cast<std::size_t>(k)].is_open();

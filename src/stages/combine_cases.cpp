@@ -60,11 +60,6 @@ struct CombinationBase {
     std::int32_t base = 0;
 };
 
-std::string member_name(const WorkFileSet& files, int member) {
-    const std::filesystem::path& p = files.WORK_FILE_NAME[static_cast<std::size_t>(member)];
-    return p.empty() ? std::string(work_file_extension(member)) : p.string();
-}
-
 // The named cases the combination of a kind adds the envelope to, maximum
 // and minimum. Kinds 2..5 list "(死+..)-最大", "(死+..)-最小", then the
 // counteracting "-(死+..)-最大", "-(死+..)-最小", the base on the third; the
@@ -106,7 +101,7 @@ bool element_section_flag(const Model& m, std::int32_t e) {
 void read_fixed_results(WorkFileSet& files, int member, std::int32_t entities, int components, std::int32_t nlc,
                         std::int32_t first_column, Cube<double>& image) {
     BinaryFile& f = files.binary(member);
-    const std::string name = member_name(files, member);
+    const std::string name = files.member_name(member);
     if (!f.is_open() || !f.rewind())
         end_program(EXIT_FILE_ERROR, name + ": the basic load-case results cannot be read");
     std::vector<double> values(static_cast<std::size_t>(std::max(entities, 0)) * static_cast<std::size_t>(components));

@@ -10,11 +10,6 @@ namespace ortelan {
 
 namespace {
 
-std::string member_name(const WorkFileSet& files) {
-    const std::filesystem::path& p = files.WORK_FILE_NAME[WF_Z00];
-    return p.empty() ? std::string(work_file_extension(WF_Z00)) : p.string();
-}
-
 std::size_t items(std::int32_t a, std::int32_t b) {
     return a > 0 && b > 0 ? static_cast<std::size_t>(a) * static_cast<std::size_t>(b) : 0;
 }
@@ -32,7 +27,7 @@ bool tables_hold(const Model& m, bool deck) {
 }
 
 [[noreturn]] void end_on_small_tables(const WorkFileSet& files) {
-    end_program(EXIT_INTERNAL_ERROR, member_name(files) + ": the load tables are smaller than their counts");
+    end_program(EXIT_INTERNAL_ERROR, files.member_name(WF_Z00) + ": the load tables are smaller than their counts");
 }
 
 // Items 5 and 6: the three coordinates of every point, cross line outer.
@@ -95,7 +90,7 @@ public:
 private:
     [[noreturn]] void fail(const std::string& what) {
         const std::string reason = f_.error().empty() ? std::string() : " (" + f_.error() + ")";
-        end_program(EXIT_FILE_ERROR, member_name(files_) + ": the saved load tables " + what + reason);
+        end_program(EXIT_FILE_ERROR, files_.member_name(WF_Z00) + ": the saved load tables " + what + reason);
     }
 
     void check_count(const char* name, std::int32_t value, std::int32_t capacity) {
@@ -133,7 +128,7 @@ bool stages_restore_load_tables(bool is_grid_model, std::int32_t girder_type) {
 void save_load_tables(WorkFileSet& files, const Model& m) {
     if (!tables_hold(m, true)) end_on_small_tables(files);
     BinaryFile& f = files.binary(WF_Z00);
-    if (!f.is_open()) end_on_write_failure(member_name(files) + ": not open");
+    if (!f.is_open()) end_on_write_failure(files.member_name(WF_Z00) + ": not open");
 
     bool ok = f.rewind();
     const std::int32_t counts[4] = {m.NUMBER_LINE, m.NUMBER_CROSS, m.NUMBER_GIRDER, m.NUMBER_SWAY};
@@ -155,7 +150,7 @@ void save_load_tables(WorkFileSet& files, const Model& m) {
     ok = f.end_file() && ok;
     ok = f.flush() && ok;
     if (!ok || f.failed())
-        end_on_write_failure(f.error().empty() ? member_name(files) + ": the load tables could not be written"
+        end_on_write_failure(f.error().empty() ? files.member_name(WF_Z00) + ": the load tables could not be written"
                                                : f.error());
 }
 
