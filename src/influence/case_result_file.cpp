@@ -26,6 +26,8 @@ void write_case_results(WorkFileSet& files, int member, const CaseResultHeader& 
     if (!image_holds(image, h))
         end_program(EXIT_INTERNAL_ERROR, files.member_name(member) + ": the results to write are smaller than their counts");
     BinaryFile& f = files.binary(member);
+    // A member that is not open takes no write and reports none: refused here.
+    if (!f.is_open()) end_on_write_failure(files.member_name(member) + ": not open");
     f.rewind();
     const std::int32_t head[3] = {h.entity_count, h.case_count, h.component_count};
     f.write_i32s(head, 3);

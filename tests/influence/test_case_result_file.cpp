@@ -182,10 +182,29 @@ TEST_F(CaseResultFile, SoftReadOfACutMemberKeepsWhatItRead) {
     EXPECT_EQ(img(3, 1, 6), value(3, 1, 6));
 }
 
-// A member that cannot be written whole ends the program with status 4.
-TEST_F(CaseResultFile, WriteFailureEndsWithStatus4) {
-    inject_write_failure(".Z3F", 20);
-    EXPECT_EQ(exit_status_of([&] { write_case_results(files, WF_Z3F, {2, 2, 12}, image(2, 2, 12)); }), EXIT_FILE_ERROR);
+// A member that cannot be written, or is not open, ends the writer with
+// status 4 naming it instead of leaving it short or stale.
+TEST_F(CaseResultFile, WriteFailuresEndWithStatusFour) {
+    const auto write = [&](int member) -> std::optional<ProgramEnd> {
+        try {
+            write_case_results(files, member, {4, 3, 12}, image(4, 3, 12));
+        } catch (const ProgramEnd& e) {
+            return e;
+        }
+        return std::nullopt;
+    };
+    inject_write_failure(".Z3F", 100);
+    auto end = write(WF_Z3F);
+    clear_injected_write_failure();
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(end->status(), EXIT_FILE_ERROR);
+    EXPECT_NE(end->reason().find(".Z3F"), std::string::npos) << end->reason();
+
+    files.binary(WF_Z3D).close();
+    end = write(WF_Z3D);
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(end->status(), EXIT_FILE_ERROR);
+    EXPECT_NE(end->reason().find(".Z3D"), std::string::npos) << end->reason();
 }
 
 }  // namespace
