@@ -196,13 +196,13 @@ double io_floor(BinaryFile& source, BinaryFile& target, std::int64_t bytes) {
     return seconds_since(t0);
 }
 
-struct MemberSpec {
+struct MemberRun {
     int source, target, ncomp;
     bool elements;
     void (*save)(Model&, WorkFileSet&, std::int64_t);
     Cube<double> Model::*block;
 };
-const MemberSpec kSpecs[3] = {
+const MemberRun kMemberRuns[3] = {
     {WF_Z1D, WF_Z2D, 6, false, save_influence_lines_displacement, &Model::IL_BLOCK_NODE},
     {WF_Z1R, WF_Z2R, 6, false, save_influence_lines_reaction, &Model::IL_BLOCK_REACTION},
     {WF_Z1F, WF_Z2F, 12, true, save_influence_lines_force, &Model::IL_BLOCK_FORCE},
@@ -211,7 +211,7 @@ const MemberSpec kSpecs[3] = {
 void BM_InfluenceRegroup(benchmark::State& state) {
     const int girders = static_cast<int>(state.range(0));
     const int lines = static_cast<int>(state.range(1));
-    const MemberSpec& spec = kSpecs[state.range(2)];
+    const MemberRun& run = kMemberRuns[state.range(2)];
     SolvedGrid& g = solved_grid(girders, lines);
     if (!g.ok) {
         state.SkipWithError("solution failed");
@@ -220,28 +220,28 @@ void BM_InfluenceRegroup(benchmark::State& state) {
     Model& m = *g.m;
     std::int64_t budget = INFLUENCE_REGROUP_BUDGET;
     if (const char* mb = std::getenv("ORTELAN_BENCH_BUDGET_MB")) budget = std::atoll(mb) * 1024 * 1024;
-    BinaryFile& source = g.files.binary(spec.source);
-    BinaryFile& target = g.files.binary(spec.target);
-    const std::int64_t items = spec.elements ? m.NUMBER_ELEMENT : m.NUMBER_NODE;
-    const std::int64_t target_bytes = items * (4 + 8 * spec.ncomp * static_cast<std::int64_t>(m.NUMBER_NODE));
+    BinaryFile& source = g.files.binary(run.source);
+    BinaryFile& target = g.files.binary(run.target);
+    const std::int64_t items = run.elements ? m.NUMBER_ELEMENT : m.NUMBER_NODE;
+    const std::int64_t target_bytes = items * (4 + 8 * run.ncomp * static_cast<std::int64_t>(m.NUMBER_NODE));
 
     double t_regroup = 0, t_floor = 0, peak = 0, block_mb = 0;
     for (auto _ : state) {
         state.PauseTiming();
         t_floor = io_floor(source, target, target_bytes);
-        (m.*spec.block).clear();
+        (m.*run.block).clear();
         const long before = resident_kb("VmRSS:");
         reset_peak();
         state.ResumeTiming();
 
         const auto t0 = std::chrono::steady_clock::now();
-        spec.save(m, g.files, budget);
+        run.save(m, g.files, budget);
         t_regroup = seconds_since(t0);
 
         state.PauseTiming();
         peak = (resident_kb("VmHWM:") - before) / 1024.0;
-        block_mb = 8.0 * static_cast<double>((m.*spec.block).size()) / (1024.0 * 1024.0);
-        (m.*spec.block).clear();
+        block_mb = 8.0 * static_cast<double>((m.*run.block).size()) / (1024.0 * 1024.0);
+        (m.*run.block).clear();
         if (target.size() != target_bytes) state.SkipWithError("target of the wrong size");
         state.ResumeTiming();
     }

@@ -35,13 +35,8 @@ struct RegroupMember {
     const std::string& error;  // mismatch text (CP932)
 };
 
-std::string member_name(const WorkFileSet& files, int member) {
-    const std::filesystem::path& p = files.WORK_FILE_NAME[static_cast<std::size_t>(member)];
-    return p.empty() ? std::string(work_file_extension(member)) : p.string();
-}
-
 [[noreturn]] void end_on_short_source(const WorkFileSet& files, int member) {
-    end_program(EXIT_FILE_ERROR, member_name(files, member) + ": the unit-load solutions end early or cannot be read");
+    end_program(EXIT_FILE_ERROR, files.member_name(member) + ": the unit-load solutions end early or cannot be read");
 }
 
 // The solution record of another node than the load position expected: the
@@ -56,7 +51,7 @@ std::string member_name(const WorkFileSet& files, int member) {
     p.set_text_colour(unit, ERROR_TEXT_COLOUR);
     p.write_line(unit, line);
     stop_with_box_only(files, line, caption,
-                       member_name(files, mb.source) + ": the unit-load solution of node " + std::to_string(found) +
+                       files.member_name(mb.source) + ": the unit-load solution of node " + std::to_string(found) +
                            " stands where node " + std::to_string(expected) + " is expected",
                        EXIT_INTERNAL_ERROR);
 }
@@ -131,7 +126,7 @@ void regroup(Model& m, WorkFileSet& files, const RegroupMember& mb, Cube<double>
     // The target is emptied first: whatever ends the operation early leaves
     // no member that looks complete.
     if (!target.is_open())
-        end_program(EXIT_FILE_ERROR, member_name(files, mb.target) + ": the influence lines cannot be written");
+        end_program(EXIT_FILE_ERROR, files.member_name(mb.target) + ": the influence lines cannot be written");
     if (!target.rewind() || !target.end_file()) end_on_write_failure(target.error());
     if (!source.is_open()) end_on_short_source(files, mb.source);
 

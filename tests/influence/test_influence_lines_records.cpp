@@ -175,7 +175,7 @@ TEST_F(RegroupRecords, RecordsDoNotDependOnTheReadScheme) {
     }
 }
 
-// K = 120 load positions and three nominal blocks: the Part's percentages,
+// K = 120 load positions and three nominal blocks: the expected percentages,
 // at every 40th (forces) or 50th (displacements) step, whatever the scheme;
 // with K x b below the interval none at all.
 TEST_F(RegroupRecords, ProgressPercentages) {
