@@ -220,8 +220,9 @@ void assemble_stiffness_and_loads(Model& model, WorkFileSet& files, const FrameS
 
     // 1. Clear the matrix.
     for (std::int32_t j = 1; j <= neq; ++j) model.STIFFNESS_DIAGONAL(j) = 0.0;
-    const std::int64_t stored = neq >= 1 ? model.PROFILE_COLUMN_POINTER(neq) : 0;
-    for (std::int64_t i = 1; i <= stored && i <= model.STIFFNESS_PROFILE.extent(); ++i) model.STIFFNESS_PROFILE(i) = 0.0;
+    // (The profile is made afresh: its storage comes zeroed, with no pass
+    // over tens of megabytes that the assembly writes anyway.)
+    model.STIFFNESS_PROFILE.resize(model.STIFFNESS_PROFILE.extent());
 
     // 2. Released-element ordinals.
     std::int32_t released = 0;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -100,13 +101,16 @@ bool run_ordered_pipeline(int count, int workers, Load&& load, Compute&& compute
 }
 
 // Blocks of independent work, each done whole by one worker with buffers of
-// its own: work(b, w) (w < workers; must not throw; may write its results
-// itself, at their own places). Workers claim the blocks in ascending order;
-// keep_going() is asked before each claim, on the worker threads (it must be
-// safe to call from any thread), and false stops the claims. done(b) runs on
-// the calling thread for each finished block, in ascending order. Returns
-// the number of blocks done: every block before it, none after it. With one
-// worker everything runs on the calling thread, block by block.
+// its own: work(b, w) (w < workers; may write its results itself, at their
+// own places). Workers claim the blocks in ascending order; keep_going() is
+// asked before each claim, on the worker threads (it must be safe to call
+// from any thread), and false stops the claims. done(b) runs on the calling
+// thread for each finished block, in ascending order. Returns the number of
+// blocks done: every block before it, none after it. An exception of work
+// stops the claims; once the workers have stopped, done has run for the
+// blocks before the first that failed, and that block's exception passes to
+// the caller. With one worker everything runs on the calling thread, block by
+// block.
 template <typename Work, typename KeepGoing, typename Done>
 int run_claimed_blocks(int count, int workers, Work&& work, KeepGoing&& keep_going, Done&& done) {
     if (workers <= 1 || count <= 1) {
@@ -122,6 +126,8 @@ int run_claimed_blocks(int count, int workers, Work&& work, KeepGoing&& keep_goi
     std::vector<char> finished(static_cast<std::size_t>(count), 0);
     int next = 0;
     bool stop = false;
+    std::exception_ptr failure;
+    int failed_block = count;
     auto run = [&](int w) {
         for (;;) {
             int b;
@@ -135,7 +141,18 @@ int run_claimed_blocks(int count, int workers, Work&& work, KeepGoing&& keep_goi
                 }
                 b = next++;
             }
-            work(b, w);
+            try {
+                work(b, w);
+            } catch (...) {
+                std::lock_guard<std::mutex> lock(mu);
+                if (b < failed_block) {
+                    failed_block = b;
+                    failure = std::current_exception();
+                }
+                stop = true;
+                cv.notify_all();
+                return;
+            }
             {
                 std::lock_guard<std::mutex> lock(mu);
                 finished[static_cast<std::size_t>(b)] = 1;
@@ -154,18 +171,28 @@ int run_claimed_blocks(int count, int workers, Work&& work, KeepGoing&& keep_goi
             }
             for (auto& t : threads) t.join();
         }
-    } crew{{}, mu, stop};
-    const int n = std::min(workers, count);
-    for (int w = 0; w < n; ++w) crew.threads.emplace_back(run, w);
-    for (int b = 0; b < count; ++b) {
-        {
-            std::unique_lock<std::mutex> lock(mu);
-            cv.wait(lock, [&] { return finished[static_cast<std::size_t>(b)] != 0 || (stop && b >= next); });
-            if (finished[static_cast<std::size_t>(b)] == 0) return b;
+    };
+    int done_count = count;
+    {
+        Crew crew{{}, mu, stop};
+        const int n = std::min(workers, count);
+        for (int w = 0; w < n; ++w) crew.threads.emplace_back(run, w);
+        for (int b = 0; b < count; ++b) {
+            {
+                std::unique_lock<std::mutex> lock(mu);
+                cv.wait(lock, [&] {
+                    return finished[static_cast<std::size_t>(b)] != 0 || (stop && b >= next) || b >= failed_block;
+                });
+                if (finished[static_cast<std::size_t>(b)] == 0) {
+                    done_count = b;
+                    break;
+                }
+            }
+            done(b);
         }
-        done(b);
     }
-    return count;
+    if (failure) std::rethrow_exception(failure);
+    return done_count;
 }
 
 }  // namespace ortelan

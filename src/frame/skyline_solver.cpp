@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "platform/platform.h"
 #include "runtime/cp932.h"
 #include "runtime/fixed_write.h"
+#include "runtime/program_end.h"
 
 namespace ortelan {
 
@@ -59,6 +61,13 @@ int resolve_worker_threads(const FrameStageOptions& options) {
     if (options.worker_threads >= 1) return options.worker_threads;
     return configured_worker_threads();
 }
+
+namespace {
+std::atomic<bool> worker_allocation_failure{false};
+bool worker_allocation_fails() { return worker_allocation_failure.load(); }
+}  // namespace
+
+void inject_worker_allocation_failure(bool on) { worker_allocation_failure.store(on); }
 
 int resolve_block_size(const FrameStageOptions& options) {
     for (int nb : {32, 16, 8, 4, 2})
@@ -890,6 +899,7 @@ void solve_skyline(Model& model, WorkFileSet& files, const FrameStageOptions& op
         auto work = [&](int blk, int w) {
             WorkerBuffers& wb = buffers[static_cast<std::size_t>(w)];
             if (wb.x.empty()) {
+                if (worker_allocation_fails()) throw std::bad_alloc();
                 wb.x.resize(nq * unb);
                 wb.solved.resize(unb);
                 wb.piece.resize(tile_values);
@@ -965,12 +975,21 @@ void solve_skyline(Model& model, WorkFileSet& files, const FrameStageOptions& op
                 if (pause) pause_briefly();
             }
         };
-        const int finished = run_claimed_blocks(blocks, workers, work, keep_going, done);
+        int finished = 0;
+        bool out_of_memory = false;
+        try {
+            finished = run_claimed_blocks(blocks, workers, work, keep_going, done);
+        } catch (const std::bad_alloc&) {
+            out_of_memory = true;
+        }
         const std::int64_t written = std::min<std::int64_t>(static_cast<std::int64_t>(finished) * nb,
                                                             static_cast<std::int64_t>(nodes.size()));
         if (base_d >= 0) z1d.end_placed_writes(base_d + written * record_d, error_d.load());
         if (base_f >= 0) z1f.end_placed_writes(base_f + written * record_f, error_f.load());
         if (base_r >= 0) z1r.end_placed_writes(base_r + written * record_d, error_r.load());
+        // A worker that cannot get its buffers ends the run as a table that
+        // does not fit into memory does.
+        if (out_of_memory) end_program(EXIT_INPUT_ERROR, "not enough memory for the blocks of unit loads");
         if (finished < blocks) {
             finish();
             return;

@@ -64,6 +64,10 @@ void solve_factored(std::int32_t neq, const Vec<double>& profile, const Vec<doub
 void solve_factored_block(std::int32_t neq, const Vec<double>& profile, const Vec<double>& diagonal,
                           const Vec<std::int32_t>& pointer, double* x, int nb);
 
+// Test seam: while on, the workers of the unit-load solution fail to get
+// their buffers (std::bad_alloc), as when the memory runs out.
+void inject_worker_allocation_failure(bool on);
+
 // The unit load of the influence position at node n: applied(1..6) the load
 // in the node's own unknowns (nodal axes where the node has them; components
 // that only rounding of that rotation made nonzero are 0), solved(1..6) the

@@ -7,9 +7,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace ortelan {
@@ -58,6 +61,50 @@ std::size_t column_major_offset(const std::array<Bounds, R>& bounds, I... idx) {
     }
     return off;
 }
+
+// Zero-filled memory: blocks from 1 MiB on straight from the OS (anonymous
+// pages read as zero and are committed, zeroed by the kernel, only when first
+// written: no pass over the block at allocation), smaller ones from calloc.
+// Throws std::bad_alloc on failure.
+void* allocate_zeroed_bytes(std::size_t bytes);
+void release_zeroed_bytes(void* p, std::size_t bytes);
+
+// The storage of an array: zero-filled when it is obtained, so that items of
+// a trivial type (whose value, all bits zero, is what T{} gives) need no
+// writing to be T{}; other types are constructed as usual.
+template <typename T>
+struct ZeroedAllocator {
+    using value_type = T;
+    using is_always_equal = std::true_type;
+    using propagate_on_container_move_assignment = std::true_type;
+
+    ZeroedAllocator() = default;
+    template <typename U>
+    ZeroedAllocator(const ZeroedAllocator<U>&) noexcept {}
+
+    T* allocate(std::size_t n) {
+        if (n > SIZE_MAX / sizeof(T)) throw std::bad_alloc();
+        return static_cast<T*>(allocate_zeroed_bytes(n * sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t n) noexcept { release_zeroed_bytes(p, n * sizeof(T)); }
+
+    // Value-initialising a trivial item of fresh storage leaves its zeros.
+    // (An Array obtains its storage afresh whenever it gives it new items
+    // this way; it never re-uses capacity that once held values.)
+    template <typename U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+        if constexpr (!std::is_trivial_v<U>) ::new (static_cast<void*>(p)) U();
+    }
+    template <typename U, typename... A>
+    void construct(U* p, A&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(args)...);
+    }
+
+    template <typename U>
+    friend bool operator==(const ZeroedAllocator&, const ZeroedAllocator<U>&) noexcept {
+        return true;
+    }
+};
 
 template <typename T, int R>
 class Array {
@@ -144,14 +191,26 @@ public:
     }
 
 private:
-    void allocate(const T& fill) { data_.assign(item_count<R>(bounds_), fill); }
+    // A trivial fill of all zero bits comes with fresh zeroed storage (no
+    // pass over it); any other fill is written item by item.
+    void allocate(const T& fill) {
+        if constexpr (std::is_trivial_v<T>) {
+            const T zero{};
+            if (std::memcmp(&fill, &zero, sizeof(T)) == 0) {
+                std::vector<T, ZeroedAllocator<T>>().swap(data_);
+                data_.resize(item_count<R>(bounds_));
+                return;
+            }
+        }
+        data_.assign(item_count<R>(bounds_), fill);
+    }
     template <typename... I>
     std::size_t offset(I... idx) const {
         return column_major_offset<R>(bounds_, idx...);
     }
 
     std::array<Bounds, R> bounds_;
-    std::vector<T> data_;
+    std::vector<T, ZeroedAllocator<T>> data_;
 };
 
 template <typename T> using Vec = Array<T, 1>;

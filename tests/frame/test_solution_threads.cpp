@@ -3,7 +3,14 @@
 // block is solved, and the thread setting of the environment.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <new>
 #include <string>
+#include <thread>
+#include <vector>
+
+#include "frame/ordered_pipeline.h"
+#include "frame/skyline_solver.h"
 
 #include "runtime/cp932.h"
 #include "runtime/program_end.h"
@@ -114,6 +121,49 @@ TEST_F(SolutionThreads, RecordsThatCannotBeWrittenEndTheRunWithStatus4) {
         clear_injected_write_failure();
         EXPECT_EQ(status, EXIT_FILE_ERROR);
         files.close_all();
+    }
+}
+
+// A worker that cannot get its buffers ends the run with status 1, as a
+// table that does not fit into memory does, on the calling thread and on
+// worker threads alike; no unit-load record is left behind.
+TEST_F(SolutionThreads, WorkersWithoutMemoryEndTheRunWithStatus1) {
+    for (int threads : {1, 3}) {
+        SCOPED_TRACE("threads " + std::to_string(threads));
+        SetUp();
+        build_grid();
+        options.worker_threads = threads;
+        options.block_size = 4;
+        inject_worker_allocation_failure(true);
+        const int status = exit_status_of([&] { solve(); });
+        inject_worker_allocation_failure(false);
+        EXPECT_EQ(status, EXIT_INPUT_ERROR);
+        for (int k : {WF_Z1D, WF_Z1F, WF_Z1R}) {
+            files.binary(k).flush();
+            EXPECT_EQ(test::read_file_bytes(files.WORK_FILE_NAME[k]).size(), 0u) << k;
+        }
+        files.close_all();
+    }
+}
+
+// A block whose work throws stops the claims: the blocks before it are done
+// in order, none after it, and its exception reaches the calling thread
+// once the workers have stopped (also when blocks after it had finished).
+TEST(ClaimedBlocks, AnExceptionOfAWorkerReachesTheCaller) {
+    for (int workers : {1, 2, 8}) {
+        SCOPED_TRACE("workers " + std::to_string(workers));
+        std::vector<int> done;
+        auto work = [&](int b, int) {
+            if (b == 5) {
+                // Let the blocks after it finish first where there are workers for them.
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                throw std::bad_alloc();
+            }
+        };
+        auto keep_going = [] { return true; };
+        EXPECT_THROW(run_claimed_blocks(40, workers, work, keep_going, [&](int b) { done.push_back(b); }),
+                     std::bad_alloc);
+        EXPECT_EQ(done, (std::vector<int>{0, 1, 2, 3, 4}));
     }
 }
 
