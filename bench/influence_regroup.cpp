@@ -10,11 +10,20 @@
 //               sequential read of the source and one sequential write of as
 //               many bytes as the target holds, in 1 MB pieces, flushed;
 //   ratio       s_regroup / s_floor;
+//   s_floor_empty, ratio_empty  the same floor with the target emptied
+//               before the write, as the regrouping must empty it (it never
+//               leaves a member that looks complete behind a failure): the
+//               write then fills fresh pages instead of overwriting cached
+//               ones;
 //   MB_source, MB_target  the members' sizes;
 //   MB_block    the block array the regrouping held;
 //   MB_peak     peak resident memory during the regrouping above what was
 //               resident before it.
 // ORTELAN_BENCH_BUDGET_MB sets the block array's budget (default the code's).
+// The block array is created before every call as the driver creates it
+// (NUMBER_NODE x INFLUENCE_BLOCK x NCOMP, outside the timing; the driver pays
+// for it whatever the regrouping does); ORTELAN_BENCH_FRESH_BLOCK=1 leaves it
+// unallocated instead, so that the regrouping creates its own.
 // Sizes 6x60 and 10x200 (about 730 MB of .Z1F) only; run by hand.
 #include <benchmark/benchmark.h>
 
@@ -174,8 +183,8 @@ double seconds_since(std::chrono::steady_clock::time_point t0) {
 }
 
 // One sequential read of `source` and one sequential write of `bytes` bytes
-// to `target`, flushed.
-double io_floor(BinaryFile& source, BinaryFile& target, std::int64_t bytes) {
+// to `target` (emptied first when `empty_first`), flushed.
+double io_floor(BinaryFile& source, BinaryFile& target, std::int64_t bytes, bool empty_first) {
     std::vector<char> buffer(1 << 20, '\0');
     const auto t0 = std::chrono::steady_clock::now();
     source.rewind();
@@ -186,6 +195,7 @@ double io_floor(BinaryFile& source, BinaryFile& target, std::int64_t bytes) {
         done += n;
     }
     target.rewind();
+    if (empty_first) target.end_file();
     for (std::int64_t done = 0; done < bytes;) {
         const std::int64_t n = std::min<std::int64_t>(bytes - done, static_cast<std::int64_t>(buffer.size()));
         target.write_bytes(buffer.data(), static_cast<std::size_t>(n));
@@ -218,6 +228,8 @@ void BM_InfluenceRegroup(benchmark::State& state) {
         return;
     }
     Model& m = *g.m;
+    const char* fresh = std::getenv("ORTELAN_BENCH_FRESH_BLOCK");
+    const bool fresh_block = fresh != nullptr && std::string(fresh) == "1";
     std::int64_t budget = INFLUENCE_REGROUP_BUDGET;
     if (const char* mb = std::getenv("ORTELAN_BENCH_BUDGET_MB")) budget = std::atoll(mb) * 1024 * 1024;
     BinaryFile& source = g.files.binary(run.source);
@@ -225,11 +237,13 @@ void BM_InfluenceRegroup(benchmark::State& state) {
     const std::int64_t items = run.elements ? m.NUMBER_ELEMENT : m.NUMBER_NODE;
     const std::int64_t target_bytes = items * (4 + 8 * run.ncomp * static_cast<std::int64_t>(m.NUMBER_NODE));
 
-    double t_regroup = 0, t_floor = 0, peak = 0, block_mb = 0;
+    double t_regroup = 0, t_floor = 0, t_floor_empty = 0, peak = 0, block_mb = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        t_floor = io_floor(source, target, target_bytes);
+        t_floor_empty = io_floor(source, target, target_bytes, true);
+        t_floor = io_floor(source, target, target_bytes, false);
         (m.*run.block).clear();
+        if (!fresh_block) (m.*run.block).resize(m.NUMBER_NODE, m.INFLUENCE_BLOCK, run.ncomp);
         const long before = resident_kb("VmRSS:");
         reset_peak();
         state.ResumeTiming();
@@ -248,6 +262,8 @@ void BM_InfluenceRegroup(benchmark::State& state) {
     state.counters["s_regroup"] = t_regroup;
     state.counters["s_floor"] = t_floor;
     state.counters["ratio"] = t_floor > 0 ? t_regroup / t_floor : 0.0;
+    state.counters["s_floor_empty"] = t_floor_empty;
+    state.counters["ratio_empty"] = t_floor_empty > 0 ? t_regroup / t_floor_empty : 0.0;
     state.counters["MB_source"] = static_cast<double>(source.size()) / (1024.0 * 1024.0);
     state.counters["MB_target"] = static_cast<double>(target_bytes) / (1024.0 * 1024.0);
     state.counters["MB_block"] = block_mb;

@@ -88,6 +88,32 @@ private:
     std::int64_t shown_ = 0;
 };
 
+// Turns a batch of nb records' shares (record-major: `share` reals each, NC
+// per item) item-major into the block (`row` reals per item, the batch's
+// positions contiguous). NC fixed at compile time lets the compiler move
+// each item's components as one unit instead of a copy call per position.
+template <int NC>
+void turn_item_major(const double* batch, double* to, std::int64_t count, std::int64_t nb, std::int64_t share,
+                     std::int64_t row) {
+    for (std::int64_t i = 0; i < count; ++i) {
+        double* d = to + i * row;
+        const double* f = batch + i * NC;
+        for (std::int64_t b = 0; b < nb; ++b) {
+            const double* src = f + b * share;
+            for (int c = 0; c < NC; ++c) d[b * NC + c] = src[c];
+        }
+    }
+}
+
+void turn_item_major(int nc, const double* batch, double* to, std::int64_t count, std::int64_t nb,
+                     std::int64_t share, std::int64_t row) {
+    if (nc == 6) return turn_item_major<6>(batch, to, count, nb, share, row);
+    if (nc == 12) return turn_item_major<12>(batch, to, count, nb, share, row);
+    for (std::int64_t i = 0; i < count; ++i)
+        for (std::int64_t b = 0; b < nb; ++b)
+            std::copy(batch + b * share + i * nc, batch + b * share + (i + 1) * nc, to + i * row + b * nc);
+}
+
 void regroup(Model& m, WorkFileSet& files, const RegroupMember& mb, Cube<double>& block, std::int64_t budget) {
     const std::int64_t nodes = std::max<std::int32_t>(m.NUMBER_NODE, 0);
     const std::int64_t items = std::max<std::int32_t>(mb.elements ? m.NUMBER_ELEMENT : m.NUMBER_NODE, 0);
@@ -107,17 +133,31 @@ void regroup(Model& m, WorkFileSet& files, const RegroupMember& mb, Cube<double>
     // per cache line.
     const std::int64_t batch = std::min<std::int64_t>(K, TRANSPOSE_BATCH);
 
-    // Items per pass: as many as a block array of about WORKING_BLOCK_BYTES
-    // holds (a size the allocator keeps for the next member, so it costs no
-    // fresh pages each time), never more than the budget allows for the
-    // block array and the batch, at least one; the items are split evenly.
-    const std::int64_t item_bytes = 8 * nc * (K + batch);
-    std::int64_t passes = items > 0 ? 1 : 0;
-    if (items > 0 && item_bytes > 0) {
-        const std::int64_t room = std::min(budget, WORKING_BLOCK_BYTES);
-        const std::int64_t fit = std::max<std::int64_t>(room / item_bytes, 1);
-        passes = (items + fit - 1) / fit;
+    // The block array holds NCOMP x K ordinates per item of a pass (each
+    // item's ordinates contiguous, in the target's order); the batch of
+    // records read before they are turned item-major takes NCOMP x batch per
+    // item. Both together stay within the budget.
+    const std::int64_t row = nc * K;                 // reals of one item in the block
+    const std::int64_t item_reals = nc * (K + batch);  // block and batch, per item
+    const std::int64_t budget_reals = std::max<std::int64_t>(budget, 0) / 8;
+
+    // An array the caller has created already (the driver creates it at
+    // NUMBER_NODE x INFLUENCE_BLOCK x NCOMP before every call) is used as it
+    // stands, block and batch alike, when it holds one item at least: its
+    // pages are in place, and a fresh array of that size costs more in first
+    // touches than the extra reads of smaller passes. Otherwise the array is
+    // created at about WORKING_BLOCK_BYTES (never above the budget, one item
+    // at least) and the batch gets its own buffer.
+    const std::int64_t usable = std::min<std::int64_t>(static_cast<std::int64_t>(block.size()), budget_reals);
+    const bool in_place = items > 0 && item_reals > 0 && usable / item_reals >= 1;
+    std::int64_t fit = 1;
+    if (in_place) {
+        fit = usable / item_reals;
+    } else if (item_reals > 0) {
+        fit = std::max<std::int64_t>(std::min(budget, WORKING_BLOCK_BYTES) / (8 * item_reals), 1);
     }
+    // The items are split evenly over the passes.
+    const std::int64_t passes = items > 0 ? (items + fit - 1) / fit : 0;
     const std::int64_t pass_items = passes > 0 ? (items + passes - 1) / passes : 0;
 
     BinaryFile& source = files.binary(mb.source);
@@ -130,12 +170,16 @@ void regroup(Model& m, WorkFileSet& files, const RegroupMember& mb, Cube<double>
     if (!target.rewind() || !target.end_file()) end_on_write_failure(target.error());
     if (!source.is_open()) end_on_short_source(files, mb.source);
 
-    // Block array (component, position, item of the pass): each item's
-    // ordinates are contiguous in the target's order.
-    if (block.extent(1) != nc || block.extent(2) != K || block.extent(3) != pass_items)
-        block.resize(nc, K, pass_items);
-    const std::int64_t row = nc * K;  // reals of one item in the block
-    std::vector<double> staging(static_cast<std::size_t>(batch * pass_items * nc));
+    std::vector<double> own_staging;
+    double* staging = nullptr;
+    if (in_place) {
+        staging = block.data() + pass_items * row;
+    } else {
+        if (block.extent(1) != nc || block.extent(2) != K || block.extent(3) != pass_items)
+            block.resize(nc, K, pass_items);
+        own_staging.resize(static_cast<std::size_t>(batch * pass_items * nc));
+        staging = own_staging.data();
+    }
     const bool every_node = K == nodes;
     std::vector<double> out(every_node ? 0 : static_cast<std::size_t>(nc * nodes), 0.0);  // other slots stay 0.0
 
@@ -159,15 +203,11 @@ void regroup(Model& m, WorkFileSet& files, const RegroupMember& mb, Cube<double>
                     if (node != positions[static_cast<std::size_t>(k)])
                         stop_on_mismatch(files, mb, node, positions[static_cast<std::size_t>(k)]);
                 }
-                if (!source.read_at(start + 4 + 8 * nc * first, staging.data() + b * share,
+                if (!source.read_at(start + 4 + 8 * nc * first, staging + b * share,
                                     static_cast<std::size_t>(8 * share)))
                     end_on_short_source(files, mb.source);
             }
-            for (std::int64_t i = 0; i < count; ++i) {
-                double* to = block.data() + i * row + k0 * nc;
-                const double* from = staging.data() + i * nc;
-                for (std::int64_t b = 0; b < nb; ++b) std::copy(from + b * share, from + b * share + nc, to + b * nc);
-            }
+            turn_item_major(mb.components, staging, block.data() + k0 * nc, count, nb, share, row);
         }
         // Every record's node has been seen in the first pass; a source that
         // ends before its last record is refused before anything is written.

@@ -31,9 +31,13 @@
 // naming the member. The target is emptied before anything is read, so it
 // never looks complete after a failure.
 //
-// The block array of the member (in the Model) is re-created at the size a
-// pass needs (NCOMP x K x items of the pass) and left for the caller to
-// release.
+// The block array of the member (in the Model): an array the caller has
+// created (the driver creates it NUMBER_NODE x INFLUENCE_BLOCK x NCOMP) is
+// used as it stands, as scratch for the passes and their batch of records,
+// when it holds one item's ordinates and batch at least (only the part within
+// the budget is used); otherwise it is re-created at the size a pass needs
+// (NCOMP x K x items of the pass). Its contents afterwards are scratch; the
+// caller releases it.
 #include <cstdint>
 
 namespace ortelan {

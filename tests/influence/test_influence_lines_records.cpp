@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -171,6 +172,36 @@ TEST_F(RegroupRecords, RecordsDoNotDependOnTheReadScheme) {
                                                       .size());
                 EXPECT_LE(held, std::max(budget, item_bytes));
             }
+        }
+    }
+}
+
+// The block array the caller has created (the driver creates it NUMBER_NODE x
+// INFLUENCE_BLOCK x NCOMP, here filled with junk) serves as scratch as it
+// stands: the same bytes, its extents kept. One too small for an item is
+// re-created.
+TEST_F(RegroupRecords, CallersBlockArrayIsUsedInPlace) {
+    for (const MemberCase& mc : kMembers) {
+        SCOPED_TRACE(mc.name);
+        make(mc.elements ? 30 : 250, mc.elements ? 250 : 7, [](int p) { return p % 3 != 0; });
+        put_solutions(mc, solution_bytes(mc));
+        const std::string expected = expected_bytes(mc);
+        Cube<double>& block =
+            mc.elements ? m->IL_BLOCK_FORCE : (mc.source == WF_Z1D ? m->IL_BLOCK_NODE : m->IL_BLOCK_REACTION);
+        m->INFLUENCE_BLOCK = 100;
+        struct Extents {
+            std::int64_t a, b, c;
+            bool kept;
+        };
+        const Extents cases[] = {{m->NUMBER_NODE, 100, mc.ncomp, true}, {1, 1, 1, false}};
+        for (const Extents& e : cases) {
+            SCOPED_TRACE(e.a);
+            block.resize(e.a, e.b, e.c);
+            block.fill(std::numeric_limits<double>::quiet_NaN());
+            stale_target(mc, expected.size() + 1000);
+            ASSERT_FALSE(run(mc).has_value());
+            EXPECT_TRUE(target_bytes(mc) == expected);
+            EXPECT_EQ(block.extent(1) == e.a && block.extent(2) == e.b && block.extent(3) == e.c, e.kept);
         }
     }
 }
