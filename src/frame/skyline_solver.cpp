@@ -722,16 +722,19 @@ void solve_skyline(Model& model, WorkFileSet& files, const FrameStageOptions& op
     // The ordinary load cases, when there are several, are solved in blocks
     // (each gets the bits of its own solution), a block when its first case
     // is due; their records and messages follow in the order of the cases.
-    std::vector<std::int32_t> plain;
+    // The cases solved in turn (a live-load pair with its first case), and
+    // of them the ordinary ones.
+    std::vector<std::int32_t> turns, plain;
     {
-        bool second = false;
+        bool second_of_pair = false;
         for (std::int32_t r = 1; r <= nlc; ++r) {
             const bool live = is_live_load_case(model, r);
-            if (live && second) {
-                second = false;
+            if (live && second_of_pair) {
+                second_of_pair = false;
                 continue;
             }
-            second = live;
+            second_of_pair = live;
+            turns.push_back(r);
             if (!live) plain.push_back(r);
         }
     }
@@ -761,14 +764,8 @@ void solve_skyline(Model& model, WorkFileSet& files, const FrameStageOptions& op
         rotate_back_to_global_lanes(model, axis_nodes, plain_block.data(), static_cast<int>(block_width));
     };
 
-    bool second_of_pair = false;
-    for (std::int32_t r = 1; r <= nlc; ++r) {
+    for (const std::int32_t r : turns) {
         const bool live = is_live_load_case(model, r);
-        if (live && second_of_pair) {
-            second_of_pair = false;
-            continue;
-        }
-        second_of_pair = live;
         if (nlc < 2)
             set_running_message(model.LOAD_CASE_NAME(r).padded());
         else
