@@ -49,71 +49,12 @@
 #include "model/model.h"
 #include "model/work_files.h"
 #include "support/model_capacities.h"
+#include "grid_model.h"
 
 namespace {
 
 using namespace ortelan;
-
-std::unique_ptr<Model> make_grid(int girders, int lines) {
-    auto m = std::make_unique<Model>();
-    const int nodes = girders * lines;
-    const int elements = girders * (lines - 1) + (girders - 1) * lines;
-    test::size_model_tables(*m, {.nodes = nodes, .elements = elements, .load_cases = 1});
-    m->GIRDER_TYPE = GIRDER_NON_COMPOSITE;
-    m->NUMBER_TIME_DEPENDENT_CASE = 3;
-    m->NUMBER_NODE = nodes;
-    m->NUMBER_ELEMENT = elements;
-    m->NUMBER_LOAD_CASE = 1;
-    m->LOAD_CASE_NAME(1) = "POINT";
-    m->LOAD_CASE_OUTPUT_ORDER(1) = 1;
-    m->MATERIAL_E(1) = 2.0E8;
-    m->MATERIAL_NU(1) = 0.3;
-    const double props[2][4] = {{0.05, 0.02, 0.05, 0.002}, {0.02, 0.004, 0.01, 0.0005}};
-    for (int s = 1; s <= 2; ++s) {
-        m->SECTION_AREA(s) = props[s - 1][0];
-        m->SECTION_IY(s) = props[s - 1][1];
-        m->SECTION_IZ(s) = props[s - 1][2];
-        m->SECTION_J(s) = props[s - 1][3];
-    }
-    auto id = [&](int g, int s) { return s * girders + g + 1; };
-    for (int s = 0; s < lines; ++s)
-        for (int g = 0; g < girders; ++g) {
-            const int n = id(g, s);
-            m->NODE_NUMBER(n) = n;
-            m->NODE_SORTED_ORDER(n) = n;
-            m->NODE_NAME(n) = "N" + std::to_string(n);
-            m->NODE_COORD(n, 1) = 5.0 * s;
-            m->NODE_COORD(n, 2) = 2.5 * g;
-            m->NODE_INFLUENCE(n) = LOGICAL_TRUE;
-        }
-    int e = 0;
-    auto add = [&](int a, int b, int section, int k) {
-        ++e;
-        m->ELEMENT_NUMBER(e) = e;
-        m->ELEMENT_SORTED_ORDER(e) = e;
-        m->ELEMENT_NAME(e) = "E" + std::to_string(e);
-        m->ELEMENT_NODES(e, 1) = a;
-        m->ELEMENT_NODES(e, 2) = b;
-        m->ELEMENT_NODES(e, 3) = k;
-        m->ELEMENT_SECTION(e) = section;
-        m->ELEMENT_MATERIAL(e) = 1;
-    };
-    for (int s = 0; s + 1 < lines; ++s)
-        for (int g = 0; g < girders; ++g) add(id(g, s), id(g, s + 1), 1, id(g == 0 ? 1 : g - 1, s));
-    for (int s = 0; s < lines; ++s)
-        for (int g = 0; g + 1 < girders; ++g) add(id(g, s), id(g + 1, s), 2, id(g, s == 0 ? 1 : s - 1));
-    compute_element_axes(*m);
-    const int support_lines[4] = {0, (lines - 1) / 3, 2 * (lines - 1) / 3, lines - 1};
-    for (int s : support_lines)
-        for (int g = 0; g < girders; ++g) {
-            const int base = 6 * (id(g, s) - 1);
-            m->BOUNDARY_CODE(base + 3) = 1;
-            m->BOUNDARY_CODE(base + 2) = 1;
-            if (s == 0) m->BOUNDARY_CODE(base + 1) = 1;
-        }
-    m->NODE_LOAD(6 * (id(girders / 2, lines / 2) - 1) + 3, 1) = -100.0;
-    return m;
-}
+using namespace ortelan::bench;
 
 // A solved grid with its work files open.
 struct SolvedGrid {
@@ -135,7 +76,7 @@ SolvedGrid& solved_grid(int girders, int lines) {
     grids.clear();  // one grid on disk at a time
     auto& g = grids[{girders, lines}];
     g = std::make_unique<SolvedGrid>();
-    g->m = make_grid(girders, lines);
+    g->m = make_grid(girders, lines, {});
     g->dir = std::filesystem::temp_directory_path() /
              ("ortelan_bench_regroup_" + std::to_string(getpid()) + "_" + std::to_string(girders) + "x" +
               std::to_string(lines));
@@ -169,18 +110,6 @@ SolvedGrid& solved_grid(int girders, int lines) {
     return *g;
 }
 
-long resident_kb(const char* field) {
-    std::ifstream f("/proc/self/status");
-    std::string line;
-    while (std::getline(f, line))
-        if (line.rfind(field, 0) == 0) return std::atol(line.c_str() + std::strlen(field));
-    return 0;
-}
-void reset_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
-double seconds_since(std::chrono::steady_clock::time_point t0) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-}
 
 // One sequential read of `source` and one sequential write of `bytes` bytes
 // to `target` (emptied first when `empty_first`), flushed.

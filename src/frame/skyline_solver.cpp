@@ -613,6 +613,19 @@ void solve_skyline(Model& model, WorkFileSet& files, const FrameStageOptions& op
         solve_factored(neq, model.STIFFNESS_PROFILE, model.STIFFNESS_DIAGONAL, model.PROFILE_COLUMN_POINTER, b.data());
         rotate_back_to_global(model, axis_nodes, b.data());
     };
+    // Several right-hand sides at once, `width` interleaved lanes solved in
+    // place; lane_width(count) is the narrowest power of two from 2 that
+    // holds count of them.
+    auto lane_width = [](std::size_t count) {
+        std::size_t width = 2;
+        while (width < count) width *= 2;
+        return width;
+    };
+    auto solve_lanes = [&](double* x, std::size_t width) {
+        solve_factored_block(neq, model.STIFFNESS_PROFILE, model.STIFFNESS_DIAGONAL, model.PROFILE_COLUMN_POINTER, x,
+                             static_cast<int>(width));
+        rotate_back_to_global_lanes(model, axis_nodes, x, static_cast<int>(width));
+    };
     auto after_right_hand_side = [&](std::int32_t r) {
         show_progress(unit, nlc > 0 ? static_cast<int>(100LL * r / nlc) : 100, text_complete());
         if (pause) pause_briefly();
@@ -685,8 +698,7 @@ void solve_skyline(Model& model, WorkFileSet& files, const FrameStageOptions& op
         } else {
             // Several components: solved in blocks, each with the bits of its
             // own solution, and taken in order.
-            std::size_t width = 2;
-            while (width < static_cast<std::size_t>(std::min(ncomp, case_nb))) width *= 2;
+            const std::size_t width = lane_width(static_cast<std::size_t>(std::min(ncomp, case_nb)));
             std::vector<double> lanes(static_cast<std::size_t>(neq) * width);
             std::vector<std::int32_t> ids(width);
             std::vector<std::uint8_t> zero(width);
@@ -699,9 +711,7 @@ void solve_skyline(Model& model, WorkFileSet& files, const FrameStageOptions& op
                     zero[k] = all_zero(b.data(), neq) ? 1 : 0;
                     for (std::size_t j = 0; j < static_cast<std::size_t>(neq); ++j) lanes[j * width + k] = b[j];
                 }
-                solve_factored_block(neq, model.STIFFNESS_PROFILE, model.STIFFNESS_DIAGONAL,
-                                     model.PROFILE_COLUMN_POINTER, lanes.data(), static_cast<int>(width));
-                rotate_back_to_global_lanes(model, axis_nodes, lanes.data(), static_cast<int>(width));
+                solve_lanes(lanes.data(), width);
                 for (std::size_t k = 0; k < count; ++k) {
                     if (k > 0 && flags.STOP_REQUESTED.load()) return false;
                     if (zero[k] != 0) write_zero_warning(files, r);
@@ -722,16 +732,19 @@ void solve_skyline(Model& model, WorkFileSet& files, const FrameStageOptions& op
     // The ordinary load cases, when there are several, are solved in blocks
     // (each gets the bits of its own solution), a block when its first case
     // is due; their records and messages follow in the order of the cases.
-    std::vector<std::int32_t> plain;
+    // The cases solved in turn (a live-load pair with its first case), and
+    // of them the ordinary ones.
+    std::vector<std::int32_t> turns, plain;
     {
-        bool second = false;
+        bool second_of_pair = false;
         for (std::int32_t r = 1; r <= nlc; ++r) {
             const bool live = is_live_load_case(model, r);
-            if (live && second) {
-                second = false;
+            if (live && second_of_pair) {
+                second_of_pair = false;
                 continue;
             }
-            second = live;
+            second_of_pair = live;
+            turns.push_back(r);
             if (!live) plain.push_back(r);
         }
     }
@@ -742,8 +755,7 @@ void solve_skyline(Model& model, WorkFileSet& files, const FrameStageOptions& op
         block_begin = next_plain;
         block_end = std::min(plain.size(), block_begin + static_cast<std::size_t>(case_nb));
         const std::size_t count = block_end - block_begin;
-        block_width = 2;
-        while (block_width < count) block_width *= 2;
+        block_width = lane_width(count);
         plain_block.assign(static_cast<std::size_t>(neq) * block_width, 0.0);
         zero_load.assign(block_width, 0);
         for (std::size_t k = 0; k < count; ++k) {
@@ -756,19 +768,11 @@ void solve_skyline(Model& model, WorkFileSet& files, const FrameStageOptions& op
             }
             zero_load[k] = zero ? 1 : 0;
         }
-        solve_factored_block(neq, model.STIFFNESS_PROFILE, model.STIFFNESS_DIAGONAL, model.PROFILE_COLUMN_POINTER,
-                             plain_block.data(), static_cast<int>(block_width));
-        rotate_back_to_global_lanes(model, axis_nodes, plain_block.data(), static_cast<int>(block_width));
+        solve_lanes(plain_block.data(), block_width);
     };
 
-    bool second_of_pair = false;
-    for (std::int32_t r = 1; r <= nlc; ++r) {
+    for (const std::int32_t r : turns) {
         const bool live = is_live_load_case(model, r);
-        if (live && second_of_pair) {
-            second_of_pair = false;
-            continue;
-        }
-        second_of_pair = live;
         if (nlc < 2)
             set_running_message(model.LOAD_CASE_NAME(r).padded());
         else
@@ -810,7 +814,7 @@ void solve_skyline(Model& model, WorkFileSet& files, const FrameStageOptions& op
         std::vector<std::int32_t> nodes;
         for (std::int32_t n = 1; n <= model.NUMBER_NODE; ++n)
             if (is_true(model.NODE_INFLUENCE(n))) nodes.push_back(n);
-        const int nb = resolve_block_size(options);
+        const int nb = case_nb;
         const int workers = resolve_worker_threads(options);
         const std::size_t unb = static_cast<std::size_t>(nb);
         const std::size_t nq = static_cast<std::size_t>(neq);
@@ -918,9 +922,7 @@ void solve_skyline(Model& model, WorkFileSet& files, const FrameStageOptions& op
                     xs[(6 * static_cast<std::size_t>(n - 1) + static_cast<std::size_t>(d)) * unb + static_cast<std::size_t>(k)] =
                         ul.solved[d];
             }
-            solve_factored_block(neq, model.STIFFNESS_PROFILE, model.STIFFNESS_DIAGONAL, model.PROFILE_COLUMN_POINTER,
-                                 xs, nb);
-            rotate_back_to_global_lanes(model, axis_nodes, xs, nb);
+            solve_lanes(xs, unb);
             for (int k = 0; k < nb; ++k)
                 if (block_nodes(blk, k) != 0 && sv[k] == 0) {
                     // A unit load that goes straight into the support: no

@@ -2,8 +2,6 @@
 // allocation and release of the working tables.
 #include "model/model.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <new>
 #include <stdexcept>
@@ -46,34 +44,16 @@ void reset_load_case_index(LoadCaseIndex& x) {
 }
 
 // ---------------------------------------------------------------------------
-// Zero-filled memory for the lazy tables.
-
-namespace {
-// Blocks from this size on come straight from the OS: anonymous pages read as
-// zero and take memory only when first written.
-constexpr std::size_t MAPPED_FROM = std::size_t{1} << 20;
-}  // namespace
+// Zero-filled memory for the lazy tables: sparse blocks of the arrays' own
+// zeroed storage.
 
 void* obtain_zeroed_memory(std::size_t bytes, bool& mapped) {
-    if (bytes >= MAPPED_FROM) {
-        void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-        if (p == MAP_FAILED) throw std::bad_alloc();
-        mapped = true;
-        return p;
-    }
-    void* p = std::calloc(bytes, 1);
-    if (p == nullptr) throw std::bad_alloc();
-    mapped = false;
+    void* p = allocate_zeroed_bytes(bytes, true);
+    mapped = bytes >= ZEROED_MAPPED_FROM;
     return p;
 }
 
-void release_zeroed_memory(void* p, std::size_t bytes, bool mapped) {
-    if (p == nullptr) return;
-    if (mapped)
-        ::munmap(p, bytes);
-    else
-        std::free(p);
-}
+void release_zeroed_memory(void* p, std::size_t bytes, bool) { release_zeroed_bytes(p, bytes); }
 
 // ---------------------------------------------------------------------------
 // The catalogue.

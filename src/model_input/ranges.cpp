@@ -36,9 +36,7 @@ std::int32_t find_name_index(const RangeTable& table, std::string_view text) {
 }
 
 std::int32_t find_number_index(const RangeTable& table, std::int32_t number) {
-    for (std::int32_t i = 1; i <= table.count; ++i)
-        if (table.numbers(i) == number) return i;
-    return -1;
+    return find_integer_index(table.count, table.numbers, number);
 }
 
 namespace {

@@ -14,10 +14,9 @@ void array_index_error(const char* what, std::int64_t index, Bounds b) {
 }
 
 namespace {
-// Blocks from this size on come straight from the OS (with the usual check
-// of the memory at hand: a table that cannot fit fails here, not when its
-// pages are first written).
-constexpr std::size_t MAPPED_FROM = std::size_t{1} << 20;
+// Blocks from ZEROED_MAPPED_FROM on come straight from the OS (but for
+// sparse ones with the usual check of the memory at hand: a table that
+// cannot fit fails here, not when its pages are first written).
 // Blocks from this size on are placed on 2 MiB boundaries and asked for in
 // large pages, where the system gives them: one page fault for 2 MiB rather
 // than 512, which weighs on large tables that are written once.
@@ -27,11 +26,12 @@ constexpr std::size_t LARGE_FROM = 4 * LARGE_PAGE;
 std::size_t mapped_length(std::size_t bytes) { return (bytes + 4095) & ~std::size_t{4095}; }
 }  // namespace
 
-void* allocate_zeroed_bytes(std::size_t bytes) {
-    if (bytes >= MAPPED_FROM) {
+void* allocate_zeroed_bytes(std::size_t bytes, bool sparse) {
+    if (bytes >= ZEROED_MAPPED_FROM) {
         const std::size_t length = mapped_length(bytes);
-        const std::size_t extra = bytes >= LARGE_FROM ? LARGE_PAGE : 0;
-        void* raw = ::mmap(nullptr, length + extra, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        const std::size_t extra = !sparse && bytes >= LARGE_FROM ? LARGE_PAGE : 0;
+        const int flags = MAP_PRIVATE | MAP_ANONYMOUS | (sparse ? MAP_NORESERVE : 0);
+        void* raw = ::mmap(nullptr, length + extra, PROT_READ | PROT_WRITE, flags, -1, 0);
         if (raw == MAP_FAILED) throw std::bad_alloc();
         if (extra == 0) return raw;
         const auto start = reinterpret_cast<std::uintptr_t>(raw);
@@ -50,7 +50,7 @@ void* allocate_zeroed_bytes(std::size_t bytes) {
 
 void release_zeroed_bytes(void* p, std::size_t bytes) {
     if (p == nullptr) return;
-    if (bytes >= MAPPED_FROM)
+    if (bytes >= ZEROED_MAPPED_FROM)
         ::munmap(p, mapped_length(bytes));
     else
         std::free(p);

@@ -65,8 +65,11 @@ std::size_t column_major_offset(const std::array<Bounds, R>& bounds, I... idx) {
 // Zero-filled memory: blocks from 1 MiB on straight from the OS (anonymous
 // pages read as zero and are committed, zeroed by the kernel, only when first
 // written: no pass over the block at allocation), smaller ones from calloc.
-// Throws std::bad_alloc on failure.
-void* allocate_zeroed_bytes(std::size_t bytes);
+// A `sparse` block, of which only some rows are ever written, is mapped
+// without reserving its size and in ordinary pages. Throws std::bad_alloc on
+// failure.
+inline constexpr std::size_t ZEROED_MAPPED_FROM = std::size_t{1} << 20;
+void* allocate_zeroed_bytes(std::size_t bytes, bool sparse = false);
 void release_zeroed_bytes(void* p, std::size_t bytes);
 
 // The storage of an array: zero-filled when it is obtained, so that items of

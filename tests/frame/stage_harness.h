@@ -5,6 +5,7 @@
 // The work files live in a temporary folder; records are read back by helpers.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -108,6 +109,29 @@ protected:
         for (int r = 1; r <= 3; ++r)
             for (int c = 1; c <= 3; ++c) m->ELEMENT_DIRCOS(e, r, c) = dc(r, c);
         return e;
+    }
+    // A grid of girders g = 0.. by cross lines s = 0..: node g * lines + s + 1
+    // at position(g, s) (returns x, y, z), the girders' elements, then the
+    // cross beams; every girder held "111000" on the first line, "001000" on
+    // line `middle` and "011000" on the last. Returns the node numbering.
+    template <typename Position>
+    auto beam_grid(int girders, int lines, int middle, Position position) {
+        for (int g = 0; g < girders; ++g)
+            for (int s = 0; s < lines; ++s) {
+                const std::array<double, 3> p = position(g, s);
+                node(p[0], p[1], p[2]);
+            }
+        auto id = [lines](int g, int s) { return g * lines + s + 1; };
+        for (int g = 0; g < girders; ++g)
+            for (int s = 0; s + 1 < lines; ++s) beam(id(g, s), id(g, s + 1), 0, 1, 0);
+        for (int s = 0; s < lines; ++s)
+            for (int g = 0; g + 1 < girders; ++g) beam(id(g, s), id(g + 1, s), -1, 0, 0);
+        for (int g = 0; g < girders; ++g) {
+            support(id(g, 0), "111000");
+            support(id(g, middle), "001000");
+            support(id(g, lines - 1), "011000");
+        }
+        return id;
     }
     // Restraint codes of a node's six degrees of freedom, e.g. "111000".
     void support(int n, const char* codes) {

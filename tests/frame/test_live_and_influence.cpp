@@ -190,18 +190,9 @@ TEST_F(LiveAndInfluence, BlocksAndThreadsWriteTheSameRecords) {
     auto build = [&] {
         const int girders = 3, lines = 7;
         make(girders * lines, girders * (lines - 1) + (girders - 1) * lines, 1, 2);
-        for (int g = 0; g < girders; ++g)
-            for (int s = 0; s < lines; ++s) node(5.0 * s, 2.5 * g, 0.01 * s * g);
-        auto id = [&](int g, int s) { return g * lines + s + 1; };
-        for (int g = 0; g < girders; ++g)
-            for (int s = 0; s + 1 < lines; ++s) beam(id(g, s), id(g, s + 1), 0, 1, 0);
-        for (int s = 0; s < lines; ++s)
-            for (int g = 0; g + 1 < girders; ++g) beam(id(g, s), id(g + 1, s), -1, 0, 0);
-        for (int g = 0; g < girders; ++g) {
-            support(id(g, 0), "111000");
-            support(id(g, 3), "001000");
-            support(id(g, lines - 1), "011000");
-        }
+        const auto id = beam_grid(girders, lines, 3, [](int g, int s) {
+            return std::array<double, 3>{5.0 * s, 2.5 * g, 0.01 * s * g};
+        });
         const double x[3] = {0.8, 0.6, 0}, y[3] = {-0.6, 0.8, 0}, z[3] = {0, 0, 1};
         nodal_axes(id(1, 5), 1, x, y, z);
         for (int n = 1; n <= girders * lines; ++n) m->NODE_INFLUENCE(n) = to_logical(n != 4);
