@@ -372,12 +372,31 @@ bool certain_nearest(double y, std::uint64_t& n) {
     return true;
 }
 
+// "00" .. "99": two digits per division.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+template <class U>
+void put_digits_back_as(char* end, U n, std::size_t count) {
+    for (; count >= 2; count -= 2) {
+        const U q = n / 100;
+        const auto pair = static_cast<std::size_t>(n - q * 100);
+        end -= 2;
+        end[0] = kDigitPairs[2 * pair];
+        end[1] = kDigitPairs[2 * pair + 1];
+        n = q;
+    }
+    if (count > 0) *--end = static_cast<char>('0' + n % 10);
+}
+
 // Writes n as exactly `count` decimal digits (leading zeros) ending at end.
 void put_digits_back(char* end, std::uint64_t n, std::size_t count) {
-    for (std::size_t k = 0; k < count; ++k) {
-        *--end = static_cast<char>('0' + n % 10);
-        n /= 10;
-    }
+    if (n <= 0xFFFFFFFFu)
+        put_digits_back_as(end, static_cast<std::uint32_t>(n), count);
+    else
+        put_digits_back_as(end, n, count);
 }
 
 // Fixed-point digits of ax (finite, >= 0) with d decimals, as to_chars with
