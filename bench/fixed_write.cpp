@@ -73,6 +73,29 @@ void BM_FormatRecordsReversion(benchmark::State& state) {
 }
 BENCHMARK(BM_FormatRecordsReversion);
 
+// A row of the beam end-force tables: a name field, then four forces of
+// every magnitude in E13.4 (the values cycle through a table of 64).
+void BM_EndForceRow(benchmark::State& state) {
+    static const ortelan::Format layout("(A12,2E13.4,A11,2X,2E13.4,A1)");
+    double values[64];
+    double v = 1.0e-7;
+    for (double& x : values) {
+        x = v;
+        v *= -3.7;
+    }
+    std::string line;
+    std::size_t k = 0;
+    for (auto _ : state) {
+        line.clear();
+        const FmtItem items[] = {"  GE1-1", values[k % 64], values[(k + 1) % 64], "  ", values[(k + 2) % 64],
+                                 values[(k + 3) % 64], " "};
+        ortelan::append_formatted(line, layout, items);
+        benchmark::DoNotOptimize(line);
+        k += 4;
+    }
+}
+BENCHMARK(BM_EndForceRow);
+
 void BM_FreeLine(benchmark::State& state) {
     int n = 0;
     for (auto _ : state) {

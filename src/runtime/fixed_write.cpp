@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -242,13 +243,9 @@ void put_stars(std::string& r, std::size_t n) { r.append(n, '*'); }
 // Appends a field of w bytes: blanks, the sign when neg, then body (which
 // with the sign fits in w). One growth of the record per field.
 void put_right(std::string& r, std::size_t w, bool neg, std::string_view body) {
-    std::size_t old = r.size();
-    r.resize(old + w);
-    char* p = r.data() + old;
-    std::size_t blanks = w - body.size() - (neg ? 1 : 0);
-    std::memset(p, ' ', blanks);
-    p += blanks;
-    if (neg) *p++ = '-';
+    r.append(w, ' ');
+    char* p = r.data() + r.size() - body.size();
+    if (neg) p[-1] = '-';
     std::memcpy(p, body.data(), body.size());
 }
 
@@ -339,6 +336,135 @@ void put_number(std::string& r, const Op& op, bool neg, std::string_view body, b
     put_right(r, op.has_width ? op.w : len, neg, body);
 }
 
+// ---- fast exact rounding ------------------------------------------------------
+//
+// F and E fields need the value rounded to a few decimal digits exactly as
+// std::to_chars rounds it: the exact binary value to the nearest, ties to
+// even. Most values of a listing are far from a tie, and for them one scaling
+// in double precision already tells the rounded digits: with a power of ten
+// that is exact (10^0 .. 10^22), ax * 10^p or ax / 10^p is rounded once, so it
+// lies within 2^-53 of the exact product. When the scaled value stands further
+// than that error from the midpoint between two integers, the integer nearest
+// to it is the one to_chars gives. Everything else (near a tie, exact ties
+// such as 0.125 to two decimals, scales beyond 10^22, more than 2^52) takes
+// to_chars itself.
+
+constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr int kMaxExactPow10 = 22;
+
+// ax * 10^p for |p| <= 22, rounded once.
+double scale_by_pow10(double ax, int p) { return p >= 0 ? ax * kPow10[p] : ax / kPow10[-p]; }
+
+// The integer nearest to the exact value of y (ax scaled by a power of ten
+// with one rounding), when the rounding is certain; false otherwise.
+bool certain_nearest(double y, std::uint64_t& n) {
+    constexpr double kLimit = 4503599627370496.0;  // 2^52: below it y has a fraction part
+    if (!(y < kLimit)) return false;
+    auto whole = static_cast<std::uint64_t>(y);  // y >= 0: truncation is floor
+    double frac = y - static_cast<double>(whole);  // exact
+    // The error of the scaling is at most half an ulp of y, within y * 2^-53;
+    // twice that is a safe margin, plus one that covers y near zero.
+    double margin = y * 0x1p-52 + 0x1p-60;
+    double off = frac - 0.5;
+    if (off < 0 ? -off <= margin : off <= margin) return false;
+    n = whole + (off > 0 ? 1 : 0);
+    return true;
+}
+
+// "00" .. "99": two digits per division.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+template <class U>
+void put_digits_back_as(char* end, U n, std::size_t count) {
+    for (; count >= 2; count -= 2) {
+        const U q = n / 100;
+        const auto pair = static_cast<std::size_t>(n - q * 100);
+        end -= 2;
+        end[0] = kDigitPairs[2 * pair];
+        end[1] = kDigitPairs[2 * pair + 1];
+        n = q;
+    }
+    if (count > 0) *--end = static_cast<char>('0' + n % 10);
+}
+
+// Writes n as exactly `count` decimal digits (leading zeros) ending at end.
+void put_digits_back(char* end, std::uint64_t n, std::size_t count) {
+    if (n <= 0xFFFFFFFFu)
+        put_digits_back_as(end, static_cast<std::uint32_t>(n), count);
+    else
+        put_digits_back_as(end, n, count);
+}
+
+// Fixed-point digits of ax (finite, >= 0) with d decimals, as to_chars with
+// chars_format::fixed and precision d writes them, when the fast path is
+// certain: "I.FFF" (d > 0) or "I" (d == 0). Returns the end, or nullptr.
+char* fast_fixed(char* buf, double ax, unsigned d) {
+    if (d > static_cast<unsigned>(kMaxExactPow10)) return nullptr;
+    std::uint64_t n = 0;
+    if (!certain_nearest(scale_by_pow10(ax, static_cast<int>(d)), n)) return nullptr;
+    char digits[24];
+    char* dend = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    std::size_t nd = static_cast<std::size_t>(dend - digits);
+    std::size_t int_digits = nd > d ? nd - d : 1;
+    char* p = buf;
+    if (nd > d) {
+        std::memcpy(p, digits, int_digits);
+        p += int_digits;
+    } else {
+        *p++ = '0';
+    }
+    if (d == 0) return p;
+    *p++ = '.';
+    put_digits_back(p + d, n, d);
+    return p + d;
+}
+
+// Scientific digits of ax (finite, > 0) rounded to d significant digits:
+// the d digits into out and the decimal exponent of the first one, as
+// to_chars with chars_format::scientific and precision d - 1 gives them.
+// False when the fast path is not certain.
+bool fast_scientific(double ax, unsigned d, char* out, int& exponent) {
+    if (d == 0 || d > 15) return false;
+    // ax = 1.f * 2^e2 (normal numbers; subnormals scale beyond 10^22 anyway)
+    const auto biased = static_cast<int>(std::bit_cast<std::uint64_t>(ax) >> 52);
+    if (biased == 0) return false;
+    const int e2 = biased - 1023;
+    // floor(e2 * log10(2)), exact for |e2| < 1650: floor(log10(ax)) is k or
+    // k + 1; the loop below settles it.
+    int k = (e2 * 78913) >> 18;
+    const double lo = kPow10[d - 1];
+    const double hi = kPow10[d];
+    double y = 0;
+    for (int tries = 0;; ++tries) {
+        int p = static_cast<int>(d) - 1 - k;
+        if (p > kMaxExactPow10 || p < -kMaxExactPow10 || tries > 2) return false;
+        y = scale_by_pow10(ax, p);
+        if (y < lo) {
+            --k;
+        } else if (y >= hi) {
+            ++k;
+        } else {
+            break;
+        }
+    }
+    // y in [10^(d-1), 10^d): near either end, the exact value could lie on
+    // the other side, where to_chars would pick another exponent.
+    if (y < lo * (1 + 0x1p-50) || y > hi * (1 - 0x1p-50)) return false;
+    std::uint64_t n = 0;
+    if (!certain_nearest(y, n)) return false;
+    if (n == static_cast<std::uint64_t>(hi)) {  // rounded up to the next power
+        n = static_cast<std::uint64_t>(lo);
+        ++k;
+    }
+    put_digits_back(out + d, n, d);
+    exponent = k;
+    return true;
+}
+
 void write_f(std::string& r, const Op& op, const FmtItem& item) {
     if (!item.is_real()) return put_stars(r, mismatch_width(op));
     double x = item.real_value();
@@ -346,9 +472,13 @@ void write_f(std::string& r, const Op& op, const FmtItem& item) {
     bool neg = std::signbit(x);
     // 309 integer digits, the point and up to kMaxDecimals decimals.
     char buf[640];
-    auto res = std::to_chars(buf, buf + sizeof buf - 1, std::fabs(x), std::chars_format::fixed, static_cast<int>(op.d));
-    if (res.ec != std::errc()) return put_stars(r, mismatch_width(op));
-    char* end = res.ptr;
+    char* end = fast_fixed(buf, std::fabs(x), op.d);
+    if (end == nullptr) {
+        auto res =
+            std::to_chars(buf, buf + sizeof buf - 1, std::fabs(x), std::chars_format::fixed, static_cast<int>(op.d));
+        if (res.ec != std::errc()) return put_stars(r, mismatch_width(op));
+        end = res.ptr;
+    }
     if (op.d == 0) *end++ = '.';
     std::string_view body(buf, static_cast<std::size_t>(end - buf));
     bool optional_zero = op.d > 0 && body.size() > 1 && body[0] == '0' && body[1] == '.';
@@ -367,8 +497,11 @@ void write_e(std::string& r, const Op& op, const FmtItem& item) {
     body[0] = '0';
     body[1] = '.';
     int e10 = 0;
+    int k = 0;
     if (ax == 0) {
         std::memset(body + 2, '0', d);
+    } else if (fast_scientific(ax, op.d, body + 2, k)) {
+        e10 = k + 1;
     } else {
         char buf[kMaxDecimals + 16];
         auto res = std::to_chars(buf, buf + sizeof buf, ax, std::chars_format::scientific, static_cast<int>(d) - 1);

@@ -7,11 +7,13 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -323,6 +325,112 @@ TEST(FixedWrite, MatchesGfortranByteForByte) {
         EXPECT_EQ(ours, expected[k]) << "format " << c.format << "\nours:\n"
                                      << show(ours) << "gfortran:\n"
                                      << show(expected[k]);
+    }
+}
+
+// ---- F and E digits against the C library's exact rounding ----------------------
+//
+// glibc's printf rounds the exact binary value to the nearest, ties to even,
+// for any precision. A field built from its digits by the rules of the F and
+// E descriptors (the leading zero of "0." dropped when only that makes the
+// value fit, asterisks when nothing does) is what our writer must give for
+// every finite value, whichever way it finds the digits.
+std::string printf_reference(char code, unsigned w, unsigned d, double x) {
+    const bool neg = std::signbit(x);
+    const double ax = std::fabs(x);
+    char buf[700];
+    std::string body;
+    if (code == 'F') {
+        std::snprintf(buf, sizeof buf, "%.*f", static_cast<int>(d), ax);
+        body = buf;
+        if (d == 0) body += '.';
+    } else {
+        std::string digits(d, '0');
+        int e10 = 0;
+        if (ax != 0) {
+            std::snprintf(buf, sizeof buf, "%.*e", static_cast<int>(d) - 1, ax);
+            std::string s = buf;  // D.DDDe+XX
+            std::size_t epos = s.find('e');
+            digits = s.substr(0, 1) + (d > 1 ? s.substr(2, d - 1) : "");
+            e10 = std::atoi(s.c_str() + epos + 1) + 1;
+        }
+        const int ae = std::abs(e10);
+        if (ae > 999) return std::string(w, '*');
+        char exp[8];
+        if (ae <= 99)
+            std::snprintf(exp, sizeof exp, "%c%c%02d", code, e10 < 0 ? '-' : '+', ae);
+        else
+            std::snprintf(exp, sizeof exp, "%c%03d", e10 < 0 ? '-' : '+', ae);
+        body = "0." + digits + exp;
+    }
+    const bool optional_zero = body.size() > 1 && body[0] == '0' && body[1] == '.' && (code != 'F' || d > 0);
+    std::size_t len = body.size() + (neg ? 1 : 0);
+    if (len > w) {
+        if (!optional_zero || len - 1 > w) return std::string(w, '*');
+        body.erase(0, 1);
+        --len;
+    }
+    return std::string(w - len, ' ') + (neg ? "-" : "") + body;
+}
+
+std::vector<double> rounding_probe_values() {
+    std::vector<double> v = {0.0, -0.0, 0.125, -0.125, 0.375, 2.5, 3.5, -2.5, 0.5, 1.5, 9.995, 9.9995, -9.9995,
+                             0.05, 0.005, 0.0005, 1e15, -1e15, 1e16, 1e22, 1e23, 1e-22, 1e-23, 12345.0, 12355.0,
+                             99995.0, 10005.0, 999950.0, 1.0 / 3.0, 2.0 / 3.0, 0.1, 0.7, 1e-5, 5e-324,
+                             std::numeric_limits<double>::min(), std::numeric_limits<double>::max(), 1e300, 1e-300,
+                             4503599627370495.5, 4503599627370496.0, 9007199254740993.0};
+    // exact ties at 0 .. 5 decimals and at 4 and 5 significant digits
+    for (int k = 1; k < 200; k += 2)
+        for (int j = 1; j <= 6; ++j) v.push_back(std::ldexp(k, -j));
+    for (int n = 10000; n < 100000; n += 37) {
+        v.push_back(n * 10 + 5.0);
+        v.push_back((n * 10 + 5.0) / 8);
+    }
+    // either side of powers of ten and of halves between rounded values
+    for (int e = -30; e <= 30; ++e) {
+        const double p = std::pow(10.0, e);
+        for (double b : {p, 9.9995 * p, 9.99995 * p, 0.99995 * p, 1.00005 * p}) {
+            v.push_back(b);
+            v.push_back(std::nextafter(b, 0.0));
+            v.push_back(std::nextafter(b, 1e308));
+        }
+    }
+    std::mt19937_64 rng(20261217);
+    std::uniform_real_distribution<double> exponent(-25.0, 25.0);
+    for (int k = 0; k < 40000; ++k) {
+        // every bit pattern of a finite double, and values of listing magnitudes
+        double b = std::bit_cast<double>(rng());
+        if (std::isfinite(b)) v.push_back(b);
+        v.push_back((rng() & 1 ? -1 : 1) * std::pow(10.0, exponent(rng)));
+    }
+    return v;
+}
+
+TEST(FixedWrite, RealFieldsMatchExactlyRoundedDigits) {
+    struct Field {
+        char code;
+        unsigned w, d;
+    };
+    const Field fields[] = {{'E', 12, 4}, {'E', 13, 4}, {'E', 13, 5}, {'E', 10, 3}, {'E', 9, 1},  {'D', 12, 4},
+                            {'E', 24, 15}, {'E', 26, 17}, {'F', 10, 3}, {'F', 8, 2},  {'F', 12, 5}, {'F', 6, 0},
+                            {'F', 5, 1},  {'F', 30, 20}, {'F', 40, 25}};
+    const std::vector<double> values = rounding_probe_values();
+    for (const Field& f : fields) {
+        const Format layout(std::string("(") + f.code + std::to_string(f.w) + "." + std::to_string(f.d) + ")");
+        int wrong = 0;
+        for (double x : values) {
+            const std::string expected = printf_reference(f.code, f.w, f.d, x);
+            const std::string ours = format_line(layout, {x});
+            if (ours != expected && ++wrong <= 5)
+                ADD_FAILURE() << layout.text() << " of " << std::hexfloat << x << ": ours [" << ours
+                              << "], exact [" << expected << "]";
+        }
+        EXPECT_EQ(wrong, 0) << layout.text();
+    }
+    // Single-precision items are written from their exact value too.
+    for (float x : {0.1f, 9.9995f, 1.0e-7f, 3.0e38f, -123.456f, 0.125f}) {
+        EXPECT_EQ(format_line("(E12.4)", {x}), printf_reference('E', 12, 4, x)) << x;
+        EXPECT_EQ(format_line("(F12.4)", {x}), printf_reference('F', 12, 4, x)) << x;
     }
 }
 
