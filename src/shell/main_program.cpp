@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "frame/frame_stage.h"
 #include "model/progress.h"
 #include "model/request_flags.h"
 #include "platform/system.h"
@@ -250,6 +251,10 @@ void start_main_program(MainProgram& program) {
     f.MENU_LANGUAGE_ENGLISH.store(false);
     f.INPUT_OPEN.store(false);
     f.FILE_CHOSEN.store(false);
+
+    // The worker-thread setting is read once, here, so that an invalid value
+    // is reported at the start of every run.
+    configured_worker_threads();
 
     // 5. The command line.
     const CommandLine line = parse_command_line(p.arguments());

@@ -116,6 +116,21 @@ TEST_F(EndToEnd, CantileverMatchesBeamTheory) {
     EXPECT_NEAR(std::abs(support[4]), 10.0 * L, 0.01);
 }
 
+// An invalid thread setting is named once on standard error at the start,
+// and the run goes on with the machine's cores to the same answer.
+TEST_F(EndToEnd, InvalidThreadSettingIsReportedAndTheDefaultUsed) {
+    fs::copy_file(fs::path(ORTELAN_FIXTURE_DIR) / "cantilever_tip_load.inp", dir / "beam.inp");
+    ProgramOptions options;
+    options.environment["ORTELAN_THREADS"] = "two";
+    const ProgramRun r = run_program(dir.path(), {"beam.inp"}, options);
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::size_t first = r.output.find("ORTELAN_THREADS=two");
+    ASSERT_NE(first, std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("ORTELAN_THREADS=two", first + 1), std::string::npos);
+    EXPECT_NEAR(table_row(listing(), "RESULT OF DISPLACEMENT:", "TIP", "N3")[2], -10.0 * L * L * L / (3.0 * EI),
+                5.0E-5);
+}
+
 TEST_F(EndToEnd, UnstableModelEndsWithStatusTwoNamingNodeAndDirection) {
     const ProgramRun r = analyse("beam_pinned_at_one_end_only_unstable.inp");
     EXPECT_EQ(r.status, 2) << r.output;
