@@ -1,5 +1,6 @@
 #include "frame/result_tables.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,17 +23,9 @@ void rewind_case_results(WorkFileSet& files) {
     files.binary(WF_Z0R).rewind();
 }
 
-// Reads one record per load case: slot, then `width` values per row.
 void read_case_records(BinaryFile& file, Model& model, Cube<double>& table, std::int32_t rows, int width) {
-    std::vector<double> v(static_cast<std::size_t>(rows) * static_cast<std::size_t>(width));
-    for (std::int32_t c = 1; c <= model.NUMBER_LOAD_CASE; ++c) {
-        std::int32_t slot = 0;
-        if (!file.read_i32(slot) || !file.read_f64s(v.data(), v.size()))
-            end_program(EXIT_FILE_ERROR, "the load-case result records of the stage cannot be read");
-        for (std::int32_t n = 1; n <= rows; ++n)
-            for (int d = 1; d <= width; ++d)
-                table(n, c, d) = v[static_cast<std::size_t>(n - 1) * static_cast<std::size_t>(width) + static_cast<std::size_t>(d - 1)];
-    }
+    read_load_case_records(file, model.NUMBER_LOAD_CASE, rows, width, 1, table,
+                           "the load-case result records of the stage cannot be read");
 }
 
 void ensure_table(Cube<double>& table, std::int32_t rows, std::int32_t cases, int width) {
@@ -69,6 +62,20 @@ void write_node_table(TextFile& out, Model& model, std::int32_t c, const std::st
 }
 
 }  // namespace
+
+void read_load_case_records(BinaryFile& file, std::int32_t cases, std::int32_t rows, int width,
+                            std::int32_t first_column, Cube<double>& table, const std::string& failure) {
+    std::vector<double> v(static_cast<std::size_t>(std::max(rows, 0)) * static_cast<std::size_t>(width));
+    for (std::int32_t i = 1; i <= cases; ++i) {
+        std::int32_t case_number = 0;
+        if (!file.read_i32(case_number) || (!v.empty() && !file.read_f64s(v.data(), v.size())))
+            end_program(EXIT_FILE_ERROR, failure);
+        const std::int32_t c = first_column + i - 1;
+        for (std::int32_t n = 1; n <= rows; ++n)
+            for (int d = 1; d <= width; ++d)
+                table(n, c, d) = v[static_cast<std::size_t>(n - 1) * static_cast<std::size_t>(width) + static_cast<std::size_t>(d - 1)];
+    }
+}
 
 void write_displacement_reaction_tables(Model& model, WorkFileSet& files) {
     if (!tables_wanted(model)) return;

@@ -5,10 +5,24 @@
 // and ELEMENT_SORTED_ORDER. They read the .Z0D, .Z0R and .Z0F records of the
 // stage whole into CASE_NODE_RESULT and CASE_ELEMENT_FORCE (created here when
 // the driver has not created them with room for the stage).
+#include <cstdint>
+#include <string>
+
+#include "runtime/arrays.h"
+#include "runtime/workfile.h"
+
 namespace ortelan {
 
 struct Model;
 struct WorkFileSet;
+
+// Reads `cases` records of a basic-case member (.Z0D, .Z0R, .Z0F) from the
+// file's position: each the case's number, then `width` values for each of
+// `rows` entities, into table(row, first_column + case - 1, 1..width). A
+// record that ends early or cannot be read ends the program with status 4
+// and `failure` as the reason.
+void read_load_case_records(BinaryFile& file, std::int32_t cases, std::int32_t rows, int width,
+                            std::int32_t first_column, Cube<double>& table, const std::string& failure);
 
 void write_displacement_reaction_tables(Model& model, WorkFileSet& files);
 void write_beam_end_force_tables(Model& model, WorkFileSet& files);

@@ -625,4 +625,12 @@ void free_model_arrays(Model& m);
 // `count_lazy` is false, since it takes memory only for the rows written).
 std::int64_t model_arrays_bytes(const ModelCounts& c, bool count_lazy = true);
 
+// Whether the section of element e has its axes swapped (SECTION_FLAG); false
+// for an element or a section the tables do not hold.
+inline bool element_section_flag(const Model& m, std::int32_t e) {
+    if (e < 1 || e > m.ELEMENT_SECTION.extent()) return false;
+    const std::int32_t s = m.ELEMENT_SECTION(e);
+    return s >= 1 && s <= m.SECTION_FLAG.extent() && is_true(m.SECTION_FLAG(s));
+}
+
 }  // namespace ortelan

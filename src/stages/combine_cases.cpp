@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/result_tables.h"
 #include "influence/case_result_file.h"
 #include "model/model.h"
 #include "model/work_files.h"
@@ -90,11 +91,6 @@ bool positive_goes_to_maximum(PassKind pass, int k, bool section_flag) {
     return maximum;
 }
 
-bool element_section_flag(const Model& m, std::int32_t e) {
-    const std::int32_t s = m.ELEMENT_SECTION(e);
-    return s >= 1 && s <= m.SECTION_FLAG.extent() && is_true(m.SECTION_FLAG(s));
-}
-
 // Reads the basic cases 1..nlc of a fixed-load member (each record a case
 // number, then `components` values per entity) into image columns
 // first_column, first_column + 1, ...
@@ -104,17 +100,8 @@ void read_fixed_results(WorkFileSet& files, int member, std::int32_t entities, i
     const std::string name = files.member_name(member);
     if (!f.is_open() || !f.rewind())
         end_program(EXIT_FILE_ERROR, name + ": the basic load-case results cannot be read");
-    std::vector<double> values(static_cast<std::size_t>(std::max(entities, 0)) * static_cast<std::size_t>(components));
-    for (std::int32_t i = 1; i <= nlc; ++i) {
-        std::int32_t case_number = 0;
-        if (!f.read_i32(case_number) || (!values.empty() && !f.read_f64s(values.data(), values.size())))
-            end_program(EXIT_FILE_ERROR, name + ": the basic load-case results end early or cannot be read");
-        const std::int32_t c = first_column + i - 1;
-        for (std::int32_t e = 1; e <= entities; ++e)
-            for (int k = 1; k <= components; ++k)
-                image(e, c, k) = values[static_cast<std::size_t>(e - 1) * static_cast<std::size_t>(components) +
-                                        static_cast<std::size_t>(k - 1)];
-    }
+    read_load_case_records(f, nlc, entities, components, first_column, image,
+                           name + ": the basic load-case results end early or cannot be read");
 }
 
 // The settlement envelope in columns at, at + 1 (maximum, minimum) over the

@@ -326,11 +326,6 @@ void hold_display_tables(Model& m) {
         m.GIRDER_FORCE_RESULT.resize(ng, panels, nc, ELEMENT_COMPONENTS);
 }
 
-bool section_flag_of(const Model& m, std::int32_t e) {
-    const std::int32_t s = entry(m.ELEMENT_SECTION, e);
-    return is_true(entry(m.SECTION_FLAG, s));
-}
-
 // End forces along the girders: end I negated, end J as stored; a section
 // with its flag set shows its two transverse components turned.
 void fill_girder_forces(Model& m, const Cube<double>& forces) {
@@ -340,7 +335,7 @@ void fill_girder_forces(Model& m, const Cube<double>& forces) {
         for (std::int32_t s = 1; s <= ns - 1; ++s) {
             const std::int32_t e = entry(m.GIRDER_ELEMENT, g, s);
             if (e <= 0 || e > ne) continue;
-            const bool turned = section_flag_of(m, e);
+            const bool turned = element_section_flag(m, e);
             for (std::int32_t c = 1; c <= nc; ++c) {
                 std::array<double, 13> f{};
                 for (std::int32_t k = 1; k <= ELEMENT_COMPONENTS; ++k) f[static_cast<std::size_t>(k)] = forces(e, c, k);
