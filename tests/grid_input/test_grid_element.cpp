@@ -37,8 +37,7 @@ protected:
     }
     // The last `n` lines of the check listing, as UTF-8.
     Lines chk_tail(std::size_t n) {
-        Lines lines = chk_lines();
-        for (std::string& l : lines) l = from_cp932(l);
+        Lines lines = utf8_chk_lines();
         if (lines.size() > n) lines.erase(lines.begin(), lines.end() - static_cast<std::ptrdiff_t>(n));
         return lines;
     }
