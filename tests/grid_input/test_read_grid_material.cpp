@@ -98,8 +98,7 @@ TEST_F(GridMaterial, NameUsedBeforeIsRefusedAndTheRunEnds) {
 TEST_F(GridMaterial, UnreadableRowIsUnknownInput) {
     EXPECT_EQ(read("TITLE\n[MATERIAL]\nSLAB 2.8E7\nGOOD 1 0.1\n[END]\n"), EXIT_INPUT_ERROR);
     // An empty line, the message, a line of four blanks, then the row itself.
-    std::vector<std::string> lines = chk_lines();
-    for (std::string& l : lines) l = from_cp932(l);
+    const std::vector<std::string> lines = utf8_chk_lines();
     ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4),
               (Lines{"", "  Unknown input in 201.材料データ[MATERIAL]", "    ", "SLAB 2.8E7"}))
