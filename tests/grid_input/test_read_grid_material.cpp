@@ -28,11 +28,7 @@ protected:
         model.MATERIAL_TYPE = material_type;
         return exit_status_of([&] { read_grid_material(model, files); });
     }
-    std::vector<std::string> zab() {
-        std::vector<std::string> lines = member_lines(WF_ZAB);
-        for (std::string& l : lines) l = from_cp932(l);
-        return lines;
-    }
+    std::vector<std::string> zab() { return utf8_member_lines(WF_ZAB); }
     using Lines = std::vector<std::string>;
 };
 
