@@ -59,11 +59,7 @@ protected:
     }
 
     // The generated model text, line by line, as UTF-8.
-    std::vector<std::string> zab_lines() {
-        std::vector<std::string> lines = member_lines(WF_ZAB);
-        for (std::string& l : lines) l = from_cp932(l);
-        return lines;
-    }
+    std::vector<std::string> zab_lines() { return utf8_member_lines(WF_ZAB); }
 
     // The element that starts at girder g's panel s, or at girder g on cross
     // beam s, by its number (0 when there is none).

@@ -92,13 +92,6 @@ protected:
         return out;
     }
 
-    // The check listing's lines in UTF-8.
-    std::vector<std::string> listing() {
-        std::vector<std::string> out;
-        for (const std::string& line : chk_lines()) out.push_back(from_cp932(line));
-        return out;
-    }
-
     GridLoadCaseSource source;
 };
 

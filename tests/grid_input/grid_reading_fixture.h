@@ -53,6 +53,14 @@ protected:
         files.chk().flush();
         return from_cp932(read_file_bytes(files.WORK_FILE_NAME[WF_CHK]));
     }
+    // The lines written to text member k so far, as UTF-8.
+    std::vector<std::string> utf8_member_lines(int k) {
+        std::vector<std::string> lines = member_lines(k);
+        for (std::string& l : lines) l = from_cp932(l);
+        return lines;
+    }
+    // The check listing's lines so far, as UTF-8.
+    std::vector<std::string> utf8_chk_lines() { return utf8_member_lines(WF_CHK); }
     // The message boxes shown and the editor runs, as the scripted log has them.
     std::vector<std::string> boxes() const { return calls("message_box"); }
     std::vector<std::string> editor_runs() const { return calls("run_editor_and_wait"); }

@@ -59,7 +59,7 @@ TEST_F(DeckContinuity, SpanHoldingAPanelWithoutGirderElementsIsRemoved) {
     EXPECT_EQ(model.SPAN_SWAY(2, 2), 6);
     EXPECT_DOUBLE_EQ(model.IMPACT_SPAN_LENGTH(1, 1), 20.0);  // along the carriageway centre
     EXPECT_EQ(model.IMPACT_SPAN_LENGTH(1, 2), 25.0);         // as given
-    EXPECT_EQ(listing(),
+    EXPECT_EQ(utf8_chk_lines(),
               (Lines{" ", " 不連続横桁区間 = S3～S4", " ", " ", " 支間数 = 2", " 支間長 =  0.2000E+02  0.2500E+02",
                      " 支間NO = 1 4 6", "                  S1,         S3,         S6", " ",
                      " 左車道 =   ---    ～    ---  ", " 右車道 =   ---    ～    ---  "}));
@@ -70,7 +70,7 @@ TEST_F(DeckContinuity, GridWhoseOnlySpanIsRemovedStops) {
     for (std::int32_t g = 1; g <= 3; ++g) model.GIRDER_ELEMENT(g, 1) = 0;
     EXPECT_EQ(build(), EXIT_INPUT_ERROR);
     EXPECT_EQ(model.NUMBER_SPAN, 0);
-    const Lines lines = listing();
+    const Lines lines = utf8_chk_lines();
     EXPECT_EQ(Lines(lines.end() - 5, lines.end()),
               (Lines{" ", " ", " 支承線位置などを入力して下さい！", " ", " 124.  [GRID_SPAN] "}));
     EXPECT_EQ(calls("message_box"),
@@ -107,7 +107,7 @@ TEST_P(TopLine, JumpsOverThirtyMetresAreListedAndAsked) {
     EXPECT_EQ(build(), c.status);
     EXPECT_EQ(calls("message_box"), c.boxes);
     EXPECT_EQ(calls("run_editor_and_wait").size(), c.boxes.empty() ? 0u : 1u);
-    const Lines lines = listing();
+    const Lines lines = utf8_chk_lines();
     EXPECT_EQ(lines[0], "EARLIER LINE");  // the findings follow what the listing held
     if (c.boxes.empty()) return;
     EXPECT_EQ(Lines(lines.begin() + 1, lines.begin() + 21),
@@ -170,7 +170,7 @@ TEST_F(DeckContinuity, OtherLineIsListedOncePerJump) {
         EXPECT_EQ(calls("run_editor_and_wait").size(), 1u);
     }
     EXPECT_TRUE(holds(
-        listing(), {" ", " L2, L2 など各ライン座標に問題があるかもしれません.", " ",
+        utf8_chk_lines(), {" ", " L2, L2 など各ライン座標に問題があるかもしれません.", " ",
                     "     ＊：  不連続区間だけの場合，無視してもいいです．", " ",
                     "     ＊：  これらのラインできるだけ合成して下さい．(画面の表示・荷重入力エラーの防止のため)", " ",
                     "     ＊：  111. [GRID_EDA] に合成できます. 合成しない場合，画面表示の乱れのほかに，",
@@ -233,7 +233,7 @@ TEST_P(Carriageways, GiveTheEdgesAndTheCentrePoints) {
         EXPECT_EQ(model.SPAN_LANE(s, 2), c.lane_y) << s;
     }
     EXPECT_DOUBLE_EQ(model.IMPACT_SPAN_LENGTH(1, 1), 30.0);
-    const Lines lines = listing();
+    const Lines lines = utf8_chk_lines();
     EXPECT_EQ(lines[lines.size() - 2], std::string(" 左車道 = ") + c.left);
     EXPECT_EQ(lines.back(), std::string(" 右車道 = ") + c.right);
 }
@@ -313,7 +313,7 @@ TEST_F(DeckContinuity, GridReadingEndsWithTheCasesAndTheSpans) {
     ASSERT_GE(progress.size(), 2u);
     EXPECT_EQ(progress[progress.size() - 2], "progress|読み込み中：　荷重ケースを作成");
     EXPECT_EQ(progress.back(), "progress|読み込み中：　その他要素・節点などの入力");
-    const Lines lines = listing();
+    const Lines lines = utf8_chk_lines();
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
                             [](const std::string& l) { return l.starts_with(" 支間長 =  0.1000E+02"); }));
 }

@@ -37,8 +37,7 @@ protected:
     }
     // The last `n` lines of the check listing, as UTF-8.
     Lines chk_tail(std::size_t n) {
-        Lines lines = chk_lines();
-        for (std::string& l : lines) l = from_cp932(l);
+        Lines lines = utf8_chk_lines();
         if (lines.size() > n) lines.erase(lines.begin(), lines.end() - static_cast<std::ptrdiff_t>(n));
         return lines;
     }
@@ -210,6 +209,18 @@ TEST_F(GridElement, AddedNodeAndElementReadBackFromTheGeneratedModelText) {
     }
 }
 
+// One node N1 (number 7), one section SEC and one material MAT, set directly
+// for rows that name them.
+void name_node_section_and_material(Model& model) {
+    model.NUMBER_NODE = 1;
+    model.NODE_NAME(1) = "N1";
+    model.NODE_NUMBER(1) = 7;
+    model.NUMBER_SECTION = 1;
+    model.SECTION_NAME(1) = "SEC";
+    model.NUMBER_MATERIAL = 1;
+    model.MATERIAL_NAME(1) = "MAT";
+}
+
 // Numbering from the largest element number without an upper cut, read on a
 // table set up directly.
 struct NumberingCase {
@@ -220,13 +231,7 @@ struct NumberingCase {
 class ElementNumbering : public GridReadingTest, public ::testing::WithParamInterface<NumberingCase> {};
 
 TEST_P(ElementNumbering, StartsAboveTheLargestNumberAndNeverBelow60001) {
-    model.NUMBER_NODE = 1;
-    model.NODE_NAME(1) = "N1";
-    model.NODE_NUMBER(1) = 7;
-    model.NUMBER_SECTION = 1;
-    model.SECTION_NAME(1) = "SEC";
-    model.NUMBER_MATERIAL = 1;
-    model.MATERIAL_NAME(1) = "MAT";
+    name_node_section_and_material(model);
     for (std::int32_t number : GetParam().existing) {
         const std::int32_t e = ++model.NUMBER_ELEMENT;
         model.ELEMENT_NUMBER(e) = number;
@@ -241,13 +246,7 @@ TEST_P(ElementNumbering, StartsAboveTheLargestNumberAndNeverBelow60001) {
 }
 
 TEST_F(GridReadingTest, ElementRowBeyondTheTableIsAnErrorInsteadOfAWriteOutsideIt) {
-    model.NUMBER_NODE = 1;
-    model.NODE_NAME(1) = "N1";
-    model.NODE_NUMBER(1) = 7;
-    model.NUMBER_SECTION = 1;
-    model.SECTION_NAME(1) = "SEC";
-    model.NUMBER_MATERIAL = 1;
-    model.MATERIAL_NAME(1) = "MAT";
+    name_node_section_and_material(model);
     model.MAX_ELEMENT = 1;
     open_input("TITLE\n[ELEMENT]\nA N1 N1 N1 SEC MAT\nB N1 N1 N1 SEC MAT 1\n[END_ELEMENT]\n");
     EXPECT_EQ(exit_status_of([&] { read_grid_element(model, files); }), EXIT_INPUT_ERROR);

@@ -61,11 +61,6 @@ protected:
         for (std::int32_t e = 1; e <= model.NUMBER_ELEMENT; ++e) g.push_back(model.ELEMENT_IMPACT_GROUP(e));
         return g;
     }
-    std::vector<std::string> chk_text_lines() {
-        std::vector<std::string> out;
-        for (const std::string& line : chk_lines()) out.push_back(from_cp932(line));
-        return out;
-    }
 };
 
 TEST_F(ImpactLengths, WithoutTheBlockEveryElementUsesTheSpanLengths) {
@@ -160,7 +155,7 @@ TEST_F(ImpactLengths, ErrorsAreListedAndStopTheRunAfterTheBlock) {
               EXIT_INPUT_ERROR);
     // The row after the errors is still read.
     EXPECT_EQ(model.ELEMENT_IMPACT_GROUP(3), 2);
-    EXPECT_EQ(chk_text_lines(), (std::vector<std::string>{
+    EXPECT_EQ(utf8_chk_lines(), (std::vector<std::string>{
                                     "",
                                     "  Unknown input in 125.衝撃支間長のユーザ入力[GRID_I_LENGTH]",
                                     "    全要素 x 全横 abc",
@@ -190,7 +185,7 @@ TEST_F(ImpactLengths, BlockNeedingMoreRowsThanTheTableHoldsIsAnError) {
     EXPECT_EQ(model.NUMBER_IMPACT_GROUP, 3);
     EXPECT_EQ(groups(), (std::vector<std::int32_t>{3, 3, 2, 3, 3}));
     EXPECT_EQ(model.IMPACT_SPAN_LENGTH(3, 1), 20.0);
-    const std::vector<std::string> lines = chk_text_lines();
+    const std::vector<std::string> lines = utf8_chk_lines();
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[0], "");
     EXPECT_EQ(lines[1],
@@ -210,7 +205,7 @@ TEST_F(ImpactLengths, ThousandRowsAtMost) {
     EXPECT_EQ(model.IMPACT_SPAN_LENGTH(1000, 1), 999.0);
     EXPECT_EQ(model.IMPACT_SPAN_LENGTH(1000, 2), 999.0);
     EXPECT_EQ(groups(), (std::vector<std::int32_t>{1000, 1000, 1000, 1000, 1000}));
-    const std::vector<std::string> lines = chk_text_lines();
+    const std::vector<std::string> lines = utf8_chk_lines();
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[1],
               "  125.衝撃支間長のユーザ入力[GRID_I_LENGTH]: 衝撃支間長の組が多すぎます, MAX_IMPACT_GROUP = 1000");

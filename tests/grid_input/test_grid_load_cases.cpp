@@ -208,7 +208,7 @@ TEST_F(LoadCases, TableHoldsAtMost3999CasesAndStopsBeforeWritingMore) {
         ASSERT_EQ(status, EXIT_INPUT_ERROR);
         EXPECT_EQ(model.CASE_NAME(4000), "NO_LOAD_CASE");
         EXPECT_EQ(model.CASE_NAME(4001), "NO_LOAD_CASE");
-        const Names lines = listing();
+        const Names lines = utf8_chk_lines();
         const Names tail(lines.end() - 7, lines.end());
         EXPECT_EQ(tail, (Names{" ", " ", " 影響値荷重ケース数が制限値を越えました！", " ",
                                " Max number of LOAD CASE =  4001", "  ", " Inputed       LOAD CASE =  4000"}));
@@ -278,7 +278,7 @@ TEST_F(BeforeCompositeLink, LongNamesAreCutOnACharacterAndEqualOnesAreListed) {
     EXPECT_EQ(name(model.CASE_NAME(2)), "前_ABCDEFGHIJKLMNOPQ");
     EXPECT_EQ(name(model.CASE_NAME(3)), "前_ABCDEFGHIJKLMNOP");  // no half character left
     EXPECT_EQ(model.CASE_MARK_5, 4);                             // "前_[前+後死+雪]"
-    const Names lines = listing();
+    const Names lines = utf8_chk_lines();
     EXPECT_NE(
         std::find(lines.begin(), lines.end(), " 合成前から引き継いだ荷重ケース名が同じです: 前_ABCDEFGHIJKLMNOPQ"),
         lines.end());

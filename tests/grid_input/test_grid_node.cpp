@@ -41,11 +41,6 @@ protected:
     std::vector<double> coord(std::int32_t n) const {
         return {model.NODE_COORD(n, 1), model.NODE_COORD(n, 2), model.NODE_COORD(n, 3)};
     }
-    Lines chk_utf8() {
-        Lines lines = chk_lines();
-        for (std::string& l : lines) l = from_cp932(l);
-        return lines;
-    }
 };
 
 struct NumberingCase {
@@ -94,7 +89,7 @@ TEST_F(GridNode, DirectIncrementAndRatioRowsPlaceTheirNodes) {
     // An earlier row's node serves as base.
     EXPECT_EQ(coord(7), (std::vector<double>{2.5, 1.0, -0.5}));
     // A third word naming a node does not make a row other than direct.
-    const Lines lines = chk_utf8();
+    const Lines lines = utf8_chk_lines();
     EXPECT_NE(std::find(lines.begin(), lines.end(), " Unknown input in  211.その他の格点[NODE] (直接座標値)"),
               lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "    D2 7 A 9"), lines.end());
@@ -124,7 +119,7 @@ TEST_F(GridNode, EveryErrorIsListedAndTheRunEndsOnceAfterTheBlock) {
     EXPECT_EQ(name(model.NODE_NAME(3)), "OK1");
     EXPECT_EQ(model.NODE_NUMBER(3), 60001);
     EXPECT_EQ(model.NODE_NUMBER(4), 60002);
-    EXPECT_EQ(chk_utf8(),
+    EXPECT_EQ(utf8_chk_lines(),
               (Lines{"", "    SHORT 1", "", " Unknown input in  211.その他の格点[NODE] (直接座標値)",
                      "    SELF SELF 1 2 3", "", " Unknown input in  211.その他の格点[NODE] (増分の場合)",
                      "    INC A 1 2", "", " Unknown input in  211.その他の格点[NODE] (割合で入力)", "    RAT A B half",
@@ -156,7 +151,7 @@ TEST_F(GridNode, RowBeyondTheTableIsAnErrorInsteadOfAWriteOutsideIt) {
     model.MAX_NODE = 3;
     EXPECT_EQ(read("X1 1 2 3\nX2 4 5 6\n"), EXIT_INPUT_ERROR);
     EXPECT_EQ(model.NUMBER_NODE, 3);
-    const Lines lines = chk_utf8();
+    const Lines lines = utf8_chk_lines();
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[1], "  211.その他の格点[NODE] Too many nodes for the node table, MAX_NODE = 3");
     EXPECT_EQ(lines[2], " your input:   X2 4 5 6");

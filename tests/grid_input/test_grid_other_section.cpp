@@ -29,11 +29,6 @@ protected:
     std::vector<double> values(std::int32_t k) const {
         return {model.SECTION_AREA(k), model.SECTION_IY(k), model.SECTION_IZ(k), model.SECTION_J(k)};
     }
-    Lines utf8_chk_lines() {
-        Lines lines = chk_lines();
-        for (std::string& l : lines) l = from_cp932(l);
-        return lines;
-    }
 };
 
 TEST_F(OtherSection, RowsAreAppendedAsGivenInBothKindsOfGrid) {

@@ -52,12 +52,6 @@ protected:
         return {model.SECTION_AREA(k), model.SECTION_IY(k), model.SECTION_IZ(k), model.SECTION_J(k)};
     }
 
-    std::vector<std::string> utf8_chk_lines() {
-        std::vector<std::string> lines = chk_lines();
-        for (std::string& l : lines) l = from_cp932(l);
-        return lines;
-    }
-
     // Reads the generated model text back as the run does: cleaned (comment
     // lines dropped, full-width blanks made two blanks) and read as a general
     // model into `back`.

@@ -232,9 +232,7 @@ TEST_F(SpanBoundary, UnknownBoundaryNodeStopsAfterTheBlockIsWritten) {
                        "[LOAD_NODE]\nDEAD 1002 0 0 -10\n[END_LOAD_NODE]\n"),
               EXIT_INPUT_ERROR);
     EXPECT_EQ(boundary_rows(), (std::vector<std::string>{user_row(1001, "UZ")}));
-    const std::vector<std::string> chk = chk_lines();
-    std::vector<std::string> utf8;
-    for (const std::string& l : chk) utf8.push_back(from_cp932(l));
+    const std::vector<std::string> utf8 = utf8_chk_lines();
     const auto report = std::find(utf8.begin(), utf8.end(), " 202.境界条件 [BOUNDARY] unknown input ");
     ASSERT_NE(report, utf8.end());
     EXPECT_EQ(report[-1], "");

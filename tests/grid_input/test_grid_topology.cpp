@@ -47,11 +47,6 @@ protected:
     }
     // Whether the check listing holds the line (given in UTF-8).
     bool listed(const std::string& utf8_line) { return chk_has(to_cp932(utf8_line)); }
-    std::vector<std::string> utf8_chk_lines() {
-        std::vector<std::string> out;
-        for (const std::string& l : chk_lines()) out.push_back(from_cp932(l));
-        return out;
-    }
     std::vector<std::string> names(const Vec<Name20>& table, std::int32_t count) const {
         std::vector<std::string> out;
         for (std::int32_t i = 1; i <= count; ++i) out.push_back(name(table(i)));

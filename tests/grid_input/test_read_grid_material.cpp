@@ -28,11 +28,7 @@ protected:
         model.MATERIAL_TYPE = material_type;
         return exit_status_of([&] { read_grid_material(model, files); });
     }
-    std::vector<std::string> zab() {
-        std::vector<std::string> lines = member_lines(WF_ZAB);
-        for (std::string& l : lines) l = from_cp932(l);
-        return lines;
-    }
+    std::vector<std::string> zab() { return utf8_member_lines(WF_ZAB); }
     using Lines = std::vector<std::string>;
 };
 
@@ -98,8 +94,7 @@ TEST_F(GridMaterial, NameUsedBeforeIsRefusedAndTheRunEnds) {
 TEST_F(GridMaterial, UnreadableRowIsUnknownInput) {
     EXPECT_EQ(read("TITLE\n[MATERIAL]\nSLAB 2.8E7\nGOOD 1 0.1\n[END]\n"), EXIT_INPUT_ERROR);
     // An empty line, the message, a line of four blanks, then the row itself.
-    std::vector<std::string> lines = chk_lines();
-    for (std::string& l : lines) l = from_cp932(l);
+    const std::vector<std::string> lines = utf8_chk_lines();
     ASSERT_GE(lines.size(), 4u);
     EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4),
               (Lines{"", "  Unknown input in 201.材料データ[MATERIAL]", "    ", "SLAB 2.8E7"}))

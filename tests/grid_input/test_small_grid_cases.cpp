@@ -60,21 +60,6 @@ protected:
         names.INPUT_STEM = names.INPUT_DIRECTORY + names.INPUT_BASE_NAME;
         return exit_status_of([&] { read_grid_input(model, files, names, 1); });
     }
-    // The check listing's lines (UTF-8, without their line ends).
-    std::vector<std::string> listing_lines() {
-        std::vector<std::string> lines;
-        const std::string text = chk_text();
-        std::size_t from = 0;
-        while (from < text.size()) {
-            std::size_t end = text.find('\n', from);
-            if (end == std::string::npos) end = text.size();
-            std::string line = text.substr(from, end - from);
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            lines.push_back(line);
-            from = end + 1;
-        }
-        return lines;
-    }
 };
 
 TEST_F(SmallGrid, ReadingGivesTheModelTheNamedCasesAndTheSpan) {
@@ -133,7 +118,7 @@ TEST_F(SmallGrid, ReadingGivesTheModelTheNamedCasesAndTheSpan) {
     }
     EXPECT_DOUBLE_EQ(model.IMPACT_SPAN_LENGTH(1, 1), 36.0);
 
-    const std::vector<std::string> lines = listing_lines();
+    const std::vector<std::string> lines = utf8_chk_lines();
     const std::vector<std::string> span_listing = {" ",
                                                    " 支間数 = 1",
                                                    " 支間長 =  0.3600E+02",
