@@ -64,18 +64,26 @@ bool read_case_result_records(BinaryFile& file, const CaseResultHeader& h, Cube<
 void read_case_results(WorkFileSet& files, int member, const CaseResultHeader& expected, Cube<double>& image) {
     BinaryFile& f = files.binary(member);
     const std::string name = files.member_name(member);
+    // The line in the check listing comes first: the user reads the reason
+    // there, whatever else reports the end.
+    auto fail = [&](int status, const std::string& reason) {
+        TextFile& chk = files.chk();
+        if (chk.is_open()) {
+            chk.write_line(" " + name + ": " + reason);
+            chk.flush();
+        }
+        end_program(status, name + ": " + reason);
+    };
     CaseResultHeader h;
     if (!f.is_open() || !read_case_result_header(f, h))
-        end_program(EXIT_FILE_ERROR, name + ": the case results cannot be read (missing or short header)");
+        fail(EXIT_FILE_ERROR, "the case results cannot be read (missing or short header)");
     if (!(h == expected))
-        end_program(EXIT_INTERNAL_ERROR, name + ": the case results do not match the model (counts " +
-                                             std::to_string(h.entity_count) + ", " + std::to_string(h.case_count) +
-                                             ", " + std::to_string(h.component_count) + " instead of " +
-                                             std::to_string(expected.entity_count) + ", " +
-                                             std::to_string(expected.case_count) + ", " +
-                                             std::to_string(expected.component_count) + ")");
-    if (!read_case_result_records(f, h, image))
-        end_program(EXIT_FILE_ERROR, name + ": the case results end early or cannot be read");
+        fail(EXIT_INTERNAL_ERROR, "the case results do not match the model (counts " + std::to_string(h.entity_count) +
+                                      ", " + std::to_string(h.case_count) + ", " + std::to_string(h.component_count) +
+                                      " instead of " + std::to_string(expected.entity_count) + ", " +
+                                      std::to_string(expected.case_count) + ", " +
+                                      std::to_string(expected.component_count) + ")");
+    if (!read_case_result_records(f, h, image)) fail(EXIT_FILE_ERROR, "the case results end early or cannot be read");
 }
 
 }  // namespace ortelan

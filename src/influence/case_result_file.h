@@ -40,8 +40,8 @@ bool read_case_result_records(BinaryFile& file, const CaseResultHeader& h, Cube<
 
 // Reads a member of this run whole into `image` (which must hold at least
 // the expected extents). A header other than `expected` ends the program with
-// status 5, a missing, short or unreadable member with status 4; both name
-// the member.
+// status 5, a missing, short or unreadable member with status 4; both leave
+// a line naming the member in the check listing.
 void read_case_results(WorkFileSet& files, int member, const CaseResultHeader& expected, Cube<double>& image);
 
 }  // namespace ortelan

@@ -12,6 +12,7 @@
 #include "frame/result_tables.h"
 #include "frame/skyline_layout.h"
 #include "frame/skyline_solver.h"
+#include "listings/detail_tables.h"
 #include "listings/input_echo.h"
 #include "model/output_retry.h"
 #include "model/progress.h"
@@ -292,6 +293,33 @@ void close_stage(AnalysisContext& c, std::int32_t stage, std::int32_t stages) {
                          c.run.running_case_count);
 }
 
+// ---------------------------------------------------------------- detail tables
+
+// The detailed tables of the listing after the result store, each with the
+// result table it fills. A grid model with named cases has no case-result
+// members yet (see close_stage) and skips them; so does the first pass of a
+// card-image input converted to its before-composite data set. The places
+// between the two writers and after the second belong to the hand-over files.
+void write_detail_tables(AnalysisContext& c) {
+    Model& m = c.model;
+    auto resize = [](Cube<double>& a, std::int32_t n1, std::int32_t n2, std::int32_t n3) {
+        a.clear();
+        a.resize(std::max(n1, 0), std::max(n2, 0), std::max(n3, 0));
+    };
+    const bool tables = c.run.CARD_IMAGE_PASS == 1 && !(c.run.IS_GRID_MODEL && m.NUMBER_CASE_NAME > 0);
+    const DetailTableRun run{m.TITLE, c.run.MODEL_3D};
+    resize(m.DETAIL_SPAN_VALUE_8, m.NUMBER_SPAN, m.NUMBER_GIRDER, 8);
+    resize(m.DETAIL_SPAN_VALUE_4, m.NUMBER_SPAN + 1, m.NUMBER_GIRDER, 4);
+    resize(m.NODE_RESULT, m.NUMBER_NODE, m.NUMBER_CASE_NAME, 6);
+    if (tables) write_reaction_displacement_details(m, c.files, run);
+    m.NODE_RESULT.clear();
+    resize(m.ELEMENT_RESULT, m.NUMBER_ELEMENT, m.NUMBER_CASE_NAME, 12);
+    if (tables) write_member_force_details(m, c.files, run);
+    m.DETAIL_SPAN_VALUE_8.clear();
+    m.DETAIL_SPAN_VALUE_4.clear();
+    m.ELEMENT_RESULT.clear();
+}
+
 // ---------------------------------------------------------------- completion
 
 void write_completion(AnalysisContext& c) {
@@ -422,6 +450,7 @@ void run_calculation(AnalysisContext& c) {
     }
     // The result store, before the completion marker that declares it current.
     write_result_store(c.model, c.files, c.run.MODEL_3D);
+    write_detail_tables(c);
     write_completion(c);
 }
 
