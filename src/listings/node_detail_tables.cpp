@@ -1,7 +1,287 @@
+// The node detail tables of the output listing: per named load case the
+// vertical displacement UZ (x 1000) and the support reactions RZ (and with the
+// listing's 3-D flag RX and RY) of the nodes, each table headed and footed by
+// the node numbers and names, the case rows grouped under load-group headings.
+#include "listings/node_detail_tables.h"
+
+#include <array>
+#include <span>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "listings/detail_common.h"
 #include "listings/detail_tables.h"
+#include "listings/input_echo.h"
+#include "runtime/cp932.h"
+#include "runtime/fixed_write.h"
 
 namespace ortelan {
 
-void write_reaction_displacement_details(Model&, WorkFileSet&, const DetailTableRun&) {}
+namespace listing {
+
+namespace {
+
+// Nodes per table of the nodes outside the deck grid.
+constexpr std::size_t NODES_PER_TABLE = 5;
+
+struct NodeTableTexts {
+    // Group headings.
+    std::string dead_before_composite = to_cp932("[合成前死荷重]");
+    std::string dead = to_cp932("[死荷重]");
+    std::string fixed_cases = to_cp932("[固定荷重ケース]");
+    std::string snow_total = to_cp932("[合計：死+雪+群集]");
+    std::string dead_after_composite = to_cp932("[合成後死荷重]");
+    std::string dead_both = to_cp932("<合成前死荷重+合成後死荷重>");
+    std::string total_all_after_composite = to_cp932("[合計] <合成前死荷重+合成後死荷重+活荷重>");
+    std::string settlement = to_cp932("[沈下]");
+    std::string settlement_total = to_cp932("[沈下合計]");
+    std::string total = to_cp932("[合計]");
+    std::string total_after_composite = to_cp932("[合計] <合成後死荷重+活荷重>");
+    std::string live = to_cp932("[活荷重]");
+    std::string live_after_composite = to_cp932("[合成後活荷重]");
+    std::string train = to_cp932("[列車荷重]");
+    std::string train_without_impact = to_cp932("[列車荷重]　衝撃荷重が含まない");
+    // Name prefixes the headings test.
+    std::string snow_prefix = to_cp932("死+雪");
+    std::string settlement_prefix = to_cp932("沈下");
+    std::string settlement_minimum = to_cp932("[沈下最小]");
+    // A blank line separates a row starting with the first text from a row
+    // before it starting with the second (4 bytes each).
+    std::array<std::pair<std::string, std::string>, 9> separated_pairs = {{
+        {to_cp932("地覆"), to_cp932("歩道")},
+        {to_cp932("添加"), to_cp932("中央")},
+        {to_cp932("添加"), to_cp932("縁石")},
+        {to_cp932("添架"), to_cp932("中央")},
+        {to_cp932("添架"), to_cp932("縁石")},
+        {to_cp932("桁自"), to_cp932("中央")},
+        {to_cp932("桁自"), to_cp932("縁石")},
+        {to_cp932("鋼重"), to_cp932("中央")},
+        {to_cp932("鋼重"), to_cp932("縁石")},
+    }};
+    std::array<std::string, 10> train_prefixes = {"K1", "E1", "M1", "N1", "P1", "K-1", "E-1", "M-1", "N-1", "P-1"};
+
+    // Page texts.
+    std::string casting_note = to_cp932(" 注：死荷重に床版打設荷重を含まない．");
+    std::string other_nodes_label = to_cp932("GRID 格点以外");
+    std::string displacement_heading = to_cp932("<変位 UZ> *1000 (倍数) ");
+    std::array<std::string, 3> reaction_headings = {to_cp932("<反力 RZ> "), to_cp932("<反力 RX> "),
+                                                    to_cp932("<反力 RY> ")};
+    std::string node_numbers = to_cp932("格点番号");
+    std::string node_names = to_cp932("格点位置");
+};
+
+const NodeTableTexts& texts() {
+    static const NodeTableTexts t;
+    return t;
+}
+
+}  // namespace
+
+void write_load_group_heading(const Name20& name, Name20& previous, int table_kind, std::int32_t row,
+                              LineWriter& out, const LoadGroupMarks& marks) {
+    const NodeTableTexts& t = texts();
+    const std::string& l = name.padded();
+    // The previous name as it stands now (it changes on the way).
+    auto p = [&]() -> const std::string& { return previous.padded(); };
+    auto heading = [&](const std::string& text) { out.line(text); };
+    auto blank_then = [&](const std::string& text) {
+        out.line(blank_line());
+        out.line(text);
+    };
+    const bool after = marks.AFTER_COMPOSITE;
+    const std::int32_t m1 = marks.CASE_MARK_1, m3 = marks.CASE_MARK_3, m4 = marks.CASE_MARK_4;
+
+    // The first row opens the table's first group.
+    if (row == 1) previous = name;
+    if (row == 1 && m4 > 0) {
+        if (after)
+            blank_then(t.dead_before_composite);
+        else
+            heading(t.dead);
+    }
+    if (row == 1 && m4 == 0) heading(t.fixed_cases);
+
+    // One blank line before the live loads or between dead-load groups.
+    bool separate = row == m1 + 3 && m4 > 0;
+    for (const auto& [first, before] : t.separated_pairs)
+        if (starts_with(l, first) && starts_with(p(), before)) separate = true;
+    if (separate) out.line(blank_line());
+
+    if (starts_with(l, t.snow_prefix) && !starts_with(p(), t.snow_prefix)) blank_then(t.snow_total);
+    if (after) {
+        if (row == m3 + 1) blank_then(t.dead_after_composite);
+        if (row == m4 + 1) blank_then(t.dead_both);
+        if (row == m4 + 4) blank_then(t.total_all_after_composite);
+    }
+    if (starts_with(l, t.settlement_prefix) && !starts_with(p(), t.settlement_prefix)) blank_then(t.settlement);
+    if (starts_with(p(), t.settlement_minimum)) blank_then(t.settlement_total);
+    if (starts_with(l, "(") && !starts_with(p(), "(")) {
+        if (!after)
+            blank_then(t.total);
+        else if (row < m4 + 4)
+            blank_then(t.total_after_composite);
+    }
+
+    // From the train heading on the previous name stays the train marker.
+    if (!starts_with(p(), t.train)) previous = name;
+
+    if (row == m1 + 3 && m4 > 0) heading(after ? t.live_after_composite : t.live);
+
+    bool train_row = false;
+    for (const auto& prefix : t.train_prefixes)
+        if (starts_with(l, prefix)) train_row = true;
+    if (train_row && !starts_with(p(), t.train)) {
+        blank_then(table_kind == NODE_TABLE_UZ ? t.train : t.train_without_impact);
+        previous = t.train;
+    }
+}
+
+namespace {
+
+// One table kind: its heading text and the value it prints of a node result.
+struct NodeTableKind {
+    int kind;
+    int component;  // of NODE_RESULT: 1 X, 2 Y, 3 Z
+    double factor;  // displacements are shown in thousandths, downwards positive
+};
+
+constexpr std::array<NodeTableKind, 4> NODE_TABLE_KINDS = {{
+    {NODE_TABLE_UZ, 3, -1000.0},
+    {NODE_TABLE_RZ, 3, 1.0},
+    {NODE_TABLE_RX, 1, 1.0},
+    {NODE_TABLE_RY, 2, 1.0},
+}};
+
+// What one call shares between its tables.
+struct NodeTableRun {
+    Model& m;
+    LineWriter& out;
+    const DetailTableRun& run;
+    LoadGroupMarks marks;
+    // The name the next case row's headings compare with: blank at the start
+    // of the call, reset by the first case of each table.
+    Name20 previous;
+};
+
+bool is_support(const Model& m, std::int32_t n) {
+    for (int d = 1; d <= 3; ++d)
+        if (m.BOUNDARY_CODE(6 * (n - 1) + d) != 0) return true;
+    return false;
+}
+
+// One table of up to five nodes outside the deck grid: page head, heading,
+// node numbers and names, a row per listed case, and the foot.
+void write_other_node_table(NodeTableRun& r, const NodeTableKind& k, const std::string& heading,
+                            const std::vector<std::int32_t>& nodes) {
+    const NodeTableTexts& t = texts();
+    Model& m = r.m;
+    LineWriter& out = r.out;
+
+    std::vector<std::string> names;
+    names.reserve(nodes.size());
+    for (std::int32_t n : nodes) names.emplace_back(trim_right(cut_to_width(m.NODE_NAME(n).padded(), 11)));
+    std::vector<FmtItem> items;
+    items.emplace_back(t.node_numbers);
+    for (std::int32_t n : nodes) items.emplace_back(m.NODE_NUMBER(n));
+    const std::string numbers_row = format_line(cached_format("(A8,8X,5I14)"), std::span<const FmtItem>(items));
+    items.assign(1, FmtItem(t.node_names));
+    for (const std::string& name : names) items.emplace_back(name);
+    const std::string names_row = format_line(cached_format("(A8,8X,5A14)"), std::span<const FmtItem>(items));
+
+    write_detail_page_head(out, r.run.TITLE, m.CASTING_STATE_PRESENT ? std::string_view(t.casting_note) : "");
+    out.line(heading);
+    out.line(blank_line());
+    out.line(numbers_row);
+    out.line(names_row);
+
+    const Format& row_format = cached_format("(1X,A18,F11.3,4F14.3)");
+    std::string row;
+    for (std::int32_t j = 1; j <= m.NUMBER_CASE_NAME; ++j) {
+        const std::int32_t c = m.CASE_OUTPUT_ORDER(j);
+        const Name20& name = m.CASE_NAME(c);
+        if (starts_with(name.padded(), "-")) continue;
+        write_load_group_heading(name, r.previous, k.kind, j, out, r.marks);
+        items.assign(1, FmtItem(name));
+        for (std::int32_t n : nodes) items.emplace_back(printed_value(m.NODE_RESULT(n, c, k.component) * k.factor));
+        row.clear();
+        append_formatted(row, row_format, items);
+        out.line(row);
+    }
+
+    out.line(blank_line());
+    out.line(names_row);
+    out.line(numbers_row);
+    out.line(blank_line());
+    out.line(heading);
+}
+
+// The nodes outside the deck grid in ascending number, five to a table; the
+// reaction tables list only nodes with a support in UX, UY or UZ.
+void write_other_node_tables(NodeTableRun& r, const NodeTableKind& k, const std::string& heading) {
+    Model& m = r.m;
+    std::vector<std::int32_t> nodes;
+    for (std::int32_t i = 1; i <= m.NUMBER_NODE; ++i) {
+        const std::int32_t n = m.NODE_SORTED_ORDER(i);
+        if (is_true(m.NODE_UNUSED(n)) || m.NODE_SWAY_INDEX(n) != 0) continue;
+        if (k.kind != NODE_TABLE_UZ && !is_support(m, n)) continue;
+        nodes.push_back(n);
+        if (nodes.size() == NODES_PER_TABLE) {
+            write_other_node_table(r, k, heading, nodes);
+            nodes.clear();
+        }
+    }
+    if (!nodes.empty()) write_other_node_table(r, k, heading, nodes);
+}
+
+}  // namespace
+
+}  // namespace listing
+
+void write_reaction_displacement_details(Model& m, WorkFileSet& files, const DetailTableRun& run) {
+    using namespace listing;
+    const NodeTableTexts& t = texts();
+    LineWriter out(files.out());
+
+    // The label of the tables of nodes outside the deck grid, the marks of
+    // the grid's nodes and elements, and the count of the other nodes.
+    const std::string label = m.NUMBER_SWAY > 0 ? t.other_nodes_label : std::string(13, ' ');
+    set_grid_entity_marks(m);
+    std::int32_t other_nodes = 0;
+    for (std::int32_t n = 1; n <= m.NUMBER_NODE; ++n)
+        if (!is_true(m.NODE_UNUSED(n)) && m.NODE_SWAY_INDEX(n) == 0) ++other_nodes;
+
+    NodeTableRun r{m, out, run,
+                   LoadGroupMarks{m.GIRDER_TYPE == GIRDER_AFTER_COMPOSITE || m.GIRDER_TYPE == GIRDER_INITIAL_RESULTS,
+                                  m.CASE_MARK_1, m.CASE_MARK_3, m.CASE_MARK_4},
+                   Name20()};
+
+    const std::size_t kinds = run.MODEL_3D ? 4 : 2;
+    for (std::size_t i = 0; i < kinds; ++i) {
+        const NodeTableKind& k = NODE_TABLE_KINDS[i];
+        // The displacements, then (kept for all reaction kinds) the reactions.
+        if (m.NUMBER_CASE_NAME > 0 && k.kind == NODE_TABLE_UZ)
+            load_case_result_member(files, WF_Z3D, m.NUMBER_NODE, m.NUMBER_CASE_NAME, 6, m.NODE_RESULT);
+        if (m.NUMBER_CASE_NAME > 0 && k.kind == NODE_TABLE_RZ)
+            load_case_result_member(files, WF_Z3R, m.NUMBER_NODE, m.NUMBER_CASE_NAME, 6, m.NODE_RESULT);
+
+        // Deck-grid tables go here: for every cross beam (the reaction kinds
+        // only on support lines) one table per block of girders, with the
+        // "(橋面格点)" headings.
+
+        const std::string heading =
+            k.kind == NODE_TABLE_UZ
+                ? format_line(cached_format("(A16,A36)"), {detail_heading_lead(), t.displacement_heading + label})
+                : format_line(cached_format("(A16,A23)"), {detail_heading_lead(), t.reaction_headings[i - 1] + label});
+        if (other_nodes > 0) write_other_node_tables(r, k, heading);
+
+        // Reference values of the span and support reference page go here:
+        // after the displacement table the least UZ of each girder in each
+        // span, after the RZ table each girder's reaction at each support,
+        // both of the reference case (grid models with girders only).
+    }
+
+    finish_detail_listing(files, out);
+}
 
 }  // namespace ortelan

@@ -1,0 +1,405 @@
+// The node detail tables: displacement UZ (x 1000) and reactions RZ, RX, RY,
+// their page layout, the group headings of the case rows, and the checked
+// reading of the case-result members.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "listings/detail_fixture.h"
+#include "listings/node_detail_tables.h"
+#include "runtime/program_end.h"
+
+namespace ortelan::test {
+namespace {
+
+std::string right(std::string_view s, std::size_t w) { return std::string(w - s.size(), ' ') + std::string(s); }
+
+// The lines of a UTF-8 text file, without their LF.
+std::vector<std::string> text_lines(const std::filesystem::path& p) {
+    const std::string bytes = read_file_bytes(p);
+    std::vector<std::string> lines;
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        std::size_t end = bytes.find('\n', pos);
+        if (end == std::string::npos) end = bytes.size();
+        lines.push_back(bytes.substr(pos, end - pos));
+        pos = end + 1;
+    }
+    return lines;
+}
+
+// One table of the listing (CP932 records): its heading and head rows, the
+// lines between the head rows and the foot, and the whole table.
+struct Table {
+    std::string heading, numbers, names;
+    std::vector<std::string> body;
+    std::vector<std::string> all;
+};
+
+// Splits the listing at its form feeds. A table is: form feed, title, note,
+// blank, heading, blank, numbers, names, body, then the foot of five lines.
+std::vector<Table> tables_of(const std::vector<std::string>& records) {
+    std::vector<Table> tables;
+    for (std::size_t i = 0; i < records.size();) {
+        EXPECT_EQ(records[i], "\f") << "record " << i;
+        std::size_t next = i + 1;
+        while (next < records.size() && records[next] != "\f") ++next;
+        Table t;
+        t.all.assign(records.begin() + static_cast<std::ptrdiff_t>(i), records.begin() + static_cast<std::ptrdiff_t>(next));
+        if (t.all.size() < 13) {
+            ADD_FAILURE() << "table of " << t.all.size() << " records";
+            return tables;
+        }
+        t.heading = t.all[4];
+        t.numbers = t.all[6];
+        t.names = t.all[7];
+        t.body.assign(t.all.begin() + 8, t.all.end() - 5);
+        const std::vector<std::string> foot(t.all.end() - 5, t.all.end());
+        EXPECT_EQ(foot, (std::vector<std::string>{" ", t.names, t.numbers, " ", t.heading}));
+        EXPECT_EQ(t.all[5], " ");
+        tables.push_back(std::move(t));
+        i = next;
+    }
+    return tables;
+}
+
+// A body as UTF-8 lines, each case row shown as "> " and its label.
+std::vector<std::string> shown_body(const std::vector<std::string>& body) {
+    std::vector<std::string> shown;
+    for (const std::string& r : body) {
+        if (r.size() > 19 && r[0] == ' ')
+            shown.push_back("> " + from_cp932(trim_right(r.substr(1, 18))));
+        else
+            shown.push_back(from_cp932(r));
+    }
+    return shown;
+}
+
+class NodeDetailTables : public DetailFixture {
+protected:
+    // Runs the writer with NODE_RESULT sized as the driver sizes it; returns
+    // how the program ended, if it did.
+    std::optional<ProgramEnd> write(Model& m) {
+        m.NODE_RESULT.clear();
+        m.NODE_RESULT.resize(m.NUMBER_NODE, m.NUMBER_CASE_NAME, 6);
+        try {
+            write_reaction_displacement_details(m, files, detail_run);
+        } catch (const ProgramEnd& e) {
+            return e;
+        }
+        return std::nullopt;
+    }
+
+    // A fresh run for the next case of a table: the files of the previous
+    // one are closed and removed, then opened anew.
+    void restart() {
+        TearDown();
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) std::filesystem::remove(entry.path());
+        SetUp();
+    }
+
+    // Named cases from UTF-8 names in output order, and both node members
+    // written with zero results.
+    void set_zero_cases(Model& m, const std::vector<std::string>& names) {
+        m.NUMBER_CASE_NAME = 0;
+        for (const std::string& name : names) {
+            const std::int32_t k = ++m.NUMBER_CASE_NAME;
+            m.CASE_NAME(k) = sj(name);
+            m.CASE_OUTPUT_ORDER(k) = k;
+        }
+        for (int member : {WF_Z3D, WF_Z3R}) {
+            write_member(member, {m.NUMBER_NODE, m.NUMBER_CASE_NAME, 6}, [](auto, auto, auto) { return 0.0; });
+            files.binary(member).rewind();
+        }
+    }
+};
+
+// The cantilever's case "TIP" with its closed-form results: the UZ table of
+// the three used nodes and the RZ table of the support, as kept in the golden
+// file, and the values read off their columns.
+TEST_F(NodeDetailTables, CantileverTipLoadPages) {
+    auto m = cantilever_model();
+    write_cantilever_tip_results(*m);
+    ASSERT_FALSE(write(*m).has_value());
+
+    EXPECT_EQ(out_utf8(), text_lines(std::filesystem::path(ORTELAN_SOURCE_DIR) /
+                                     "tests/listings/golden/cantilever_node_tables.txt"));
+
+    const auto tables = tables_of(out_records());
+    ASSERT_EQ(tables.size(), 2u);
+    const Table& uz = tables[0];
+    const Table& rz = tables[1];
+    EXPECT_EQ(uz.heading, sj("*** 明細表 ***  <変位 UZ> *1000 (倍数) ") + std::string(13, ' '));
+    EXPECT_EQ(rz.heading, sj("*** 明細表 ***  <反力 RZ> ") + std::string(13, ' '));
+    EXPECT_EQ(uz.all[1], "CANTILEVER" + std::string(76, ' '));
+    EXPECT_EQ(uz.all[2], " ");  // no casting state
+
+    // UZ x -1000: the support's exact zero prints unsigned, K4 (unused) is left out.
+    EXPECT_EQ(uz.numbers, sj("格点番号") + std::string(8, ' ') + right("1", 14) + right("2", 14) + right("3", 14));
+    EXPECT_EQ(uz.names, sj("格点位置") + std::string(8, ' ') + right("N1", 14) + right("N2", 14) + right("N3", 14));
+    ASSERT_EQ(uz.body.size(), 2u);
+    EXPECT_EQ(from_cp932(uz.body[0]), "[固定荷重ケース]");
+    const std::string& row = uz.body[1];
+    ASSERT_EQ(row.size(), 1u + 18 + 11 + 14 + 14);
+    EXPECT_EQ(row.substr(0, 19), " TIP" + std::string(15, ' '));
+    EXPECT_EQ(row.substr(19, 11), right("0.000", 11));
+    EXPECT_EQ(row.substr(30, 14), right("52.083", 14));   // 10 * 25 * 25 / (6 * 2.0E4) * 1000
+    EXPECT_EQ(row.substr(44, 14), right("166.667", 14));  // 10 * 1000 / (3 * 2.0E4) * 1000
+
+    // RZ: the support alone, its record ending after one column.
+    EXPECT_EQ(rz.numbers, sj("格点番号") + std::string(8, ' ') + right("1", 14));
+    EXPECT_EQ(rz.names, sj("格点位置") + std::string(8, ' ') + right("N1", 14));
+    ASSERT_EQ(rz.body.size(), 2u);
+    EXPECT_EQ(rz.body[1], " TIP" + std::string(15, ' ') + right("10.000", 11));
+    for (const auto& r : out_utf8()) {
+        EXPECT_EQ(r.find("K4"), std::string::npos) << r;
+        EXPECT_EQ(r.find("-0.000"), std::string::npos) << r;
+    }
+    EXPECT_TRUE(chk_records().empty());
+}
+
+// The group headings before the case rows, for a list of cases in output
+// order: the shown body of the UZ table and of the RZ table.
+struct HeadingCase {
+    const char* what;
+    std::vector<std::string> names;
+    std::int32_t girder_type, mark_1, mark_3, mark_4;
+    std::vector<std::string> uz;
+    std::vector<std::string> rz;  // empty: as uz
+};
+
+TEST_F(NodeDetailTables, GroupHeadingsBeforeTheCaseRows) {
+    const std::vector<HeadingCase> cases = {
+        {"after composite: first row, dead loads after composite, totals",
+         {"前_[死荷重]A", "[死荷重]B", "[死荷重合計]", "(死+BL荷重)", "L1", "L2", "(ALL)"},
+         GIRDER_AFTER_COMPOSITE, 2, 1, 3,
+         {" ", "[合成前死荷重]", "> 前_[死荷重]A", " ", "[合成後死荷重]", "> [死荷重]B", "> [死荷重合計]", " ",
+          "<合成前死荷重+合成後死荷重>", " ", "[合計] <合成後死荷重+活荷重>", "> (死+BL荷重)", " ", "[合成後活荷重]",
+          "> L1", "> L2", " ", "[合計] <合成前死荷重+合成後死荷重+活荷重>", "> (ALL)"},
+         {}},
+        {"not after composite: first row, live loads with one blank line",
+         {"[死荷重]桁", "[死荷重]床版", "[死荷重合計]", "歩道荷重", "地覆荷重", "L2"},
+         GIRDER_NON_COMPOSITE, 2, 0, 3,
+         {"[死荷重]", "> [死荷重]桁", "> [死荷重]床版", "> [死荷重合計]", "> 歩道荷重", " ", "[活荷重]", "> 地覆荷重",
+          "> L2"},
+         {}},
+        {"fixed-load cases: name pairs and snow",
+         {"歩道", "地覆", "地覆2", "縁石", "添架", "死+雪1", "死+雪2"},
+         GIRDER_NON_COMPOSITE, 0, 0, 0,
+         {"[固定荷重ケース]", "> 歩道", " ", "> 地覆", "> 地覆2", "> 縁石", " ", "> 添架", " ", "[合計：死+雪+群集]",
+          "> 死+雪1", "> 死+雪2"},
+         {}},
+        {"settlement, totals, a hyphen case without row or heading",
+         {"D", "沈下1", "沈下2", "[沈下最大]", "[沈下最小]", "(死+BL荷重)", "-(死+BL荷重)-最大", "(死+AL荷重)"},
+         GIRDER_NON_COMPOSITE, 0, 0, 0,
+         {"[固定荷重ケース]", "> D", " ", "[沈下]", "> 沈下1", "> 沈下2", "> [沈下最大]", "> [沈下最小]", " ",
+          "[沈下合計]", " ", "[合計]", "> (死+BL荷重)", "> (死+AL荷重)"},
+         {}},
+        {"train rows: one heading, then the previous name stays the train marker",
+         {"D", "K-15 1", "K-15 2", "[沈下最小]", "X", "(A)", "(B)"},
+         GIRDER_NON_COMPOSITE, 0, 0, 0,
+         {"[固定荷重ケース]", "> D", " ", "[列車荷重]", "> K-15 1", "> K-15 2", "> [沈下最小]", "> X", " ", "[合計]",
+          "> (A)", " ", "[合計]", "> (B)"},
+         {"[固定荷重ケース]", "> D", " ", "[列車荷重]　衝撃荷重が含まない", "> K-15 1", "> K-15 2", "> [沈下最小]",
+          "> X", " ", "[合計]", "> (A)", " ", "[合計]", "> (B)"}},
+        {"first case hyphened: no first-row heading; the first table compares with blanks, the next with what the "
+         "first left",
+         {"-X", "沈下1", "沈下2"},
+         GIRDER_NON_COMPOSITE, 0, 0, 0,
+         {" ", "[沈下]", "> 沈下1", "> 沈下2"},
+         {"> 沈下1", "> 沈下2"}},
+    };
+    for (const HeadingCase& hc : cases) {
+        SCOPED_TRACE(hc.what);
+        if (&hc != &cases.front()) restart();
+        auto m = cantilever_model();
+        m->GIRDER_TYPE = hc.girder_type;
+        m->CASE_MARK_1 = hc.mark_1;
+        m->CASE_MARK_3 = hc.mark_3;
+        m->CASE_MARK_4 = hc.mark_4;
+        set_zero_cases(*m, hc.names);
+        ASSERT_FALSE(write(*m).has_value());
+        const auto tables = tables_of(out_records());
+        ASSERT_EQ(tables.size(), 2u);
+        EXPECT_EQ(shown_body(tables[0].body), hc.uz);
+        EXPECT_EQ(shown_body(tables[1].body), hc.rz.empty() ? hc.uz : hc.rz);
+    }
+}
+
+// The heading routine on its own: the train heading of each table kind and
+// the previous name it leaves.
+TEST_F(NodeDetailTables, TrainHeadingTextAndMarkerPerTableKind) {
+    struct Kind {
+        int kind;
+        const char* heading;
+    };
+    for (const Kind& k : {Kind{listing::NODE_TABLE_UZ, "[列車荷重]"}, Kind{listing::NODE_TABLE_RZ, "[列車荷重]　衝撃荷重が含まない"},
+                          Kind{listing::NODE_TABLE_RX, "[列車荷重]　衝撃荷重が含まない"},
+                          Kind{listing::NODE_TABLE_RY, "[列車荷重]　衝撃荷重が含まない"}}) {
+        if (k.kind != listing::NODE_TABLE_UZ) restart();
+        listing::LineWriter out(files.out());
+        Name20 previous("X");
+        listing::write_load_group_heading(Name20("P1 TRAIN"), previous, k.kind, 2, out, {});
+        listing::write_load_group_heading(Name20("N-1 TRAIN"), previous, k.kind, 3, out, {});
+        EXPECT_EQ(previous.padded(), sj("[列車荷重]") + std::string(10, ' '));
+        EXPECT_EQ(out_utf8(), (std::vector<std::string>{" ", k.heading})) << k.kind;
+    }
+}
+
+// Six used nodes outside the grid (numbers out of index order) give UZ
+// tables of five and one; the reaction tables list only nodes with a UX, UY
+// or UZ code; with the 3-D flag RX and RY follow RZ; names are cut to 11
+// bytes and stand right-aligned; a casting state gives the note.
+TEST_F(NodeDetailTables, OtherNodesInTablesOfFiveAnd3DReactions) {
+    auto m = make_model({.nodes = 7, .elements = 5});
+    const std::int32_t numbers[7] = {60, 10, 50, 20, 40, 30, 70};
+    const char* names[7] = {"P60", "ABCDEFGHIJKLMN", "P50", "節点ABCDEFGHIJ", "P40", "P30", "P70"};
+    const std::array<std::int32_t, 6> codes[7] = {{0, 2, 0, 0, 0, 0}, {0, 0, 1, 0, 0, 0}, {}, {3, 0, 0, 0, 0, 0},
+                                                  {},                 {0, 0, 0, 1, 1, 1}, {0, 0, 1, 0, 0, 0}};
+    for (int i = 0; i < 7; ++i) add_node(*m, numbers[i], names[i], i, 0.0, 0.0, codes[i]);
+    for (int e = 1; e <= 5; ++e) add_element(*m, e, "E", e, e + 1, 0, 1, 1);
+    build_orders_and_unused(*m);  // node 70 is no element's end
+    m->CASTING_STATE_PRESENT = true;
+    set_named_cases(*m, {"C1", "C2"});
+    // UZ = -number / 1000 (printed as the number), reaction k = 1000 k + number, plus the case.
+    write_member(WF_Z3D, {7, 2, 6}, [&](auto n, auto c, auto k) {
+        return k == 3 ? -(m->NODE_NUMBER(n) + 0.5 * (c - 1)) * 1.0E-3 : 99.0;
+    });
+    write_member(WF_Z3R, {7, 2, 6}, [&](auto n, auto c, auto k) { return 1000.0 * k + m->NODE_NUMBER(n) + 0.5 * (c - 1); });
+    detail_run.MODEL_3D = true;
+    ASSERT_FALSE(write(*m).has_value());
+
+    const auto tables = tables_of(out_records());
+    ASSERT_EQ(tables.size(), 5u);
+    const std::string lead = sj("*** 明細表 ***  ");
+    const std::string blank13(13, ' ');
+    const std::vector<std::string> headings = {
+        lead + sj("<変位 UZ> *1000 (倍数) ") + blank13, lead + sj("<変位 UZ> *1000 (倍数) ") + blank13,
+        lead + sj("<反力 RZ> ") + blank13, lead + sj("<反力 RX> ") + blank13, lead + sj("<反力 RY> ") + blank13};
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        EXPECT_EQ(tables[i].heading, headings[i]) << i;
+        EXPECT_EQ(from_cp932(tables[i].all[2]), " 注：死荷重に床版打設荷重を含まない．") << i;
+    }
+
+    const std::string numbers_label = sj("格点番号") + std::string(8, ' ');
+    const std::string names_label = sj("格点位置") + std::string(8, ' ');
+    EXPECT_EQ(tables[0].numbers,
+              numbers_label + right("10", 14) + right("20", 14) + right("30", 14) + right("40", 14) + right("50", 14));
+    EXPECT_EQ(tables[0].names, names_label + right("ABCDEFGHIJK", 14) + right(sj("節点ABCDEFG"), 14) + right("P30", 14) +
+                                   right("P40", 14) + right("P50", 14));
+    EXPECT_EQ(tables[0].body, (std::vector<std::string>{
+                                  sj("[固定荷重ケース]"),
+                                  " C1" + std::string(16, ' ') + right("10.000", 11) + right("20.000", 14) +
+                                      right("30.000", 14) + right("40.000", 14) + right("50.000", 14),
+                                  " C2" + std::string(16, ' ') + right("10.500", 11) + right("20.500", 14) +
+                                      right("30.500", 14) + right("40.500", 14) + right("50.500", 14)}));
+    EXPECT_EQ(tables[1].numbers, numbers_label + right("60", 14));
+    EXPECT_EQ(tables[1].names, names_label + right("P60", 14));
+    EXPECT_EQ(tables[1].body[1], " C1" + std::string(16, ' ') + right("60.000", 11));
+
+    // Reactions: 10 (UZ), 20 (UX spring) and 60 (UY); 30 has only rotation
+    // codes and 70 is unused.
+    for (int k = 2; k <= 4; ++k) {
+        const Table& t = tables[static_cast<std::size_t>(k)];
+        const int component = k == 2 ? 3 : k - 2;
+        auto value = [&](int number) { return right(std::to_string(1000 * component + number) + ".500", 14); };
+        EXPECT_EQ(t.numbers, numbers_label + right("10", 14) + right("20", 14) + right("60", 14)) << k;
+        ASSERT_EQ(t.body.size(), 3u);
+        EXPECT_EQ(t.body[2], " C2" + std::string(16, ' ') + value(10).substr(3) + value(20) + value(60)) << k;
+    }
+}
+
+// Nodes of the deck grid are left to the grid tables: the other-node table
+// skips them and its heading carries the label "GRID 格点以外".
+TEST_F(NodeDetailTables, GridNodesAreLeftOutOfTheOtherNodeTable) {
+    auto m = cantilever_model();
+    m->NUMBER_GIRDER = 1;
+    m->NUMBER_SWAY = 1;
+    m->GRID_POINT_MAP(1, 1) = 2;
+    m->GRID_NODE(1, 1) = 2;
+    write_cantilever_tip_results(*m);
+    ASSERT_FALSE(write(*m).has_value());
+    EXPECT_EQ(m->NODE_SWAY_INDEX(2), 1);
+    const std::string heading = sj("*** 明細表 ***  <変位 UZ> *1000 (倍数) GRID 格点以外");
+    bool found = false;
+    for (const Table& t : tables_of(out_records())) {
+        if (t.heading != heading) continue;
+        found = true;
+        EXPECT_EQ(t.numbers, sj("格点番号") + std::string(8, ' ') + right("1", 14) + right("3", 14));
+        EXPECT_EQ(t.body.back(), " TIP" + std::string(15, ' ') + right("0.000", 11) + right("166.667", 14));
+    }
+    EXPECT_TRUE(found);
+}
+
+// Without named cases the tables keep their head rows and foot and no member
+// is read (both are empty here: a read would end the program).
+TEST_F(NodeDetailTables, NoNamedCasesGivesHeadRowsWithoutReading) {
+    auto m = cantilever_model();
+    m->NUMBER_CASE_NAME = 0;
+    ASSERT_FALSE(write(*m).has_value());
+    const auto tables = tables_of(out_records());
+    ASSERT_EQ(tables.size(), 2u);
+    for (const Table& t : tables) {
+        EXPECT_TRUE(t.body.empty());
+        EXPECT_EQ(t.all.size(), 13u);
+    }
+    EXPECT_TRUE(chk_records().empty());
+}
+
+// A member that disagrees with the run ends the program before any table:
+// a header one node short with status 5, a member cut inside its records
+// with status 4; each leaves a line naming the member in the check listing.
+TEST_F(NodeDetailTables, CaseResultMembersThatDisagreeEndTheRun) {
+    {
+        auto m = cantilever_model();
+        write_cantilever_tip_results(*m);
+        write_member(WF_Z3D, {3, 1, 6}, [](auto, auto, auto) { return 0.0; });
+        const auto end = write(*m);
+        ASSERT_TRUE(end.has_value());
+        EXPECT_EQ(end->status(), EXIT_INTERNAL_ERROR);
+        const auto chk = chk_records();
+        ASSERT_EQ(chk.size(), 1u);
+        EXPECT_NE(chk[0].find(".Z3D"), std::string::npos) << chk[0];
+        EXPECT_TRUE(out_records().empty());
+    }
+    restart();
+    {
+        auto m = cantilever_model();
+        write_cantilever_tip_results(*m);
+        const std::string whole = read_file_bytes(files.WORK_FILE_NAME[WF_Z3R]);
+        BinaryFile& f = files.binary(WF_Z3R);
+        f.rewind();
+        f.write_bytes(whole.data(), whole.size() - 8);
+        f.end_file();
+        const auto end = write(*m);
+        ASSERT_TRUE(end.has_value());
+        EXPECT_EQ(end->status(), EXIT_FILE_ERROR);
+        const auto chk = chk_records();
+        ASSERT_EQ(chk.size(), 1u);
+        EXPECT_NE(chk[0].find(".Z3R"), std::string::npos) << chk[0];
+        // The displacement table was complete before the reactions were read.
+        EXPECT_EQ(tables_of(out_records()).size(), 1u);
+    }
+}
+
+// A listing that cannot be written ends the run with status 4 and a line in
+// the check listing, never as completed.
+TEST_F(NodeDetailTables, ListingThatCannotBeWrittenEndsWithStatus4) {
+    auto m = cantilever_model();
+    write_cantilever_tip_results(*m);
+    TextFile& out = files.out();
+    out.close();
+    ASSERT_TRUE(out.open("/dev/full"));
+    files.WORK_FILE_NAME_TEXT[WF_OUT] = "/dev/full";
+    const auto end = write(*m);
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(end->status(), EXIT_FILE_ERROR);
+    const auto chk = chk_records();
+    ASSERT_EQ(chk.size(), 1u);
+    EXPECT_EQ(chk[0].rfind(" Write Error: /dev/full", 0), 0u) << chk[0];
+}
+
+}  // namespace
+}  // namespace ortelan::test
