@@ -78,8 +78,8 @@ const NodeTableTexts& texts() {
 
 }  // namespace
 
-void write_load_group_heading(const Name20& name, Name20& previous, int table_kind, std::int32_t row,
-                              LineWriter& out, const LoadGroupMarks& marks) {
+void write_load_group_heading(const Name20& name, Name20& previous, int table_kind, std::int32_t row, LineWriter& out,
+                              const LoadGroupMarks& marks) {
     const NodeTableTexts& t = texts();
     const std::string& l = name.padded();
     // The previous name as it stands now (it changes on the way).
@@ -139,7 +139,7 @@ void write_load_group_heading(const Name20& name, Name20& previous, int table_ki
 
 namespace {
 
-// One table kind: its heading text and the value it prints of a node result.
+// One table kind: which node result it prints and how it is scaled.
 struct NodeTableKind {
     int kind;
     int component;  // of NODE_RESULT: 1 X, 2 Y, 3 Z

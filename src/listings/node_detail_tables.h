@@ -30,7 +30,7 @@ struct LoadGroupMarks {
 // record of its own from column 1; a blank line is a single blank. Once the
 // train heading is written, `previous` holds "[列車荷重]" and no later row of
 // the table replaces it (only the first row of a table resets it).
-void write_load_group_heading(const Name20& name, Name20& previous, int table_kind, std::int32_t row,
-                              LineWriter& out, const LoadGroupMarks& marks);
+void write_load_group_heading(const Name20& name, Name20& previous, int table_kind, std::int32_t row, LineWriter& out,
+                              const LoadGroupMarks& marks);
 
 }  // namespace ortelan::listing

@@ -47,7 +47,8 @@ std::vector<Table> tables_of(const std::vector<std::string>& records) {
         std::size_t next = i + 1;
         while (next < records.size() && records[next] != "\f") ++next;
         Table t;
-        t.all.assign(records.begin() + static_cast<std::ptrdiff_t>(i), records.begin() + static_cast<std::ptrdiff_t>(next));
+        t.all.assign(records.begin() + static_cast<std::ptrdiff_t>(i),
+                     records.begin() + static_cast<std::ptrdiff_t>(next));
         if (t.all.size() < 13) {
             ADD_FAILURE() << "table of " << t.all.size() << " records";
             return tables;
@@ -174,32 +175,47 @@ TEST_F(NodeDetailTables, GroupHeadingsBeforeTheCaseRows) {
     const std::vector<HeadingCase> cases = {
         {"after composite: first row, dead loads after composite, totals",
          {"前_[死荷重]A", "[死荷重]B", "[死荷重合計]", "(死+BL荷重)", "L1", "L2", "(ALL)"},
-         GIRDER_AFTER_COMPOSITE, 2, 1, 3,
+         GIRDER_AFTER_COMPOSITE,
+         2,
+         1,
+         3,
          {" ", "[合成前死荷重]", "> 前_[死荷重]A", " ", "[合成後死荷重]", "> [死荷重]B", "> [死荷重合計]", " ",
           "<合成前死荷重+合成後死荷重>", " ", "[合計] <合成後死荷重+活荷重>", "> (死+BL荷重)", " ", "[合成後活荷重]",
           "> L1", "> L2", " ", "[合計] <合成前死荷重+合成後死荷重+活荷重>", "> (ALL)"},
          {}},
         {"not after composite: first row, live loads with one blank line",
          {"[死荷重]桁", "[死荷重]床版", "[死荷重合計]", "歩道荷重", "地覆荷重", "L2"},
-         GIRDER_NON_COMPOSITE, 2, 0, 3,
+         GIRDER_NON_COMPOSITE,
+         2,
+         0,
+         3,
          {"[死荷重]", "> [死荷重]桁", "> [死荷重]床版", "> [死荷重合計]", "> 歩道荷重", " ", "[活荷重]", "> 地覆荷重",
           "> L2"},
          {}},
         {"fixed-load cases: name pairs and snow",
          {"歩道", "地覆", "地覆2", "縁石", "添架", "死+雪1", "死+雪2"},
-         GIRDER_NON_COMPOSITE, 0, 0, 0,
+         GIRDER_NON_COMPOSITE,
+         0,
+         0,
+         0,
          {"[固定荷重ケース]", "> 歩道", " ", "> 地覆", "> 地覆2", "> 縁石", " ", "> 添架", " ", "[合計：死+雪+群集]",
           "> 死+雪1", "> 死+雪2"},
          {}},
         {"settlement, totals, a hyphen case without row or heading",
          {"D", "沈下1", "沈下2", "[沈下最大]", "[沈下最小]", "(死+BL荷重)", "-(死+BL荷重)-最大", "(死+AL荷重)"},
-         GIRDER_NON_COMPOSITE, 0, 0, 0,
+         GIRDER_NON_COMPOSITE,
+         0,
+         0,
+         0,
          {"[固定荷重ケース]", "> D", " ", "[沈下]", "> 沈下1", "> 沈下2", "> [沈下最大]", "> [沈下最小]", " ",
           "[沈下合計]", " ", "[合計]", "> (死+BL荷重)", "> (死+AL荷重)"},
          {}},
         {"train rows: one heading, then the previous name stays the train marker",
          {"D", "K-15 1", "K-15 2", "[沈下最小]", "X", "(A)", "(B)"},
-         GIRDER_NON_COMPOSITE, 0, 0, 0,
+         GIRDER_NON_COMPOSITE,
+         0,
+         0,
+         0,
          {"[固定荷重ケース]", "> D", " ", "[列車荷重]", "> K-15 1", "> K-15 2", "> [沈下最小]", "> X", " ", "[合計]",
           "> (A)", " ", "[合計]", "> (B)"},
          {"[固定荷重ケース]", "> D", " ", "[列車荷重]　衝撃荷重が含まない", "> K-15 1", "> K-15 2", "> [沈下最小]",
@@ -207,7 +223,10 @@ TEST_F(NodeDetailTables, GroupHeadingsBeforeTheCaseRows) {
         {"first case hyphened: no first-row heading; the first table compares with blanks, the next with what the "
          "first left",
          {"-X", "沈下1", "沈下2"},
-         GIRDER_NON_COMPOSITE, 0, 0, 0,
+         GIRDER_NON_COMPOSITE,
+         0,
+         0,
+         0,
          {" ", "[沈下]", "> 沈下1", "> 沈下2"},
          {"> 沈下1", "> 沈下2"}},
     };
@@ -235,9 +254,10 @@ TEST_F(NodeDetailTables, TrainHeadingTextAndMarkerPerTableKind) {
         int kind;
         const char* heading;
     };
-    for (const Kind& k : {Kind{listing::NODE_TABLE_UZ, "[列車荷重]"}, Kind{listing::NODE_TABLE_RZ, "[列車荷重]　衝撃荷重が含まない"},
-                          Kind{listing::NODE_TABLE_RX, "[列車荷重]　衝撃荷重が含まない"},
-                          Kind{listing::NODE_TABLE_RY, "[列車荷重]　衝撃荷重が含まない"}}) {
+    for (const Kind& k :
+         {Kind{listing::NODE_TABLE_UZ, "[列車荷重]"}, Kind{listing::NODE_TABLE_RZ, "[列車荷重]　衝撃荷重が含まない"},
+          Kind{listing::NODE_TABLE_RX, "[列車荷重]　衝撃荷重が含まない"},
+          Kind{listing::NODE_TABLE_RY, "[列車荷重]　衝撃荷重が含まない"}}) {
         if (k.kind != listing::NODE_TABLE_UZ) restart();
         listing::LineWriter out(files.out());
         Name20 previous("X");
@@ -256,18 +276,18 @@ TEST_F(NodeDetailTables, OtherNodesInTablesOfFiveAnd3DReactions) {
     auto m = make_model({.nodes = 7, .elements = 5});
     const std::int32_t numbers[7] = {60, 10, 50, 20, 40, 30, 70};
     const char* names[7] = {"P60", "ABCDEFGHIJKLMN", "P50", "節点ABCDEFGHIJ", "P40", "P30", "P70"};
-    const std::array<std::int32_t, 6> codes[7] = {{0, 2, 0, 0, 0, 0}, {0, 0, 1, 0, 0, 0}, {}, {3, 0, 0, 0, 0, 0},
-                                                  {},                 {0, 0, 0, 1, 1, 1}, {0, 0, 1, 0, 0, 0}};
+    const std::array<std::int32_t, 6> codes[7] = {{0, 2, 0, 0, 0, 0}, {0, 0, 1, 0, 0, 0}, {}, {3, 0, 0, 0, 0, 0}, {},
+                                                  {0, 0, 0, 1, 1, 1}, {0, 0, 1, 0, 0, 0}};
     for (int i = 0; i < 7; ++i) add_node(*m, numbers[i], names[i], i, 0.0, 0.0, codes[i]);
     for (int e = 1; e <= 5; ++e) add_element(*m, e, "E", e, e + 1, 0, 1, 1);
     build_orders_and_unused(*m);  // node 70 is no element's end
     m->CASTING_STATE_PRESENT = true;
     set_named_cases(*m, {"C1", "C2"});
     // UZ = -number / 1000 (printed as the number), reaction k = 1000 k + number, plus the case.
-    write_member(WF_Z3D, {7, 2, 6}, [&](auto n, auto c, auto k) {
-        return k == 3 ? -(m->NODE_NUMBER(n) + 0.5 * (c - 1)) * 1.0E-3 : 99.0;
-    });
-    write_member(WF_Z3R, {7, 2, 6}, [&](auto n, auto c, auto k) { return 1000.0 * k + m->NODE_NUMBER(n) + 0.5 * (c - 1); });
+    write_member(WF_Z3D, {7, 2, 6},
+                 [&](auto n, auto c, auto k) { return k == 3 ? -(m->NODE_NUMBER(n) + 0.5 * (c - 1)) * 1.0E-3 : 99.0; });
+    write_member(WF_Z3R, {7, 2, 6},
+                 [&](auto n, auto c, auto k) { return 1000.0 * k + m->NODE_NUMBER(n) + 0.5 * (c - 1); });
     detail_run.MODEL_3D = true;
     ASSERT_FALSE(write(*m).has_value());
 
@@ -287,14 +307,14 @@ TEST_F(NodeDetailTables, OtherNodesInTablesOfFiveAnd3DReactions) {
     const std::string names_label = sj("格点位置") + std::string(8, ' ');
     EXPECT_EQ(tables[0].numbers,
               numbers_label + right("10", 14) + right("20", 14) + right("30", 14) + right("40", 14) + right("50", 14));
-    EXPECT_EQ(tables[0].names, names_label + right("ABCDEFGHIJK", 14) + right(sj("節点ABCDEFG"), 14) + right("P30", 14) +
-                                   right("P40", 14) + right("P50", 14));
-    EXPECT_EQ(tables[0].body, (std::vector<std::string>{
-                                  sj("[固定荷重ケース]"),
-                                  " C1" + std::string(16, ' ') + right("10.000", 11) + right("20.000", 14) +
-                                      right("30.000", 14) + right("40.000", 14) + right("50.000", 14),
-                                  " C2" + std::string(16, ' ') + right("10.500", 11) + right("20.500", 14) +
-                                      right("30.500", 14) + right("40.500", 14) + right("50.500", 14)}));
+    EXPECT_EQ(tables[0].names, names_label + right("ABCDEFGHIJK", 14) + right(sj("節点ABCDEFG"), 14) +
+                                   right("P30", 14) + right("P40", 14) + right("P50", 14));
+    EXPECT_EQ(tables[0].body,
+              (std::vector<std::string>{sj("[固定荷重ケース]"),
+                                        " C1" + std::string(16, ' ') + right("10.000", 11) + right("20.000", 14) +
+                                            right("30.000", 14) + right("40.000", 14) + right("50.000", 14),
+                                        " C2" + std::string(16, ' ') + right("10.500", 11) + right("20.500", 14) +
+                                            right("30.500", 14) + right("40.500", 14) + right("50.500", 14)}));
     EXPECT_EQ(tables[1].numbers, numbers_label + right("60", 14));
     EXPECT_EQ(tables[1].names, names_label + right("P60", 14));
     EXPECT_EQ(tables[1].body[1], " C1" + std::string(16, ' ') + right("60.000", 11));
