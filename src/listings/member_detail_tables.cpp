@@ -1,6 +1,8 @@
 #include "listings/member_detail_tables.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
@@ -76,8 +78,8 @@ Name20 without_first_byte(const Name20& name) { return Name20(std::string_view(n
 
 }  // namespace
 
-void write_member_group_heading(Name20& label, Name20& previous, std::int32_t c, LineWriter& out,
-                                bool after_composite, const CaseGroupMarks& marks) {
+void write_member_group_heading(Name20& label, Name20& previous, std::int32_t c, LineWriter& out, bool after_composite,
+                                const CaseGroupMarks& marks) {
     const HeadingTexts& t = heading_texts();
     const std::int32_t m1 = marks.CASE_MARK_1, m3 = marks.CASE_MARK_3, m4 = marks.CASE_MARK_4;
     auto heading = [&](const std::string& text, bool blank_before = true) {
@@ -254,9 +256,8 @@ void write_other_member_tables(const MemberTableRun& r, const std::string& membe
 
     for (const ComponentTable& t : component_tables()) {
         if (t.only_3d && !r.run.MODEL_3D) continue;
-        const std::string heading_record =
-            format_line(cached_format("(A16,A" + std::to_string(t.field) + ")"),
-                        {detail_heading_lead(), t.heading + member_label});
+        const std::string heading_record = format_line(cached_format("(A16,A" + std::to_string(t.field) + ")"),
+                                                       {detail_heading_lead(), t.heading + member_label});
         for (std::size_t first = 0; first < members.size(); first += 3) {
             const std::size_t last = std::min(first + 3, members.size());
             const std::vector<std::int32_t> page(members.begin() + static_cast<std::ptrdiff_t>(first),
@@ -273,7 +274,8 @@ void write_other_member_tables(const MemberTableRun& r, const std::string& membe
 void write_member_force_details(Model& m, WorkFileSet& files, const DetailTableRun& run) {
     using namespace listing;
     static const std::string other_member_label = to_cp932("(主桁横桁以外の部材)");
-    static const std::string casting_note = to_cp932(" 注：死荷重に床版打設荷重を含む.(打設STEPより前・後死荷重に分ける)");
+    static const std::string casting_note =
+        to_cp932(" 注：死荷重に床版打設荷重を含む.(打設STEPより前・後死荷重に分ける)");
 
     const std::string member_label = m.NUMBER_SWAY > 0 ? other_member_label : std::string(20, ' ');
     set_grid_entity_marks(m);

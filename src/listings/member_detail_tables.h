@@ -27,7 +27,7 @@ struct CaseGroupMarks {
 // "[列車荷重]" once a run of train cases has begun. Both belong to the page
 // and are passed from row to row; row 1 restarts `previous`.
 // `after_composite`: GIRDER_TYPE 3 or 4.
-void write_member_group_heading(Name20& label, Name20& previous, std::int32_t c, LineWriter& out,
-                                bool after_composite, const CaseGroupMarks& marks);
+void write_member_group_heading(Name20& label, Name20& previous, std::int32_t c, LineWriter& out, bool after_composite,
+                                const CaseGroupMarks& marks);
 
 }  // namespace ortelan::listing

@@ -49,39 +49,83 @@ protected:
 
 TEST_F(MemberGroupHeading, RulesInTheirOrder) {
     const std::vector<HeadingCase> cases = {
-        {"first row, dead-load groups, after composite", {"D1"}, true, {10, 2, 3},
-         {" ", "[合成前死荷重]", "=D1"}},
+        {"first row, dead-load groups, after composite", {"D1"}, true, {10, 2, 3}, {" ", "[合成前死荷重]", "=D1"}},
         {"first row, dead-load groups", {"D1"}, false, {10, 0, 3}, {"[死荷重]", "=D1"}},
         {"first row without grid load cases", {"D1"}, false, {10, 0, 0}, {"[固定荷重ケース]", "=D1"}},
-        {"kerb after footway where the live loads begin: one blank line", {"X", "歩道1", "地覆1"}, false, {0, 0, 5},
+        {"kerb after footway where the live loads begin: one blank line",
+         {"X", "歩道1", "地覆1"},
+         false,
+         {0, 0, 5},
          {"[死荷重]", "=X", "=歩道1", " ", "[活荷重]", "=地覆1"}},
-        {"attachment after centre", {"中央1", "添架1", "鋼重1"}, false, {10, 0, 0},
+        {"attachment after centre",
+         {"中央1", "添架1", "鋼重1"},
+         false,
+         {10, 0, 0},
          {"[固定荷重ケース]", "=中央1", " ", "=添架1", "=鋼重1"}},
         {"reversal total after a total, the next row compares with the hyphened name",
-         {"A", "(死+BL荷重)-最小", "-(死+BL荷重)-最大", "(死+AL荷重)-最小"}, false, {10, 0, 0},
+         {"A", "(死+BL荷重)-最小", "-(死+BL荷重)-最大", "(死+AL荷重)-最小"},
+         false,
+         {10, 0, 0},
          {"[固定荷重ケース]", "=A", " ", "[合計：相反応力部材無視]", "=(死+BL荷重)-最小", " ",
           "[合計：相反応力部材考慮]", "=(死+BL荷重)-最大", " ", "[合計：相反応力部材無視]", "=(死+AL荷重)-最小"}},
-        {"a hyphened row not after a total only loses its hyphen", {"A", "-B"}, false, {10, 0, 0},
+        {"a hyphened row not after a total only loses its hyphen",
+         {"A", "-B"},
+         false,
+         {10, 0, 0},
          {"[固定荷重ケース]", "=A", "=B"}},
-        {"settlement and the settlement total", {"A", "沈下1", "[沈下最小]", "B"}, false, {10, 0, 0},
+        {"settlement and the settlement total",
+         {"A", "沈下1", "[沈下最小]", "B"},
+         false,
+         {10, 0, 0},
          {"[固定荷重ケース]", "=A", " ", "[沈下]", "=沈下1", "=[沈下最小]", " ", "[沈下合計]", "=B"}},
-        {"dead load with snow and crowd", {"A", "死+雪1", "-死+雪2", "B"}, false, {10, 0, 0},
+        {"dead load with snow and crowd",
+         {"A", "死+雪1", "-死+雪2", "B"},
+         false,
+         {10, 0, 0},
          {"[固定荷重ケース]", "=A", " ", "[合計：死+雪+群集]<相反応力部材無視>", "=死+雪1", " ",
           "[合計：死+雪+群集]<相反応力部材考慮>", "=死+雪2", " ", "[固定荷重ケース]", "=B"}},
         {"one train heading; after it every total row gets its own heading",
-         {"A", "K-15 最大", "K-15 最小", "K1", "(X)", "(Y)"}, false, {10, 0, 0},
+         {"A", "K-15 最大", "K-15 最小", "K1", "(X)", "(Y)"},
+         false,
+         {10, 0, 0},
          {"[固定荷重ケース]", "=A", " ", "[列車荷重]　衝撃荷重が含まない", "=K-15 最大", "=K-15 最小", "=K1", " ",
           "[合計：相反応力部材無視]", "=(X)", " ", "[合計：相反応力部材無視]", "=(Y)"}},
-        {"a train row first on the page", {"P-16"}, false, {10, 0, 0},
+        {"a train row first on the page",
+         {"P-16"},
+         false,
+         {10, 0, 0},
          {"[固定荷重ケース]", " ", "[列車荷重]　衝撃荷重が含まない", "=P-16"}},
         {"after composite: the dead-load and total groups by position",
-         {"D1", "D2", "D3", "D4", "(T)-min", "-(T)-max", "(U)", "-(U)-max", "V"}, true, {10, 2, 3},
-         {" ", "[合成前死荷重]", "=D1", "=D2", " ", "[合成後死荷重]", "=D3", " ", "<合成前死荷重+合成後死荷重>", "=D4", " ",
-          "[合計：合成後死荷重+活荷重] <相反応力部材無視>", "=(T)-min", " ",
-          "[合計：合成後死荷重+活荷重] <相反応力部材考慮>", "=(T)-max", " ",
-          "[合計：合成前死荷重+合成後死荷重+活荷重] <相反応力部材無視>", "=(U)", "=(U)-max", " ",
-          "[合計：合成前死荷重+合成後死荷重+活荷重] <相反応力部材考慮>", "=V"}},
-        {"after composite: live loads", {"A", "B", "C", "D"}, true, {1, 1, 2},
+         {"D1", "D2", "D3", "D4", "(T)-min", "-(T)-max", "(U)", "-(U)-max", "V"},
+         true,
+         {10, 2, 3},
+         {" ",
+          "[合成前死荷重]",
+          "=D1",
+          "=D2",
+          " ",
+          "[合成後死荷重]",
+          "=D3",
+          " ",
+          "<合成前死荷重+合成後死荷重>",
+          "=D4",
+          " ",
+          "[合計：合成後死荷重+活荷重] <相反応力部材無視>",
+          "=(T)-min",
+          " ",
+          "[合計：合成後死荷重+活荷重] <相反応力部材考慮>",
+          "=(T)-max",
+          " ",
+          "[合計：合成前死荷重+合成後死荷重+活荷重] <相反応力部材無視>",
+          "=(U)",
+          "=(U)-max",
+          " ",
+          "[合計：合成前死荷重+合成後死荷重+活荷重] <相反応力部材考慮>",
+          "=V"}},
+        {"after composite: live loads",
+         {"A", "B", "C", "D"},
+         true,
+         {1, 1, 2},
          {" ", "[合成前死荷重]", "=A", " ", "[合成後死荷重]", "=B", " ", "<合成前死荷重+合成後死荷重>", "=C", " ",
           "[合成後活荷重]", "=D"}},
     };
@@ -94,8 +138,8 @@ TEST_F(MemberGroupHeading, RulesInTheirOrder) {
 
 // ---------------------------------------------------------------- tables
 
-// Elements and nodes of a chain of `count` members, node numbers 10, 20, ...
-// and element numbers given; one section each unless stated.
+// The writer run on a model built in code, with the result table sized as
+// the driver sizes it, and the listing cut into its pages.
 class MemberTables : public DetailFixture {
 protected:
     // Runs the writer; the end of the program when it ends it.
@@ -186,8 +230,11 @@ TEST_F(MemberTables, CantileverGivesTheMyAndSzPagesOfItsClosedFormForces) {
     EXPECT_EQ(lines, split_lines(golden_text("cantilever_member_tables.txt")));
 
     const std::string my = heading("<曲げモーメント My> ", 40), sz = heading("<せん断力 Sz> ", 34);
-    EXPECT_TRUE(my.ends_with(std::string(20, ' ')));
-    EXPECT_TRUE(sz.ends_with(std::string(20, ' ')));
+    ASSERT_EQ(lines.size(), 30u);
+    EXPECT_EQ(lines[4], my);
+    EXPECT_EQ(lines[19], sz);
+    EXPECT_TRUE(lines[4].ends_with(">" + std::string(21, ' ')));  // "My> " and the blank label
+    EXPECT_TRUE(lines[19].ends_with(">" + std::string(21, ' ')));
     const auto my_pages = pages(lines, my), sz_pages = pages(lines, sz);
     ASSERT_EQ(my_pages.size(), 1u);
     ASSERT_EQ(sz_pages.size(), 1u);
@@ -304,12 +351,9 @@ TEST_F(MemberTables, ThreeDimensionalTablesAndSwappedSections) {
         std::vector<double> row;  // E1 I, J; E2 (swapped) I, J
     };
     const Expected tables[] = {
-        {"<軸力 Nx> ", 30, {-101, 107, -201, 207}},
-        {"<トルク Tx> ", 32, {104, -110, 204, -210}},
-        {"<曲げモーメント My> ", 40, {105, -111, -206, 212}},
-        {"<曲げモーメント Mz> ", 40, {106, -112, 205, -211}},
-        {"<せん断力 Sz> ", 34, {103, -109, 202, -208}},
-        {"<せん断力 Sy> ", 34, {102, -108, -203, 209}},
+        {"<軸力 Nx> ", 30, {-101, 107, -201, 207}},           {"<トルク Tx> ", 32, {104, -110, 204, -210}},
+        {"<曲げモーメント My> ", 40, {105, -111, -206, 212}}, {"<曲げモーメント Mz> ", 40, {106, -112, 205, -211}},
+        {"<せん断力 Sz> ", 34, {103, -109, 202, -208}},       {"<せん断力 Sy> ", 34, {102, -108, -203, 209}},
     };
     const auto lines = out_utf8();
     std::vector<std::string> order;

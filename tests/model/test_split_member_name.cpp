@@ -24,15 +24,15 @@ TEST(SplitMemberName, GirderAndCrossBeamParts) {
         {"GIRDER", "G1", 20, "G1"},
         {"X", "G1-C3", 20, ""},
         {"", "G1-C3", 20, ""},
-        {"S", "G1-C3-D", 20, "C3-D"},       // only the first hyphen splits
-        {"G", "-C3", 20, ""},               // nothing before the hyphen
+        {"S", "G1-C3-D", 20, "C3-D"},             // only the first hyphen splits
+        {"G", "-C3", 20, ""},                     // nothing before the hyphen
         {"SWAY", "主桁１-横桁２", 20, "横桁２"},  // double-byte names
         {"GIRDER", "主桁１-横桁２", 20, "主桁１"},
-        {"SWAY", "G1-C3", 1, "C"},          // cut to the result's width
+        {"SWAY", "G1-C3", 1, "C"},                                         // cut to the result's width
         {"GIRDER", "ABCDEFGHIJKLMNOPQRST-U", 20, "ABCDEFGHIJKLMNOPQRST"},  // hyphen past byte 20
         {"SWAY", "ABCDEFGHIJKLMNOPQRST-U", 20, ""},
         {"SWAY", "ABCDEFGHIJKLMNOPQR-UV", 6, "U"},  // only 20 bytes of the name count
-        {"SWAY", "G1-主桁横桁", 5, "主桁"},  // cut on a character boundary
+        {"SWAY", "G1-主桁横桁", 5, "主桁"},         // cut on a character boundary
     };
     for (const SplitCase& c : cases) {
         SCOPED_TRACE(std::string(c.kind) + " " + c.name);
