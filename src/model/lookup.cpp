@@ -88,6 +88,20 @@ std::int32_t find_line_index_silently(std::string_view name, std::int32_t count,
     return find_line_index(name, silent, nullptr, count, names, {});
 }
 
+std::string split_member_name(std::string_view kind, std::string_view name, std::size_t width) {
+    const std::string full = fit_to_width(name, 20);
+    // A CP932 trail byte is never 0x2D, so the byte search finds only real
+    // hyphens.
+    const std::size_t hyphen = full.find('-');
+    std::string_view part;
+    if (!kind.empty() && kind.front() == 'S') {
+        if (hyphen != std::string::npos) part = std::string_view(full).substr(hyphen + 1);
+    } else if (!kind.empty() && kind.front() == 'G') {
+        part = std::string_view(full).substr(0, hyphen);
+    }
+    return fit_to_width(part, width);
+}
+
 double divide_guarded(double a, double b) {
     if (std::fabs(b) > 1.0E-100) return a / b;
     return (a >= 0.0) == (b >= 0.0) ? 1.0E200 : -1.0E200;

@@ -3,7 +3,9 @@
 // user node number to its node index, an integer to its position in a table,
 // a girder, cross-beam or line name to its index; and the guarded division
 // of the grid geometry.
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 
@@ -66,6 +68,13 @@ std::int32_t find_line_index(std::string_view name, std::int32_t& error_count, T
 
 // The silent form of find_line_index: the index, or 0 with nothing reported.
 std::int32_t find_line_index_silently(std::string_view name, std::int32_t count, const Vec<Name20>& names);
+
+// A part of a grid node name (girder name, "-", cross-beam name), by the first
+// character of `kind`: 'S' the part after the first "-" (blank when there is
+// none), 'G' the part before it (the whole name when there is none); any
+// other kind gives blanks. The name is taken as its first 20 bytes; the part
+// is cut or blank-padded to `width` bytes (cut on a character boundary).
+std::string split_member_name(std::string_view kind, std::string_view name, std::size_t width = 20);
 
 // a / b, or 1.0E200 with the sign of a·b (zero counting as positive) when
 // |b| <= 1.0E-100.
