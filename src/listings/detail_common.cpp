@@ -1,5 +1,8 @@
 #include "listings/detail_common.h"
 
+#include <array>
+#include <utility>
+
 #include "influence/case_result_file.h"
 #include "runtime/cp932.h"
 
@@ -22,6 +25,31 @@ void write_detail_page_head(LineWriter& out, std::string_view title, std::string
 void load_case_result_member(WorkFileSet& files, int member, std::int32_t entities, std::int32_t cases,
                              std::int32_t components, Cube<double>& image) {
     read_case_results(files, member, CaseResultHeader{entities, cases, components}, image);
+}
+
+bool separated_load_groups(std::string_view name, std::string_view previous) {
+    static const std::array<std::pair<std::string, std::string>, 9> pairs{{
+        {to_cp932("地覆"), to_cp932("歩道")},
+        {to_cp932("添加"), to_cp932("中央")},
+        {to_cp932("添加"), to_cp932("縁石")},
+        {to_cp932("添架"), to_cp932("中央")},
+        {to_cp932("添架"), to_cp932("縁石")},
+        {to_cp932("桁自"), to_cp932("中央")},
+        {to_cp932("桁自"), to_cp932("縁石")},
+        {to_cp932("鋼重"), to_cp932("中央")},
+        {to_cp932("鋼重"), to_cp932("縁石")},
+    }};
+    for (const auto& [first, before] : pairs)
+        if (starts_with(name, first) && starts_with(previous, before)) return true;
+    return false;
+}
+
+bool is_train_case(std::string_view name) {
+    static constexpr std::array<std::string_view, 10> prefixes{"K1",  "E1",  "M1",  "N1",  "P1",
+                                                               "K-1", "E-1", "M-1", "N-1", "P-1"};
+    for (std::string_view p : prefixes)
+        if (starts_with(name, p)) return true;
+    return false;
 }
 
 void finish_detail_listing(WorkFileSet& files, LineWriter& out) {

@@ -38,6 +38,24 @@ inline double printed_value(double v) { return v == 0.0 ? 0.0 : v; }
 void load_case_result_member(WorkFileSet& files, int member, std::int32_t entities, std::int32_t cases,
                              std::int32_t components, Cube<double>& image);
 
+// The case markers of the named-case table that place the group headings
+// between the case rows (positions in output order; 0 where the table has no
+// such group).
+struct GroupHeadingMarks {
+    std::int32_t CASE_MARK_1 = 0;  // "[死荷重合計]": the live-load cases start three rows later
+    std::int32_t CASE_MARK_3 = 0;  // cases taken over from the before-composite run
+    std::int32_t CASE_MARK_4 = 0;  // cases of the grid load-case table
+};
+
+// Whether a row named `name` after a row named `previous` (CP932, 4 bytes of
+// each compared) is one of the load groups of kerbs, footways, attachments
+// and steel that get a blank line between them.
+bool separated_load_groups(std::string_view name, std::string_view previous);
+
+// Whether a case name (CP932) is a train case's: "K1", "E1", "M1", "N1",
+// "P1", "K-1", "E-1", "M-1", "N-1" or "P-1" at its start.
+bool is_train_case(std::string_view name);
+
 // Flushes the listing; a write that failed on the way or now is reported in
 // the check listing and ends the program with status 4.
 void finish_detail_listing(WorkFileSet& files, LineWriter& out);

@@ -44,33 +44,11 @@ struct HeadingTexts {
     std::string hyphen_snow = to_cp932("-死+雪");
     std::string settlement_name = to_cp932("沈下");
     std::string settlement_minimum = to_cp932("[沈下最小]");
-    // Row name / previous name pairs (4 bytes each) that get a blank line
-    // between them.
-    std::array<std::pair<std::string, std::string>, 9> blank_pairs{{
-        {to_cp932("地覆"), to_cp932("歩道")},
-        {to_cp932("添加"), to_cp932("中央")},
-        {to_cp932("添加"), to_cp932("縁石")},
-        {to_cp932("添架"), to_cp932("中央")},
-        {to_cp932("添架"), to_cp932("縁石")},
-        {to_cp932("桁自"), to_cp932("縁石")},
-        {to_cp932("桁自"), to_cp932("中央")},
-        {to_cp932("鋼重"), to_cp932("縁石")},
-        {to_cp932("鋼重"), to_cp932("中央")},
-    }};
 };
 
 const HeadingTexts& heading_texts() {
     static const HeadingTexts t;
     return t;
-}
-
-// Names of train cases begin with one of these.
-bool is_train_case(std::string_view name) {
-    static constexpr std::array<std::string_view, 10> prefixes{"K1",  "E1",  "M1",  "N1",  "P1",
-                                                               "K-1", "E-1", "M-1", "N-1", "P-1"};
-    for (std::string_view p : prefixes)
-        if (starts_with(name, p)) return true;
-    return false;
 }
 
 // The name without its first byte, a blank at its end.
@@ -79,7 +57,7 @@ Name20 without_first_byte(const Name20& name) { return Name20(std::string_view(n
 }  // namespace
 
 void write_member_group_heading(Name20& label, Name20& previous, std::int32_t c, LineWriter& out, bool after_composite,
-                                const CaseGroupMarks& marks) {
+                                const GroupHeadingMarks& marks) {
     const HeadingTexts& t = heading_texts();
     const std::int32_t m1 = marks.CASE_MARK_1, m3 = marks.CASE_MARK_3, m4 = marks.CASE_MARK_4;
     auto heading = [&](const std::string& text, bool blank_before = true) {
@@ -97,8 +75,7 @@ void write_member_group_heading(Name20& label, Name20& previous, std::int32_t c,
     // One blank line where the live loads begin or between the groups of
     // kerb, footway and attachment loads.
     bool blank = c == m1 + 3 && m4 > 0;
-    for (const auto& [row, before] : t.blank_pairs)
-        if (l_starts(row) && p_starts(before)) blank = true;
+    if (separated_load_groups(label.padded(), previous.padded())) blank = true;
     if (blank) out.line(blank_line());
 
     // Dead load with snow and crowd, with and without reversal members.
@@ -178,7 +155,7 @@ struct MemberTableRun {
     const DetailTableRun& run;
     std::string note;  // the page head's note; empty for a blank line
     bool after_composite;
-    CaseGroupMarks marks;
+    GroupHeadingMarks marks;
 };
 
 // One page of an other-member table: up to three elements side by side, two

@@ -4,18 +4,11 @@
 // write_member_force_details (detail_tables.h).
 #include <cstdint>
 
+#include "listings/detail_common.h"
 #include "listings/listing_text.h"
 #include "runtime/cp932.h"
 
 namespace ortelan::listing {
-
-// The case markers of the named-case table that place the group headings
-// (positions in output order; 0 where the table has no such group).
-struct CaseGroupMarks {
-    std::int32_t CASE_MARK_1 = 0;  // "[死荷重合計]": the live-load cases start three rows later
-    std::int32_t CASE_MARK_3 = 0;  // cases taken over from the before-composite run
-    std::int32_t CASE_MARK_4 = 0;  // cases of the grid load-case table
-};
 
 // Writes the group heading lines (each a record of its own; a blank line is a
 // single blank) that come before the case row at output position c (1 for a
@@ -28,6 +21,6 @@ struct CaseGroupMarks {
 // and are passed from row to row; row 1 restarts `previous`.
 // `after_composite`: GIRDER_TYPE 3 or 4.
 void write_member_group_heading(Name20& label, Name20& previous, std::int32_t c, LineWriter& out, bool after_composite,
-                                const CaseGroupMarks& marks);
+                                const GroupHeadingMarks& marks);
 
 }  // namespace ortelan::listing

@@ -46,20 +46,6 @@ struct NodeTableTexts {
     std::string snow_prefix = to_cp932("死+雪");
     std::string settlement_prefix = to_cp932("沈下");
     std::string settlement_minimum = to_cp932("[沈下最小]");
-    // A blank line separates a row starting with the first text from a row
-    // before it starting with the second (4 bytes each).
-    std::array<std::pair<std::string, std::string>, 9> separated_pairs = {{
-        {to_cp932("地覆"), to_cp932("歩道")},
-        {to_cp932("添加"), to_cp932("中央")},
-        {to_cp932("添加"), to_cp932("縁石")},
-        {to_cp932("添架"), to_cp932("中央")},
-        {to_cp932("添架"), to_cp932("縁石")},
-        {to_cp932("桁自"), to_cp932("中央")},
-        {to_cp932("桁自"), to_cp932("縁石")},
-        {to_cp932("鋼重"), to_cp932("中央")},
-        {to_cp932("鋼重"), to_cp932("縁石")},
-    }};
-    std::array<std::string, 10> train_prefixes = {"K1", "E1", "M1", "N1", "P1", "K-1", "E-1", "M-1", "N-1", "P-1"};
 
     // Page texts.
     std::string casting_note = to_cp932(" 注：死荷重に床版打設荷重を含まない．");
@@ -79,7 +65,7 @@ const NodeTableTexts& texts() {
 }  // namespace
 
 void write_load_group_heading(const Name20& name, Name20& previous, int table_kind, std::int32_t row, LineWriter& out,
-                              const LoadGroupMarks& marks) {
+                              bool after_composite, const GroupHeadingMarks& marks) {
     const NodeTableTexts& t = texts();
     const std::string& l = name.padded();
     // The previous name as it stands now (it changes on the way).
@@ -89,7 +75,7 @@ void write_load_group_heading(const Name20& name, Name20& previous, int table_ki
         out.line(blank_line());
         out.line(text);
     };
-    const bool after = marks.AFTER_COMPOSITE;
+    const bool after = after_composite;
     const std::int32_t m1 = marks.CASE_MARK_1, m3 = marks.CASE_MARK_3, m4 = marks.CASE_MARK_4;
 
     // The first row opens the table's first group.
@@ -104,8 +90,7 @@ void write_load_group_heading(const Name20& name, Name20& previous, int table_ki
 
     // One blank line before the live loads or between dead-load groups.
     bool separate = row == m1 + 3 && m4 > 0;
-    for (const auto& [first, before] : t.separated_pairs)
-        if (starts_with(l, first) && starts_with(p(), before)) separate = true;
+    if (separated_load_groups(l, p())) separate = true;
     if (separate) out.line(blank_line());
 
     if (starts_with(l, t.snow_prefix) && !starts_with(p(), t.snow_prefix)) blank_then(t.snow_total);
@@ -128,10 +113,7 @@ void write_load_group_heading(const Name20& name, Name20& previous, int table_ki
 
     if (row == m1 + 3 && m4 > 0) heading(after ? t.live_after_composite : t.live);
 
-    bool train_row = false;
-    for (const auto& prefix : t.train_prefixes)
-        if (starts_with(l, prefix)) train_row = true;
-    if (train_row && !starts_with(p(), t.train)) {
+    if (is_train_case(l) && !starts_with(p(), t.train)) {
         blank_then(table_kind == NODE_TABLE_UZ ? t.train : t.train_without_impact);
         previous = t.train;
     }
@@ -158,7 +140,8 @@ struct NodeTableRun {
     Model& m;
     LineWriter& out;
     const DetailTableRun& run;
-    LoadGroupMarks marks;
+    bool after_composite;
+    GroupHeadingMarks marks;
     // The name the next case row's headings compare with: blank at the start
     // of the call, reset by the first case of each table.
     Name20 previous;
@@ -201,7 +184,7 @@ void write_other_node_table(NodeTableRun& r, const NodeTableKind& k, const std::
         const std::int32_t c = m.CASE_OUTPUT_ORDER(j);
         const Name20& name = m.CASE_NAME(c);
         if (starts_with(name.padded(), "-")) continue;
-        write_load_group_heading(name, r.previous, k.kind, j, out, r.marks);
+        write_load_group_heading(name, r.previous, k.kind, j, out, r.after_composite, r.marks);
         items.assign(1, FmtItem(name));
         for (std::int32_t n : nodes) items.emplace_back(printed_value(m.NODE_RESULT(n, c, k.component) * k.factor));
         row.clear();
@@ -252,8 +235,8 @@ void write_reaction_displacement_details(Model& m, WorkFileSet& files, const Det
         if (!is_true(m.NODE_UNUSED(n)) && m.NODE_SWAY_INDEX(n) == 0) ++other_nodes;
 
     NodeTableRun r{m, out, run,
-                   LoadGroupMarks{m.GIRDER_TYPE == GIRDER_AFTER_COMPOSITE || m.GIRDER_TYPE == GIRDER_INITIAL_RESULTS,
-                                  m.CASE_MARK_1, m.CASE_MARK_3, m.CASE_MARK_4},
+                   m.GIRDER_TYPE == GIRDER_AFTER_COMPOSITE || m.GIRDER_TYPE == GIRDER_INITIAL_RESULTS,
+                   GroupHeadingMarks{m.CASE_MARK_1, m.CASE_MARK_3, m.CASE_MARK_4},
                    Name20()};
 
     const std::size_t kinds = run.MODEL_3D ? 4 : 2;

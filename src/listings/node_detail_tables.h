@@ -5,6 +5,7 @@
 // (detail_tables.h) is the public writer.
 #include <cstdint>
 
+#include "listings/detail_common.h"
 #include "listings/listing_text.h"
 #include "runtime/cp932.h"
 
@@ -16,21 +17,14 @@ inline constexpr int NODE_TABLE_RZ = 2;  // reaction RZ
 inline constexpr int NODE_TABLE_RX = 3;  // reaction RX
 inline constexpr int NODE_TABLE_RY = 4;  // reaction RY
 
-// What the group headings compare the row position with.
-struct LoadGroupMarks {
-    bool AFTER_COMPOSITE = false;  // GIRDER_TYPE 3 or 4
-    std::int32_t CASE_MARK_1 = 0;  // position of the dead-load total; live loads start 3 later
-    std::int32_t CASE_MARK_3 = 0;  // cases taken over from the before-composite run
-    std::int32_t CASE_MARK_4 = 0;  // cases of the grid load-case table (0: none)
-};
-
 // Writes the heading lines that precede the row of case `name` at output
 // position `row` (1 for the first case) of a table of kind `table_kind`, and
 // updates `previous`, the name the next row compares with. Each heading is a
 // record of its own from column 1; a blank line is a single blank. Once the
 // train heading is written, `previous` holds "[列車荷重]" and no later row of
 // the table replaces it (only the first row of a table resets it).
+// `after_composite`: GIRDER_TYPE 3 or 4.
 void write_load_group_heading(const Name20& name, Name20& previous, int table_kind, std::int32_t row, LineWriter& out,
-                              const LoadGroupMarks& marks);
+                              bool after_composite, const GroupHeadingMarks& marks);
 
 }  // namespace ortelan::listing

@@ -17,7 +17,7 @@
 namespace ortelan::test {
 namespace {
 
-using listing::CaseGroupMarks;
+using listing::GroupHeadingMarks;
 
 // ---------------------------------------------------------------- group headings
 
@@ -25,7 +25,7 @@ struct HeadingCase {
     const char* what;
     std::vector<std::string> names;  // UTF-8, in output order
     bool after_composite;
-    CaseGroupMarks marks;
+    GroupHeadingMarks marks;
     // The heading lines, and "=" with the printed row label after each row.
     std::vector<std::string> lines;
 };

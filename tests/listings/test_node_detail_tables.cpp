@@ -261,8 +261,8 @@ TEST_F(NodeDetailTables, TrainHeadingTextAndMarkerPerTableKind) {
         if (k.kind != listing::NODE_TABLE_UZ) restart();
         listing::LineWriter out(files.out());
         Name20 previous("X");
-        listing::write_load_group_heading(Name20("P1 TRAIN"), previous, k.kind, 2, out, {});
-        listing::write_load_group_heading(Name20("N-1 TRAIN"), previous, k.kind, 3, out, {});
+        listing::write_load_group_heading(Name20("P1 TRAIN"), previous, k.kind, 2, out, false, {});
+        listing::write_load_group_heading(Name20("N-1 TRAIN"), previous, k.kind, 3, out, false, {});
         EXPECT_EQ(previous.padded(), sj("[列車荷重]") + std::string(10, ' '));
         EXPECT_EQ(out_utf8(), (std::vector<std::string>{" ", k.heading})) << k.kind;
     }
