@@ -67,10 +67,18 @@ void show_model_view(GraphicsState& gs, const Model& model, WorkFileSet& files, 
             if (click == 1 || click == 2) {
                 const bool right = click == 1;
                 switch (b) {
-                    case 8: request = right ? DISPLAY_Z_Rotation_R_is_Selected : DISPLAY_Z_Rotation_L_is_Selected; break;
-                    case 9: request = right ? DISPLAY_Translate_UP_is_Selected : DISPLAY_Translate_DN_is_Selected; break;
-                    case 10: request = right ? DISPLAY_Translate_R_is_Selected : DISPLAY_Translate_L_is_Selected; break;
-                    default: request = right ? DISPLAY_ZOOM_IN_Scale_is_Selected : DISPLAY_ZOOM_OUT_Scale_is_Selected; break;
+                    case 8:
+                        request = right ? DISPLAY_Z_Rotation_R_is_Selected : DISPLAY_Z_Rotation_L_is_Selected;
+                        break;
+                    case 9:
+                        request = right ? DISPLAY_Translate_UP_is_Selected : DISPLAY_Translate_DN_is_Selected;
+                        break;
+                    case 10:
+                        request = right ? DISPLAY_Translate_R_is_Selected : DISPLAY_Translate_L_is_Selected;
+                        break;
+                    default:
+                        request = right ? DISPLAY_ZOOM_IN_Scale_is_Selected : DISPLAY_ZOOM_OUT_Scale_is_Selected;
+                        break;
                 }
             }
             request_display_command(request);

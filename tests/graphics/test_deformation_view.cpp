@@ -89,8 +89,8 @@ protected:
                 !log[i + 2].starts_with("line_to|1|") || !log[i + 3].starts_with("set_colour|1|") ||
                 !log[i + 4].starts_with("move_to|1|") || !log[i + 5].starts_with("line_to|1|"))
                 continue;
-            out.push_back({numbers_of(log[i + 1]), numbers_of(log[i + 2]), numbers_of(log[i + 4]),
-                           numbers_of(log[i + 5])});
+            out.push_back(
+                {numbers_of(log[i + 1]), numbers_of(log[i + 2]), numbers_of(log[i + 4]), numbers_of(log[i + 5])});
         }
         return out;
     }
@@ -98,7 +98,8 @@ protected:
     std::vector<std::string> titles() const {
         std::vector<std::string> out;
         for (const auto& l : scripted->log())
-            if (l.starts_with("draw_text|1|") && l.find("SCALE=") != l.npos) out.push_back(l.substr(l.find("SCALE=") + 6));
+            if (l.starts_with("draw_text|1|") && l.find("SCALE=") != l.npos)
+                out.push_back(l.substr(l.find("SCALE=") + 6));
         return out;
     }
     std::vector<std::string> windows() const { return log_calls("set_view_window|1|"); }
@@ -140,6 +141,21 @@ TEST_F(DeformationView, ShapeSeenFromOneOneOneAndTheScaleButton) {
     // The script's end took the stop path.
     EXPECT_TRUE(request_flags().STOP_REQUESTED.load());
     EXPECT_EQ(scripted->lines(1).back(), " Terminated  by user");
+}
+
+TEST_F(DeformationView, TurnButtonTurnsAboutTheModelsZAxisAndItsRightClickResets) {
+    auto m = make_beam(1);
+    click(true, left_half(7));    // +15 degrees
+    click(false, right_half(7));  // the view from (1, 1, 1) again
+    show(*m);
+    const std::vector<Shape> s = shapes();
+    ASSERT_EQ(s.size(), 3u);
+    // Node 2 at (-10, 0, 0) of the display frame turned by +15 degrees about z.
+    const double t = 0.2617993950843811;
+    expect_point(s[1].undeformed_to, 10 * (std::cos(t) - std::sin(t)) / SQRT2, 10 * (std::cos(t) + std::sin(t)) / SQRT6,
+                 "turned");
+    expect_point(s[2].undeformed_to, 10 / SQRT2, 10 / SQRT6, "reset");
+    expect_point(s[2].deformed_to, 10 / SQRT2, 8 / SQRT6, "reset");
 }
 
 TEST_F(DeformationView, AnimationShowsAHundredFramesWithoutWaitingAndReturnsToItsScale) {
@@ -196,9 +212,9 @@ TEST_F(DeformationView, CaseChangeStartsAFreshPictureButKeepsTheScale) {
     click(true, left_half(8));    // previous case from 7
     show(*m);
 
-    EXPECT_EQ(titles(), (std::vector<std::string>{"120.00  Load case = C8", "120.00  Load case = C8",
-                                                  "120.00  Load case = C11", "120.00  Load case = C7",
-                                                  "120.00  Load case = C6"}));
+    EXPECT_EQ(titles(),
+              (std::vector<std::string>{"120.00  Load case = C8", "120.00  Load case = C8", "120.00  Load case = C11",
+                                        "120.00  Load case = C7", "120.00  Load case = C6"}));
     EXPECT_EQ(shown_case, 6);
     EXPECT_EQ(scale, 1.2);
     // The displacements are those of the case shown: in case c the tip at
