@@ -259,6 +259,21 @@ TEST_F(DeformationView, CaseStepping) {
     EXPECT_EQ(titles().size(), 2u);
 }
 
+TEST(DeformationDisplay, BaseRowsThenDisplacementRowsAndNothingForACaseOutsideTheTable) {
+    auto m = make_beam(1);
+    m->NODE_UNUSED(2) = LOGICAL_TRUE;
+    const DisplayModel d = build_deformation_display(*m, 1);
+    ASSERT_EQ(d.n, 4);
+    EXPECT_EQ(d.m, 1);
+    EXPECT_EQ(d.points(2, 1), -10.0);  // (-X, -Y, Z)
+    EXPECT_EQ(d.points(4, 3), -0.01);  // (-UX, -UY, UZ) of node 2
+    EXPECT_TRUE(is_true(d.point_flag(2)));
+    EXPECT_FALSE(is_true(d.point_flag(4)));
+    const DisplayModel outside = build_deformation_display(*m, 2);
+    EXPECT_EQ(outside.points(2, 1), -10.0);
+    EXPECT_EQ(outside.points(4, 3), 0.0);
+}
+
 TEST(DeformationScale, StepsTruncateToTwoAndThenOneDecimal) {
     const double larger[] = {1.2, 1.4, 1.6, 1.9, 2.2};
     const double smaller[] = {0.83, 0.69, 0.57, 0.47};
