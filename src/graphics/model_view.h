@@ -26,7 +26,4 @@ std::string model_view_title(int results_state, double relative_zoom, int fatigu
 // STOP_REQUESTED set. Every return greys the Display menu.
 void show_model_view(GraphicsState& gs, const Model& model, WorkFileSet& files, const ModelViewRun& run);
 
-// The check listing in the text editor while the Language menu says so.
-void show_check_listing_from_view(GraphicsState& gs, const WorkFileSet& files);
-
 }  // namespace ortelan

@@ -412,6 +412,9 @@ bool HeadlessPlatform::run_editor_and_wait(const std::string&) { return true; }
 
 bool HeadlessPlatform::open_web_page(const std::string&) { return true; }
 
+// Nobody watches: there is nothing to show.
+void HeadlessPlatform::present_picture(int) {}
+
 void HeadlessPlatform::sleep_ms(int) {}
 
 }  // namespace ortelan

@@ -369,6 +369,11 @@ public:
     // Graphic text at the current position (its upper left corner) in the
     // selected font and the text colour.
     virtual void draw_text(int unit, const std::string& text) = 0;
+    // User thread. Returns once the window's current picture has been shown to
+    // the person, so that the next drawing cannot replace it unseen (an
+    // animation shows every frame). Returns at once when the window is gone,
+    // the frame is going away or nobody watches. Adds no pause of its own.
+    virtual void present_picture(int unit) = 0;
 
     // ------------------------------------------------------------ mouse
 

@@ -1,6 +1,7 @@
 #include "shell/drawing_loop.h"
 
 #include "graphics/display_commands.h"
+#include "graphics/deformation_view.h"
 #include "graphics/display_constants.h"
 #include "graphics/font_dialog.h"
 #include "graphics/model_drawing.h"
@@ -101,15 +102,6 @@ void mark_girder_diagram_map(Model& m) {
     }
 }
 
-// Step 5.2: the case the deformation view starts on.
-int first_shown_case(const Model& m) {
-    for (int k = m.NUMBER_CASE_NAME; k >= 1; --k) {
-        const std::string& name = m.CASE_NAME(k).padded();
-        if (!name.empty() && name[0] == '-') return k > 3 ? k - 3 : m.NUMBER_CASE_NAME;
-    }
-    return m.NUMBER_CASE_NAME;
-}
-
 // A result view that is not there yet leaves the choice to the model view.
 bool call_result_view(const std::function<void(GraphicsState&, Model&, WorkFileSet&, int, ResultViewState&)>& view,
                       int button, GraphicsState& gs, Model& m, WorkFileSet& files, DrawingLoopRun& run) {
@@ -163,7 +155,7 @@ DrawingLoopEnd reload_and_show(ShellState& shell, WorkFileSet& files, Model& m, 
         mark_girder_diagram_map(m);
         ResultViewState& v = run.views;
         v.DEFORMATION_SCALE = 1.0;
-        v.SHOWN_CASE = first_shown_case(m);
+        v.SHOWN_CASE = initial_shown_case(m);
         // Every reload starts the views afresh: after a calculation the
         // case count may differ from the stored run shown before.
         v.FORCE_VIEW_SELECTION = {1, 1.0, 1.0, m.NUMBER_CASE_NAME + 1, 7};

@@ -77,9 +77,11 @@ TEST(ScriptedPlatform, KeepsWindowTextAndDrawingsUntilCleared) {
     p.write_line(1, sj("節点"));
     p.move_to(1, 0, 0);
     p.rectangle(1, Fill::Filled, 0, 0, 1, 2);
+    p.present_picture(1);  // logged, but draws nothing
     p.write_line(2, "other");
     EXPECT_EQ(p.lines(1), std::vector<std::string>{sj("節点")});
     EXPECT_EQ(p.drawings(1), (std::vector<std::string>{"move_to|1|0|0", "rectangle|1|filled|0|0|1|2"}));
+    EXPECT_EQ(p.log().end()[-2], "present_picture|1");
     p.clear_window(1);
     EXPECT_TRUE(p.lines(1).empty());
     EXPECT_TRUE(p.drawings(1).empty());

@@ -311,6 +311,50 @@ TEST_F(QtPlatformTest, TextAndGraphicsArePaintedIntoTheWindowPicture) {
     EXPECT_EQ(p.run({}, user_main), 0);
 }
 
+// Counts the paint events of the widget it watches (GUI thread).
+class PaintCounter : public QObject {
+public:
+    std::atomic<int> paints{0};
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+TEST_F(QtPlatformTest, PresentedPictureIsPaintedBeforeTheCallReturns) {
+    PaintCounter counter;
+    const auto user_main = [&] {
+        p.open_text_window(1, "bridge.abd");
+        const bool watched = gui([&] {
+            auto* mdi = p.frame()->findChild<QMdiArea*>();
+            if (!mdi || mdi->subWindowList().isEmpty()) return false;
+            mdi->subWindowList().front()->widget()->installEventFilter(&counter);
+            return true;
+        });
+        EXPECT_TRUE(watched);
+        if (!watched) return 1;
+        p.set_viewport(1, 0, 0, 100, 100);
+        p.set_view_window(1, 0, 0, 100, 100);
+        p.set_colour(1, RED);
+        // Frames drawn in quick succession: every one is painted before the
+        // next is drawn.
+        for (int frame = 0; frame < 5; ++frame) {
+            p.clear_window(1);
+            p.move_to(1, 10, 10 + frame);
+            p.line_to(1, 90, 10 + frame);
+            const int before = counter.paints.load();
+            p.present_picture(1);
+            EXPECT_GT(counter.paints.load(), before) << "frame " << frame;
+        }
+        // A window that is gone has nothing to show: the call returns.
+        p.close_window(1);
+        p.present_picture(1);
+        p.present_picture(5);
+        return 0;
+    };
+    EXPECT_EQ(p.run({}, user_main), 0);
+}
+
 TEST_F(QtPlatformTest, MessageBoxesAndTheFileDialogAreAnsweredByTheHook) {
     std::vector<std::string> captions;
     std::optional<MessageAnswer> scripted;
@@ -451,6 +495,7 @@ TEST_F(QtPlatformTest, MouseEventsAndTypedInputReachTheUserThread) {
 
         p.close_window(1);
         EXPECT_EQ(p.read_typed_line(1, 1, 1), std::nullopt);
+        p.present_picture(1);  // returns: nobody is shown anything any more
         EXPECT_TRUE(p.window_image(1).isNull());
         return 0;
     };

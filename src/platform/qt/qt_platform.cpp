@@ -583,6 +583,27 @@ void QtPlatform::draw_text(int unit, const std::string& text) {
     d_->want_repaint(*u);
 }
 
+// The user thread paints into the unit's image and only asks for a repaint,
+// which the GUI thread merges with any later one: a quick succession of
+// pictures would show only the last. Here the repaint is done on the GUI
+// thread before the call returns, so the picture drawn so far is on screen.
+// A window that is gone or hidden, or a frame that is going away, has nothing
+// to show: the call returns without waiting for the GUI thread.
+void QtPlatform::present_picture(int unit) {
+    {
+        std::lock_guard lock(d_->mutex_);
+        if (d_->shutting_down_ || d_->close_allowed_ || !d_->find_unit(unit)) return;
+    }
+    d_->call([this, unit] {
+        QPointer<QWidget> widget;
+        {
+            std::lock_guard lock(d_->mutex_);
+            if (auto u = d_->find_unit(unit)) widget = u->widget;
+        }
+        if (widget && widget->isVisible()) widget->repaint();
+    });
+}
+
 // ---------------------------------------------------------------- mouse
 
 void QtPlatform::set_mouse_callback(int unit, MouseEvent kind, MouseCallback callback) {

@@ -410,6 +410,11 @@ void ScriptedPlatform::draw_text(int unit, const std::string& text) {
     HeadlessPlatform::draw_text(unit, text);
 }
 
+void ScriptedPlatform::present_picture(int unit) {
+    record({"present_picture", num(unit)});
+    HeadlessPlatform::present_picture(unit);
+}
+
 // ---------------------------------------------------------------- mouse
 
 void ScriptedPlatform::set_mouse_callback(int unit, MouseEvent kind, MouseCallback callback) {

@@ -115,6 +115,7 @@ public:
     bool select_font(int unit, const std::string& spec) override;
     FontInfo font_info(int unit) override;
     void draw_text(int unit, const std::string& text) override;
+    void present_picture(int unit) override;
 
     void set_mouse_callback(int unit, MouseEvent kind, MouseCallback callback) override;
     MouseWaitResult wait_mouse_event(int unit, MouseMask mask) override;
