@@ -7,6 +7,7 @@
 #include <string>
 
 #include "frame/element_axes.h"
+#include "graphics/deformation_view.h"
 #include "grid_input/check_point_load_references.h"
 #include "grid_input/read_grid_at_same_time.h"
 #include "grid_input/read_grid_input.h"
@@ -27,6 +28,7 @@
 #include "shell/prescan.h"
 #include "shell/run_files.h"
 #include "stages/load_tables.h"
+#include "stages/result_store.h"
 
 namespace ortelan {
 
@@ -407,6 +409,12 @@ bool read_and_check(AnalysisContext& c) {
 // set-up; the entry after a calculation starts at the reload.
 bool show_until_calculation(AnalysisContext& c, bool after_calculation) {
     DrawingLoopRun& d = c.display;
+    d.services.read_stored_case_names = [](Model& m, WorkFileSet& files) { read_stored_case_names(m, files); };
+    d.services.read_stored_results = [](Model& m, WorkFileSet& files) { read_stored_results(m, files); };
+    d.services.show_deformation_view = [](GraphicsState& gs, Model& m, WorkFileSet& files, int results_state,
+                                          ResultViewState& v) {
+        show_deformation_view(gs, m, files, results_state, v.DEFORMATION_SCALE, v.SHOWN_CASE);
+    };
     d.RESULTS_STATE = c.run.RESULTS_STATE;
     d.ANALYSIS_TYPE_3D = c.model.MODEL_3D;
     const DrawingLoopEnd end = after_calculation

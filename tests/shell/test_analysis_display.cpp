@@ -120,7 +120,7 @@ TEST_F(AnalysisDisplay, CalculationStartsWithTheModelDrawnThenTheRunningLine) {
     EXPECT_EQ(read_file_bytes(results(".TEM")).rfind("OK FINISHED WIHOUT ERROR", 0), 0u);
 }
 
-TEST_F(AnalysisDisplay, ShowModeWithCurrentResultsShowsTheModelAndEndsWhenNobodyAnswers) {
+TEST_F(AnalysisDisplay, ShowModeWithCurrentResultsShowsTheirDeformationAndEndsWhenNobodyAnswers) {
     ASSERT_EQ(analyse(1), std::nullopt);
     const std::string listing = read_file_bytes(results(".OUT"));
     std::string marker = read_file_bytes(results(".TEM"));
@@ -128,10 +128,12 @@ TEST_F(AnalysisDisplay, ShowModeWithCurrentResultsShowsTheModelAndEndsWhenNobody
 
     ASSERT_EQ(analyse(3), std::nullopt);  // a normal end: no status of its own
     const std::vector<std::string> log = p->log();
-    const std::size_t view = find_line(log, "status_text|モデル");
+    // The stored results are reloaded and the deformation view opens on them.
+    const std::size_t view = find_line(log, "status_text|変形図");
     ASSERT_NE(view, std::string::npos);
-    EXPECT_GE(count_lines(log, "line_to|1|", view, log.size()), EXAMPLE_ELEMENTS);
-    EXPECT_NE(find_line(log, "draw_text|1|結果なし  SCALE=1.00", view), std::string::npos);
+    EXPECT_EQ(find_line(log, "status_text|モデル"), std::string::npos);
+    EXPECT_GE(count_lines(log, "line_to|1|", view, log.size()), 2 * EXAMPLE_ELEMENTS);  // undeformed and deformed
+    EXPECT_NE(find_line(log, "draw_text|1|変形最新結果  SCALE=100.00  Load case = ", view), std::string::npos);
     const std::size_t wait = find_line(log, "wait_mouse|1|", view);
     ASSERT_NE(wait, std::string::npos);
     EXPECT_EQ(log[wait].substr(log[wait].rfind('|')), "|=end");
@@ -142,10 +144,33 @@ TEST_F(AnalysisDisplay, ShowModeWithCurrentResultsShowsTheModelAndEndsWhenNobody
     EXPECT_EQ(read_file_bytes(results(".TEM")).rfind(marker, 0), 0u);  // the input echo follows it
     // The view's control buttons, and the drawing buttons of the run start.
     EXPECT_EQ(labels[2].rfind(sj("モデル図"), 0), 0u);
-    EXPECT_EQ(labels[8].rfind(sj("⊂回転⊃"), 0), 0u);
-    EXPECT_EQ(labels[11].rfind(sj("←Scale→"), 0), 0u);
+    EXPECT_EQ(labels[7].rfind(sj("⊂回転⊃"), 0), 0u);
+    EXPECT_EQ(labels[8].rfind(sj("↓荷重名↑"), 0), 0u);
+    EXPECT_EQ(labels[9].rfind("Animate", 0), 0u);
+    EXPECT_EQ(labels[10].rfind(sj("↓Scale↑"), 0), 0u);
     EXPECT_FALSE(request_flags().STOP_REQUESTED.load());
     EXPECT_TRUE(request_flags().FRAME_CLOSE_ALLOWED.load());
+}
+
+// Calculate and show: after the calculation the driver goes back into the
+// drawing loop, the reload fills the display tables and the deformation view
+// draws the new results; the end button (Yes) ends the analysis normally.
+TEST_F(AnalysisDisplay, CalculateAndShowOpensTheDeformationOfTheNewResults) {
+    input = "cantilever.inp";
+    fs::copy_file(fs::path(ORTELAN_FIXTURE_DIR) / "cantilever_tip_load.inp", dir / input);
+    p->script_mouse_event(MouseEvent::LeftUp, 20, 8);  // the end button
+    p->script_message_answer(MessageAnswer::Yes);
+    ASSERT_EQ(analyse(2), std::nullopt);
+    const std::vector<std::string> log = p->log();
+    const std::size_t running = find_line(log, "write_line|1|自動計算中");
+    ASSERT_NE(running, std::string::npos);
+    const std::size_t title = find_line(log, "draw_text|1|変形最新結果  SCALE=100.00  Load case = TIP", running);
+    ASSERT_NE(title, std::string::npos);
+    const std::size_t asked = find_line(log, "message_box|", title);
+    ASSERT_NE(asked, std::string::npos);
+    EXPECT_NE(log[asked].find("Are you sure to stop ?"), std::string::npos);
+    EXPECT_TRUE(p->script_done());
+    EXPECT_EQ(read_file_bytes(dir / "cantilever_計算結果" / "cantilever.TEM").rfind("OK FINISHED WIHOUT ERROR", 0), 0u);
 }
 
 TEST_F(AnalysisDisplay, ExecuteChosenInTheViewHandsOverToTheCalculation) {
@@ -161,10 +186,10 @@ TEST_F(AnalysisDisplay, ExecuteChosenInTheViewHandsOverToTheCalculation) {
     const std::size_t woken = find_line(log, "wait_mouse|1|", chosen);
     ASSERT_NE(woken, std::string::npos);
     EXPECT_EQ(log[woken].substr(log[woken].rfind('|')), "|=woken");
-    // Before the choice the view showed the model; after it the calculation
-    // starts and draws the model once more.
-    EXPECT_NE(find_line(log, "draw_text|1|結果なし  SCALE="), std::string::npos);
-    EXPECT_LT(find_line(log, "draw_text|1|結果なし  SCALE="), chosen);
+    // Before the choice the view showed the stored results; after it the
+    // calculation starts and draws the model once more.
+    EXPECT_NE(find_line(log, "draw_text|1|変形最新結果  SCALE="), std::string::npos);
+    EXPECT_LT(find_line(log, "draw_text|1|変形最新結果  SCALE="), chosen);
     const std::size_t running = find_line(log, "write_line|1|自動計算中", woken);
     ASSERT_NE(running, std::string::npos);
     EXPECT_GE(count_lines(log, "line_to|1|", woken, running), EXAMPLE_ELEMENTS);
