@@ -346,6 +346,11 @@ TEST_F(QtPlatformTest, PresentedPictureIsPaintedBeforeTheCallReturns) {
             p.present_picture(1);
             EXPECT_GT(counter.paints.load(), before) << "frame " << frame;
         }
+        // Called on the GUI thread itself: painted there at once, without
+        // waiting for a thread that is busy with the call.
+        const int before = counter.paints.load();
+        gui([&] { p.present_picture(1); });
+        EXPECT_GT(counter.paints.load(), before);
         // A window that is gone has nothing to show: the call returns.
         p.close_window(1);
         p.present_picture(1);
