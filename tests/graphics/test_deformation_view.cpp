@@ -262,11 +262,23 @@ TEST_F(DeformationView, CaseStepping) {
 TEST(DeformationDisplay, BaseRowsThenDisplacementRowsAndNothingForACaseOutsideTheTable) {
     auto m = make_beam(1);
     m->NODE_UNUSED(2) = LOGICAL_TRUE;
+    m->NODE_COORD(2, 2) = 3.0;
+    m->NODE_COORD(2, 3) = 4.0;
+    m->DISPLAY_NODE_RESULT(2, 1, 1) = 0.002;
+    m->DISPLAY_NODE_RESULT(2, 1, 2) = 0.003;
     const DisplayModel d = build_deformation_display(*m, 1);
     ASSERT_EQ(d.n, 4);
     EXPECT_EQ(d.m, 1);
-    EXPECT_EQ(d.points(2, 1), -10.0);  // (-X, -Y, Z)
-    EXPECT_EQ(d.points(4, 3), -0.01);  // (-UX, -UY, UZ) of node 2
+    // (-X, -Y, Z) of node 2
+    EXPECT_EQ(d.points(2, 1), -10.0);
+    EXPECT_EQ(d.points(2, 2), -3.0);
+    EXPECT_EQ(d.points(2, 3), 4.0);
+    // (-UX, -UY, UZ) of node 2
+    EXPECT_EQ(d.points(4, 1), -0.002);
+    EXPECT_EQ(d.points(4, 2), -0.003);
+    EXPECT_EQ(d.points(4, 3), -0.01);
+    EXPECT_EQ(d.segments(1, 1), 1);
+    EXPECT_EQ(d.segments(1, 2), 2);
     EXPECT_TRUE(is_true(d.point_flag(2)));
     EXPECT_FALSE(is_true(d.point_flag(4)));
     const DisplayModel outside = build_deformation_display(*m, 2);
