@@ -224,10 +224,10 @@ void assemble_stiffness_and_loads(Model& model, WorkFileSet& files, const FrameS
     // (The profile is made afresh: its storage comes zeroed, with no pass
     // over tens of megabytes that the assembly writes anyway.)
     model.STIFFNESS_PROFILE.resize(model.STIFFNESS_PROFILE.extent());
-    // Its pages are committed on other threads while the elements are
-    // computed, rather than one fault at a time by the assembly's writes.
-    const PagePopulation profile_pages(model.STIFFNESS_PROFILE.data(),
-                                       model.STIFFNESS_PROFILE.size() * sizeof(double), resolve_worker_threads(options));
+    // Its pages are committed up front, split over the worker threads,
+    // rather than one fault at a time by the assembly's scattered writes.
+    PagePopulation(model.STIFFNESS_PROFILE.data(), model.STIFFNESS_PROFILE.size() * sizeof(double),
+                   resolve_worker_threads(options));
 
     // 2. Released-element ordinals.
     std::int32_t released = 0;

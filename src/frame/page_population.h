@@ -30,4 +30,16 @@ private:
     std::vector<std::thread> threads_;
 };
 
+// Gives `v` n zero values; fresh storage (when its capacity is short) has its
+// pages committed on `threads` threads before they are written.
+template <typename T>
+void assign_zeros_committed(std::vector<T>& v, std::size_t n, int threads) {
+    if (v.capacity() < n) {
+        std::vector<T>().swap(v);
+        v.reserve(n);
+        PagePopulation(v.data(), n * sizeof(T), threads);
+    }
+    v.assign(n, T{});
+}
+
 }  // namespace ortelan

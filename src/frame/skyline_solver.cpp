@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "frame/member_forces.h"
+#include "frame/page_population.h"
 #include "frame/ordered_pipeline.h"
 #include "model/model.h"
 #include "model/output_retry.h"
@@ -776,7 +777,8 @@ void solve_skyline(Model& model, WorkFileSet& files, const FrameStageOptions& op
             // Several components: solved in blocks, each with the bits of its
             // own solution, and taken in order.
             const std::size_t width = lane_width(static_cast<std::size_t>(std::min(ncomp, case_nb)));
-            std::vector<double> lanes(static_cast<std::size_t>(neq) * width);
+            std::vector<double> lanes;
+            assign_zeros_committed(lanes, static_cast<std::size_t>(neq) * width, resolve_worker_threads(options));
             std::vector<std::int32_t> ids(width);
             std::vector<std::uint8_t> zero(width);
             for (std::int32_t i0 = 1; i0 <= ncomp; i0 += static_cast<std::int32_t>(width)) {
@@ -833,7 +835,7 @@ void solve_skyline(Model& model, WorkFileSet& files, const FrameStageOptions& op
         block_end = std::min(plain.size(), block_begin + static_cast<std::size_t>(case_nb));
         const std::size_t count = block_end - block_begin;
         block_width = lane_width(count);
-        plain_block.assign(static_cast<std::size_t>(neq) * block_width, 0.0);
+        assign_zeros_committed(plain_block, static_cast<std::size_t>(neq) * block_width, resolve_worker_threads(options));
         zero_load.assign(block_width, 0);
         for (std::size_t k = 0; k < count; ++k) {
             const std::int32_t r = plain[block_begin + k];
