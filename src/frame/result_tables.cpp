@@ -81,9 +81,15 @@ void read_load_case_records(BinaryFile& file, std::int32_t cases, std::int32_t r
         if (!file.read_i32(case_number) || (!v.empty() && !file.read_f64s(v.data(), v.size())))
             end_program(EXIT_FILE_ERROR, failure);
         const std::int32_t c = first_column + i - 1;
-        for (std::int32_t n = 1; n <= rows; ++n)
-            for (int d = 1; d <= width; ++d)
-                table(n, c, d) = v[static_cast<std::size_t>(n - 1) * static_cast<std::size_t>(width) + static_cast<std::size_t>(d - 1)];
+        // Column by column of the table: each (c, d) column is contiguous,
+        // while its values lie `width` apart in the record.
+        for (int d = 1; d <= width; ++d) {
+            if (rows < 1) break;
+            double* to = &table(1, c, d);
+            (void)table(rows, c, d);  // (the column's last row, checked in checked builds)
+            const double* from = v.data() + (d - 1);
+            for (std::int32_t n = 0; n < rows; ++n) to[n] = from[static_cast<std::size_t>(n) * static_cast<std::size_t>(width)];
+        }
     }
 }
 
