@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frame/beam_element.h"
+#include "frame/page_population.h"
 #include "frame/skyline_layout.h"
 #include "frame/skyline_solver.h"
 #include "model/input_stop.h"
@@ -223,6 +224,10 @@ void assemble_stiffness_and_loads(Model& model, WorkFileSet& files, const FrameS
     // (The profile is made afresh: its storage comes zeroed, with no pass
     // over tens of megabytes that the assembly writes anyway.)
     model.STIFFNESS_PROFILE.resize(model.STIFFNESS_PROFILE.extent());
+    // Its pages are committed up front, split over the worker threads,
+    // rather than one fault at a time by the assembly's scattered writes.
+    PagePopulation(model.STIFFNESS_PROFILE.data(), model.STIFFNESS_PROFILE.size() * sizeof(double),
+                   resolve_worker_threads(options));
 
     // 2. Released-element ordinals.
     std::int32_t released = 0;

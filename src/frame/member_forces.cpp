@@ -8,6 +8,7 @@
 #include "frame/assembly.h"
 #include "frame/beam_element.h"
 #include "frame/ordered_pipeline.h"
+#include "frame/page_population.h"
 #include "frame/skyline_solver.h"
 #include "model/model.h"
 #include "model/output_retry.h"
@@ -22,7 +23,7 @@ namespace ortelan {
 
 void build_element_recovery(const Model& model, WorkFileSet& files, ElementRecovery& rec) {
     const std::int32_t ne = model.NUMBER_ELEMENT;
-    rec.operators.assign(static_cast<std::size_t>(ne) * 144, 0.0);
+    assign_zeros_committed(rec.operators, static_cast<std::size_t>(ne) * 144, configured_worker_threads());
     rec.dircos.assign(static_cast<std::size_t>(ne) * 9, 0.0);
     rec.first.assign(static_cast<std::size_t>(ne) * 2, 0);
     TextFile& tem = files.tem();

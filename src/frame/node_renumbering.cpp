@@ -98,6 +98,10 @@ WalkResult walk_elements(Model& m, std::int32_t width, std::int32_t start, std::
                          std::int32_t last_used) {
     std::int32_t k = first_position;
     std::int32_t c = start;
+    // Positions before this one hold no node with ends left. A position's
+    // node never changes and its count of ends only falls, so the search of
+    // step 3 may begin here rather than at position 1.
+    std::int32_t first_live = 1;
     for (;;) {
         // 1. The element at c whose two ends have the smallest sum of counts
         //    (strictly smaller: the first of equal sums wins).
@@ -134,9 +138,12 @@ WalkResult walk_elements(Model& m, std::int32_t width, std::int32_t start, std::
 
         // 3. Next: the lowest numbered position whose node still has ends.
         std::int32_t next = 0;
-        for (std::int32_t p = 1; p <= k && next == 0; ++p) {
-            const std::int32_t x = m.RENUM_WORK_3(p);
-            if (x != 0 && m.RENUM_WORK_1(x) > 0) next = x;
+        for (; first_live <= k; ++first_live) {
+            const std::int32_t x = m.RENUM_WORK_3(first_live);
+            if (x != 0 && m.RENUM_WORK_1(x) > 0) {
+                next = x;
+                break;
+            }
         }
         // 4. A finished component: restart at the least connected node left.
         if (next == 0) next = least_connected_unnumbered(m, width);

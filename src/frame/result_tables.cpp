@@ -1,6 +1,8 @@
 #include "frame/result_tables.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,14 @@ void ensure_table(Cube<double>& table, std::int32_t rows, std::int32_t cases, in
     if (table.extent(1) < rows || table.extent(2) < cases || table.extent(3) < width) table.resize(rows, cases, width);
 }
 
+// Writes one record of `f` through `line`, a buffer that the caller keeps
+// for the whole table.
+void write_formatted(TextFile& out, std::string& line, const Format& f, std::initializer_list<FmtItem> items) {
+    line.clear();
+    append_formatted(line, f, std::span<const FmtItem>(items.begin(), items.size()));
+    out.write_line(line);
+}
+
 const Format& node_row_format() {
     static const Format f("(A11,1X,6E12.4,A1)");
     return f;
@@ -42,9 +52,10 @@ void write_node_table(TextFile& out, Model& model, std::int32_t c, const std::st
     static const std::string rule(85, '_');
     static const Format line85("(A85)");
     static const Format title_format("(A50,4X,A20,A11)");
-    out.write_line(format_line(line85, {rule}));
-    out.write_line(format_line(title_format, {title, model.LOAD_CASE_NAME(c), std::string(11, ' ')}));
-    out.write_line(format_line(line85, {heading}));
+    std::string line;
+    write_formatted(out, line, line85, {rule});
+    write_formatted(out, line, title_format, {title, model.LOAD_CASE_NAME(c), std::string_view("           ")});
+    write_formatted(out, line, line85, {heading});
     for (std::int32_t k = 1; k <= model.NUMBER_NODE; ++k) {
         const std::int32_t n = model.NODE_SORTED_ORDER(k);
         if (is_true(model.NODE_UNUSED(n))) continue;
@@ -53,11 +64,10 @@ void write_node_table(TextFile& out, Model& model, std::int32_t c, const std::st
             for (int d = 1; d <= 6; ++d) any = any || model.BOUNDARY_CODE(6 * (n - 1) + d) > 0;
             if (!any) continue;
         }
-        out.write_line(format_line(node_row_format(),
-                                   {model.NODE_NAME(n).trimmed(), model.CASE_NODE_RESULT(n, c, 1),
-                                    model.CASE_NODE_RESULT(n, c, 2), model.CASE_NODE_RESULT(n, c, 3),
-                                    model.CASE_NODE_RESULT(n, c, 4), model.CASE_NODE_RESULT(n, c, 5),
-                                    model.CASE_NODE_RESULT(n, c, 6), " "}));
+        write_formatted(out, line, node_row_format(),
+                        {model.NODE_NAME(n).trimmed(), model.CASE_NODE_RESULT(n, c, 1), model.CASE_NODE_RESULT(n, c, 2),
+                         model.CASE_NODE_RESULT(n, c, 3), model.CASE_NODE_RESULT(n, c, 4),
+                         model.CASE_NODE_RESULT(n, c, 5), model.CASE_NODE_RESULT(n, c, 6), " "});
     }
 }
 
@@ -71,9 +81,15 @@ void read_load_case_records(BinaryFile& file, std::int32_t cases, std::int32_t r
         if (!file.read_i32(case_number) || (!v.empty() && !file.read_f64s(v.data(), v.size())))
             end_program(EXIT_FILE_ERROR, failure);
         const std::int32_t c = first_column + i - 1;
-        for (std::int32_t n = 1; n <= rows; ++n)
-            for (int d = 1; d <= width; ++d)
-                table(n, c, d) = v[static_cast<std::size_t>(n - 1) * static_cast<std::size_t>(width) + static_cast<std::size_t>(d - 1)];
+        // Column by column of the table: each (c, d) column is contiguous,
+        // while its values lie `width` apart in the record.
+        for (int d = 1; d <= width; ++d) {
+            if (rows < 1) break;
+            double* to = &table(1, c, d);
+            (void)table(rows, c, d);  // (the column's last row, checked in checked builds)
+            const double* from = v.data() + (d - 1);
+            for (std::int32_t n = 0; n < rows; ++n) to[n] = from[static_cast<std::size_t>(n) * static_cast<std::size_t>(width)];
+        }
     }
 }
 
@@ -125,24 +141,25 @@ void write_beam_end_force_tables(Model& model, WorkFileSet& files) {
     ensure_table(model.CASE_ELEMENT_FORCE, model.NUMBER_ELEMENT, model.NUMBER_LOAD_CASE, 12);
     read_case_records(files.binary(WF_Z0F), model, model.CASE_ELEMENT_FORCE, model.NUMBER_ELEMENT, 12);
 
+    std::string line;
     for (std::int32_t p = 1; p <= model.NUMBER_LOAD_CASE; ++p) {
         const std::int32_t c = model.LOAD_CASE_OUTPUT_ORDER(p);
-        out.write_line(format_line(line78, {rule}));
-        out.write_line(format_line(title_format, {title, model.LOAD_CASE_NAME(c), std::string(4, ' ')}));
-        out.write_line(format_line(line78, {heading1}));
-        out.write_line(format_line(line78, {heading2}));
-        out.write_line(format_line(line78, {" "}));
+        write_formatted(out, line, line78, {rule});
+        write_formatted(out, line, title_format, {title, model.LOAD_CASE_NAME(c), std::string_view("    ")});
+        write_formatted(out, line, line78, {heading1});
+        write_formatted(out, line, line78, {heading2});
+        write_formatted(out, line, line78, {" "});
         for (std::int32_t k = 1; k <= model.NUMBER_ELEMENT; ++k) {
             const std::int32_t e = model.ELEMENT_SORTED_ORDER(k);
             const std::string_view ni = model.NODE_NAME(model.ELEMENT_NODES(e, 1)).trimmed();
             const std::string_view nj = model.NODE_NAME(model.ELEMENT_NODES(e, 2)).trimmed();
-            out.write_line(format_line(names_format, {model.ELEMENT_NAME(e).trimmed(), ni, nj, ni, nj}));
+            write_formatted(out, line, names_format, {model.ELEMENT_NAME(e).trimmed(), ni, nj, ni, nj});
             for (int row = 0; row < 3; ++row) {
                 const int a = force_components[row], b = moment_components[row];
-                out.write_line(format_line(values_format,
-                                           {force_labels[row], model.CASE_ELEMENT_FORCE(e, c, a),
-                                            model.CASE_ELEMENT_FORCE(e, c, a + 6), moment_labels[row],
-                                            model.CASE_ELEMENT_FORCE(e, c, b), model.CASE_ELEMENT_FORCE(e, c, b + 6), " "}));
+                write_formatted(out, line, values_format,
+                                {force_labels[row], model.CASE_ELEMENT_FORCE(e, c, a),
+                                 model.CASE_ELEMENT_FORCE(e, c, a + 6), moment_labels[row],
+                                 model.CASE_ELEMENT_FORCE(e, c, b), model.CASE_ELEMENT_FORCE(e, c, b + 6), " "});
             }
             out.write_line(blank_line());
         }

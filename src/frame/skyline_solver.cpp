@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "frame/member_forces.h"
+#include "frame/page_population.h"
 #include "frame/ordered_pipeline.h"
 #include "model/model.h"
 #include "model/output_retry.h"
@@ -459,15 +460,45 @@ void write_displacement_record(BinaryFile& f, std::int32_t id, const double* u, 
 
 }  // namespace
 
-void factor_skyline(std::int32_t neq, Vec<double>& profile, Vec<double>& diagonal, const Vec<std::int32_t>& pointer,
-                    std::int32_t& status, int window_unit) {
-    if (neq < 1) return;
-    const std::int32_t* p = pointer.data();
-    double* a = profile.data();
-    double* d = diagonal.data();
+namespace {
+
+// dot_product's sums with its four partial sums held as the lanes of one
+// vector: lane k adds the terms k, k + 4, ... in the same order, the terms
+// after the last whole group of four are added to lane 0, and the lanes are
+// joined as dot_product joins its sums, so the result has the same bits.
+using Quad = Lanes<4>::type;
+
+// s += x(4b..4b + 3) y(4b..4b + 3) for the groups b = b0..b1 - 1.
+[[gnu::always_inline]] inline void add_groups(Quad& s, const double* x, const double* y, std::int64_t b0,
+                                              std::int64_t b1) {
+    for (std::int64_t b = b0; b < b1; ++b) {
+        Quad u, v;
+        load_lanes(u, x + 4 * b);
+        load_lanes(v, y + 4 * b);
+        s += u * v;
+    }
+}
+// The dot product of n terms whose groups before b0 are in s.
+[[gnu::always_inline]] inline double finish_dot(Quad s, const double* x, const double* y, std::int64_t b0,
+                                                std::int64_t n) {
+    add_groups(s, x, y, b0, n / 4);
+    double s0 = s[0];
+    for (std::int64_t i = n / 4 * 4; i < n; ++i) s0 += x[i] * y[i];
+    return (s0 + s[1]) + (s[2] + s[3]);
+}
+
+// Column by column: the rows above the diagonal less their inner products
+// with the finished columns, then the scaling by the pivots. Returns 0, or
+// -j when the pivot of column j vanishes.
+//
+// Rows i and i + 1 of a column go together: the product of row i + 1 ends
+// with the term of row i, and every group of four before that term is
+// summed side by side with the product of row i; the rest follows once row
+// i is final. Each product keeps its own sums in its own order.
+[[gnu::always_inline]] inline std::int32_t factor_columns(std::int32_t neq, double* a, double* d, const std::int32_t* p,
+                                                          int window_unit) {
     const std::int32_t k0 = neq / 10 <= 20 ? 10 : 20;
     const std::int32_t step = neq / k0 > 40 ? neq / 40 : k0;
-
     for (std::int32_t j = 1; j <= neq; ++j) {
         if ((step > 0 && j % step == 0) || j == neq)
             show_progress(window_unit, static_cast<int>(100LL * j / neq), text_factor_progress());
@@ -475,23 +506,70 @@ void factor_skyline(std::int32_t neq, Vec<double>& profile, Vec<double>& diagona
         const std::int64_t c = p[j - 1] - s;
         const std::int64_t top = j - c;  // first stored row
         double* col = a + s;             // col[i - top] = K(i, j)
-        if (c >= 2) {
-            for (std::int64_t i = top + 1; i <= j - 1; ++i) {
-                const std::int64_t si = column_start(p, static_cast<std::int32_t>(i));
-                const std::int64_t ci = p[i - 1] - si;
-                const std::int64_t m = std::min(ci, i - top);
-                if (m > 0) col[i - top] -= dot_product(col + (i - m - top), a + p[i - 1] - m, m);
+        // The length of row i's product, and where its two factors begin.
+        auto row = [&](std::int64_t i, const double*& x, const double*& y) {
+            const std::int64_t si = column_start(p, static_cast<std::int32_t>(i));
+            const std::int64_t ci = p[i - 1] - si;
+            const std::int64_t m = std::min(ci, i - top);
+            x = col + (i - m - top);
+            y = a + p[i - 1] - m;
+            return m;
+        };
+        std::int64_t i = top + 1;
+        for (; i + 1 <= j - 1; i += 2) {
+            const double *x1, *y1, *x2, *y2;
+            const std::int64_t m1 = row(i, x1, y1);
+            const std::int64_t m2 = row(i + 1, x2, y2);
+            // The groups of row i + 1 that hold no term of row i.
+            const std::int64_t g1 = std::max<std::int64_t>(m1, 0) / 4, g2 = std::max<std::int64_t>(m2 - 1, 0) / 4;
+            const std::int64_t both = std::min(g1, g2);
+            Quad s1{}, s2{};
+            for (std::int64_t b = 0; b < both; ++b) {
+                Quad u1, v1, u2, v2;
+                load_lanes(u1, x1 + 4 * b);
+                load_lanes(v1, y1 + 4 * b);
+                load_lanes(u2, x2 + 4 * b);
+                load_lanes(v2, y2 + 4 * b);
+                s1 += u1 * v1;
+                s2 += u2 * v2;
             }
+            add_groups(s2, x2, y2, both, g2);
+            if (m1 > 0) col[i - top] -= finish_dot(s1, x1, y1, both, m1);
+            if (m2 > 0) col[i + 1 - top] -= finish_dot(s2, x2, y2, g2, m2);
+        }
+        if (i <= j - 1) {
+            const double *x1, *y1;
+            const std::int64_t m1 = row(i, x1, y1);
+            if (m1 > 0) col[i - top] -= finish_dot(Quad{}, x1, y1, 0, m1);
         }
         const double d0 = d[j - 1];
         double dj = d0;
         if (c >= 1) update_skyline_column(col, d + (top - 1), c, dj, j);
-        if (is_vanishing_pivot(dj, d0)) {
-            status = -j;
-            return;
-        }
+        if (is_vanishing_pivot(dj, d0)) return -j;
         d[j - 1] = 1.0 / dj;
     }
+    return 0;
+}
+
+// Built for AVX2 (the four sums in one register) and for the rest.
+__attribute__((target("avx2"))) std::int32_t factor_columns_avx2(std::int32_t neq, double* a, double* d,
+                                                                 const std::int32_t* p, int window_unit) {
+    return factor_columns(neq, a, d, p, window_unit);
+}
+std::int32_t factor_columns_base(std::int32_t neq, double* a, double* d, const std::int32_t* p, int window_unit) {
+    return factor_columns(neq, a, d, p, window_unit);
+}
+
+}  // namespace
+
+void factor_skyline(std::int32_t neq, Vec<double>& profile, Vec<double>& diagonal, const Vec<std::int32_t>& pointer,
+                    std::int32_t& status, int window_unit) {
+    if (neq < 1) return;
+    const std::int32_t failed =
+        machine_lanes() == LaneSet::Base
+            ? factor_columns_base(neq, profile.data(), diagonal.data(), pointer.data(), window_unit)
+            : factor_columns_avx2(neq, profile.data(), diagonal.data(), pointer.data(), window_unit);
+    if (failed != 0) status = failed;
 }
 
 void solve_factored(std::int32_t neq, const Vec<double>& profile, const Vec<double>& diagonal,
@@ -699,7 +777,8 @@ void solve_skyline(Model& model, WorkFileSet& files, const FrameStageOptions& op
             // Several components: solved in blocks, each with the bits of its
             // own solution, and taken in order.
             const std::size_t width = lane_width(static_cast<std::size_t>(std::min(ncomp, case_nb)));
-            std::vector<double> lanes(static_cast<std::size_t>(neq) * width);
+            std::vector<double> lanes;
+            assign_zeros_committed(lanes, static_cast<std::size_t>(neq) * width, resolve_worker_threads(options));
             std::vector<std::int32_t> ids(width);
             std::vector<std::uint8_t> zero(width);
             for (std::int32_t i0 = 1; i0 <= ncomp; i0 += static_cast<std::int32_t>(width)) {
@@ -756,7 +835,7 @@ void solve_skyline(Model& model, WorkFileSet& files, const FrameStageOptions& op
         block_end = std::min(plain.size(), block_begin + static_cast<std::size_t>(case_nb));
         const std::size_t count = block_end - block_begin;
         block_width = lane_width(count);
-        plain_block.assign(static_cast<std::size_t>(neq) * block_width, 0.0);
+        assign_zeros_committed(plain_block, static_cast<std::size_t>(neq) * block_width, resolve_worker_threads(options));
         zero_load.assign(block_width, 0);
         for (std::size_t k = 0; k < count; ++k) {
             const std::int32_t r = plain[block_begin + k];

@@ -22,6 +22,9 @@ static_assert(std::endian::native == std::endian::little, "work files are little
 // Work files are written in large buffered blocks (the solver writes
 // gigabytes of records).
 constexpr std::size_t kStreamBuffer = 1 << 20;
+// Text records are gathered up to this many bytes before they go to the
+// stream: one call for many short lines.
+constexpr std::size_t kTextPiece = 1 << 16;
 
 // Opens read-write without truncation (or read-only); with regular_only, a
 // symbolic link or anything but a regular file is refused.
@@ -130,6 +133,7 @@ WorkFile::~WorkFile() { close(); }
 WorkFile::WorkFile(WorkFile&& o) noexcept
     : fp_(std::exchange(o.fp_, nullptr)),
       eof_(o.eof_),
+      pending_(std::exchange(o.pending_, {})),
       path_(std::move(o.path_)),
       error_(std::move(o.error_)),
       writing_(o.writing_),
@@ -141,6 +145,7 @@ WorkFile& WorkFile::operator=(WorkFile&& o) noexcept {
         close();
         fp_ = std::exchange(o.fp_, nullptr);
         eof_ = o.eof_;
+        pending_ = std::exchange(o.pending_, {});
         path_ = std::move(o.path_);
         error_ = std::move(o.error_);
         writing_ = o.writing_;
@@ -172,20 +177,29 @@ bool WorkFile::open(const std::filesystem::path& p, OpenOptions opt) {
     return true;
 }
 
+bool WorkFile::hand_over_pending() {
+    if (pending_.empty()) return true;
+    const bool ok = fp_ != nullptr && std::fwrite(pending_.data(), 1, pending_.size(), fp_) == pending_.size();
+    pending_.clear();
+    return ok || fail("write");
+}
+
 bool WorkFile::rewind() {
     if (!fp_) return false;
+    const bool handed = hand_over_pending();
     if (std::fflush(fp_) != 0 || std::fseek(fp_, 0, SEEK_SET) != 0) return fail("rewind");
     writing_ = false;
     eof_ = false;
-    return true;
+    return handed;
 }
 
 bool WorkFile::seek_end() {
     if (!fp_) return false;
+    const bool handed = hand_over_pending();
     if (std::fseek(fp_, 0, SEEK_END) != 0) return fail("seek");
     writing_ = true;  // at the end: nothing after it to cut
     eof_ = false;
-    return true;
+    return handed;
 }
 
 bool WorkFile::prepare_write() {
@@ -204,35 +218,42 @@ bool WorkFile::prepare_write() {
 bool WorkFile::prepare_read() {
     if (!fp_) return false;
     if (writing_) {
+        const bool handed = hand_over_pending();
         if (std::fflush(fp_) != 0) return fail("read");
         writing_ = false;
+        return handed;
     }
     return true;
 }
 
 bool WorkFile::end_file() {
     if (!fp_) return false;
+    const bool handed = hand_over_pending();
     if (!truncate_here(fp_)) return fail("truncate");
     writing_ = true;
-    return true;
+    return handed;
 }
 
 bool WorkFile::flush() {
-    if (fp_ && std::fflush(fp_) != 0) return fail("write");
-    return fp_ != nullptr;
+    if (!fp_) return false;
+    const bool handed = hand_over_pending();
+    if (std::fflush(fp_) != 0) return fail("write");
+    return handed;
 }
 
 bool WorkFile::close(bool keep) {
     if (!fp_) return !io_error_;
+    const bool handed = hand_over_pending();
     // A stream error seen before the close was reported when it happened;
     // it still makes the close fail.
     const bool stream_error = std::ferror(fp_) != 0;
     const bool closed = std::fclose(fp_) == 0;
     fp_ = nullptr;
     buffer_.reset();
+    pending_ = std::string();
     if (!closed) fail("close");
     if (stream_error) io_error_ = true;
-    const bool ok = closed && !stream_error;
+    const bool ok = handed && closed && !stream_error;
     if (!keep) {
         std::error_code ec;
         std::filesystem::remove(path_, ec);
@@ -244,9 +265,13 @@ bool WorkFile::close(bool keep) {
 
 bool TextFile::write_line(std::string_view record) {
     if (!prepare_write()) return false;
-    if (!write_raw(fp_, path(), record.data(), record.size()) || !write_raw(fp_, path(), "\r\n", 2))
-        return fail("write");
-    return true;
+    // The test seam counts the record and its line end as two writes.
+    if (!injected_budget_allows(path(), record.size())) return fail("write");
+    if (pending_.capacity() < kTextPiece) pending_.reserve(kTextPiece + 256);
+    pending_.append(record);
+    if (!injected_budget_allows(path(), 2)) return fail("write");
+    pending_.append("\r\n", 2);
+    return pending_.size() < kTextPiece || hand_over_pending();
 }
 
 bool TextFile::write_lines(const std::vector<std::string>& records) {

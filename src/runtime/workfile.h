@@ -69,8 +69,12 @@ protected:
     bool prepare_write();
     // Before a read: a stream that was written must be flushed first.
     bool prepare_read();
+    // Hands the text records not yet written over to the stream (see
+    // TextFile); every operation on the stream does this first.
+    bool hand_over_pending();
     std::FILE* fp_ = nullptr;
     bool eof_ = false;
+    std::string pending_;
 
 private:
     std::filesystem::path path_;
@@ -82,7 +86,9 @@ private:
 
 class TextFile : public WorkFile {
 public:
-    // Writes one record followed by CR LF.
+    // Writes one record followed by CR LF. Records are gathered and handed to
+    // the stream in large pieces; a failure of the stream shows at the write
+    // that hands them over, or else at the next flush, rewind or close.
     bool write_line(std::string_view record);
     bool write_lines(const std::vector<std::string>& records);
 

@@ -107,5 +107,48 @@ TEST(SkylineSolver, BlocksGiveTheResultsOfSingleSolutions) {
     }
 }
 
+// The factorisation of one column row by row, each row's product with
+// dot_product: the order of additions that defines the factor's bits.
+void factor_row_by_row(std::int32_t neq, double* a, double* d, const std::int32_t* p) {
+    auto start = [&](std::int32_t j) -> std::int64_t { return j == 1 ? 0 : p[j - 2]; };
+    for (std::int32_t j = 1; j <= neq; ++j) {
+        const std::int64_t c = p[j - 1] - start(j);
+        const std::int64_t top = j - c;
+        double* col = a + start(j);
+        for (std::int64_t i = top + 1; i <= j - 1; ++i) {
+            const std::int64_t m = std::min<std::int64_t>(p[i - 1] - start(static_cast<std::int32_t>(i)), i - top);
+            if (m > 0) col[i - top] -= dot_product(col + (i - m - top), a + p[i - 1] - m, m);
+        }
+        double dj = d[j - 1];
+        update_skyline_column(col, d + (top - 1), c, dj, j);
+        d[j - 1] = 1.0 / dj;
+    }
+}
+
+// Columns of every height from 0 to 21 next to each other, so that the
+// products of neighbouring rows have every length and every overlap: the
+// factor has the bits of the row-by-row factorisation on this machine.
+TEST(SkylineSolver, FactorHasTheBitsOfTheRowByRowProducts) {
+    const std::int32_t neq = 300;
+    std::vector<std::int32_t> pointer(neq);
+    std::vector<double> diagonal(neq), profile;
+    std::int32_t total = 0;
+    for (std::int32_t j = 1; j <= neq; ++j) {
+        const std::int32_t h = std::min<std::int32_t>(j - 1, (j * 13) % 22);
+        for (std::int32_t r = 0; r < h; ++r) profile.push_back(std::sin(0.37 * j + 1.3 * r) / 3.0);
+        total += h;
+        pointer[static_cast<std::size_t>(j - 1)] = total;
+        diagonal[static_cast<std::size_t>(j - 1)] = 8.0 + std::cos(0.11 * j);
+    }
+    Skyline s(pointer, diagonal, profile);
+    std::vector<double> a = profile, d = diagonal;
+    std::int32_t status = 1;
+    factor_skyline(neq, s.a, s.d, s.p, status);
+    ASSERT_EQ(status, 1);
+    factor_row_by_row(neq, a.data(), d.data(), pointer.data());
+    for (std::size_t k = 0; k < a.size(); ++k) ASSERT_EQ(std::memcmp(&a[k], &s.a(static_cast<std::int64_t>(k + 1)), 8), 0) << k;
+    for (std::size_t k = 0; k < d.size(); ++k) ASSERT_EQ(std::memcmp(&d[k], &s.d(static_cast<std::int64_t>(k + 1)), 8), 0) << k;
+}
+
 }  // namespace
 }  // namespace ortelan
