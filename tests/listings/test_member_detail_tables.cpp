@@ -404,6 +404,27 @@ TEST_F(MemberTables, MemberWhoseHeaderDisagreesEndsBeforeAnyTable) {
     EXPECT_TRUE(out_records().empty());
 }
 
+// The check listing is CP932: the line names a member in a folder with a
+// Japanese name by the member's CP932 path text.
+TEST_F(MemberTables, CheckListingLineNamesTheMemberInCp932) {
+    const std::filesystem::path folder = dir.path() / std::filesystem::path(u8"計算結果");
+    std::filesystem::create_directory(folder);
+    const std::filesystem::path path = folder / "bridge.Z3F";
+    files.binary(WF_Z3F).close();
+    ASSERT_TRUE(files.binary(WF_Z3F).open(path));
+    files.WORK_FILE_NAME[WF_Z3F] = path;
+    files.WORK_FILE_NAME_TEXT[WF_Z3F] = sj(path.string());
+    auto m = cantilever_model();
+    set_named_cases(*m, {"TIP"});
+    write_member(WF_Z3F, {2, 1, 6}, [](auto, auto, auto) { return 1.0; });
+    const auto end = write(*m);
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(end->status(), EXIT_INTERNAL_ERROR);
+    const auto chk = chk_records();
+    ASSERT_EQ(chk.size(), 1u);
+    EXPECT_EQ(chk[0].rfind(" " + sj(path.string()) + ": ", 0), 0u) << from_cp932(chk[0]);
+}
+
 TEST_F(MemberTables, MemberThatEndsInsideItsRecordsEndsTheRun) {
     auto m = cantilever_model();
     set_named_cases(*m, {"TIP"});
