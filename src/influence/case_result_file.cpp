@@ -1,9 +1,11 @@
 #include "influence/case_result_file.h"
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "model/output_retry.h"
+#include "runtime/cp932.h"
 #include "runtime/program_end.h"
 
 namespace ortelan {
@@ -65,11 +67,14 @@ void read_case_results(WorkFileSet& files, int member, const CaseResultHeader& e
     BinaryFile& f = files.binary(member);
     const std::string name = files.member_name(member);
     // The line in the check listing comes first: the user reads the reason
-    // there, whatever else reports the end.
+    // there, whatever else reports the end. The listing is CP932, so it names
+    // the member by its CP932 path text.
+    const std::string_view listed = trim_right(files.WORK_FILE_NAME_TEXT[static_cast<std::size_t>(member)]);
+    const std::string listed_name = listed.empty() ? std::string(work_file_extension(member)) : std::string(listed);
     auto fail = [&](int status, const std::string& reason) {
         TextFile& chk = files.chk();
         if (chk.is_open()) {
-            chk.write_line(" " + name + ": " + reason);
+            chk.write_line(" " + listed_name + ": " + reason);
             chk.flush();
         }
         end_program(status, name + ": " + reason);

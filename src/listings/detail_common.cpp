@@ -13,13 +13,18 @@ const std::string& detail_heading_lead() {
     return lead;
 }
 
+const std::string& detail_blank_line() {
+    static const std::string line = free_line({" "});
+    return line;
+}
+
 std::string detail_title_record(std::string_view title) { return fit_to_width(adjust_left(title), 86); }
 
 void write_detail_page_head(LineWriter& out, std::string_view title, std::string_view note) {
     out.line(form_feed_line());
     out.line(detail_title_record(title));
-    out.line(note.empty() ? blank_line() : std::string(note));
-    out.line(blank_line());
+    out.line(note.empty() ? detail_blank_line() : free_line({note}));
+    out.line(detail_blank_line());
 }
 
 void load_case_result_member(WorkFileSet& files, int member, std::int32_t entities, std::int32_t cases,

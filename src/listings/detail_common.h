@@ -20,8 +20,13 @@ const std::string& detail_heading_lead();
 // 86 bytes, cut on a character boundary, blank-padded).
 std::string detail_title_record(std::string_view title);
 
-// The first four records of a page: form feed, title, `note` (a whole
-// record, CP932) or a blank line when `note` is empty, a blank line.
+// A blank line of the tables: the free-format line of a single blank, that
+// is the line's leading blank and the blank text (two blanks in all).
+const std::string& detail_blank_line();
+
+// The first four records of a page: form feed, title, `note` (CP932) as a
+// free-format line (one blank, then the note) or a blank line when `note`
+// is empty, a blank line.
 void write_detail_page_head(LineWriter& out, std::string_view title, std::string_view note);
 
 // A value as the tables print it: an exact zero (also -0.0) becomes +0.0, so

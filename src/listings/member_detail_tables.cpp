@@ -61,7 +61,7 @@ void write_member_group_heading(Name20& label, Name20& previous, std::int32_t c,
     const HeadingTexts& t = heading_texts();
     const std::int32_t m1 = marks.CASE_MARK_1, m3 = marks.CASE_MARK_3, m4 = marks.CASE_MARK_4;
     auto heading = [&](const std::string& text, bool blank_before = true) {
-        if (blank_before) out.line(blank_line());
+        if (blank_before) out.line(detail_blank_line());
         out.line(text);
     };
     auto l_starts = [&](std::string_view p) { return starts_with(label.padded(), p); };
@@ -76,7 +76,7 @@ void write_member_group_heading(Name20& label, Name20& previous, std::int32_t c,
     // kerb, footway and attachment loads.
     bool blank = c == m1 + 3 && m4 > 0;
     if (separated_load_groups(label.padded(), previous.padded())) blank = true;
-    if (blank) out.line(blank_line());
+    if (blank) out.line(detail_blank_line());
 
     // Dead load with snow and crowd, with and without reversal members.
     if (l_starts(t.hyphen_snow) && !p_starts(t.hyphen_snow)) heading(t.snow_total_reversal);
@@ -171,7 +171,7 @@ void write_other_member_page(const MemberTableRun& r, const ComponentTable& t, c
 
     write_detail_page_head(r.out, r.run.TITLE, r.note);
     r.out.line(heading_record);
-    r.out.line(blank_line());
+    r.out.line(detail_blank_line());
 
     // Label rows: each node number right-adjusted in its column; the name,
     // without trailing blanks, right-aligned over the member's two columns.
@@ -212,10 +212,10 @@ void write_other_member_page(const MemberTableRun& r, const ComponentTable& t, c
         r.out.line(record);
     }
 
-    r.out.line(blank_line());
+    r.out.line(detail_blank_line());
     r.out.line(name_row);
     r.out.line(node_row);
-    r.out.line(blank_line());
+    r.out.line(detail_blank_line());
     r.out.line(heading_record);
 }
 

@@ -72,7 +72,7 @@ void write_load_group_heading(const Name20& name, Name20& previous, int table_ki
     auto p = [&]() -> const std::string& { return previous.padded(); };
     auto heading = [&](const std::string& text) { out.line(text); };
     auto blank_then = [&](const std::string& text) {
-        out.line(blank_line());
+        out.line(detail_blank_line());
         out.line(text);
     };
     const bool after = after_composite;
@@ -91,7 +91,7 @@ void write_load_group_heading(const Name20& name, Name20& previous, int table_ki
     // One blank line before the live loads or between dead-load groups.
     bool separate = row == m1 + 3 && m4 > 0;
     if (separated_load_groups(l, p())) separate = true;
-    if (separate) out.line(blank_line());
+    if (separate) out.line(detail_blank_line());
 
     if (starts_with(l, t.snow_prefix) && !starts_with(p(), t.snow_prefix)) blank_then(t.snow_total);
     if (after) {
@@ -174,7 +174,7 @@ void write_other_node_table(NodeTableRun& r, const NodeTableKind& k, const std::
 
     write_detail_page_head(out, r.run.TITLE, m.CASTING_STATE_PRESENT ? std::string_view(t.casting_note) : "");
     out.line(heading);
-    out.line(blank_line());
+    out.line(detail_blank_line());
     out.line(numbers_row);
     out.line(names_row);
 
@@ -192,10 +192,10 @@ void write_other_node_table(NodeTableRun& r, const NodeTableKind& k, const std::
         out.line(row);
     }
 
-    out.line(blank_line());
+    out.line(detail_blank_line());
     out.line(names_row);
     out.line(numbers_row);
-    out.line(blank_line());
+    out.line(detail_blank_line());
     out.line(heading);
 }
 

@@ -49,25 +49,25 @@ protected:
 
 TEST_F(MemberGroupHeading, RulesInTheirOrder) {
     const std::vector<HeadingCase> cases = {
-        {"first row, dead-load groups, after composite", {"D1"}, true, {10, 2, 3}, {" ", "[合成前死荷重]", "=D1"}},
+        {"first row, dead-load groups, after composite", {"D1"}, true, {10, 2, 3}, {"  ", "[合成前死荷重]", "=D1"}},
         {"first row, dead-load groups", {"D1"}, false, {10, 0, 3}, {"[死荷重]", "=D1"}},
         {"first row without grid load cases", {"D1"}, false, {10, 0, 0}, {"[固定荷重ケース]", "=D1"}},
         {"kerb after footway where the live loads begin: one blank line",
          {"X", "歩道1", "地覆1"},
          false,
          {0, 0, 5},
-         {"[死荷重]", "=X", "=歩道1", " ", "[活荷重]", "=地覆1"}},
+         {"[死荷重]", "=X", "=歩道1", "  ", "[活荷重]", "=地覆1"}},
         {"attachment after centre",
          {"中央1", "添架1", "鋼重1"},
          false,
          {10, 0, 0},
-         {"[固定荷重ケース]", "=中央1", " ", "=添架1", "=鋼重1"}},
+         {"[固定荷重ケース]", "=中央1", "  ", "=添架1", "=鋼重1"}},
         {"reversal total after a total, the next row compares with the hyphened name",
          {"A", "(死+BL荷重)-最小", "-(死+BL荷重)-最大", "(死+AL荷重)-最小"},
          false,
          {10, 0, 0},
-         {"[固定荷重ケース]", "=A", " ", "[合計：相反応力部材無視]", "=(死+BL荷重)-最小", " ",
-          "[合計：相反応力部材考慮]", "=(死+BL荷重)-最大", " ", "[合計：相反応力部材無視]", "=(死+AL荷重)-最小"}},
+         {"[固定荷重ケース]", "=A", "  ", "[合計：相反応力部材無視]", "=(死+BL荷重)-最小", "  ",
+          "[合計：相反応力部材考慮]", "=(死+BL荷重)-最大", "  ", "[合計：相反応力部材無視]", "=(死+AL荷重)-最小"}},
         {"a hyphened row not after a total only loses its hyphen",
          {"A", "-B"},
          false,
@@ -77,56 +77,56 @@ TEST_F(MemberGroupHeading, RulesInTheirOrder) {
          {"A", "沈下1", "[沈下最小]", "B"},
          false,
          {10, 0, 0},
-         {"[固定荷重ケース]", "=A", " ", "[沈下]", "=沈下1", "=[沈下最小]", " ", "[沈下合計]", "=B"}},
+         {"[固定荷重ケース]", "=A", "  ", "[沈下]", "=沈下1", "=[沈下最小]", "  ", "[沈下合計]", "=B"}},
         {"dead load with snow and crowd",
          {"A", "死+雪1", "-死+雪2", "B"},
          false,
          {10, 0, 0},
-         {"[固定荷重ケース]", "=A", " ", "[合計：死+雪+群集]<相反応力部材無視>", "=死+雪1", " ",
-          "[合計：死+雪+群集]<相反応力部材考慮>", "=死+雪2", " ", "[固定荷重ケース]", "=B"}},
+         {"[固定荷重ケース]", "=A", "  ", "[合計：死+雪+群集]<相反応力部材無視>", "=死+雪1", "  ",
+          "[合計：死+雪+群集]<相反応力部材考慮>", "=死+雪2", "  ", "[固定荷重ケース]", "=B"}},
         {"one train heading; after it every total row gets its own heading",
          {"A", "K-15 最大", "K-15 最小", "K1", "(X)", "(Y)"},
          false,
          {10, 0, 0},
-         {"[固定荷重ケース]", "=A", " ", "[列車荷重]　衝撃荷重が含まない", "=K-15 最大", "=K-15 最小", "=K1", " ",
-          "[合計：相反応力部材無視]", "=(X)", " ", "[合計：相反応力部材無視]", "=(Y)"}},
+         {"[固定荷重ケース]", "=A", "  ", "[列車荷重]　衝撃荷重が含まない", "=K-15 最大", "=K-15 最小", "=K1", "  ",
+          "[合計：相反応力部材無視]", "=(X)", "  ", "[合計：相反応力部材無視]", "=(Y)"}},
         {"a train row first on the page",
          {"P-16"},
          false,
          {10, 0, 0},
-         {"[固定荷重ケース]", " ", "[列車荷重]　衝撃荷重が含まない", "=P-16"}},
+         {"[固定荷重ケース]", "  ", "[列車荷重]　衝撃荷重が含まない", "=P-16"}},
         {"after composite: the dead-load and total groups by position",
          {"D1", "D2", "D3", "D4", "(T)-min", "-(T)-max", "(U)", "-(U)-max", "V"},
          true,
          {10, 2, 3},
-         {" ",
+         {"  ",
           "[合成前死荷重]",
           "=D1",
           "=D2",
-          " ",
+          "  ",
           "[合成後死荷重]",
           "=D3",
-          " ",
+          "  ",
           "<合成前死荷重+合成後死荷重>",
           "=D4",
-          " ",
+          "  ",
           "[合計：合成後死荷重+活荷重] <相反応力部材無視>",
           "=(T)-min",
-          " ",
+          "  ",
           "[合計：合成後死荷重+活荷重] <相反応力部材考慮>",
           "=(T)-max",
-          " ",
+          "  ",
           "[合計：合成前死荷重+合成後死荷重+活荷重] <相反応力部材無視>",
           "=(U)",
           "=(U)-max",
-          " ",
+          "  ",
           "[合計：合成前死荷重+合成後死荷重+活荷重] <相反応力部材考慮>",
           "=V"}},
         {"after composite: live loads",
          {"A", "B", "C", "D"},
          true,
          {1, 1, 2},
-         {" ", "[合成前死荷重]", "=A", " ", "[合成後死荷重]", "=B", " ", "<合成前死荷重+合成後死荷重>", "=C", " ",
+         {"  ", "[合成前死荷重]", "=A", "  ", "[合成後死荷重]", "=B", "  ", "<合成前死荷重+合成後死荷重>", "=C", "  ",
           "[合成後活荷重]", "=D"}},
     };
     for (const HeadingCase& h : cases) {
@@ -381,7 +381,7 @@ TEST_F(MemberTables, CastingNoteAndEveryCaseInOutputOrder) {
     ASSERT_FALSE(write(*m).has_value());
     const auto lines = out_utf8();
     ASSERT_GE(lines.size(), 12u);
-    EXPECT_EQ(lines[2], " 注：死荷重に床版打設荷重を含む.(打設STEPより前・後死荷重に分ける)");
+    EXPECT_EQ(lines[2], "  注：死荷重に床版打設荷重を含む.(打設STEPより前・後死荷重に分ける)");
     const auto p = pages(lines, heading("<曲げモーメント My> ", 40));
     ASSERT_EQ(p.size(), 1u);
     ASSERT_EQ(p[0].size(), 13u);
@@ -402,6 +402,27 @@ TEST_F(MemberTables, MemberWhoseHeaderDisagreesEndsBeforeAnyTable) {
     ASSERT_EQ(chk.size(), 1u);
     EXPECT_NE(chk[0].find(".Z3F"), std::string::npos) << chk[0];
     EXPECT_TRUE(out_records().empty());
+}
+
+// The check listing is CP932: the line names a member in a folder with a
+// Japanese name by the member's CP932 path text.
+TEST_F(MemberTables, CheckListingLineNamesTheMemberInCp932) {
+    const std::filesystem::path folder = dir.path() / std::filesystem::path(u8"計算結果");
+    std::filesystem::create_directory(folder);
+    const std::filesystem::path path = folder / "bridge.Z3F";
+    files.binary(WF_Z3F).close();
+    ASSERT_TRUE(files.binary(WF_Z3F).open(path));
+    files.WORK_FILE_NAME[WF_Z3F] = path;
+    files.WORK_FILE_NAME_TEXT[WF_Z3F] = sj(path.string());
+    auto m = cantilever_model();
+    set_named_cases(*m, {"TIP"});
+    write_member(WF_Z3F, {2, 1, 6}, [](auto, auto, auto) { return 1.0; });
+    const auto end = write(*m);
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(end->status(), EXIT_INTERNAL_ERROR);
+    const auto chk = chk_records();
+    ASSERT_EQ(chk.size(), 1u);
+    EXPECT_EQ(chk[0].rfind(" " + sj(path.string()) + ": ", 0), 0u) << from_cp932(chk[0]);
 }
 
 TEST_F(MemberTables, MemberThatEndsInsideItsRecordsEndsTheRun) {
@@ -436,7 +457,7 @@ TEST_F(MemberTables, NoNamedCasesGivePagesWithoutCaseRows) {
     ASSERT_EQ(p.size(), 1u);
     const std::string numbers = node_row({"1", "2", "2", "3"}), names = name_row({"E1", "E2"});
     const std::string my = heading("<曲げモーメント My> ", 40);
-    EXPECT_EQ(p[0], (std::vector<std::string>{my, " ", numbers, names, " ", names, numbers, " ", my}));
+    EXPECT_EQ(p[0], (std::vector<std::string>{my, "  ", numbers, names, "  ", names, numbers, "  ", my}));
     EXPECT_EQ(pages(lines, heading("<せん断力 Sz> ", 34)).size(), 1u);
 }
 

@@ -58,8 +58,8 @@ std::vector<Table> tables_of(const std::vector<std::string>& records) {
         t.names = t.all[7];
         t.body.assign(t.all.begin() + 8, t.all.end() - 5);
         const std::vector<std::string> foot(t.all.end() - 5, t.all.end());
-        EXPECT_EQ(foot, (std::vector<std::string>{" ", t.names, t.numbers, " ", t.heading}));
-        EXPECT_EQ(t.all[5], " ");
+        EXPECT_EQ(foot, (std::vector<std::string>{"  ", t.names, t.numbers, "  ", t.heading}));
+        EXPECT_EQ(t.all[5], "  ");
         tables.push_back(std::move(t));
         i = next;
     }
@@ -135,7 +135,7 @@ TEST_F(NodeDetailTables, CantileverTipLoadPages) {
     EXPECT_EQ(uz.heading, sj("*** 明細表 ***  <変位 UZ> *1000 (倍数) ") + std::string(13, ' '));
     EXPECT_EQ(rz.heading, sj("*** 明細表 ***  <反力 RZ> ") + std::string(13, ' '));
     EXPECT_EQ(uz.all[1], "CANTILEVER" + std::string(76, ' '));
-    EXPECT_EQ(uz.all[2], " ");  // no casting state
+    EXPECT_EQ(uz.all[2], "  ");  // no casting state
 
     // UZ x -1000: the support's exact zero prints unsigned, K4 (unused) is left out.
     EXPECT_EQ(uz.numbers, sj("格点番号") + std::string(8, ' ') + right("1", 14) + right("2", 14) + right("3", 14));
@@ -179,9 +179,9 @@ TEST_F(NodeDetailTables, GroupHeadingsBeforeTheCaseRows) {
          2,
          1,
          3,
-         {" ", "[合成前死荷重]", "> 前_[死荷重]A", " ", "[合成後死荷重]", "> [死荷重]B", "> [死荷重合計]", " ",
-          "<合成前死荷重+合成後死荷重>", " ", "[合計] <合成後死荷重+活荷重>", "> (死+BL荷重)", " ", "[合成後活荷重]",
-          "> L1", "> L2", " ", "[合計] <合成前死荷重+合成後死荷重+活荷重>", "> (ALL)"},
+         {"  ", "[合成前死荷重]", "> 前_[死荷重]A", "  ", "[合成後死荷重]", "> [死荷重]B", "> [死荷重合計]", "  ",
+          "<合成前死荷重+合成後死荷重>", "  ", "[合計] <合成後死荷重+活荷重>", "> (死+BL荷重)", "  ", "[合成後活荷重]",
+          "> L1", "> L2", "  ", "[合計] <合成前死荷重+合成後死荷重+活荷重>", "> (ALL)"},
          {}},
         {"not after composite: first row, live loads with one blank line",
          {"[死荷重]桁", "[死荷重]床版", "[死荷重合計]", "歩道荷重", "地覆荷重", "L2"},
@@ -189,7 +189,7 @@ TEST_F(NodeDetailTables, GroupHeadingsBeforeTheCaseRows) {
          2,
          0,
          3,
-         {"[死荷重]", "> [死荷重]桁", "> [死荷重]床版", "> [死荷重合計]", "> 歩道荷重", " ", "[活荷重]", "> 地覆荷重",
+         {"[死荷重]", "> [死荷重]桁", "> [死荷重]床版", "> [死荷重合計]", "> 歩道荷重", "  ", "[活荷重]", "> 地覆荷重",
           "> L2"},
          {}},
         {"fixed-load cases: name pairs and snow",
@@ -198,7 +198,7 @@ TEST_F(NodeDetailTables, GroupHeadingsBeforeTheCaseRows) {
          0,
          0,
          0,
-         {"[固定荷重ケース]", "> 歩道", " ", "> 地覆", "> 地覆2", "> 縁石", " ", "> 添架", " ", "[合計：死+雪+群集]",
+         {"[固定荷重ケース]", "> 歩道", "  ", "> 地覆", "> 地覆2", "> 縁石", "  ", "> 添架", "  ", "[合計：死+雪+群集]",
           "> 死+雪1", "> 死+雪2"},
          {}},
         {"settlement, totals, a hyphen case without row or heading",
@@ -207,8 +207,8 @@ TEST_F(NodeDetailTables, GroupHeadingsBeforeTheCaseRows) {
          0,
          0,
          0,
-         {"[固定荷重ケース]", "> D", " ", "[沈下]", "> 沈下1", "> 沈下2", "> [沈下最大]", "> [沈下最小]", " ",
-          "[沈下合計]", " ", "[合計]", "> (死+BL荷重)", "> (死+AL荷重)"},
+         {"[固定荷重ケース]", "> D", "  ", "[沈下]", "> 沈下1", "> 沈下2", "> [沈下最大]", "> [沈下最小]", "  ",
+          "[沈下合計]", "  ", "[合計]", "> (死+BL荷重)", "> (死+AL荷重)"},
          {}},
         {"train rows: one heading, then the previous name stays the train marker",
          {"D", "K-15 1", "K-15 2", "[沈下最小]", "X", "(A)", "(B)"},
@@ -216,10 +216,10 @@ TEST_F(NodeDetailTables, GroupHeadingsBeforeTheCaseRows) {
          0,
          0,
          0,
-         {"[固定荷重ケース]", "> D", " ", "[列車荷重]", "> K-15 1", "> K-15 2", "> [沈下最小]", "> X", " ", "[合計]",
-          "> (A)", " ", "[合計]", "> (B)"},
-         {"[固定荷重ケース]", "> D", " ", "[列車荷重]　衝撃荷重が含まない", "> K-15 1", "> K-15 2", "> [沈下最小]",
-          "> X", " ", "[合計]", "> (A)", " ", "[合計]", "> (B)"}},
+         {"[固定荷重ケース]", "> D", "  ", "[列車荷重]", "> K-15 1", "> K-15 2", "> [沈下最小]", "> X", "  ", "[合計]",
+          "> (A)", "  ", "[合計]", "> (B)"},
+         {"[固定荷重ケース]", "> D", "  ", "[列車荷重]　衝撃荷重が含まない", "> K-15 1", "> K-15 2", "> [沈下最小]",
+          "> X", "  ", "[合計]", "> (A)", "  ", "[合計]", "> (B)"}},
         {"first case hyphened: no first-row heading; the first table compares with blanks, the next with what the "
          "first left",
          {"-X", "沈下1", "沈下2"},
@@ -227,7 +227,7 @@ TEST_F(NodeDetailTables, GroupHeadingsBeforeTheCaseRows) {
          0,
          0,
          0,
-         {" ", "[沈下]", "> 沈下1", "> 沈下2"},
+         {"  ", "[沈下]", "> 沈下1", "> 沈下2"},
          {"> 沈下1", "> 沈下2"}},
     };
     for (const HeadingCase& hc : cases) {
@@ -264,7 +264,7 @@ TEST_F(NodeDetailTables, TrainHeadingTextAndMarkerPerTableKind) {
         listing::write_load_group_heading(Name20("P1 TRAIN"), previous, k.kind, 2, out, false, {});
         listing::write_load_group_heading(Name20("N-1 TRAIN"), previous, k.kind, 3, out, false, {});
         EXPECT_EQ(previous.padded(), sj("[列車荷重]") + std::string(10, ' '));
-        EXPECT_EQ(out_utf8(), (std::vector<std::string>{" ", k.heading})) << k.kind;
+        EXPECT_EQ(out_utf8(), (std::vector<std::string>{"  ", k.heading})) << k.kind;
     }
 }
 
@@ -300,7 +300,7 @@ TEST_F(NodeDetailTables, OtherNodesInTablesOfFiveAnd3DReactions) {
         lead + sj("<反力 RZ> ") + blank13, lead + sj("<反力 RX> ") + blank13, lead + sj("<反力 RY> ") + blank13};
     for (std::size_t i = 0; i < tables.size(); ++i) {
         EXPECT_EQ(tables[i].heading, headings[i]) << i;
-        EXPECT_EQ(from_cp932(tables[i].all[2]), " 注：死荷重に床版打設荷重を含まない．") << i;
+        EXPECT_EQ(from_cp932(tables[i].all[2]), "  注：死荷重に床版打設荷重を含まない．") << i;
     }
 
     const std::string numbers_label = sj("格点番号") + std::string(8, ' ');

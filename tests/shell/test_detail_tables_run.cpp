@@ -80,8 +80,8 @@ std::vector<DetailPage> detail_pages(const std::vector<std::string>& records, st
         const std::string names = records[i + 7];
         for (std::size_t j = i + 8; j + 1 < records.size(); ++j) {
             const std::string& r = records[j];
-            if (r == " " && records[j + 1] == names) break;
-            if (r == " ") continue;
+            if (r == "  " && records[j + 1] == names) break;
+            if (r == "  ") continue;
             if (r[0] != ' ') {
                 page.group_headings.push_back(from_cp932(r));
                 continue;
