@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "frame/skyline_row_by_row.h"
 #include "frame/skyline_solver.h"
 
 namespace {
@@ -33,22 +34,6 @@ struct Band {
         for (std::int64_t k = 1; k <= total; ++k) a(k) = std::sin(0.001 * static_cast<double>(k));
     }
 };
-
-void factor_row_by_row(std::int32_t neq, double* a, double* d, const std::int32_t* p) {
-    auto start = [&](std::int32_t j) -> std::int64_t { return j == 1 ? 0 : p[j - 2]; };
-    for (std::int32_t j = 1; j <= neq; ++j) {
-        const std::int64_t c = p[j - 1] - start(j);
-        const std::int64_t top = j - c;
-        double* col = a + start(j);
-        for (std::int64_t i = top + 1; i <= j - 1; ++i) {
-            const std::int64_t m = std::min<std::int64_t>(p[i - 1] - start(static_cast<std::int32_t>(i)), i - top);
-            if (m > 0) col[i - top] -= dot_product(col + (i - m - top), a + p[i - 1] - m, m);
-        }
-        double dj = d[j - 1];
-        update_skyline_column(col, d + (top - 1), c, dj, j);
-        d[j - 1] = 1.0 / dj;
-    }
-}
 
 template <bool Solver>
 void BM_SkylineFactor(benchmark::State& state) {

@@ -171,21 +171,18 @@ void ViewFrame::run() {
                 break;
         }
 
-        // The mouse gestures become display requests for the next turn.
+        // The mouse gestures become display requests for the next turn; a
+        // rectangle or a drag leaves its two points for the command.
+        auto request_with_points = [&](int request, bool& given) {
+            request_display_command(request);
+            v_.mouse_p1 = io.p1;
+            v_.mouse_p2 = io.p2;
+            given = true;
+        };
         if (io.left_double) repeat_last_display_command(gs_);
         if (io.right_double) request_display_command(DISPLAY_previous_screen_is_Selected);
-        if (io.rectangle_done) {
-            request_display_command(DISPLAY_ZOOM_IN_mouse_is_Selected);
-            v_.mouse_p1 = io.p1;
-            v_.mouse_p2 = io.p2;
-            v_.rectangle_given = true;
-        }
-        if (io.drag_done) {
-            request_display_command(DISPLAY_Translate_INPUT_mouse_is_Selected);
-            v_.mouse_p1 = io.p1;
-            v_.mouse_p2 = io.p2;
-            v_.drag_given = true;
-        }
+        if (io.rectangle_done) request_with_points(DISPLAY_ZOOM_IN_mouse_is_Selected, v_.rectangle_given);
+        if (io.drag_done) request_with_points(DISPLAY_Translate_INPUT_mouse_is_Selected, v_.drag_given);
         if (io.resized) {
             v_.stage_window = v_.stage_draw = true;
             keep_stages = true;

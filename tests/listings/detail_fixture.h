@@ -3,14 +3,16 @@
 // open in a temporary folder, a named-case table filled in code, members
 // written with chosen values, and the cantilever of
 // tests/fixtures/cantilever_tip_load.inp with its closed-form results.
+#include <filesystem>
 #include <functional>
-#include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "influence/case_result_file.h"
 #include "listings/detail_tables.h"
 #include "listings/echo_fixture.h"
+#include "runtime/program_end.h"
 
 namespace ortelan::test {
 
@@ -34,13 +36,19 @@ inline std::unique_ptr<Model> cantilever_model() {
 }
 
 // The named-case table: the names (UTF-8) in this order, output order 1..n.
-inline void set_named_cases(Model& m, std::initializer_list<std::string_view> names) {
+inline void set_named_cases(Model& m, const std::vector<std::string>& names) {
     m.NUMBER_CASE_NAME = 0;
-    for (std::string_view name : names) {
+    for (const std::string& name : names) {
         const std::int32_t k = ++m.NUMBER_CASE_NAME;
         m.CASE_NAME(k) = sj(name);
         m.CASE_OUTPUT_ORDER(k) = k;
     }
+}
+
+// The lines (UTF-8, without their LF) of the expected listing
+// tests/listings/golden/`name`.
+inline std::vector<std::string> golden_lines(const char* name) {
+    return split_at(read_file_bytes(std::filesystem::path(ORTELAN_SOURCE_DIR) / "tests/listings/golden" / name), "\n");
 }
 
 class DetailFixture : public ListingFixture {
@@ -74,6 +82,48 @@ protected:
         const double f[3][13] = {{}, {0, 0, 0, 10, 0, -100, 0, 0, 0, -10, 0, 50, 0}, {0, 0, 0, 10, 0, -50, 0, 0, 0, -10, 0, 0, 0}};
         write_member(WF_Z3F, {2, 1, 12}, [&](auto e, auto, auto k) { return f[e][k]; });
         for (int member : {WF_Z3D, WF_Z3R, WF_Z3F}) files.binary(member).rewind();
+    }
+
+    // A fresh run for the next case of a table: the files of the previous
+    // one are closed and removed, then opened anew.
+    void restart() {
+        TearDown();
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) std::filesystem::remove(entry.path());
+        SetUp();
+    }
+
+    // Runs `write`; how the program ended, if it did.
+    template <class Write>
+    static std::optional<ProgramEnd> run_to_end(Write&& write) {
+        try {
+            write();
+        } catch (const ProgramEnd& e) {
+            return e;
+        }
+        return std::nullopt;
+    }
+
+    // Cuts the last `bytes` bytes off member `member`: a member whose writing
+    // stopped inside its records.
+    void cut_member(int member, std::size_t bytes) {
+        BinaryFile& f = files.binary(member);
+        const std::int64_t whole = f.size();
+        f.rewind();
+        std::vector<char> image(static_cast<std::size_t>(whole));
+        ASSERT_TRUE(f.read_bytes(image.data(), image.size()));
+        f.rewind();
+        f.write_bytes(image.data(), image.size() - bytes);
+        f.end_file();
+    }
+
+    // Checks that the run ended with `status` and left exactly one line in
+    // the check listing; that line goes to `check_line`.
+    void expect_ended(const std::optional<ProgramEnd>& end, int status, std::string& check_line) {
+        ASSERT_TRUE(end.has_value());
+        EXPECT_EQ(end->status(), status);
+        const auto chk = chk_records();
+        ASSERT_EQ(chk.size(), 1u);
+        check_line = chk[0];
     }
 
     // The records of the listing as UTF-8.

@@ -146,12 +146,7 @@ protected:
     std::optional<ProgramEnd> write(Model& m, bool model_3d = false) {
         ensure_result_table(m);
         detail_run.MODEL_3D = model_3d;
-        try {
-            write_member_force_details(m, files, detail_run);
-        } catch (const ProgramEnd& e) {
-            return e;
-        }
-        return std::nullopt;
+        return run_to_end([&] { write_member_force_details(m, files, detail_run); });
     }
 
     static void ensure_result_table(Model& m) {
@@ -206,28 +201,12 @@ std::string case_row(const std::string& label, const std::vector<double>& values
     return r;
 }
 
-std::string golden_text(const char* name) {
-    return read_file_bytes(std::filesystem::path(ORTELAN_SOURCE_DIR) / "tests/listings/golden" / name);
-}
-
-std::vector<std::string> split_lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        std::size_t end = text.find('\n', pos);
-        if (end == std::string::npos) end = text.size();
-        lines.push_back(text.substr(pos, end - pos));
-        pos = end + 1;
-    }
-    return lines;
-}
-
 TEST_F(MemberTables, CantileverGivesTheMyAndSzPagesOfItsClosedFormForces) {
     auto m = cantilever_model();
     write_cantilever_tip_results(*m);
     ASSERT_FALSE(write(*m).has_value());
     const auto lines = out_utf8();
-    EXPECT_EQ(lines, split_lines(golden_text("cantilever_member_tables.txt")));
+    EXPECT_EQ(lines, golden_lines("cantilever_member_tables.txt"));
 
     const std::string my = heading("<曲げモーメント My> ", 40), sz = heading("<せん断力 Sz> ", 34);
     ASSERT_EQ(lines.size(), 30u);
@@ -391,17 +370,34 @@ TEST_F(MemberTables, CastingNoteAndEveryCaseInOutputOrder) {
     EXPECT_EQ(p[0][7], case_row("A", {1.0, 0.0, 1.0, 0.0}));
 }
 
-TEST_F(MemberTables, MemberWhoseHeaderDisagreesEndsBeforeAnyTable) {
-    auto m = cantilever_model();
-    set_named_cases(*m, {"TIP"});
-    write_member(WF_Z3F, {1, 1, 12}, [](auto, auto, auto) { return 1.0; });
-    const auto end = write(*m);
-    ASSERT_TRUE(end.has_value());
-    EXPECT_EQ(end->status(), EXIT_INTERNAL_ERROR);
-    const auto chk = chk_records();
-    ASSERT_EQ(chk.size(), 1u);
-    EXPECT_NE(chk[0].find(".Z3F"), std::string::npos) << chk[0];
-    EXPECT_TRUE(out_records().empty());
+// A member that disagrees with the run ends the program before any table:
+// a header one element short with status 5, a member cut inside its records
+// with status 4; each leaves a line naming the member in the check listing.
+TEST_F(MemberTables, MemberThatDisagreesEndsBeforeAnyTable) {
+    struct Case {
+        const char* what;
+        CaseResultHeader header;
+        std::size_t cut;  // bytes cut off the end of the member
+        int status;
+    };
+    const Case cases[] = {
+        {"header one element short", {1, 1, 12}, 0, EXIT_INTERNAL_ERROR},
+        {"member that ends inside its records", {2, 1, 12}, 8, EXIT_FILE_ERROR},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (&c != &cases[0]) restart();
+        auto m = cantilever_model();
+        set_named_cases(*m, {"TIP"});
+        write_member(WF_Z3F, c.header, [](auto, auto, auto) { return 1.0; });
+        if (c.cut > 0) {
+            ASSERT_NO_FATAL_FAILURE(cut_member(WF_Z3F, c.cut));
+        }
+        std::string check_line;
+        ASSERT_NO_FATAL_FAILURE(expect_ended(write(*m), c.status, check_line));
+        EXPECT_NE(check_line.find(".Z3F"), std::string::npos) << check_line;
+        EXPECT_TRUE(out_records().empty());
+    }
 }
 
 // The check listing is CP932: the line names a member in a folder with a
@@ -417,33 +413,9 @@ TEST_F(MemberTables, CheckListingLineNamesTheMemberInCp932) {
     auto m = cantilever_model();
     set_named_cases(*m, {"TIP"});
     write_member(WF_Z3F, {2, 1, 6}, [](auto, auto, auto) { return 1.0; });
-    const auto end = write(*m);
-    ASSERT_TRUE(end.has_value());
-    EXPECT_EQ(end->status(), EXIT_INTERNAL_ERROR);
-    const auto chk = chk_records();
-    ASSERT_EQ(chk.size(), 1u);
-    EXPECT_EQ(chk[0].rfind(" " + sj(path.string()) + ": ", 0), 0u) << from_cp932(chk[0]);
-}
-
-TEST_F(MemberTables, MemberThatEndsInsideItsRecordsEndsTheRun) {
-    auto m = cantilever_model();
-    set_named_cases(*m, {"TIP"});
-    write_member(WF_Z3F, {2, 1, 12}, [](auto, auto, auto) { return 1.0; });
-    BinaryFile& f = files.binary(WF_Z3F);
-    const std::int64_t whole = f.size();
-    f.rewind();
-    std::vector<char> bytes(static_cast<std::size_t>(whole));
-    ASSERT_TRUE(f.read_bytes(bytes.data(), bytes.size()));
-    f.rewind();
-    f.write_bytes(bytes.data(), bytes.size() - 8);
-    f.end_file();
-    const auto end = write(*m);
-    ASSERT_TRUE(end.has_value());
-    EXPECT_EQ(end->status(), EXIT_FILE_ERROR);
-    const auto chk = chk_records();
-    ASSERT_EQ(chk.size(), 1u);
-    EXPECT_NE(chk[0].find(".Z3F"), std::string::npos) << chk[0];
-    EXPECT_TRUE(out_records().empty());
+    std::string check_line;
+    ASSERT_NO_FATAL_FAILURE(expect_ended(write(*m), EXIT_INTERNAL_ERROR, check_line));
+    EXPECT_EQ(check_line.rfind(" " + sj(path.string()) + ": ", 0), 0u) << from_cp932(check_line);
 }
 
 // No named cases: no member is read (none has been written), and the pages

@@ -16,20 +16,6 @@ namespace {
 
 std::string right(std::string_view s, std::size_t w) { return std::string(w - s.size(), ' ') + std::string(s); }
 
-// The lines of a UTF-8 text file, without their LF.
-std::vector<std::string> text_lines(const std::filesystem::path& p) {
-    const std::string bytes = read_file_bytes(p);
-    std::vector<std::string> lines;
-    std::size_t pos = 0;
-    while (pos < bytes.size()) {
-        std::size_t end = bytes.find('\n', pos);
-        if (end == std::string::npos) end = bytes.size();
-        lines.push_back(bytes.substr(pos, end - pos));
-        pos = end + 1;
-    }
-    return lines;
-}
-
 // One table of the listing (CP932 records): its heading and head rows, the
 // lines between the head rows and the foot, and the whole table.
 struct Table {
@@ -85,31 +71,13 @@ protected:
     std::optional<ProgramEnd> write(Model& m) {
         m.NODE_RESULT.clear();
         m.NODE_RESULT.resize(m.NUMBER_NODE, m.NUMBER_CASE_NAME, 6);
-        try {
-            write_reaction_displacement_details(m, files, detail_run);
-        } catch (const ProgramEnd& e) {
-            return e;
-        }
-        return std::nullopt;
-    }
-
-    // A fresh run for the next case of a table: the files of the previous
-    // one are closed and removed, then opened anew.
-    void restart() {
-        TearDown();
-        for (const auto& entry : std::filesystem::directory_iterator(dir.path())) std::filesystem::remove(entry.path());
-        SetUp();
+        return run_to_end([&] { write_reaction_displacement_details(m, files, detail_run); });
     }
 
     // Named cases from UTF-8 names in output order, and both node members
     // written with zero results.
     void set_zero_cases(Model& m, const std::vector<std::string>& names) {
-        m.NUMBER_CASE_NAME = 0;
-        for (const std::string& name : names) {
-            const std::int32_t k = ++m.NUMBER_CASE_NAME;
-            m.CASE_NAME(k) = sj(name);
-            m.CASE_OUTPUT_ORDER(k) = k;
-        }
+        set_named_cases(m, names);
         for (int member : {WF_Z3D, WF_Z3R}) {
             write_member(member, {m.NUMBER_NODE, m.NUMBER_CASE_NAME, 6}, [](auto, auto, auto) { return 0.0; });
             files.binary(member).rewind();
@@ -125,8 +93,7 @@ TEST_F(NodeDetailTables, CantileverTipLoadPages) {
     write_cantilever_tip_results(*m);
     ASSERT_FALSE(write(*m).has_value());
 
-    EXPECT_EQ(out_utf8(), text_lines(std::filesystem::path(ORTELAN_SOURCE_DIR) /
-                                     "tests/listings/golden/cantilever_node_tables.txt"));
+    EXPECT_EQ(out_utf8(), golden_lines("cantilever_node_tables.txt"));
 
     const auto tables = tables_of(out_records());
     ASSERT_EQ(tables.size(), 2u);
@@ -376,29 +343,19 @@ TEST_F(NodeDetailTables, CaseResultMembersThatDisagreeEndTheRun) {
         auto m = cantilever_model();
         write_cantilever_tip_results(*m);
         write_member(WF_Z3D, {3, 1, 6}, [](auto, auto, auto) { return 0.0; });
-        const auto end = write(*m);
-        ASSERT_TRUE(end.has_value());
-        EXPECT_EQ(end->status(), EXIT_INTERNAL_ERROR);
-        const auto chk = chk_records();
-        ASSERT_EQ(chk.size(), 1u);
-        EXPECT_NE(chk[0].find(".Z3D"), std::string::npos) << chk[0];
+        std::string check_line;
+        ASSERT_NO_FATAL_FAILURE(expect_ended(write(*m), EXIT_INTERNAL_ERROR, check_line));
+        EXPECT_NE(check_line.find(".Z3D"), std::string::npos) << check_line;
         EXPECT_TRUE(out_records().empty());
     }
     restart();
     {
         auto m = cantilever_model();
         write_cantilever_tip_results(*m);
-        const std::string whole = read_file_bytes(files.WORK_FILE_NAME[WF_Z3R]);
-        BinaryFile& f = files.binary(WF_Z3R);
-        f.rewind();
-        f.write_bytes(whole.data(), whole.size() - 8);
-        f.end_file();
-        const auto end = write(*m);
-        ASSERT_TRUE(end.has_value());
-        EXPECT_EQ(end->status(), EXIT_FILE_ERROR);
-        const auto chk = chk_records();
-        ASSERT_EQ(chk.size(), 1u);
-        EXPECT_NE(chk[0].find(".Z3R"), std::string::npos) << chk[0];
+        ASSERT_NO_FATAL_FAILURE(cut_member(WF_Z3R, 8));
+        std::string check_line;
+        ASSERT_NO_FATAL_FAILURE(expect_ended(write(*m), EXIT_FILE_ERROR, check_line));
+        EXPECT_NE(check_line.find(".Z3R"), std::string::npos) << check_line;
         // The displacement table was complete before the reactions were read.
         EXPECT_EQ(tables_of(out_records()).size(), 1u);
     }
@@ -413,12 +370,9 @@ TEST_F(NodeDetailTables, ListingThatCannotBeWrittenEndsWithStatus4) {
     out.close();
     ASSERT_TRUE(out.open("/dev/full"));
     files.WORK_FILE_NAME_TEXT[WF_OUT] = "/dev/full";
-    const auto end = write(*m);
-    ASSERT_TRUE(end.has_value());
-    EXPECT_EQ(end->status(), EXIT_FILE_ERROR);
-    const auto chk = chk_records();
-    ASSERT_EQ(chk.size(), 1u);
-    EXPECT_EQ(chk[0].rfind(" Write Error: /dev/full", 0), 0u) << chk[0];
+    std::string check_line;
+    ASSERT_NO_FATAL_FAILURE(expect_ended(write(*m), EXIT_FILE_ERROR, check_line));
+    EXPECT_EQ(check_line.rfind(" Write Error: /dev/full", 0), 0u) << check_line;
 }
 
 }  // namespace

@@ -44,18 +44,7 @@ struct DetailPage {
     }
 };
 
-std::vector<std::string> records_of(const fs::path& p) {
-    const std::string bytes = read_file_bytes(p);
-    std::vector<std::string> out;
-    std::size_t pos = 0;
-    while (pos < bytes.size()) {
-        std::size_t end = bytes.find("\r\n", pos);
-        if (end == std::string::npos) end = bytes.size();
-        out.push_back(bytes.substr(pos, end - pos));
-        pos = end + 2;
-    }
-    return out;
-}
+std::vector<std::string> records_of(const fs::path& p) { return split_at(read_file_bytes(p), "\r\n"); }
 
 std::vector<std::string> words(std::string_view s) {
     std::istringstream in{std::string(s)};

@@ -36,6 +36,18 @@ void write_file_bytes(const std::filesystem::path& p, std::string_view bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+std::vector<std::string> split_at(std::string_view text, std::string_view separator) {
+    std::vector<std::string> pieces;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find(separator, pos);
+        if (end == std::string_view::npos) end = text.size();
+        pieces.emplace_back(text.substr(pos, end - pos));
+        pos = end + separator.size();
+    }
+    return pieces;
+}
+
 std::string sj(std::string_view utf8) { return to_cp932(utf8); }
 
 }  // namespace ortelan::test

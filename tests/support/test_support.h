@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ortelan::test {
 
@@ -22,6 +23,10 @@ private:
 
 std::string read_file_bytes(const std::filesystem::path& p);
 void write_file_bytes(const std::filesystem::path& p, std::string_view bytes);
+
+// The pieces of `text` between the separators `separator` (a last piece
+// without one counts too; nothing after a final separator).
+std::vector<std::string> split_at(std::string_view text, std::string_view separator);
 
 // The UTF-8 literal as CP932 bytes (test convenience).
 std::string sj(std::string_view utf8);
