@@ -1,7 +1,7 @@
 #include "shell/drawing_loop.h"
 
-#include "graphics/display_commands.h"
 #include "graphics/deformation_view.h"
+#include "graphics/display_commands.h"
 #include "graphics/display_constants.h"
 #include "graphics/font_dialog.h"
 #include "graphics/model_drawing.h"
