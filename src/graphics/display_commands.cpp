@@ -346,6 +346,8 @@ void clear_display_requests() {
     for (int k = 1; k <= NUMBER_DISPLAY_COMMANDS; ++k) flag(k).store(false);
 }
 
+void request_display_command(int k) { flag(k).store(true); }
+
 void repeat_last_display_command(const GraphicsState& gs) {
     const std::string_view last = trim_right(gs.LAST_DISPLAY_COMMAND);
     for (int k = 1; k <= NUMBER_DISPLAY_COMMANDS; ++k)

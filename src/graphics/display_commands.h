@@ -19,6 +19,8 @@ const std::string& display_command_name(int k);
 
 // Sets all 24 display request flags false.
 void clear_display_requests();
+// Sets display request flag k (1..24).
+void request_display_command(int k);
 // Sets again the display flag whose name LAST_DISPLAY_COMMAND holds (trailing
 // blanks removed); any other text ("nothing", a stop, a font target) sets none.
 void repeat_last_display_command(const GraphicsState& gs);

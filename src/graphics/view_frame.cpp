@@ -55,10 +55,6 @@ bool take_control_button(int b) {
     return true;
 }
 
-void request_display_command(int request) {
-    request_flags().DISPLAY_COMMAND_FLAGS[static_cast<std::size_t>(request)].store(true);
-}
-
 void show_check_listing_from_view(GraphicsState& gs, const WorkFileSet& files) {
     Platform& p = platform();
     if (gs.LANGUAGE_MENU_PRESENT) p.set_menu_text(LANGUAGE_MENU, 0, texts().editor_open);
