@@ -181,8 +181,7 @@ void show_deformation_view(GraphicsState& gs, const Model& model, WorkFileSet& f
             // A fresh picture of the case; the scale and the animation stay.
             p.clear_window(unit);
             start_picture();
-            frame.first_drawing();
-            return frame.hooks.leaves_after_first_drawing() ? ControlAction::Leave : ControlAction::FreshStart;
+            return ControlAction::FreshStart;
         }
         if (take_control_button(TURN_BUTTON)) {
             request_display_command(reset        ? DISPLAY_ALL_is_Selected

@@ -156,12 +156,12 @@ void ViewFrame::run() {
         if (f.EXECUTE_REQUESTED.load()) return grey_display_menu();
 
         switch (hooks.control_buttons()) {
-            case ControlAction::Leave:
-                return grey_display_menu();
             case ControlAction::Redraw:
                 keep_stages = true;
                 continue;
             case ControlAction::FreshStart:
+                first_drawing();
+                if (hooks.leaves_after_first_drawing()) return grey_display_menu();
                 continue;
             case ControlAction::None:
                 break;

@@ -20,8 +20,8 @@ enum class ControlAction {
     None,        // no control button was on: the mouse gestures follow
     Redraw,      // a button was acted on: the next turn starts at once, with
                  // MENU_REQUEST_PENDING left clear and the redraw stages kept
-    FreshStart,  // the picture was started afresh: the next turn starts as after the entry
-    Leave,       // the view returns
+    FreshStart,  // the view started its picture afresh: the frame draws it
+                 // as at the entry, and the next turn starts as after the entry
 };
 
 // The view's part of the frame. Every hook but `between_passes` is required.
@@ -53,13 +53,11 @@ public:
     // greys the Display menu.
     void run();
 
+private:
     // The first drawing: the window cleared in the error text colour, the
     // drawing area's pixel size and viewport from the window's current size,
-    // and every redraw stage but the reset. The view calls it again when it
-    // starts its picture afresh, then looks at leaves_after_first_drawing.
+    // and every redraw stage but the reset.
     void first_drawing();
-
-private:
     // The mouse input in a mode, with the drawing area's size as last known.
     ViewMouseInput mouse_input(int mode);
 
