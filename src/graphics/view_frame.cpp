@@ -33,6 +33,16 @@ void enable_display_menu() {
 
 void grey_display_menu() { platform().set_menu_enabled(DISPLAY_MENU, 0, false); }
 
+// The check listing in the text editor, while the Language menu's title says so.
+void show_check_listing_from_view(GraphicsState& gs, const WorkFileSet& files) {
+    Platform& p = platform();
+    if (gs.LANGUAGE_MENU_PRESENT) p.set_menu_text(LANGUAGE_MENU, 0, texts().editor_open);
+    const std::string path(trim(files.WORK_FILE_NAME_TEXT[WF_CHK]));
+    if (!path.empty()) p.run_editor_and_wait(path);
+    if (gs.LANGUAGE_MENU_PRESENT) p.set_menu_text(LANGUAGE_MENU, 0, texts().language);
+    request_flags().CHECK_LISTING_REQUESTED.store(false);
+}
+
 }  // namespace
 
 void draw_view_title(GraphicsState& gs, const ViewWindow& w, std::string_view title) {
@@ -53,15 +63,6 @@ bool take_control_button(int b) {
     if (!on.load()) return false;
     on.store(false);
     return true;
-}
-
-void show_check_listing_from_view(GraphicsState& gs, const WorkFileSet& files) {
-    Platform& p = platform();
-    if (gs.LANGUAGE_MENU_PRESENT) p.set_menu_text(LANGUAGE_MENU, 0, texts().editor_open);
-    const std::string path(trim(files.WORK_FILE_NAME_TEXT[WF_CHK]));
-    if (!path.empty()) p.run_editor_and_wait(path);
-    if (gs.LANGUAGE_MENU_PRESENT) p.set_menu_text(LANGUAGE_MENU, 0, texts().language);
-    request_flags().CHECK_LISTING_REQUESTED.store(false);
 }
 
 ViewFrame::ViewFrame(GraphicsState& gs, WorkFileSet& files, ViewState& view) : gs_(gs), files_(files), v_(view) {}

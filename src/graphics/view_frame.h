@@ -77,7 +77,4 @@ void draw_view_title(GraphicsState& gs, const ViewWindow& window, std::string_vi
 // Takes a control button's click: true when BUTTON_ON(b) was set, which is cleared.
 bool take_control_button(int b);
 
-// The check listing in the text editor, while the Language menu's title says so.
-void show_check_listing_from_view(GraphicsState& gs, const WorkFileSet& files);
-
 }  // namespace ortelan
