@@ -25,18 +25,16 @@ constexpr int ROW_Y = 8;
 int right_half(int button) { return 160 + 81 * (button - 2) - 10; }
 int left_half(int button) { return 80 + 81 * (button - 2) + 10; }
 
+// The numbers of a logged call after its unit.
 std::vector<double> numbers_of(const std::string& line) {
+    const std::vector<std::string> fields = test::split_at(line, "|");
     std::vector<double> out;
-    std::size_t start = 0;
-    while (start <= line.size()) {
-        std::size_t end = line.find('|', start);
-        if (end == std::string::npos) end = line.size();
+    for (std::size_t k = 2; k < fields.size(); ++k) {  // the call's name, then the unit
+        const std::string& f = fields[k];
         double v = 0;
-        const auto [ptr, ec] = std::from_chars(line.data() + start, line.data() + end, v);
-        if (ec == std::errc() && ptr == line.data() + end && start != end) out.push_back(v);
-        start = end + 1;
+        const auto [ptr, ec] = std::from_chars(f.data(), f.data() + f.size(), v);
+        if (ec == std::errc() && ptr == f.data() + f.size()) out.push_back(v);
     }
-    out.erase(out.begin());  // the unit
     return out;
 }
 
