@@ -51,9 +51,10 @@ std::string_view shown_case_name(const Model& m, int c) {
     return m.CASE_NAME(c).trimmed();
 }
 
-// Truncation toward zero to `decimals` places, in double arithmetic so that
-// no size of the scale leaves the range of the arithmetic.
-double truncated(double v, double places) { return std::trunc(v * places) / places; }
+// Truncation toward zero to a whole number of 1 / `per_unit` (100: two
+// decimals), in double arithmetic so that no size of the scale leaves the
+// range of the arithmetic.
+double truncated(double v, double per_unit) { return std::trunc(v * per_unit) / per_unit; }
 
 double truncated_scale(double s) {
     if (s > TWO_DECIMALS_ABOVE) {
