@@ -40,8 +40,7 @@ void write_case_results(WorkFileSet& files, int member, const CaseResultHeader& 
             f.write_f64s(row.data(), row.size());
         }
     f.end_file();
-    f.flush();
-    if (f.failed()) end_on_write_failure(f.error());
+    require_members_written(files, {member});
 }
 
 bool read_case_result_header(BinaryFile& file, CaseResultHeader& h) {

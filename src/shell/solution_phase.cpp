@@ -302,18 +302,14 @@ void close_stage(AnalysisContext& c, std::int32_t stage, std::int32_t stages) {
 // between the two writers and after the second belong to the hand-over files.
 void write_detail_tables(AnalysisContext& c) {
     Model& m = c.model;
-    auto resize = [](Cube<double>& a, std::int32_t n1, std::int32_t n2, std::int32_t n3) {
-        a.clear();
-        a.resize(std::max(n1, 0), std::max(n2, 0), std::max(n3, 0));
-    };
     const bool tables = c.run.CARD_IMAGE_PASS == 1 && !(c.run.IS_GRID_MODEL && m.NUMBER_CASE_NAME > 0);
     const DetailTableRun run{m.TITLE, c.run.MODEL_3D};
-    resize(m.DETAIL_SPAN_VALUE_8, m.NUMBER_SPAN, m.NUMBER_GIRDER, 8);
-    resize(m.DETAIL_SPAN_VALUE_4, m.NUMBER_SPAN + 1, m.NUMBER_GIRDER, 4);
-    resize(m.NODE_RESULT, m.NUMBER_NODE, m.NUMBER_CASE_NAME, 6);
+    m.DETAIL_SPAN_VALUE_8.resize(m.NUMBER_SPAN, m.NUMBER_GIRDER, 8);
+    m.DETAIL_SPAN_VALUE_4.resize(m.NUMBER_SPAN + 1, m.NUMBER_GIRDER, 4);
+    m.NODE_RESULT.resize(m.NUMBER_NODE, m.NUMBER_CASE_NAME, 6);
     if (tables) write_reaction_displacement_details(m, c.files, run);
     m.NODE_RESULT.clear();
-    resize(m.ELEMENT_RESULT, m.NUMBER_ELEMENT, m.NUMBER_CASE_NAME, 12);
+    m.ELEMENT_RESULT.resize(m.NUMBER_ELEMENT, m.NUMBER_CASE_NAME, 12);
     if (tables) write_member_force_details(m, c.files, run);
     m.DETAIL_SPAN_VALUE_8.clear();
     m.DETAIL_SPAN_VALUE_4.clear();

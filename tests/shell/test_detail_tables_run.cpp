@@ -11,13 +11,13 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "runtime/cp932.h"
+#include "shell/result_member_bytes.h"
 #include "support/program_run.h"
 #include "support/test_support.h"
 
@@ -106,20 +106,6 @@ void expect_values(const DetailPage* page, const std::string& label, const std::
     }
 }
 
-struct Header {
-    std::int32_t n = 0, m = 0, nc = 0;
-};
-Header header_of(const fs::path& p) {
-    const std::string b = read_file_bytes(p);
-    Header h;
-    if (b.size() >= 12) {
-        std::memcpy(&h.n, b.data(), 4);
-        std::memcpy(&h.m, b.data() + 4, 4);
-        std::memcpy(&h.nc, b.data() + 8, 4);
-    }
-    return h;
-}
-
 struct FixtureRun {
     TempDir dir;
     fs::path folder;
@@ -142,7 +128,7 @@ TEST(DetailTablesRun, CantileverTablesGiveTheClosedFormValues) {
     if (!fs::exists(program_path())) GTEST_SKIP() << "build ortelan-solverx first: " << program_path();
     FixtureRun r;
     ASSERT_NO_FATAL_FAILURE(run_fixture("cantilever_tip_load.inp", r));
-    const Header d = header_of(r.path(".Z3D")), f = header_of(r.path(".Z3F"));
+    const CaseMember d = read_case_member(r.path(".Z3D")), f = read_case_member(r.path(".Z3F"));
     EXPECT_EQ((std::vector<int>{d.n, d.m, d.nc}), (std::vector<int>{4, 1, 6}));
     EXPECT_EQ((std::vector<int>{f.n, f.m, f.nc}), (std::vector<int>{2, 1, 12}));
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "runtime/cp932.h"
+#include "shell/result_member_bytes.h"
 #include "stages/result_store_layout.h"
 #include "support/program_run.h"
 #include "support/test_support.h"
@@ -22,27 +23,6 @@ namespace ortelan::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// One record of a result file: its leading number and its values.
-struct Record {
-    std::int32_t key = 0;
-    std::vector<double> v;
-};
-
-// Records of `length` values each (little-endian 32-bit integer, then reals).
-std::vector<Record> read_records(const fs::path& path, std::size_t length) {
-    const std::string bytes = read_file_bytes(path);
-    const std::size_t size = 4 + 8 * length;
-    std::vector<Record> out;
-    for (std::size_t at = 0; length > 0 && at + size <= bytes.size(); at += size) {
-        Record r;
-        std::memcpy(&r.key, bytes.data() + at, 4);
-        r.v.resize(length);
-        std::memcpy(r.v.data(), bytes.data() + at + 4, 8 * length);
-        out.push_back(std::move(r));
-    }
-    return out;
-}
 
 bool near_rel(double value, double expected, double scale = 0.0) {
     const double s = std::max(std::abs(expected), scale);
@@ -110,7 +90,7 @@ protected:
         return slots;
     }
     std::size_t neq() const { return 6 * node.size(); }
-    double value(const std::vector<Record>& records, int slot, int node_index, int direction) const {
+    double value(const std::vector<ResultRecord>& records, int slot, int node_index, int direction) const {
         return records.at(static_cast<std::size_t>(slot - 1))
             .v.at(static_cast<std::size_t>(6 * (node_index - 1) + direction - 1));
     }

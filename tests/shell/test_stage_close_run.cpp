@@ -11,11 +11,11 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "shell/result_member_bytes.h"
 #include "support/program_run.h"
 #include "support/test_support.h"
 
@@ -29,51 +29,6 @@ constexpr double L = 10.0;
 constexpr double W = 10.0;
 constexpr double SETTLE = -0.010, RISE = 0.004;
 
-// A case-result member: header and values(e, c, k).
-struct Member {
-    std::int32_t n = 0, m = 0, nc = 0;
-    std::vector<double> v;
-    std::size_t bytes = 0;
-    double operator()(int e, int c, int k) const {
-        return v[((static_cast<std::size_t>(e) - 1) * m + (c - 1)) * nc + (k - 1)];
-    }
-};
-
-Member read_member(const fs::path& p) {
-    const std::string b = read_file_bytes(p);
-    Member r;
-    r.bytes = b.size();
-    if (b.size() < 12) return r;
-    std::memcpy(&r.n, b.data(), 4);
-    std::memcpy(&r.m, b.data() + 4, 4);
-    std::memcpy(&r.nc, b.data() + 8, 4);
-    const std::size_t count = static_cast<std::size_t>(r.n) * r.m * r.nc;
-    if (b.size() < 12 + 8 * count) return r;
-    r.v.resize(count);
-    std::memcpy(r.v.data(), b.data() + 12, 8 * count);
-    return r;
-}
-
-// The basic-case records of a fixed-load member: per case its number and
-// `width` values.
-struct Fixed {
-    std::vector<std::int32_t> ids;
-    std::vector<std::vector<double>> v;
-};
-Fixed read_fixed(const fs::path& p, std::size_t width) {
-    const std::string b = read_file_bytes(p);
-    Fixed f;
-    for (std::size_t pos = 0; pos + 4 + 8 * width <= b.size(); pos += 4 + 8 * width) {
-        std::int32_t id = 0;
-        std::memcpy(&id, b.data() + pos, 4);
-        std::vector<double> v(width);
-        std::memcpy(v.data(), b.data() + pos + 4, 8 * width);
-        f.ids.push_back(id);
-        f.v.push_back(std::move(v));
-    }
-    return f;
-}
-
 double positive(double v) { return v > 0.0 ? v : 0.0; }
 double negative(double v) { return v < 0.0 ? v : 0.0; }
 
@@ -86,11 +41,12 @@ TEST(StageCloseRun, SettlementEnvelopeOfTwoSpanBeam) {
     const fs::path folder = dir / "model_計算結果";
     const auto path = [&](const char* ext) { return folder / (std::string("model") + ext); };
 
-    const Member d = read_member(path(".Z3D")), r = read_member(path(".Z3R")), f = read_member(path(".Z3F"));
+    const CaseMember d = read_case_member(path(".Z3D")), r = read_case_member(path(".Z3R")),
+                     f = read_case_member(path(".Z3F"));
     const int nodes = d.n, elements = f.n;
     ASSERT_EQ(nodes, 6);  // five beam nodes and the orientation point
     ASSERT_EQ(elements, 4);
-    for (const Member* m : {&d, &r}) {
+    for (const CaseMember* m : {&d, &r}) {
         EXPECT_EQ(m->m, 5);
         EXPECT_EQ(m->nc, 6);
         EXPECT_EQ(m->bytes, 12u + 8u * nodes * 5 * 6);
@@ -103,17 +59,19 @@ TEST(StageCloseRun, SettlementEnvelopeOfTwoSpanBeam) {
 
     // Cases 1 to 3 are the basic cases as the solution wrote them.
     struct Pair {
-        const Member* member;
+        const CaseMember* member;
         const char* fixed;
         int width;
     };
     for (const Pair& p : {Pair{&d, ".Z0D", 6}, Pair{&r, ".Z0R", 6}, Pair{&f, ".Z0F", 12}}) {
-        const Fixed x = read_fixed(path(p.fixed), static_cast<std::size_t>(p.member->n) * p.width);
-        ASSERT_EQ(x.ids, (std::vector<std::int32_t>{1, 2, 3})) << p.fixed;
+        const std::vector<ResultRecord> x = read_records(path(p.fixed), static_cast<std::size_t>(p.member->n) * p.width);
+        std::vector<std::int32_t> ids;
+        for (const ResultRecord& rec : x) ids.push_back(rec.key);
+        ASSERT_EQ(ids, (std::vector<std::int32_t>{1, 2, 3})) << p.fixed;
         for (int c = 1; c <= 3; ++c)
             for (int e = 1; e <= p.member->n; ++e)
                 for (int k = 1; k <= p.width; ++k)
-                    EXPECT_EQ((*p.member)(e, c, k), x.v[c - 1][static_cast<std::size_t>((e - 1) * p.width + k - 1)])
+                    EXPECT_EQ((*p.member)(e, c, k), x[c - 1].v[static_cast<std::size_t>((e - 1) * p.width + k - 1)])
                         << p.fixed << " case " << c << " entity " << e << " component " << k;
     }
 
