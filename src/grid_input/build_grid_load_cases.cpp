@@ -21,8 +21,6 @@ namespace ortelan {
 
 namespace {
 
-constexpr std::size_t STORE_TITLE_WIDTH = 256;
-constexpr std::size_t STORE_HEADER_INTEGERS = 9;
 constexpr std::size_t CASE_NAME_WIDTH = 20;
 
 // A derived case: its slot in CASE_SLOT and its name (CP932).
@@ -292,23 +290,6 @@ std::string cut_name_at_underscore(std::string_view name) {
     while (end < text.size() && !(end + 1 == CASE_NAME_WIDTH && is_lead_byte(static_cast<unsigned char>(text[end]))))
         end += char_width(text, end);
     return std::string(trim_right(text.substr(0, end)));
-}
-
-bool read_stored_case_names(BinaryFile& store, std::int32_t max_count, std::vector<Name20>& names) {
-    names.clear();
-    std::string title;
-    std::array<std::int32_t, STORE_HEADER_INTEGERS> header{};
-    std::int32_t n = 0;
-    if (!store.read_text(title, STORE_TITLE_WIDTH) || !store.read_i32s(header.data(), header.size()) ||
-        !store.read_i32(n) || n < 0 || n > max_count)
-        return false;
-    names.reserve(static_cast<std::size_t>(n));
-    std::string name;
-    for (std::int32_t i = 0; i < n; ++i) {
-        if (!store.read_text(name, CASE_NAME_WIDTH)) return false;
-        names.emplace_back(name);
-    }
-    return true;
 }
 
 std::int32_t carry_before_composite_names(std::vector<Name20>& names, TextFile& chk) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/model.h"
+#include "model/stored_case_names.h"
 #include "model/work_files.h"
 
 namespace ortelan {
@@ -63,11 +64,6 @@ void build_grid_load_cases(Model& m, WorkFileSet& files, BinaryFile& result_stor
 // whole name (at most 20 bytes), a double-byte character begun in byte 20
 // dropped. No trailing blanks.
 std::string cut_name_at_underscore(std::string_view name);
-
-// The case names at the start of a result store: a 256-byte title, nine
-// 32-bit integers, the count N and N names of 20 bytes. False when a read
-// fails or N lies outside 0..max_count.
-bool read_stored_case_names(BinaryFile& store, std::int32_t max_count, std::vector<Name20>& names);
 
 // The cases of a before-composite run made this run's first cases, in place:
 // "前_" before each name (names beginning "打設Step" or "Step" stay as they

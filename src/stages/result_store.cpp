@@ -7,6 +7,7 @@
 
 #include "influence/case_result_file.h"
 #include "model/output_retry.h"
+#include "model/stored_case_names.h"
 
 namespace ortelan {
 
@@ -415,24 +416,13 @@ void write_result_store(Model& m, WorkFileSet& files, bool model_3d) {
 
 void read_stored_case_names(Model& m, WorkFileSet& files) {
     BinaryFile& f = files.binary(WF_Z1D);
-    std::string text;
-    std::int32_t capacities[STORE_CAPACITY_COUNT];
-    std::int32_t count = 0;
-    if (!f.is_open() || !f.rewind() || !f.read_text(text, TITLE_WIDTH) ||
-        !f.read_i32s(capacities, STORE_CAPACITY_COUNT) || !f.read_i32(count) || count < 0 || count > m.MAX_CASE_NAME ||
-        count > m.CASE_NAME.extent()) {
+    std::vector<Name20> names;
+    const std::int32_t room = std::min<std::int32_t>(m.MAX_CASE_NAME, static_cast<std::int32_t>(m.CASE_NAME.extent()));
+    if (!f.is_open() || !f.rewind() || !read_stored_case_names(f, room, names)) {
         m.NUMBER_CASE_NAME = 0;
         return;
     }
-    std::vector<Name20> names;
-    names.reserve(static_cast<std::size_t>(count));
-    for (std::int32_t i = 1; i <= count; ++i) {
-        if (!f.read_text(text, NAME_WIDTH)) {
-            m.NUMBER_CASE_NAME = 0;
-            return;
-        }
-        names.emplace_back(text);
-    }
+    const auto count = static_cast<std::int32_t>(names.size());
     for (std::int32_t i = 1; i <= count; ++i) m.CASE_NAME(i) = names[static_cast<std::size_t>(i - 1)];
     m.NUMBER_CASE_NAME = count;
 }
