@@ -7,9 +7,9 @@
 #include <array>
 #include <span>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "influence/case_result_file.h"
 #include "listings/detail_common.h"
 #include "listings/detail_tables.h"
 #include "listings/input_echo.h"
@@ -244,9 +244,9 @@ void write_reaction_displacement_details(Model& m, WorkFileSet& files, const Det
         const NodeTableKind& k = NODE_TABLE_KINDS[i];
         // The displacements, then (kept for all reaction kinds) the reactions.
         if (m.NUMBER_CASE_NAME > 0 && k.kind == NODE_TABLE_UZ)
-            load_case_result_member(files, WF_Z3D, m.NUMBER_NODE, m.NUMBER_CASE_NAME, 6, m.NODE_RESULT);
+            read_case_results(files, WF_Z3D, {m.NUMBER_NODE, m.NUMBER_CASE_NAME, 6}, m.NODE_RESULT);
         if (m.NUMBER_CASE_NAME > 0 && k.kind == NODE_TABLE_RZ)
-            load_case_result_member(files, WF_Z3R, m.NUMBER_NODE, m.NUMBER_CASE_NAME, 6, m.NODE_RESULT);
+            read_case_results(files, WF_Z3R, {m.NUMBER_NODE, m.NUMBER_CASE_NAME, 6}, m.NODE_RESULT);
 
         // Deck-grid tables go here: for every cross beam (the reaction kinds
         // only on support lines) one table per block of girders, with the
