@@ -3,7 +3,6 @@
 #include <array>
 #include <utility>
 
-#include "influence/case_result_file.h"
 #include "runtime/cp932.h"
 
 namespace ortelan::listing {
@@ -25,11 +24,6 @@ void write_detail_page_head(LineWriter& out, std::string_view title, std::string
     out.line(detail_title_record(title));
     out.line(note.empty() ? detail_blank_line() : free_line({note}));
     out.line(detail_blank_line());
-}
-
-void load_case_result_member(WorkFileSet& files, int member, std::int32_t entities, std::int32_t cases,
-                             std::int32_t components, Cube<double>& image) {
-    read_case_results(files, member, CaseResultHeader{entities, cases, components}, image);
 }
 
 bool separated_load_groups(std::string_view name, std::string_view previous) {

@@ -1,15 +1,13 @@
 #pragma once
 // Pieces shared by the node and member detail tables: the page head, the
-// table heading's lead, the printed value of an exact zero, the checked load
-// of a case-result member and the final check of the listing. Internal to the
-// listings library.
+// table heading's lead, the printed value of an exact zero and the final
+// check of the listing. Internal to the listings library.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "listings/listing_text.h"
 #include "model/work_files.h"
-#include "runtime/arrays.h"
 
 namespace ortelan::listing {
 
@@ -33,15 +31,6 @@ void write_detail_page_head(LineWriter& out, std::string_view title, std::string
 // that a negated or scaled zero never prints as "-0.000". Anything else,
 // however small, keeps its sign.
 inline double printed_value(double v) { return v == 0.0 ? 0.0 : v; }
-
-// Reads case-result member `member` (WF_Z3D, WF_Z3R or WF_Z3F) of this run
-// into image(entity, case, component). The header must announce `entities`
-// entities, `cases` cases and `components` components; a header that
-// disagrees ends the program with status 5, a member that is missing or ends
-// before its announced records with status 4, each after a line in the check
-// listing naming the member. Records after the announced ones are ignored.
-void load_case_result_member(WorkFileSet& files, int member, std::int32_t entities, std::int32_t cases,
-                             std::int32_t components, Cube<double>& image);
 
 // The case markers of the named-case table that place the group headings
 // between the case rows (positions in output order; 0 where the table has no

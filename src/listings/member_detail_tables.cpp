@@ -4,9 +4,9 @@
 #include <array>
 #include <cstddef>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "influence/case_result_file.h"
 #include "listings/detail_common.h"
 #include "listings/detail_tables.h"
 #include "listings/input_echo.h"
@@ -259,7 +259,7 @@ void write_member_force_details(Model& m, WorkFileSet& files, const DetailTableR
     // With no named cases no step of the run has written the member: the
     // tables keep their head rows and have no case rows.
     if (m.NUMBER_CASE_NAME > 0)
-        load_case_result_member(files, WF_Z3F, m.NUMBER_ELEMENT, m.NUMBER_CASE_NAME, 12, m.ELEMENT_RESULT);
+        read_case_results(files, WF_Z3F, {m.NUMBER_ELEMENT, m.NUMBER_CASE_NAME, 12}, m.ELEMENT_RESULT);
 
     LineWriter out(files.out());
     const MemberTableRun r{m,

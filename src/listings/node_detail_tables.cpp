@@ -7,9 +7,9 @@
 #include <array>
 #include <span>
 #include <string>
-#include <utility>
 #include <vector>
 
+#include "influence/case_result_file.h"
 #include "listings/detail_common.h"
 #include "listings/detail_tables.h"
 #include "listings/input_echo.h"
@@ -226,13 +226,10 @@ void write_reaction_displacement_details(Model& m, WorkFileSet& files, const Det
     const NodeTableTexts& t = texts();
     LineWriter out(files.out());
 
-    // The label of the tables of nodes outside the deck grid, the marks of
-    // the grid's nodes and elements, and the count of the other nodes.
+    // The label of the tables of nodes outside the deck grid, and the marks
+    // of the grid's nodes and elements.
     const std::string label = m.NUMBER_SWAY > 0 ? t.other_nodes_label : std::string(13, ' ');
     set_grid_entity_marks(m);
-    std::int32_t other_nodes = 0;
-    for (std::int32_t n = 1; n <= m.NUMBER_NODE; ++n)
-        if (!is_true(m.NODE_UNUSED(n)) && m.NODE_SWAY_INDEX(n) == 0) ++other_nodes;
 
     NodeTableRun r{m, out, run,
                    m.GIRDER_TYPE == GIRDER_AFTER_COMPOSITE || m.GIRDER_TYPE == GIRDER_INITIAL_RESULTS,
@@ -244,9 +241,9 @@ void write_reaction_displacement_details(Model& m, WorkFileSet& files, const Det
         const NodeTableKind& k = NODE_TABLE_KINDS[i];
         // The displacements, then (kept for all reaction kinds) the reactions.
         if (m.NUMBER_CASE_NAME > 0 && k.kind == NODE_TABLE_UZ)
-            load_case_result_member(files, WF_Z3D, m.NUMBER_NODE, m.NUMBER_CASE_NAME, 6, m.NODE_RESULT);
+            read_case_results(files, WF_Z3D, {m.NUMBER_NODE, m.NUMBER_CASE_NAME, 6}, m.NODE_RESULT);
         if (m.NUMBER_CASE_NAME > 0 && k.kind == NODE_TABLE_RZ)
-            load_case_result_member(files, WF_Z3R, m.NUMBER_NODE, m.NUMBER_CASE_NAME, 6, m.NODE_RESULT);
+            read_case_results(files, WF_Z3R, {m.NUMBER_NODE, m.NUMBER_CASE_NAME, 6}, m.NODE_RESULT);
 
         // Deck-grid tables go here: for every cross beam (the reaction kinds
         // only on support lines) one table per block of girders, with the
@@ -256,7 +253,7 @@ void write_reaction_displacement_details(Model& m, WorkFileSet& files, const Det
             k.kind == NODE_TABLE_UZ
                 ? format_line(cached_format("(A16,A36)"), {detail_heading_lead(), t.displacement_heading + label})
                 : format_line(cached_format("(A16,A23)"), {detail_heading_lead(), t.reaction_headings[i - 1] + label});
-        if (other_nodes > 0) write_other_node_tables(r, k, heading);
+        write_other_node_tables(r, k, heading);
 
         // Reference values of the span and support reference page go here:
         // after the displacement table the least UZ of each girder in each

@@ -5,14 +5,12 @@
 // tests/fixtures/cantilever_tip_load.inp with its closed-form results.
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "influence/case_result_file.h"
 #include "listings/detail_tables.h"
 #include "listings/echo_fixture.h"
-#include "runtime/program_end.h"
 
 namespace ortelan::test {
 
@@ -92,17 +90,6 @@ protected:
         SetUp();
     }
 
-    // Runs `write`; how the program ended, if it did.
-    template <class Write>
-    static std::optional<ProgramEnd> run_to_end(Write&& write) {
-        try {
-            write();
-        } catch (const ProgramEnd& e) {
-            return e;
-        }
-        return std::nullopt;
-    }
-
     // Cuts the last `bytes` bytes off member `member`: a member whose writing
     // stopped inside its records.
     void cut_member(int member, std::size_t bytes) {
@@ -116,21 +103,15 @@ protected:
         f.end_file();
     }
 
-    // Checks that the run ended with `status` and left exactly one line in
-    // the check listing; that line goes to `check_line`.
-    void expect_ended(const std::optional<ProgramEnd>& end, int status, std::string& check_line) {
-        ASSERT_TRUE(end.has_value());
-        EXPECT_EQ(end->status(), status);
+    // Checks that the run ended (`end`, as exit_status_of gives it) with
+    // `status` and left exactly one line in the check listing; that line goes
+    // to `check_line`.
+    void expect_ended(int end, int status, std::string& check_line) {
+        ASSERT_NE(end, -1);
+        EXPECT_EQ(end, status);
         const auto chk = chk_records();
         ASSERT_EQ(chk.size(), 1u);
         check_line = chk[0];
-    }
-
-    // The records of the listing as UTF-8.
-    std::vector<std::string> out_utf8() {
-        std::vector<std::string> lines;
-        for (const auto& r : out_records()) lines.push_back(from_cp932(r));
-        return lines;
     }
 
     DetailTableRun detail_run{"  CANTILEVER", false};

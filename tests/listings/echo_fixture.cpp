@@ -56,6 +56,11 @@ std::vector<std::string> ListingFixture::out_records() {
     files.out().flush();
     return records_of(files.WORK_FILE_NAME[WF_OUT]);
 }
+std::vector<std::string> ListingFixture::out_utf8() {
+    std::vector<std::string> lines;
+    for (const auto& r : out_records()) lines.push_back(from_cp932(r));
+    return lines;
+}
 std::vector<std::string> ListingFixture::chk_records() {
     files.chk().flush();
     return records_of(files.WORK_FILE_NAME[WF_CHK]);

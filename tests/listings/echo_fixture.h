@@ -108,6 +108,8 @@ protected:
     // The records of a file of the results folder.
     std::vector<std::string> records_of(const std::filesystem::path& p);
     std::vector<std::string> out_records();
+    // The records of the listing as UTF-8.
+    std::vector<std::string> out_utf8();
     std::vector<std::string> chk_records();
     std::vector<std::string> geo_records();
 

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,9 +40,7 @@ protected:
             listing::write_member_group_heading(label, previous, ++c, out, h.after_composite, h.marks);
             out.line("=" + std::string(label.trimmed()));
         }
-        std::vector<std::string> lines;
-        for (const auto& r : out_records()) lines.push_back(from_cp932(r));
-        return lines;
+        return out_utf8();
     }
 };
 
@@ -142,11 +139,12 @@ TEST_F(MemberGroupHeading, RulesInTheirOrder) {
 // the driver sizes it, and the listing cut into its pages.
 class MemberTables : public DetailFixture {
 protected:
-    // Runs the writer; the end of the program when it ends it.
-    std::optional<ProgramEnd> write(Model& m, bool model_3d = false) {
+    // Runs the writer; its exit status when it ends the program, -1 when it
+    // returns.
+    int write(Model& m, bool model_3d = false) {
         ensure_result_table(m);
         detail_run.MODEL_3D = model_3d;
-        return run_to_end([&] { write_member_force_details(m, files, detail_run); });
+        return exit_status_of([&] { write_member_force_details(m, files, detail_run); });
     }
 
     static void ensure_result_table(Model& m) {
@@ -204,7 +202,7 @@ std::string case_row(const std::string& label, const std::vector<double>& values
 TEST_F(MemberTables, CantileverGivesTheMyAndSzPagesOfItsClosedFormForces) {
     auto m = cantilever_model();
     write_cantilever_tip_results(*m);
-    ASSERT_FALSE(write(*m).has_value());
+    ASSERT_EQ(write(*m), -1);
     const auto lines = out_utf8();
     EXPECT_EQ(lines, golden_lines("cantilever_member_tables.txt"));
 
@@ -241,7 +239,7 @@ TEST_F(MemberTables, SevenMembersGivePagesOfThreeThreeAndOne) {
     build_orders_and_unused(*m);
     set_named_cases(*m, {"C1"});
     write_member(WF_Z3F, {7, 1, 12}, [](auto e, auto, auto k) { return 10.0 * e + 0.1 * k; });
-    ASSERT_FALSE(write(*m).has_value());
+    ASSERT_EQ(write(*m), -1);
 
     const auto lines = out_utf8();
     for (const auto& [text, field] : {std::pair{"<曲げモーメント My> ", 40}, std::pair{"<せん断力 Sz> ", 34}}) {
@@ -295,7 +293,7 @@ TEST_F(MemberTables, GridMembersAreLeftToTheGirderAndCrossBeamPages) {
         m->SWAY_ELEMENT(1, 2) = 4;
         set_named_cases(*m, {"C1"});
         write_member(WF_Z3F, {m->NUMBER_ELEMENT, 1, 12}, [](auto, auto, auto) { return 1.0; });
-        ASSERT_FALSE(write(*m).has_value());
+        ASSERT_EQ(write(*m), -1);
         for (std::int32_t e = 1; e <= 4; ++e) EXPECT_EQ(m->ELEMENT_GRID_KIND(e), 1);
         const auto lines = out_utf8();
         if (!extra) {
@@ -322,7 +320,7 @@ TEST_F(MemberTables, ThreeDimensionalTablesAndSwappedSections) {
     set_named_cases(*m, {"C1"});
     // F_k of element e: 100 e + k.
     write_member(WF_Z3F, {2, 1, 12}, [](auto e, auto, auto k) { return 100.0 * e + k; });
-    ASSERT_FALSE(write(*m, true).has_value());
+    ASSERT_EQ(write(*m, true), -1);
 
     struct Expected {
         const char* text;
@@ -357,7 +355,7 @@ TEST_F(MemberTables, CastingNoteAndEveryCaseInOutputOrder) {
     m->CASE_OUTPUT_ORDER(1) = 3;
     m->CASE_OUTPUT_ORDER(3) = 1;
     write_member(WF_Z3F, {2, 3, 12}, [](auto, auto c, auto k) { return k == 5 ? c : 0.0; });
-    ASSERT_FALSE(write(*m).has_value());
+    ASSERT_EQ(write(*m), -1);
     const auto lines = out_utf8();
     ASSERT_GE(lines.size(), 12u);
     EXPECT_EQ(lines[2], "  注：死荷重に床版打設荷重を含む.(打設STEPより前・後死荷重に分ける)");
@@ -423,7 +421,7 @@ TEST_F(MemberTables, CheckListingLineNamesTheMemberInCp932) {
 TEST_F(MemberTables, NoNamedCasesGivePagesWithoutCaseRows) {
     auto m = cantilever_model();
     m->NUMBER_CASE_NAME = 0;
-    ASSERT_FALSE(write(*m).has_value());
+    ASSERT_EQ(write(*m), -1);
     const auto lines = out_utf8();
     const auto p = pages(lines, heading("<曲げモーメント My> ", 40));
     ASSERT_EQ(p.size(), 1u);
@@ -439,9 +437,9 @@ TEST_F(MemberTables, ListingThatCannotBeWrittenEndsTheRun) {
     auto m = cantilever_model();
     write_cantilever_tip_results(*m);
     files.out().close();
-    const auto end = write(*m);
-    ASSERT_TRUE(end.has_value());
-    EXPECT_EQ(end->status(), EXIT_FILE_ERROR);
+    const int end = write(*m);
+    ASSERT_NE(end, -1);
+    EXPECT_EQ(end, EXIT_FILE_ERROR);
     EXPECT_FALSE(chk_records().empty());
 }
 

@@ -3,7 +3,6 @@
 // reading of the case-result members.
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,12 +65,12 @@ std::vector<std::string> shown_body(const std::vector<std::string>& body) {
 
 class NodeDetailTables : public DetailFixture {
 protected:
-    // Runs the writer with NODE_RESULT sized as the driver sizes it; returns
-    // how the program ended, if it did.
-    std::optional<ProgramEnd> write(Model& m) {
+    // Runs the writer with NODE_RESULT sized as the driver sizes it; its exit
+    // status when it ends the program, -1 when it returns.
+    int write(Model& m) {
         m.NODE_RESULT.clear();
         m.NODE_RESULT.resize(m.NUMBER_NODE, m.NUMBER_CASE_NAME, 6);
-        return run_to_end([&] { write_reaction_displacement_details(m, files, detail_run); });
+        return exit_status_of([&] { write_reaction_displacement_details(m, files, detail_run); });
     }
 
     // Named cases from UTF-8 names in output order, and both node members
@@ -91,7 +90,7 @@ protected:
 TEST_F(NodeDetailTables, CantileverTipLoadPages) {
     auto m = cantilever_model();
     write_cantilever_tip_results(*m);
-    ASSERT_FALSE(write(*m).has_value());
+    ASSERT_EQ(write(*m), -1);
 
     EXPECT_EQ(out_utf8(), golden_lines("cantilever_node_tables.txt"));
 
@@ -206,7 +205,7 @@ TEST_F(NodeDetailTables, GroupHeadingsBeforeTheCaseRows) {
         m->CASE_MARK_3 = hc.mark_3;
         m->CASE_MARK_4 = hc.mark_4;
         set_zero_cases(*m, hc.names);
-        ASSERT_FALSE(write(*m).has_value());
+        ASSERT_EQ(write(*m), -1);
         const auto tables = tables_of(out_records());
         ASSERT_EQ(tables.size(), 2u);
         EXPECT_EQ(shown_body(tables[0].body), hc.uz);
@@ -256,7 +255,7 @@ TEST_F(NodeDetailTables, OtherNodesInTablesOfFiveAnd3DReactions) {
     write_member(WF_Z3R, {7, 2, 6},
                  [&](auto n, auto c, auto k) { return 1000.0 * k + m->NODE_NUMBER(n) + 0.5 * (c - 1); });
     detail_run.MODEL_3D = true;
-    ASSERT_FALSE(write(*m).has_value());
+    ASSERT_EQ(write(*m), -1);
 
     const auto tables = tables_of(out_records());
     ASSERT_EQ(tables.size(), 5u);
@@ -307,7 +306,7 @@ TEST_F(NodeDetailTables, GridNodesAreLeftOutOfTheOtherNodeTable) {
     m->GRID_POINT_MAP(1, 1) = 2;
     m->GRID_NODE(1, 1) = 2;
     write_cantilever_tip_results(*m);
-    ASSERT_FALSE(write(*m).has_value());
+    ASSERT_EQ(write(*m), -1);
     EXPECT_EQ(m->NODE_SWAY_INDEX(2), 1);
     const std::string heading = sj("*** 明細表 ***  <変位 UZ> *1000 (倍数) GRID 格点以外");
     bool found = false;
@@ -325,7 +324,7 @@ TEST_F(NodeDetailTables, GridNodesAreLeftOutOfTheOtherNodeTable) {
 TEST_F(NodeDetailTables, NoNamedCasesGivesHeadRowsWithoutReading) {
     auto m = cantilever_model();
     m->NUMBER_CASE_NAME = 0;
-    ASSERT_FALSE(write(*m).has_value());
+    ASSERT_EQ(write(*m), -1);
     const auto tables = tables_of(out_records());
     ASSERT_EQ(tables.size(), 2u);
     for (const Table& t : tables) {
