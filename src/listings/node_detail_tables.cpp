@@ -231,7 +231,9 @@ void write_reaction_displacement_details(Model& m, WorkFileSet& files, const Det
     const std::string label = m.NUMBER_SWAY > 0 ? t.other_nodes_label : std::string(13, ' ');
     set_grid_entity_marks(m);
 
-    NodeTableRun r{m, out, run,
+    NodeTableRun r{m,
+                   out,
+                   run,
                    m.GIRDER_TYPE == GIRDER_AFTER_COMPOSITE || m.GIRDER_TYPE == GIRDER_INITIAL_RESULTS,
                    GroupHeadingMarks{m.CASE_MARK_1, m.CASE_MARK_3, m.CASE_MARK_4},
                    Name20()};

@@ -77,7 +77,8 @@ protected:
         const double uz[5] = {0.0, 0.0, -P * x * x * (3 * L - x) / (6 * EI), -P * L * L * L / (3 * EI), 0.0};
         write_member(WF_Z3D, {4, 1, 6}, [&](auto n, auto, auto k) { return k == 3 ? uz[n] : 0.0; });
         write_member(WF_Z3R, {4, 1, 6}, [&](auto n, auto, auto k) { return n == 1 && k == 3 ? P : 0.0; });
-        const double f[3][13] = {{}, {0, 0, 0, 10, 0, -100, 0, 0, 0, -10, 0, 50, 0}, {0, 0, 0, 10, 0, -50, 0, 0, 0, -10, 0, 0, 0}};
+        const double f[3][13] = {
+            {}, {0, 0, 0, 10, 0, -100, 0, 0, 0, -10, 0, 50, 0}, {0, 0, 0, 10, 0, -50, 0, 0, 0, -10, 0, 0, 0}};
         write_member(WF_Z3F, {2, 1, 12}, [&](auto e, auto, auto k) { return f[e][k]; });
         for (int member : {WF_Z3D, WF_Z3R, WF_Z3F}) files.binary(member).rewind();
     }
