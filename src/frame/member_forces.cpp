@@ -9,6 +9,7 @@
 #include "frame/beam_element.h"
 #include "frame/ordered_pipeline.h"
 #include "frame/page_population.h"
+#include "frame/simd_lanes.h"
 #include "frame/skyline_solver.h"
 #include "model/model.h"
 #include "model/output_retry.h"
@@ -86,14 +87,8 @@ void build_element_recovery(const Model& model, WorkFileSet& files, ElementRecov
 namespace {
 
 // End forces and nodal sums of NB displacement vectors without member loads,
-// held in NB / W vectors of W lanes (GCC vector extension: lane-wise IEEE
-// arithmetic). Each lane gets the operations of the one-vector pass in the
-// same order. sums must be cleared by the caller.
-template <int W>
-struct Lanes {
-    typedef double type __attribute__((vector_size(W * sizeof(double))));
-};
-
+// held in NB / W vectors of W lanes. Each lane gets the operations of the
+// one-vector pass in the same order. sums must be cleared by the caller.
 template <int NB, int W>
 [[gnu::always_inline]] inline void element_pass_lanes(const ElementRecovery& rec, std::int32_t ne, const double* const* u,
                                                       double* const* forces, double* const* sums) {
@@ -161,11 +156,7 @@ void element_pass_base(const ElementRecovery& rec, std::int32_t ne, const double
 // The kernel for this processor (the same IEEE operations either way: the
 // library is built without contraction into fused multiply-adds).
 ElementPassKernel element_pass_kernel() {
-    static const ElementPassKernel kernel = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") ? &element_pass_avx2 : &element_pass_base;
-    }();
-    return kernel;
+    return machine_lanes() == LaneSet::Base ? &element_pass_base : &element_pass_avx2;
 }
 
 // The element pass of unit_load_element_pass on NB interleaved vectors,
@@ -278,13 +269,11 @@ void node_sums_base(const ElementRecovery& rec, const NodeIncidence& inc, std::i
 }
 template <int NB>
 NodeSumsKernel node_sums_kernel() {
-    static const NodeSumsKernel kernel = [] {
-        __builtin_cpu_init();
-        if (__builtin_cpu_supports("avx512f")) return &node_sums_avx512<NB>;
-        if (__builtin_cpu_supports("avx2")) return &node_sums_avx2<NB>;
-        return &node_sums_base<NB>;
-    }();
-    return kernel;
+    switch (machine_lanes()) {
+        case LaneSet::Avx512: return &node_sums_avx512<NB>;
+        case LaneSet::Avx2: return &node_sums_avx2<NB>;
+        default: return &node_sums_base<NB>;
+    }
 }
 
 using BlockPassKernel = void (*)(const ElementRecovery&, std::int32_t, std::int32_t, const double*, double*, double*);
@@ -306,13 +295,11 @@ void block_pass_base(const ElementRecovery& rec, std::int32_t e0, std::int32_t e
 }
 template <int NB>
 BlockPassKernel block_pass_kernel() {
-    static const BlockPassKernel kernel = [] {
-        __builtin_cpu_init();
-        if (__builtin_cpu_supports("avx512f")) return &block_pass_avx512<NB>;
-        if (__builtin_cpu_supports("avx2")) return &block_pass_avx2<NB>;
-        return &block_pass_base<NB>;
-    }();
-    return kernel;
+    switch (machine_lanes()) {
+        case LaneSet::Avx512: return &block_pass_avx512<NB>;
+        case LaneSet::Avx2: return &block_pass_avx2<NB>;
+        default: return &block_pass_base<NB>;
+    }
 }
 
 // Whether the fixed-end forces of a member load enter the reported end

@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "frame/member_forces.h"
-#include "frame/page_population.h"
 #include "frame/ordered_pipeline.h"
+#include "frame/page_population.h"
+#include "frame/simd_lanes.h"
 #include "model/model.h"
 #include "model/output_retry.h"
 #include "model/progress.h"
@@ -155,25 +156,6 @@ void set_running_message(const std::string& text) {
 
 void pause_briefly() {
     if (has_platform()) platform().sleep_ms(100);
-}
-
-// nb right-hand sides side by side (GCC vector extension: lane-wise IEEE
-// arithmetic, the same as the scalar operations on each lane; the compiler
-// splits a vector wider than the machine's registers into several).
-template <int NB>
-struct Lanes {
-    typedef double type __attribute__((vector_size(NB * sizeof(double))));
-};
-
-// (By reference: a vector wider than the baseline's registers must not be
-// passed by value between functions built for different instruction sets.)
-template <typename V>
-[[gnu::always_inline]] inline void load_lanes(V& v, const double* p) {
-    std::memcpy(&v, p, sizeof v);
-}
-template <typename V>
-[[gnu::always_inline]] inline void store_lanes(double* p, const V& v) {
-    std::memcpy(p, &v, sizeof v);
 }
 
 // The first equation with a load in any of the nb right-hand sides (neq when
@@ -356,17 +338,6 @@ __attribute__((target("avx2"))) void solve_block_avx2(std::int32_t neq, const do
 template <int NB>
 void solve_block_base(std::int32_t neq, const double* a, const double* d, const std::int32_t* p, double* x) {
     solve_block_lanes<NB, 2>(neq, a, d, p, x);
-}
-
-enum class LaneSet { Base, Avx2, Avx512 };
-LaneSet machine_lanes() {
-    static const LaneSet set = [] {
-        __builtin_cpu_init();
-        if (__builtin_cpu_supports("avx512f")) return LaneSet::Avx512;
-        if (__builtin_cpu_supports("avx2")) return LaneSet::Avx2;
-        return LaneSet::Base;
-    }();
-    return set;
 }
 
 template <int NB>
