@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <string>
 
 #include "frame/assembly.h"
@@ -176,15 +175,15 @@ template <int NB, int W>
         for (int q = 0; q < NV; ++q) {
             V ue[12];
             for (int m = 0; m < 6; ++m) {
-                std::memcpy(&ue[m], x + (fi + m) * NB + q * W, sizeof(V));
-                std::memcpy(&ue[m + 6], x + (fj + m) * NB + q * W, sizeof(V));
+                load_lanes(ue[m], x + (fi + m) * NB + q * W);
+                load_lanes(ue[m + 6], x + (fj + m) * NB + q * W);
             }
             V f[12];
             for (int i = 0; i < 12; ++i) {
                 V acc = V{};
                 for (int m = 0; m < 12; ++m) acc += a[12 * i + m] * ue[m];
                 f[i] = acc;
-                std::memcpy(fo + i * NB + q * W, &acc, sizeof(V));
+                store_lanes(fo + i * NB + q * W, acc);
             }
             if (sums == nullptr) continue;
             for (int b = 0; b < 4; ++b) {
@@ -193,9 +192,9 @@ template <int NB, int W>
                     const V g = dc[3 * r] * f[3 * b] + dc[3 * r + 1] * f[3 * b + 1] + dc[3 * r + 2] * f[3 * b + 2];
                     double* sp = sums + (at + r) * NB + q * W;
                     V s;
-                    std::memcpy(&s, sp, sizeof(V));
+                    load_lanes(s, sp);
                     s += g;
-                    std::memcpy(sp, &s, sizeof(V));
+                    store_lanes(sp, s);
                 }
             }
         }
@@ -224,8 +223,8 @@ template <int NB, int W>
                 const std::int64_t fi = rec.first[2 * e], fj = rec.first[2 * e + 1];
                 V ue[12];
                 for (int m = 0; m < 6; ++m) {
-                    std::memcpy(&ue[m], x + (fi + m) * NB + q * W, sizeof(V));
-                    std::memcpy(&ue[m + 6], x + (fj + m) * NB + q * W, sizeof(V));
+                    load_lanes(ue[m], x + (fi + m) * NB + q * W);
+                    load_lanes(ue[m + 6], x + (fj + m) * NB + q * W);
                 }
                 for (int end = 0; end < 2; ++end) {
                     if ((ends & (1 << end)) == 0) continue;
@@ -244,7 +243,7 @@ template <int NB, int W>
                 }
             }
             double* out = sums + static_cast<std::size_t>(n - n0) * 6 * NB + q * W;
-            for (int c = 0; c < 6; ++c) std::memcpy(out + c * NB, &s[c], sizeof(V));
+            for (int c = 0; c < 6; ++c) store_lanes(out + c * NB, s[c]);
         }
     }
 }

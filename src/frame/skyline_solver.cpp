@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
-#include <cstring>
 #include <new>
 #include <string>
 #include <thread>
@@ -449,9 +448,11 @@ using Quad = Lanes<4>::type;
         s += u * v;
     }
 }
-// The dot product of n terms whose groups before b0 are in s.
-[[gnu::always_inline]] inline double finish_dot(Quad s, const double* x, const double* y, std::int64_t b0,
+// The dot product of n terms whose groups before b0 are in `partial` (by
+// reference, like the lanes above).
+[[gnu::always_inline]] inline double finish_dot(const Quad& partial, const double* x, const double* y, std::int64_t b0,
                                                 std::int64_t n) {
+    Quad s = partial;
     add_groups(s, x, y, b0, n / 4);
     double s0 = s[0];
     for (std::int64_t i = n / 4 * 4; i < n; ++i) s0 += x[i] * y[i];
