@@ -48,6 +48,7 @@
 #include "support/model_capacities.h"
 #include "model/work_files.h"
 #include "frame/element_axes.h"
+#include "frame/simd_lanes.h"
 #include "grid_model.h"
 
 namespace {
@@ -58,10 +59,6 @@ using namespace ortelan::bench;
 // One streaming pass over the profile with NB independent sums per entry
 // (the best of a few passes, in seconds), in the widest vectors of the
 // machine, as the solver's kernels use them.
-template <int NB>
-struct Lanes {
-    typedef double type __attribute__((vector_size(NB * sizeof(double))));
-};
 template <int NB>
 [[gnu::always_inline]] inline double streaming_pass(const Vec<double>& profile, std::int64_t length) {
     using V = typename Lanes<NB>::type;
@@ -91,10 +88,11 @@ __attribute__((target("avx2"))) double streaming_pass_avx2(const Vec<double>& pr
     return streaming_pass<32>(profile, length);
 }
 double streaming_pass_seconds(const Vec<double>& profile, std::int64_t length) {
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx512f")) return streaming_pass_avx512(profile, length);
-    if (__builtin_cpu_supports("avx2")) return streaming_pass_avx2(profile, length);
-    return streaming_pass<32>(profile, length);
+    switch (machine_lanes()) {
+        case LaneSet::Avx512: return streaming_pass_avx512(profile, length);
+        case LaneSet::Avx2: return streaming_pass_avx2(profile, length);
+        default: return streaming_pass<32>(profile, length);
+    }
 }
 
 void BM_FrameSolutionPhase(benchmark::State& state) {

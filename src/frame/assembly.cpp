@@ -226,7 +226,7 @@ void assemble_stiffness_and_loads(Model& model, WorkFileSet& files, const FrameS
     model.STIFFNESS_PROFILE.resize(model.STIFFNESS_PROFILE.extent());
     // Its pages are committed up front, split over the worker threads,
     // rather than one fault at a time by the assembly's scattered writes.
-    PagePopulation(model.STIFFNESS_PROFILE.data(), model.STIFFNESS_PROFILE.size() * sizeof(double),
+    populate_pages(model.STIFFNESS_PROFILE.data(), model.STIFFNESS_PROFILE.size() * sizeof(double),
                    resolve_worker_threads(options));
 
     // 2. Released-element ordinals.

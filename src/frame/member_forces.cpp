@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <string>
 
 #include "frame/assembly.h"
 #include "frame/beam_element.h"
 #include "frame/ordered_pipeline.h"
 #include "frame/page_population.h"
+#include "frame/simd_lanes.h"
 #include "frame/skyline_solver.h"
 #include "model/model.h"
 #include "model/output_retry.h"
@@ -86,14 +86,8 @@ void build_element_recovery(const Model& model, WorkFileSet& files, ElementRecov
 namespace {
 
 // End forces and nodal sums of NB displacement vectors without member loads,
-// held in NB / W vectors of W lanes (GCC vector extension: lane-wise IEEE
-// arithmetic). Each lane gets the operations of the one-vector pass in the
-// same order. sums must be cleared by the caller.
-template <int W>
-struct Lanes {
-    typedef double type __attribute__((vector_size(W * sizeof(double))));
-};
-
+// held in NB / W vectors of W lanes. Each lane gets the operations of the
+// one-vector pass in the same order. sums must be cleared by the caller.
 template <int NB, int W>
 [[gnu::always_inline]] inline void element_pass_lanes(const ElementRecovery& rec, std::int32_t ne, const double* const* u,
                                                       double* const* forces, double* const* sums) {
@@ -161,11 +155,7 @@ void element_pass_base(const ElementRecovery& rec, std::int32_t ne, const double
 // The kernel for this processor (the same IEEE operations either way: the
 // library is built without contraction into fused multiply-adds).
 ElementPassKernel element_pass_kernel() {
-    static const ElementPassKernel kernel = [] {
-        __builtin_cpu_init();
-        return __builtin_cpu_supports("avx2") ? &element_pass_avx2 : &element_pass_base;
-    }();
-    return kernel;
+    return machine_lanes() == LaneSet::Base ? &element_pass_base : &element_pass_avx2;
 }
 
 // The element pass of unit_load_element_pass on NB interleaved vectors,
@@ -185,15 +175,15 @@ template <int NB, int W>
         for (int q = 0; q < NV; ++q) {
             V ue[12];
             for (int m = 0; m < 6; ++m) {
-                std::memcpy(&ue[m], x + (fi + m) * NB + q * W, sizeof(V));
-                std::memcpy(&ue[m + 6], x + (fj + m) * NB + q * W, sizeof(V));
+                load_lanes(ue[m], x + (fi + m) * NB + q * W);
+                load_lanes(ue[m + 6], x + (fj + m) * NB + q * W);
             }
             V f[12];
             for (int i = 0; i < 12; ++i) {
                 V acc = V{};
                 for (int m = 0; m < 12; ++m) acc += a[12 * i + m] * ue[m];
                 f[i] = acc;
-                std::memcpy(fo + i * NB + q * W, &acc, sizeof(V));
+                store_lanes(fo + i * NB + q * W, acc);
             }
             if (sums == nullptr) continue;
             for (int b = 0; b < 4; ++b) {
@@ -202,9 +192,9 @@ template <int NB, int W>
                     const V g = dc[3 * r] * f[3 * b] + dc[3 * r + 1] * f[3 * b + 1] + dc[3 * r + 2] * f[3 * b + 2];
                     double* sp = sums + (at + r) * NB + q * W;
                     V s;
-                    std::memcpy(&s, sp, sizeof(V));
+                    load_lanes(s, sp);
                     s += g;
-                    std::memcpy(sp, &s, sizeof(V));
+                    store_lanes(sp, s);
                 }
             }
         }
@@ -233,8 +223,8 @@ template <int NB, int W>
                 const std::int64_t fi = rec.first[2 * e], fj = rec.first[2 * e + 1];
                 V ue[12];
                 for (int m = 0; m < 6; ++m) {
-                    std::memcpy(&ue[m], x + (fi + m) * NB + q * W, sizeof(V));
-                    std::memcpy(&ue[m + 6], x + (fj + m) * NB + q * W, sizeof(V));
+                    load_lanes(ue[m], x + (fi + m) * NB + q * W);
+                    load_lanes(ue[m + 6], x + (fj + m) * NB + q * W);
                 }
                 for (int end = 0; end < 2; ++end) {
                     if ((ends & (1 << end)) == 0) continue;
@@ -253,7 +243,7 @@ template <int NB, int W>
                 }
             }
             double* out = sums + static_cast<std::size_t>(n - n0) * 6 * NB + q * W;
-            for (int c = 0; c < 6; ++c) std::memcpy(out + c * NB, &s[c], sizeof(V));
+            for (int c = 0; c < 6; ++c) store_lanes(out + c * NB, s[c]);
         }
     }
 }
@@ -278,13 +268,11 @@ void node_sums_base(const ElementRecovery& rec, const NodeIncidence& inc, std::i
 }
 template <int NB>
 NodeSumsKernel node_sums_kernel() {
-    static const NodeSumsKernel kernel = [] {
-        __builtin_cpu_init();
-        if (__builtin_cpu_supports("avx512f")) return &node_sums_avx512<NB>;
-        if (__builtin_cpu_supports("avx2")) return &node_sums_avx2<NB>;
-        return &node_sums_base<NB>;
-    }();
-    return kernel;
+    switch (machine_lanes()) {
+        case LaneSet::Avx512: return &node_sums_avx512<NB>;
+        case LaneSet::Avx2: return &node_sums_avx2<NB>;
+        default: return &node_sums_base<NB>;
+    }
 }
 
 using BlockPassKernel = void (*)(const ElementRecovery&, std::int32_t, std::int32_t, const double*, double*, double*);
@@ -306,13 +294,11 @@ void block_pass_base(const ElementRecovery& rec, std::int32_t e0, std::int32_t e
 }
 template <int NB>
 BlockPassKernel block_pass_kernel() {
-    static const BlockPassKernel kernel = [] {
-        __builtin_cpu_init();
-        if (__builtin_cpu_supports("avx512f")) return &block_pass_avx512<NB>;
-        if (__builtin_cpu_supports("avx2")) return &block_pass_avx2<NB>;
-        return &block_pass_base<NB>;
-    }();
-    return kernel;
+    switch (machine_lanes()) {
+        case LaneSet::Avx512: return &block_pass_avx512<NB>;
+        case LaneSet::Avx2: return &block_pass_avx2<NB>;
+        default: return &block_pass_base<NB>;
+    }
 }
 
 // Whether the fixed-end forces of a member load enter the reported end

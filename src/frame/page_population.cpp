@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 namespace ortelan {
 
@@ -17,7 +19,7 @@ constexpr std::size_t PIECE_ALIGN = std::size_t{1} << 21;
 constexpr std::size_t SMALLEST_BLOCK = std::size_t{4} << 20;
 }  // namespace
 
-PagePopulation::PagePopulation(void* p, std::size_t bytes, int threads) {
+void populate_pages(void* p, std::size_t bytes, int threads) {
     if (p == nullptr || bytes < SMALLEST_BLOCK || threads < 1) return;
     const auto begin = (reinterpret_cast<std::uintptr_t>(p) + 4095) & ~std::uintptr_t{4095};
     const auto end = (reinterpret_cast<std::uintptr_t>(p) + bytes) & ~std::uintptr_t{4095};
@@ -25,11 +27,12 @@ PagePopulation::PagePopulation(void* p, std::size_t bytes, int threads) {
     const std::size_t span = end - begin;
     const std::size_t pieces = std::clamp<std::size_t>(span / SMALLEST_BLOCK, 1, static_cast<std::size_t>(threads));
     std::size_t piece = (span / pieces + PIECE_ALIGN - 1) & ~(PIECE_ALIGN - 1);
-    threads_.reserve(pieces);
+    std::vector<std::thread> workers;
+    workers.reserve(pieces);
     for (std::uintptr_t at = begin; at < end; at += piece) {
         const std::size_t length = std::min<std::size_t>(piece, end - at);
         try {
-            threads_.emplace_back([at, length] {
+            workers.emplace_back([at, length] {
                 // A failure leaves the pages to be committed as they are written.
                 ::madvise(reinterpret_cast<void*>(at), length, MADV_POPULATE_WRITE);
             });
@@ -37,10 +40,7 @@ PagePopulation::PagePopulation(void* p, std::size_t bytes, int threads) {
             break;
         }
     }
-}
-
-PagePopulation::~PagePopulation() {
-    for (std::thread& t : threads_) t.join();
+    for (std::thread& t : workers) t.join();
 }
 
 }  // namespace ortelan

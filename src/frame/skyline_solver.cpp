@@ -5,15 +5,15 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstdio>
-#include <cstring>
 #include <new>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "frame/member_forces.h"
-#include "frame/page_population.h"
 #include "frame/ordered_pipeline.h"
+#include "frame/page_population.h"
+#include "frame/simd_lanes.h"
 #include "model/model.h"
 #include "model/output_retry.h"
 #include "model/progress.h"
@@ -155,25 +155,6 @@ void set_running_message(const std::string& text) {
 
 void pause_briefly() {
     if (has_platform()) platform().sleep_ms(100);
-}
-
-// nb right-hand sides side by side (GCC vector extension: lane-wise IEEE
-// arithmetic, the same as the scalar operations on each lane; the compiler
-// splits a vector wider than the machine's registers into several).
-template <int NB>
-struct Lanes {
-    typedef double type __attribute__((vector_size(NB * sizeof(double))));
-};
-
-// (By reference: a vector wider than the baseline's registers must not be
-// passed by value between functions built for different instruction sets.)
-template <typename V>
-[[gnu::always_inline]] inline void load_lanes(V& v, const double* p) {
-    std::memcpy(&v, p, sizeof v);
-}
-template <typename V>
-[[gnu::always_inline]] inline void store_lanes(double* p, const V& v) {
-    std::memcpy(p, &v, sizeof v);
 }
 
 // The first equation with a load in any of the nb right-hand sides (neq when
@@ -358,17 +339,6 @@ void solve_block_base(std::int32_t neq, const double* a, const double* d, const 
     solve_block_lanes<NB, 2>(neq, a, d, p, x);
 }
 
-enum class LaneSet { Base, Avx2, Avx512 };
-LaneSet machine_lanes() {
-    static const LaneSet set = [] {
-        __builtin_cpu_init();
-        if (__builtin_cpu_supports("avx512f")) return LaneSet::Avx512;
-        if (__builtin_cpu_supports("avx2")) return LaneSet::Avx2;
-        return LaneSet::Base;
-    }();
-    return set;
-}
-
 template <int NB>
 BlockKernel block_kernel() {
     switch (machine_lanes()) {
@@ -478,9 +448,11 @@ using Quad = Lanes<4>::type;
         s += u * v;
     }
 }
-// The dot product of n terms whose groups before b0 are in s.
-[[gnu::always_inline]] inline double finish_dot(Quad s, const double* x, const double* y, std::int64_t b0,
+// The dot product of n terms whose groups before b0 are in `partial` (by
+// reference, like the lanes above).
+[[gnu::always_inline]] inline double finish_dot(const Quad& partial, const double* x, const double* y, std::int64_t b0,
                                                 std::int64_t n) {
+    Quad s = partial;
     add_groups(s, x, y, b0, n / 4);
     double s0 = s[0];
     for (std::int64_t i = n / 4 * 4; i < n; ++i) s0 += x[i] * y[i];

@@ -44,18 +44,6 @@ void reset_load_case_index(LoadCaseIndex& x) {
 }
 
 // ---------------------------------------------------------------------------
-// Zero-filled memory for the lazy tables: sparse blocks of the arrays' own
-// zeroed storage.
-
-void* obtain_zeroed_memory(std::size_t bytes, bool& mapped) {
-    void* p = allocate_zeroed_bytes(bytes, true);
-    mapped = bytes >= ZEROED_MAPPED_FROM;
-    return p;
-}
-
-void release_zeroed_memory(void* p, std::size_t bytes, bool) { release_zeroed_bytes(p, bytes); }
-
-// ---------------------------------------------------------------------------
 // The catalogue.
 
 namespace {

@@ -87,7 +87,6 @@ public:
         std::swap(bounds_, o.bounds_);
         std::swap(p_, o.p_);
         std::swap(n_, o.n_);
-        std::swap(mapped_, o.mapped_);
         std::swap(held_, o.held_);
     }
 
@@ -161,23 +160,17 @@ private:
     std::size_t offset(I... idx) const {
         return column_major_offset<R>(bounds_, idx...);
     }
-    void obtain(std::size_t n);  // zero-filled memory for n items (model.cpp)
+    void obtain(std::size_t n);  // zero-filled memory for n items
     void release();
 
     std::array<Bounds, R> bounds_;
     T* p_ = nullptr;
     std::size_t n_ = 0;
-    bool mapped_ = false;
     bool held_ = false;
 };
 
 template <typename T> using LazyCube = LazyArray<T, 3>;
 template <typename T> using LazyArr4 = LazyArray<T, 4>;
-
-// Zero-filled memory straight from the OS (committed on first write) for
-// large blocks, calloc for small ones. Throws std::bad_alloc on failure.
-void* obtain_zeroed_memory(std::size_t bytes, bool& mapped);
-void release_zeroed_memory(void* p, std::size_t bytes, bool mapped);
 
 template <typename T, int R>
 void LazyArray<T, R>::obtain(std::size_t n) {
@@ -185,15 +178,15 @@ void LazyArray<T, R>::obtain(std::size_t n) {
     p_ = nullptr;
     if (n == 0) return;
     if (n > SIZE_MAX / sizeof(T)) throw std::bad_alloc();
-    p_ = static_cast<T*>(obtain_zeroed_memory(n * sizeof(T), mapped_));
+    // Sparse blocks of the arrays' zeroed storage: only the rows written take memory.
+    p_ = static_cast<T*>(allocate_zeroed_bytes(n * sizeof(T), true));
     n_ = n;
 }
 template <typename T, int R>
 void LazyArray<T, R>::release() {
-    if (p_ != nullptr) release_zeroed_memory(p_, n_ * sizeof(T), mapped_);
+    release_zeroed_bytes(p_, n_ * sizeof(T));
     p_ = nullptr;
     n_ = 0;
-    mapped_ = false;
 }
 
 // Whether an array is held: created (even with an empty extent) and not
