@@ -87,8 +87,8 @@ void BM_EndForceRow(benchmark::State& state) {
     std::size_t k = 0;
     for (auto _ : state) {
         line.clear();
-        const FmtItem items[] = {"  GE1-1", values[k % 64], values[(k + 1) % 64], "  ", values[(k + 2) % 64],
-                                 values[(k + 3) % 64], " "};
+        const FmtItem items[] = {
+            "  GE1-1", values[k % 64], values[(k + 1) % 64], "  ", values[(k + 2) % 64], values[(k + 3) % 64], " "};
         ortelan::append_formatted(line, layout, items);
         benchmark::DoNotOptimize(line);
         k += 4;

@@ -28,28 +28,28 @@
 // load cases' end forces and the tables' records.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "frame/assembly.h"
+#include "frame/element_axes.h"
 #include "frame/member_forces.h"
 #include "frame/nodal_axes.h"
+#include "frame/simd_lanes.h"
 #include "frame/skyline_layout.h"
 #include "frame/skyline_solver.h"
-#include "model/model.h"
-#include "support/model_capacities.h"
-#include "model/work_files.h"
-#include "frame/element_axes.h"
-#include "frame/simd_lanes.h"
 #include "grid_model.h"
+#include "model/model.h"
+#include "model/work_files.h"
+#include "support/model_capacities.h"
 
 namespace {
 
@@ -89,9 +89,12 @@ __attribute__((target("avx2"))) double streaming_pass_avx2(const Vec<double>& pr
 }
 double streaming_pass_seconds(const Vec<double>& profile, std::int64_t length) {
     switch (machine_lanes()) {
-        case LaneSet::Avx512: return streaming_pass_avx512(profile, length);
-        case LaneSet::Avx2: return streaming_pass_avx2(profile, length);
-        default: return streaming_pass<32>(profile, length);
+        case LaneSet::Avx512:
+            return streaming_pass_avx512(profile, length);
+        case LaneSet::Avx2:
+            return streaming_pass_avx2(profile, length);
+        default:
+            return streaming_pass<32>(profile, length);
     }
 }
 

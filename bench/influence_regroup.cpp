@@ -27,6 +27,7 @@
 // Sizes 6x60 and 10x200 (about 730 MB of .Z1F) only; run by hand.
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -35,7 +36,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -45,11 +45,11 @@
 #include "frame/nodal_axes.h"
 #include "frame/skyline_layout.h"
 #include "frame/skyline_solver.h"
+#include "grid_model.h"
 #include "influence/influence_lines.h"
 #include "model/model.h"
 #include "model/work_files.h"
 #include "support/model_capacities.h"
-#include "grid_model.h"
 
 namespace {
 
@@ -77,9 +77,8 @@ SolvedGrid& solved_grid(int girders, int lines) {
     auto& g = grids[{girders, lines}];
     g = std::make_unique<SolvedGrid>();
     g->m = make_grid(girders, lines, {});
-    g->dir = std::filesystem::temp_directory_path() /
-             ("ortelan_bench_regroup_" + std::to_string(getpid()) + "_" + std::to_string(girders) + "x" +
-              std::to_string(lines));
+    g->dir = std::filesystem::temp_directory_path() / ("ortelan_bench_regroup_" + std::to_string(getpid()) + "_" +
+                                                       std::to_string(girders) + "x" + std::to_string(lines));
     std::filesystem::create_directories(g->dir);
     for (int k = WF_OUT; k <= WF_Z00; ++k) {
         const auto path = g->dir / ("grid" + std::string(work_file_extension(k)));
@@ -109,7 +108,6 @@ SolvedGrid& solved_grid(int girders, int lines) {
     g->ok = status == 1;
     return *g;
 }
-
 
 // One sequential read of `source` and one sequential write of `bytes` bytes
 // to `target` (emptied first when `empty_first`), flushed.

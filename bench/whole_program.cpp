@@ -66,9 +66,8 @@ void BM_WholeProgramGeneralModel(benchmark::State& state) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "ortelan_bench_whole_program";
     std::filesystem::create_directories(dir);
     {
-        std::ofstream(dir / "grid.inp", std::ios::binary)
-            << generated_grid(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
-                              static_cast<int>(state.range(2)));
+        std::ofstream(dir / "grid.inp", std::ios::binary) << generated_grid(
+            static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
     }
     bench::WholeRunTimes times;
     for (auto _ : state)

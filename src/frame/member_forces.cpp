@@ -248,8 +248,8 @@ template <int NB, int W>
     }
 }
 
-using NodeSumsKernel = void (*)(const ElementRecovery&, const NodeIncidence&, std::int32_t, std::int32_t,
-                                const double*, double*);
+using NodeSumsKernel = void (*)(const ElementRecovery&, const NodeIncidence&, std::int32_t, std::int32_t, const double*,
+                                double*);
 template <int NB>
 __attribute__((target("avx512f"))) void node_sums_avx512(const ElementRecovery& rec, const NodeIncidence& inc,
                                                          std::int32_t n0, std::int32_t n1, const double* x,
@@ -269,9 +269,12 @@ void node_sums_base(const ElementRecovery& rec, const NodeIncidence& inc, std::i
 template <int NB>
 NodeSumsKernel node_sums_kernel() {
     switch (machine_lanes()) {
-        case LaneSet::Avx512: return &node_sums_avx512<NB>;
-        case LaneSet::Avx2: return &node_sums_avx2<NB>;
-        default: return &node_sums_base<NB>;
+        case LaneSet::Avx512:
+            return &node_sums_avx512<NB>;
+        case LaneSet::Avx2:
+            return &node_sums_avx2<NB>;
+        default:
+            return &node_sums_base<NB>;
     }
 }
 
@@ -295,9 +298,12 @@ void block_pass_base(const ElementRecovery& rec, std::int32_t e0, std::int32_t e
 template <int NB>
 BlockPassKernel block_pass_kernel() {
     switch (machine_lanes()) {
-        case LaneSet::Avx512: return &block_pass_avx512<NB>;
-        case LaneSet::Avx2: return &block_pass_avx2<NB>;
-        default: return &block_pass_base<NB>;
+        case LaneSet::Avx512:
+            return &block_pass_avx512<NB>;
+        case LaneSet::Avx2:
+            return &block_pass_avx2<NB>;
+        default:
+            return &block_pass_base<NB>;
     }
 }
 
@@ -388,8 +394,8 @@ void write_record(BinaryFile& f, std::int32_t id, const double* v, std::size_t n
 bool force_to_first(bool section_flag, int component, double v) {
     bool positive_first;
     if (section_flag)
-        positive_first = component == 2 || component == 4 || component == 5 || component == 7 || component == 9 ||
-                         component == 12;
+        positive_first =
+            component == 2 || component == 4 || component == 5 || component == 7 || component == 9 || component == 12;
     else
         positive_first = component >= 2 && component <= 7;
     return positive_first ? v > 0.0 : v <= 0.0;
@@ -400,12 +406,24 @@ bool force_to_first(bool section_flag, int component, double v) {
 void unit_load_element_pass(const ElementRecovery& rec, std::int32_t e0, std::int32_t e1, const double* x, int nb,
                             double* forces, double* sums) {
     switch (nb) {
-        case 32: block_pass_kernel<32>()(rec, e0, e1, x, forces, sums); break;
-        case 16: block_pass_kernel<16>()(rec, e0, e1, x, forces, sums); break;
-        case 8: block_pass_kernel<8>()(rec, e0, e1, x, forces, sums); break;
-        case 4: block_pass_kernel<4>()(rec, e0, e1, x, forces, sums); break;
-        case 2: block_pass_kernel<2>()(rec, e0, e1, x, forces, sums); break;
-        default: block_pass_kernel<1>()(rec, e0, e1, x, forces, sums); break;
+        case 32:
+            block_pass_kernel<32>()(rec, e0, e1, x, forces, sums);
+            break;
+        case 16:
+            block_pass_kernel<16>()(rec, e0, e1, x, forces, sums);
+            break;
+        case 8:
+            block_pass_kernel<8>()(rec, e0, e1, x, forces, sums);
+            break;
+        case 4:
+            block_pass_kernel<4>()(rec, e0, e1, x, forces, sums);
+            break;
+        case 2:
+            block_pass_kernel<2>()(rec, e0, e1, x, forces, sums);
+            break;
+        default:
+            block_pass_kernel<1>()(rec, e0, e1, x, forces, sums);
+            break;
     }
 }
 
@@ -436,12 +454,24 @@ void build_node_incidence(const Model& model, NodeIncidence& inc) {
 void unit_load_node_sums(const ElementRecovery& rec, const NodeIncidence& inc, std::int32_t n0, std::int32_t n1,
                          const double* x, int nb, double* sums) {
     switch (nb) {
-        case 32: node_sums_kernel<32>()(rec, inc, n0, n1, x, sums); break;
-        case 16: node_sums_kernel<16>()(rec, inc, n0, n1, x, sums); break;
-        case 8: node_sums_kernel<8>()(rec, inc, n0, n1, x, sums); break;
-        case 4: node_sums_kernel<4>()(rec, inc, n0, n1, x, sums); break;
-        case 2: node_sums_kernel<2>()(rec, inc, n0, n1, x, sums); break;
-        default: node_sums_kernel<1>()(rec, inc, n0, n1, x, sums); break;
+        case 32:
+            node_sums_kernel<32>()(rec, inc, n0, n1, x, sums);
+            break;
+        case 16:
+            node_sums_kernel<16>()(rec, inc, n0, n1, x, sums);
+            break;
+        case 8:
+            node_sums_kernel<8>()(rec, inc, n0, n1, x, sums);
+            break;
+        case 4:
+            node_sums_kernel<4>()(rec, inc, n0, n1, x, sums);
+            break;
+        case 2:
+            node_sums_kernel<2>()(rec, inc, n0, n1, x, sums);
+            break;
+        default:
+            node_sums_kernel<1>()(rec, inc, n0, n1, x, sums);
+            break;
     }
 }
 

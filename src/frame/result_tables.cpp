@@ -88,7 +88,8 @@ void read_load_case_records(BinaryFile& file, std::int32_t cases, std::int32_t r
             double* to = &table(1, c, d);
             (void)table(rows, c, d);  // (the column's last row, checked in checked builds)
             const double* from = v.data() + (d - 1);
-            for (std::int32_t n = 0; n < rows; ++n) to[n] = from[static_cast<std::size_t>(n) * static_cast<std::size_t>(width)];
+            for (std::int32_t n = 0; n < rows; ++n)
+                to[n] = from[static_cast<std::size_t>(n) * static_cast<std::size_t>(width)];
         }
     }
 }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 #include <string>
 #include <thread>
@@ -807,7 +807,8 @@ void solve_skyline(Model& model, WorkFileSet& files, const FrameStageOptions& op
         block_end = std::min(plain.size(), block_begin + static_cast<std::size_t>(case_nb));
         const std::size_t count = block_end - block_begin;
         block_width = lane_width(count);
-        assign_zeros_committed(plain_block, static_cast<std::size_t>(neq) * block_width, resolve_worker_threads(options));
+        assign_zeros_committed(plain_block, static_cast<std::size_t>(neq) * block_width,
+                               resolve_worker_threads(options));
         zero_load.assign(block_width, 0);
         for (std::size_t k = 0; k < count; ++k) {
             const std::int32_t r = plain[block_begin + k];
@@ -938,8 +939,8 @@ void solve_skyline(Model& model, WorkFileSet& files, const FrameStageOptions& op
                     if (row == 0)
                         note(error, file.write_at(at, &n, 4, values, 8 * len));
                     else
-                        note(error, file.write_at(at + 4 + 8 * static_cast<std::int64_t>(row), nullptr, 0, values,
-                                                  8 * len));
+                        note(error,
+                             file.write_at(at + 4 + 8 * static_cast<std::int64_t>(row), nullptr, 0, values, 8 * len));
                 }
             }
         };
@@ -1035,8 +1036,8 @@ void solve_skyline(Model& model, WorkFileSet& files, const FrameStageOptions& op
         } catch (const std::bad_alloc&) {
             out_of_memory = true;
         }
-        const std::int64_t written = std::min<std::int64_t>(static_cast<std::int64_t>(finished) * nb,
-                                                            static_cast<std::int64_t>(nodes.size()));
+        const std::int64_t written =
+            std::min<std::int64_t>(static_cast<std::int64_t>(finished) * nb, static_cast<std::int64_t>(nodes.size()));
         if (base_d >= 0) z1d.end_placed_writes(base_d + written * record_d, error_d.load());
         if (base_f >= 0) z1f.end_placed_writes(base_f + written * record_f, error_f.load());
         if (base_r >= 0) z1r.end_placed_writes(base_r + written * record_d, error_r.load());

@@ -14,8 +14,7 @@ namespace {
 
 bool image_holds(const Cube<double>& image, const CaseResultHeader& h) {
     if (h.entity_count <= 0 || h.case_count <= 0 || h.component_count <= 0) return true;
-    return image.extent(1) >= h.entity_count && image.extent(2) >= h.case_count &&
-           image.extent(3) >= h.component_count;
+    return image.extent(1) >= h.entity_count && image.extent(2) >= h.case_count && image.extent(3) >= h.component_count;
 }
 
 }  // namespace
@@ -26,7 +25,8 @@ std::int64_t case_result_member_bytes(const CaseResultHeader& h) {
 
 void write_case_results(WorkFileSet& files, int member, const CaseResultHeader& h, const Cube<double>& image) {
     if (!image_holds(image, h))
-        end_program(EXIT_INTERNAL_ERROR, files.member_name(member) + ": the results to write are smaller than their counts");
+        end_program(EXIT_INTERNAL_ERROR,
+                    files.member_name(member) + ": the results to write are smaller than their counts");
     BinaryFile& f = files.binary(member);
     // A member that is not open takes no write and reports none: refused here.
     if (!f.is_open()) end_on_write_failure(files.member_name(member) + ": not open");

@@ -105,8 +105,8 @@ void turn_item_major(const double* batch, double* to, std::int64_t count, std::i
     }
 }
 
-void turn_item_major(int nc, const double* batch, double* to, std::int64_t count, std::int64_t nb,
-                     std::int64_t share, std::int64_t row) {
+void turn_item_major(int nc, const double* batch, double* to, std::int64_t count, std::int64_t nb, std::int64_t share,
+                     std::int64_t row) {
     if (nc == 6) return turn_item_major<6>(batch, to, count, nb, share, row);
     if (nc == 12) return turn_item_major<12>(batch, to, count, nb, share, row);
     for (std::int64_t i = 0; i < count; ++i)
@@ -137,7 +137,7 @@ void regroup(Model& m, WorkFileSet& files, const RegroupMember& mb, Cube<double>
     // item's ordinates contiguous, in the target's order); the batch of
     // records read before they are turned item-major takes NCOMP x batch per
     // item. Both together stay within the budget.
-    const std::int64_t row = nc * K;                 // reals of one item in the block
+    const std::int64_t row = nc * K;                   // reals of one item in the block
     const std::int64_t item_reals = nc * (K + batch);  // block and batch, per item
     const std::int64_t budget_reals = std::max<std::int64_t>(budget, 0) / 8;
 

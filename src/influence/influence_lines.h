@@ -49,8 +49,7 @@ struct WorkFileSet;
 inline constexpr std::int64_t INFLUENCE_REGROUP_BUDGET = std::int64_t{512} * 1024 * 1024;
 
 // .Z1D to .Z2D (nodes, 6 displacements), block array IL_BLOCK_NODE.
-void save_influence_lines_displacement(Model& m, WorkFileSet& files,
-                                       std::int64_t budget = INFLUENCE_REGROUP_BUDGET);
+void save_influence_lines_displacement(Model& m, WorkFileSet& files, std::int64_t budget = INFLUENCE_REGROUP_BUDGET);
 // .Z1R to .Z2R (nodes, 6 reactions), block array IL_BLOCK_REACTION.
 void save_influence_lines_reaction(Model& m, WorkFileSet& files, std::int64_t budget = INFLUENCE_REGROUP_BUDGET);
 // .Z1F to .Z2F (elements, 12 end forces), block array IL_BLOCK_FORCE.

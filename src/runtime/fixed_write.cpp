@@ -361,7 +361,7 @@ double scale_by_pow10(double ax, int p) { return p >= 0 ? ax * kPow10[p] : ax / 
 bool certain_nearest(double y, std::uint64_t& n) {
     constexpr double kLimit = 4503599627370496.0;  // 2^52: below it y has a fraction part
     if (!(y < kLimit)) return false;
-    auto whole = static_cast<std::uint64_t>(y);  // y >= 0: truncation is floor
+    auto whole = static_cast<std::uint64_t>(y);    // y >= 0: truncation is floor
     double frac = y - static_cast<double>(whole);  // exact
     // The error of the scaling is at most half an ulp of y, within y * 2^-53;
     // twice that is a safe margin, plus one that covers y near zero.

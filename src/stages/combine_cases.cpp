@@ -184,8 +184,8 @@ void make_room_for_collected_cases(Model& m, std::int32_t needed) {
 void require_case_room(const Model& m, std::int32_t count) {
     if (count > m.CASE_NAME.extent() || count > m.CASE_OUTPUT_ORDER.extent())
         end_program(EXIT_INPUT_ERROR, "the load cases of the stage (" + std::to_string(count) +
-                                          ") exceed the named-case table (" +
-                                          std::to_string(m.CASE_NAME.extent()) + ")");
+                                          ") exceed the named-case table (" + std::to_string(m.CASE_NAME.extent()) +
+                                          ")");
 }
 
 }  // namespace
@@ -221,7 +221,8 @@ void combine_result_cases(Model& m, WorkFileSet& files, const StageCloseStage& s
             for (PassKind pass : {PassKind::Displacement, PassKind::Force})
                 for (std::int32_t s : combination_sources(c, pass))
                     if (s < 1 || s > ncn)
-                        end_program(EXIT_INTERNAL_ERROR, "the combination cases of live kind " + std::to_string(c.kind) +
+                        end_program(EXIT_INTERNAL_ERROR, "the combination cases of live kind " +
+                                                             std::to_string(c.kind) +
                                                              " lie outside the named cases of the stage");
 
     // Casting: the names of the stage's cases join the collected list, and a

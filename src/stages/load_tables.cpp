@@ -18,7 +18,8 @@ std::size_t items(std::int32_t a, std::int32_t b) {
 // capacities by the allocation (save) or by the driver (restore).
 bool tables_hold(const Model& m, bool deck) {
     const auto holds_points = [&](const Cube<double>& t, std::int32_t rows) {
-        return rows <= 0 || m.NUMBER_CROSS <= 0 || (t.extent(1) >= rows && t.extent(2) >= m.NUMBER_CROSS && t.extent(3) >= 3);
+        return rows <= 0 || m.NUMBER_CROSS <= 0 ||
+               (t.extent(1) >= rows && t.extent(2) >= m.NUMBER_CROSS && t.extent(3) >= 3);
     };
     if (!holds_points(m.LINE_POINT, m.NUMBER_LINE) || !holds_points(m.GIRDER_POINT, m.NUMBER_GIRDER)) return false;
     if (!deck || m.NUMBER_DECK_LOAD <= 0 || m.NUMBER_SWAY <= 0) return true;
@@ -154,8 +155,6 @@ void save_load_tables(WorkFileSet& files, const Model& m) {
                                                : f.error());
 }
 
-void restore_load_tables(WorkFileSet& files, bool with_deck_loads, Model& m) {
-    Restore(files, m).run(with_deck_loads);
-}
+void restore_load_tables(WorkFileSet& files, bool with_deck_loads, Model& m) { Restore(files, m).run(with_deck_loads); }
 
 }  // namespace ortelan

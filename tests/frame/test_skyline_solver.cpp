@@ -129,8 +129,10 @@ TEST(SkylineSolver, FactorHasTheBitsOfTheRowByRowProducts) {
     factor_skyline(neq, s.a, s.d, s.p, status);
     ASSERT_EQ(status, 1);
     factor_row_by_row(neq, a.data(), d.data(), pointer.data());
-    for (std::size_t k = 0; k < a.size(); ++k) ASSERT_EQ(std::memcmp(&a[k], &s.a(static_cast<std::int64_t>(k + 1)), 8), 0) << k;
-    for (std::size_t k = 0; k < d.size(); ++k) ASSERT_EQ(std::memcmp(&d[k], &s.d(static_cast<std::int64_t>(k + 1)), 8), 0) << k;
+    for (std::size_t k = 0; k < a.size(); ++k)
+        ASSERT_EQ(std::memcmp(&a[k], &s.a(static_cast<std::int64_t>(k + 1)), 8), 0) << k;
+    for (std::size_t k = 0; k < d.size(); ++k)
+        ASSERT_EQ(std::memcmp(&d[k], &s.d(static_cast<std::int64_t>(k + 1)), 8), 0) << k;
 }
 
 }  // namespace

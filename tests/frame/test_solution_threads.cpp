@@ -164,7 +164,7 @@ TEST(ThreadSetting, ValuesOfTheEnvironment) {
         int threads;
         bool complaint;
     } cases[] = {
-        {nullptr, 6, false}, {"", 6, false},  {"0", 6, false},  {"1", 1, false},  {"12", 12, false},
+        {nullptr, 6, false}, {"", 6, false},  {"0", 6, false}, {"1", 1, false}, {"12", 12, false},
         {"abc", 6, true},    {"-2", 6, true}, {"3x", 6, true}, {" 4", 6, true}, {"99999999999999999999", 6, true},
     };
     for (const Case& c : cases) {

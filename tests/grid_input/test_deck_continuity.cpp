@@ -169,12 +169,12 @@ TEST_F(DeckContinuity, OtherLineIsListedOncePerJump) {
                          (answer == MessageAnswer::Yes ? "yes" : "no")}));
         EXPECT_EQ(calls("run_editor_and_wait").size(), 1u);
     }
-    EXPECT_TRUE(holds(
-        utf8_chk_lines(), {" ", " L2, L2 など各ライン座標に問題があるかもしれません.", " ",
-                    "     ＊：  不連続区間だけの場合，無視してもいいです．", " ",
-                    "     ＊：  これらのラインできるだけ合成して下さい．(画面の表示・荷重入力エラーの防止のため)", " ",
-                    "     ＊：  111. [GRID_EDA] に合成できます. 合成しない場合，画面表示の乱れのほかに，",
-                    "           荷重入力する場合, 座標正しくない区間に予想外の結果になる可能性があります.", " "}));
+    EXPECT_TRUE(holds(utf8_chk_lines(),
+                      {" ", " L2, L2 など各ライン座標に問題があるかもしれません.", " ",
+                       "     ＊：  不連続区間だけの場合，無視してもいいです．", " ",
+                       "     ＊：  これらのラインできるだけ合成して下さい．(画面の表示・荷重入力エラーの防止のため)",
+                       " ", "     ＊：  111. [GRID_EDA] に合成できます. 合成しない場合，画面表示の乱れのほかに，",
+                       "           荷重入力する場合, 座標正しくない区間に予想外の結果になる可能性があります.", " "}));
 }
 
 TEST_F(DeckContinuity, OtherLinesListStopsAt768Bytes) {

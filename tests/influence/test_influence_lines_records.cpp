@@ -165,11 +165,11 @@ TEST_F(RegroupRecords, RecordsDoNotDependOnTheReadScheme) {
                 ASSERT_FALSE(run(mc, budget).has_value());
                 EXPECT_TRUE(target_bytes(mc) == expected);
                 // The block array stays within the budget (one item at least).
-                const std::int64_t held = 8 * static_cast<std::int64_t>(
-                                                  (mc.elements ? m->IL_BLOCK_FORCE
-                                                               : (mc.source == WF_Z1D ? m->IL_BLOCK_NODE
-                                                                                      : m->IL_BLOCK_REACTION))
-                                                      .size());
+                const std::int64_t held =
+                    8 * static_cast<std::int64_t>(
+                            (mc.elements ? m->IL_BLOCK_FORCE
+                                         : (mc.source == WF_Z1D ? m->IL_BLOCK_NODE : m->IL_BLOCK_REACTION))
+                                .size());
                 EXPECT_LE(held, std::max(budget, item_bytes));
             }
         }
@@ -219,8 +219,8 @@ TEST_F(RegroupRecords, ProgressPercentages) {
         {2, 120, 250, 120, {11, 22, 33, 44, 55, 66, 77, 88, 100}},
         {0, 250, 1, 120, {13, 27, 41, 55, 69, 83, 97}},
         {1, 250, 1, 120, {11, 22, 33, 44, 55, 66, 77, 88, 100}},
-        {2, 13, 250, 13, {}},   // 39 steps
-        {0, 250, 1, 16, {}},    // 48 steps
+        {2, 13, 250, 13, {}},    // 39 steps
+        {0, 250, 1, 16, {}},     // 48 steps
         {2, 14, 250, 14, {95}},  // 42 steps: one mark
     };
     for (const Case& c : cases) {

@@ -374,11 +374,47 @@ std::string printf_reference(char code, unsigned w, unsigned d, double x) {
 }
 
 std::vector<double> rounding_probe_values() {
-    std::vector<double> v = {0.0, -0.0, 0.125, -0.125, 0.375, 2.5, 3.5, -2.5, 0.5, 1.5, 9.995, 9.9995, -9.9995,
-                             0.05, 0.005, 0.0005, 1e15, -1e15, 1e16, 1e22, 1e23, 1e-22, 1e-23, 12345.0, 12355.0,
-                             99995.0, 10005.0, 999950.0, 1.0 / 3.0, 2.0 / 3.0, 0.1, 0.7, 1e-5, 5e-324,
-                             std::numeric_limits<double>::min(), std::numeric_limits<double>::max(), 1e300, 1e-300,
-                             4503599627370495.5, 4503599627370496.0, 9007199254740993.0};
+    std::vector<double> v = {0.0,
+                             -0.0,
+                             0.125,
+                             -0.125,
+                             0.375,
+                             2.5,
+                             3.5,
+                             -2.5,
+                             0.5,
+                             1.5,
+                             9.995,
+                             9.9995,
+                             -9.9995,
+                             0.05,
+                             0.005,
+                             0.0005,
+                             1e15,
+                             -1e15,
+                             1e16,
+                             1e22,
+                             1e23,
+                             1e-22,
+                             1e-23,
+                             12345.0,
+                             12355.0,
+                             99995.0,
+                             10005.0,
+                             999950.0,
+                             1.0 / 3.0,
+                             2.0 / 3.0,
+                             0.1,
+                             0.7,
+                             1e-5,
+                             5e-324,
+                             std::numeric_limits<double>::min(),
+                             std::numeric_limits<double>::max(),
+                             1e300,
+                             1e-300,
+                             4503599627370495.5,
+                             4503599627370496.0,
+                             9007199254740993.0};
     // exact ties at 0 .. 5 decimals and at 4 and 5 significant digits
     for (int k = 1; k < 200; k += 2)
         for (int j = 1; j <= 6; ++j) v.push_back(std::ldexp(k, -j));
@@ -411,9 +447,9 @@ TEST(FixedWrite, RealFieldsMatchExactlyRoundedDigits) {
         char code;
         unsigned w, d;
     };
-    const Field fields[] = {{'E', 12, 4}, {'E', 13, 4}, {'E', 13, 5}, {'E', 10, 3}, {'E', 9, 1},  {'D', 12, 4},
-                            {'E', 24, 15}, {'E', 26, 17}, {'F', 10, 3}, {'F', 8, 2},  {'F', 12, 5}, {'F', 6, 0},
-                            {'F', 5, 1},  {'F', 30, 20}, {'F', 40, 25}};
+    const Field fields[] = {{'E', 12, 4}, {'E', 13, 4},  {'E', 13, 5},  {'E', 10, 3},  {'E', 9, 1},
+                            {'D', 12, 4}, {'E', 24, 15}, {'E', 26, 17}, {'F', 10, 3},  {'F', 8, 2},
+                            {'F', 12, 5}, {'F', 6, 0},   {'F', 5, 1},   {'F', 30, 20}, {'F', 40, 25}};
     const std::vector<double> values = rounding_probe_values();
     for (const Field& f : fields) {
         const Format layout(std::string("(") + f.code + std::to_string(f.w) + "." + std::to_string(f.d) + ")");
@@ -422,8 +458,8 @@ TEST(FixedWrite, RealFieldsMatchExactlyRoundedDigits) {
             const std::string expected = printf_reference(f.code, f.w, f.d, x);
             const std::string ours = format_line(layout, {x});
             if (ours != expected && ++wrong <= 5)
-                ADD_FAILURE() << layout.text() << " of " << std::hexfloat << x << ": ours [" << ours
-                              << "], exact [" << expected << "]";
+                ADD_FAILURE() << layout.text() << " of " << std::hexfloat << x << ": ours [" << ours << "], exact ["
+                              << expected << "]";
         }
         EXPECT_EQ(wrong, 0) << layout.text();
     }

@@ -154,7 +154,8 @@ TEST(DetailTablesRun, CantileverTablesGiveTheClosedFormValues) {
     expect_values(rz, "TIP", {P});
     expect_values(page_headed(r.pages, "<曲げモーメント My>"), "TIP", {-P * L, -P * L / 2, -P * L / 2, 0.0});
     expect_values(page_headed(r.pages, "<せん断力 Sz>"), "TIP", {P, P, P, P});
-    for (const char* absent : {"<反力 RX>", "<反力 RY>", "<軸力 Nx>", "<トルク Tx>", "<曲げモーメント Mz>", "<せん断力 Sy>"})
+    for (const char* absent :
+         {"<反力 RX>", "<反力 RY>", "<軸力 Nx>", "<トルク Tx>", "<曲げモーメント Mz>", "<せん断力 Sy>"})
         EXPECT_EQ(page_headed(r.pages, absent), nullptr) << absent;
     EXPECT_EQ(uz->group_headings, (std::vector<std::string>{"[固定荷重ケース]"}));
 }

@@ -208,8 +208,8 @@ TEST_P(GridModelRun, UnitLoadsAtTheGridNodesAreSolvedAndTheNamedCasesNoted) {
     EXPECT_EQ(store.nodes, static_cast<std::int32_t>(node.size()));
     EXPECT_EQ(store.girder_names, (std::vector<std::string>{"G1", "G2"}));
     EXPECT_EQ(store.sway_names, (std::vector<std::string>{"S1", "C2", "S3"}));
-    EXPECT_EQ(store.case_names, (std::vector<std::string>{sj("桁自重"), sj("[死荷重合計]"), sj("[雪荷重]"),
-                                                          sj("[死荷重+雪荷重]")}));
+    EXPECT_EQ(store.case_names,
+              (std::vector<std::string>{sj("桁自重"), sj("[死荷重合計]"), sj("[雪荷重]"), sj("[死荷重+雪荷重]")}));
     EXPECT_EQ(store.version, 20070118);
     std::int32_t stored_nodes = 0;
     std::memcpy(&stored_nodes, read_file_bytes(results(".Z1R")).data(), 4);
@@ -231,11 +231,11 @@ TEST_P(GridModelRun, UnitLoadsAtTheGridNodesAreSolvedAndTheNamedCasesNoted) {
     EXPECT_FALSE(fs::exists(results(".ZFA")));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, GridModelRun,
-    ::testing::Values(UnitLoadCase{"DefaultUnitLoad", ""},
-                      UnitLoadCase{"HalfUnitLoad", "[GRID_OPTION]\nFZ_INFL 鉛直単位荷重 50\n[END_GRID_OPTION]\n"}),
-    [](const ::testing::TestParamInfo<UnitLoadCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, GridModelRun,
+                         ::testing::Values(UnitLoadCase{"DefaultUnitLoad", ""},
+                                           UnitLoadCase{"HalfUnitLoad",
+                                                        "[GRID_OPTION]\nFZ_INFL 鉛直単位荷重 50\n[END_GRID_OPTION]\n"}),
+                         [](const ::testing::TestParamInfo<UnitLoadCase>& i) { return std::string(i.param.name); });
 
 TEST_F(GridRun, UnknownCommonRowIsAnInputErrorNamingTheCheckListing) {
     std::string input = example();

@@ -62,7 +62,8 @@ SavedTables tables_of(const Model& m) {
     t.lines = m.NUMBER_LINE, t.crosses = m.NUMBER_CROSS, t.girders = m.NUMBER_GIRDER, t.sways = m.NUMBER_SWAY;
     t.deck_loads = m.NUMBER_DECK_LOAD;
     for (int c = 1; c <= t.crosses; ++c)
-        for (int k = 1; k <= 3 * t.lines; ++k) t.line_points.push_back(m.LINE_POINT((k - 1) / 3 + 1, c, (k - 1) % 3 + 1));
+        for (int k = 1; k <= 3 * t.lines; ++k)
+            t.line_points.push_back(m.LINE_POINT((k - 1) / 3 + 1, c, (k - 1) % 3 + 1));
     for (int c = 1; c <= t.crosses; ++c)
         for (int k = 1; k <= 3 * t.girders; ++k)
             t.girder_points.push_back(m.GIRDER_POINT((k - 1) / 3 + 1, c, (k - 1) % 3 + 1));
@@ -112,16 +113,22 @@ protected:
     // The grid's tables as the reading of the input leaves them.
     std::unique_ptr<Model> read_grid(const std::string& utf8) {
         auto m = std::make_unique<Model>();
-        size_model_tables(*m, {.nodes = 40, .elements = 60, .load_cases = 4, .lines = 4, .girders = 4, .sways = 6,
-                               .cross_beams = 6, .deck_loads = 2});
+        size_model_tables(*m, {.nodes = 40,
+                               .elements = 60,
+                               .load_cases = 4,
+                               .lines = 4,
+                               .girders = 4,
+                               .sways = 6,
+                               .cross_beams = 6,
+                               .deck_loads = 2});
         const fs::path folder = dir / "reading";
         fs::create_directories(folder);
         write_file_bytes(folder / "bridge.abd", to_cp932(utf8));
         fs::copy_file(fs::path(ORTELAN_SOURCE_DIR) / "examples" / "two_girder_grid.LI9", folder / "bridge.LI9");
         WorkFileSet reading;
         for (int k : {WF_INPUT, WF_CHK, WF_ZAB}) {
-            const fs::path p = folder / (k == WF_INPUT ? std::string("bridge.abd")
-                                                       : "bridge" + std::string(work_file_extension(k)));
+            const fs::path p =
+                folder / (k == WF_INPUT ? std::string("bridge.abd") : "bridge" + std::string(work_file_extension(k)));
             reading.WORK_FILE_NAME[static_cast<std::size_t>(k)] = p;
             reading.WORK_FILE_NAME_TEXT[static_cast<std::size_t>(k)] = p.string();
             EXPECT_TRUE(is_text_member(k) ? reading.text(k).open(p) : reading.binary(k).open(p)) << p;
@@ -165,8 +172,8 @@ TEST_F(LoadTablesRun, ProgramSavesTheGridTablesOfAGridModel) {
     EXPECT_EQ(saved.girder_points[3 * (2 * 1 + 0) + 0], 10.0);  // G1 at the second cross line: X
     EXPECT_EQ(saved.girder_points[3 * (2 * 1 + 0) + 1], 3.0);   // Y
     EXPECT_EQ(saved.girder_points[3 * (2 * 1 + 1) + 1], 0.0);   // G2: Y
-    EXPECT_EQ(saved.intensities[4 * 1 + 0], 0.5);                // C2, left, start
-    EXPECT_EQ(saved.intensities[4 * 1 + 1], 0.75);               // C2, right, start
+    EXPECT_EQ(saved.intensities[4 * 1 + 0], 0.5);               // C2, left, start
+    EXPECT_EQ(saved.intensities[4 * 1 + 1], 0.75);              // C2, right, start
 }
 
 TEST_F(LoadTablesRun, TablesAreBackAfterTheStage) {

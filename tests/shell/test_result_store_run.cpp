@@ -89,8 +89,8 @@ TEST_F(ResultStoreRun, GeneralModelRunLeavesAStoreTheReloadReads) {
     EXPECT_EQ(s.item_22, (std::vector<std::int32_t>{0, 0}));  // CASE_MARK_3 = 0: two integers
     // The case list as the stage close left it: the basic cases, then the
     // settlement envelope.
-    EXPECT_EQ(s.case_names, (std::vector<std::string>{"DEAD", sj("沈下1"), sj("沈下2"), sj("[沈下最大]"),
-                                                      sj("[沈下最小]")}));
+    EXPECT_EQ(s.case_names,
+              (std::vector<std::string>{"DEAD", sj("沈下1"), sj("沈下2"), sj("[沈下最大]"), sj("[沈下最小]")}));
     // The stamp where the items before it end: a general model has no grid
     // tables and no spans.
     const std::size_t n = s.case_names.size(), nodes = s.nodes, elements = 2;

@@ -64,7 +64,8 @@ TEST(StageCloseRun, SettlementEnvelopeOfTwoSpanBeam) {
         int width;
     };
     for (const Pair& p : {Pair{&d, ".Z0D", 6}, Pair{&r, ".Z0R", 6}, Pair{&f, ".Z0F", 12}}) {
-        const std::vector<ResultRecord> x = read_records(path(p.fixed), static_cast<std::size_t>(p.member->n) * p.width);
+        const std::vector<ResultRecord> x =
+            read_records(path(p.fixed), static_cast<std::size_t>(p.member->n) * p.width);
         std::vector<std::int32_t> ids;
         for (const ResultRecord& rec : x) ids.push_back(rec.key);
         ASSERT_EQ(ids, (std::vector<std::int32_t>{1, 2, 3})) << p.fixed;

@@ -47,9 +47,7 @@ protected:
         for (int e = 1; e <= elements; ++e) m->ELEMENT_SECTION(e) = 1;
         reset_load_case_index(*m);
     }
-    int entities(int member) const {
-        return member == WF_Z0F || member == WF_Z3F ? m->NUMBER_ELEMENT : m->NUMBER_NODE;
-    }
+    int entities(int member) const { return member == WF_Z0F || member == WF_Z3F ? m->NUMBER_ELEMENT : m->NUMBER_NODE; }
     // The basic cases by name (UTF-8), output order as given or in order.
     void basic_cases(const std::vector<std::string>& names, std::vector<int> orders = {}) {
         m->NUMBER_LOAD_CASE = static_cast<int>(names.size());
@@ -130,17 +128,26 @@ TEST_F(CombineCases, SettlementEnvelopeSidesFollowTheSignRule) {
     };
     const std::vector<Place> places = {
         // displacements: UZ takes the other side, the rest as signed
-        {WF_Z0D, 1, 1, 2.0, true},      {WF_Z0D, 1, 3, 3.0, false},    {WF_Z0D, 2, 3, -4.0, true},
+        {WF_Z0D, 1, 1, 2.0, true},
+        {WF_Z0D, 1, 3, 3.0, false},
+        {WF_Z0D, 2, 3, -4.0, true},
         {WF_Z0D, 2, 6, -5.0, false},
         // reactions: as signed, UZ included
-        {WF_Z0R, 1, 3, 6.0, true},      {WF_Z0R, 2, 3, -7.0, false},
+        {WF_Z0R, 1, 3, 6.0, true},
+        {WF_Z0R, 2, 3, -7.0, false},
         // end forces, flag clear: end I as signed, end J the other side
-        {WF_Z0F, 1, 3, 8.0, true},      {WF_Z0F, 1, 6, -9.0, false},   {WF_Z0F, 1, 9, 10.0, false},
+        {WF_Z0F, 1, 3, 8.0, true},
+        {WF_Z0F, 1, 6, -9.0, false},
+        {WF_Z0F, 1, 9, 10.0, false},
         {WF_Z0F, 1, 7, -11.0, true},
         // flag set: Sz, Mz at end I positive and at end J negative go to the
         // minimum; the other components as with the flag clear
-        {WF_Z0F, 2, 3, 12.0, false},    {WF_Z0F, 2, 6, 13.0, false},   {WF_Z0F, 2, 9, -14.0, false},
-        {WF_Z0F, 2, 12, -15.0, false},  {WF_Z0F, 2, 2, 16.0, true},    {WF_Z0F, 2, 8, 17.0, false},
+        {WF_Z0F, 2, 3, 12.0, false},
+        {WF_Z0F, 2, 6, 13.0, false},
+        {WF_Z0F, 2, 9, -14.0, false},
+        {WF_Z0F, 2, 12, -15.0, false},
+        {WF_Z0F, 2, 2, 16.0, true},
+        {WF_Z0F, 2, 8, 17.0, false},
         {WF_Z0F, 2, 11, 0.0, true},  // a zero adds nothing to either side
     };
     write_fixed([&](int member, int c, int e, int k) {
@@ -215,11 +222,7 @@ TEST_F(CombineCases, CombinationsFollowTheEnvelopeInKindOrder) {
          8,
          {{"[死+BL活+沈最大]", "[死+BL活+沈最小]"}, {"[死+AT活+沈最大]", "[死+AT活+沈最小]"}},
          {{1, 2, 3, 4}, {5, 6, 7, 8}}},
-        {"crowd",
-         {5, 0, 0, 0, 0},
-         8,
-         {{"[死+群集+沈最大]", "[死+群集+沈最小]"}},
-         {{5, 6, 7, 8}}},
+        {"crowd", {5, 0, 0, 0, 0}, 8, {{"[死+群集+沈最大]", "[死+群集+沈最小]"}}, {{5, 6, 7, 8}}},
         {"AL only", {0, 0, 4, 0, 0}, 5, {{"[死+AL活+沈最大]", "[死+AL活+沈最小]"}}, {{2, 3, 4, 5}}},
     };
     for (const Layout& l : layouts) {
@@ -329,15 +332,22 @@ TEST_F(CombineCases, DisagreeingShortOrUnwritableMembersEndTheProgram) {
     };
     const std::vector<Failure> failures = {
         {"element count other than the model's",
-         [&] { rewrite_header(WF_Z3F, {3, 2, 12}); }, EXIT_INTERNAL_ERROR},
-        {"13 components in .Z3F", [&] { rewrite_header(WF_Z3F, {2, 2, 13}); }, EXIT_INTERNAL_ERROR},
-        {"7 components in .Z3R", [&] { rewrite_header(WF_Z3R, {2, 2, 7}); }, EXIT_INTERNAL_ERROR},
-        {"case-result member shorter than its counts",
-         [&] { shorten(WF_Z3R, 8); },
-         EXIT_FILE_ERROR},
-        {"fixed-load member shorter than its cases",
-         [&] { shorten(WF_Z0F, 4); },
-         EXIT_FILE_ERROR},
+         [&] {
+             rewrite_header(WF_Z3F, {3, 2, 12});
+         },
+         EXIT_INTERNAL_ERROR},
+        {"13 components in .Z3F",
+         [&] {
+             rewrite_header(WF_Z3F, {2, 2, 13});
+         },
+         EXIT_INTERNAL_ERROR},
+        {"7 components in .Z3R",
+         [&] {
+             rewrite_header(WF_Z3R, {2, 2, 7});
+         },
+         EXIT_INTERNAL_ERROR},
+        {"case-result member shorter than its counts", [&] { shorten(WF_Z3R, 8); }, EXIT_FILE_ERROR},
+        {"fixed-load member shorter than its cases", [&] { shorten(WF_Z0F, 4); }, EXIT_FILE_ERROR},
         {"write failure", [] { inject_write_failure(".Z3R", 16); }, EXIT_FILE_ERROR},
         {"more cases than the named-case table holds",
          [this] {
@@ -345,8 +355,7 @@ TEST_F(CombineCases, DisagreeingShortOrUnwritableMembersEndTheProgram) {
              m->CASE_OUTPUT_ORDER.resize(5);
          },
          EXIT_INPUT_ERROR},
-        {"combination base outside the named cases",
-         [this] { m->COMBINATION_MARK(2) = 2; }, EXIT_INTERNAL_ERROR},
+        {"combination base outside the named cases", [this] { m->COMBINATION_MARK(2) = 2; }, EXIT_INTERNAL_ERROR},
     };
     for (const Failure& f : failures) {
         SCOPED_TRACE(f.what);
@@ -370,12 +379,13 @@ TEST(CastingStepLabel, WidthAndSeparatorByTheNumberOfSteps) {
         const char* name;
     };
     const Row rows[] = {
-        {3, 12, "Step01～03小計"},      {9, 12, "Step01～09小計"},  {12, 12, "Step12小計"},
-        {1, 99, "Step01～01小計"},      {45, 150, "Step001～045小計"}, {123, 150, "Step123小計"},
+        {3, 12, "Step01～03小計"},      {9, 12, "Step01～09小計"},       {12, 12, "Step12小計"},
+        {1, 99, "Step01～01小計"},      {45, 150, "Step001～045小計"},   {123, 150, "Step123小計"},
         {7, 1200, "Step0001-0007小計"}, {999, 999, "Step0001-0999小計"}, {1200, 1200, "Step1200小計"},
         {5, 998, "Step001～005小計"},
     };
-    for (const Row& r : rows) EXPECT_EQ(casting_subtotal_name(r.step, r.steps), sj(r.name)) << r.step << " of " << r.steps;
+    for (const Row& r : rows)
+        EXPECT_EQ(casting_subtotal_name(r.step, r.steps), sj(r.name)) << r.step << " of " << r.steps;
     EXPECT_EQ(casting_step_range_label(45, 150), sj("001～045"));
 }
 
@@ -487,13 +497,22 @@ TEST_F(CastingClose, OrdinaryFirstStageSettlementAndUnforeseenCasesStayAligned) 
     EXPECT_EQ(m->CAST_STEP_FLAG(2), 11);
     EXPECT_GE(m->NUMBER_CASTING_LOAD, 11);
 
-    const std::vector<std::string> names = {"N1a", "N1b", "L1", "N2", "DEAD2", sj("沈下2"), sj("Step01～01小計"),
-                                            "L3", sj("沈下3"), "L3b", sj("Step01～02小計")};
+    const std::vector<std::string> names = {"N1a",
+                                            "N1b",
+                                            "L1",
+                                            "N2",
+                                            "DEAD2",
+                                            sj("沈下2"),
+                                            sj("Step01～01小計"),
+                                            "L3",
+                                            sj("沈下3"),
+                                            "L3b",
+                                            sj("Step01～02小計")};
     ASSERT_EQ(m->NUMBER_CASE_NAME, 11);
     for (int i = 1; i <= 11; ++i) EXPECT_EQ(case_name(i), names[static_cast<std::size_t>(i - 1)]) << i;
 
     // (stage, named or basic, case within the stage) of every collected case.
-    const std::vector<Source> sources = {{1, true, 1}, {1, true, 2}, {1, false, 1}, {2, true, 1},
+    const std::vector<Source> sources = {{1, true, 1},  {1, true, 2},  {1, false, 1}, {2, true, 1},
                                          {2, false, 1}, {2, false, 2}, {0, false, 0}, {3, false, 1},
                                          {3, false, 2}, {3, false, 3}, {0, false, 0}};
     ASSERT_NO_FATAL_FAILURE(expect_collected(sources));

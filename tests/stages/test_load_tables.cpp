@@ -74,7 +74,8 @@ protected:
         for (int d = 1; d <= 2; ++d)
             for (int side = 1; side <= 2; ++side)
                 for (int s = 1; s <= 3; ++s)
-                    for (int end = 1; end <= 2; ++end) m.DECK_LOAD_SURFACE(d, side, s, end) = surface_value(d, side, s, end);
+                    for (int end = 1; end <= 2; ++end)
+                        m.DECK_LOAD_SURFACE(d, side, s, end) = surface_value(d, side, s, end);
     }
     std::filesystem::path path() const { return dir / "bridge.Z00"; }
     std::string bytes() {
@@ -93,8 +94,12 @@ protected:
         m.GIRDER_POINT.resize(m.MAX_GIRDER, m.MAX_CROSS, 3);
         if (deck) m.DECK_LOAD_SURFACE.resize(m.MAX_DECK_LOAD, 2, m.MAX_SWAY, 2);
     }
-    int save() { return exit_status_of([&] { save_load_tables(files, m); }); }
-    int restore(bool deck) { return exit_status_of([&] { restore_load_tables(files, deck, m); }); }
+    int save() {
+        return exit_status_of([&] { save_load_tables(files, m); });
+    }
+    int restore(bool deck) {
+        return exit_status_of([&] { restore_load_tables(files, deck, m); });
+    }
 
     Model m;
 };
@@ -150,8 +155,7 @@ TEST_F(LoadTables, RestoreBringsBackCountsAndTablesAndAgainTheSame) {
         for (int k = 1; k <= 3; ++k) {
             for (int l = 1; l <= 4; ++l)
                 EXPECT_EQ(m.LINE_POINT(l, c, k), l <= 3 && c <= 4 ? lines(l, c, k) : 0.0) << l << " " << c;
-            for (int g = 1; g <= 3; ++g)
-                EXPECT_EQ(m.GIRDER_POINT(g, c, k), g <= 2 && c <= 4 ? girders(g, c, k) : 0.0);
+            for (int g = 1; g <= 3; ++g) EXPECT_EQ(m.GIRDER_POINT(g, c, k), g <= 2 && c <= 4 ? girders(g, c, k) : 0.0);
         }
     EXPECT_EQ(m.LINE_POINT(3, 4, 2), NOT_GIVEN);
     EXPECT_EQ(m.GIRDER_POINT(1, 2, 3), NOT_GIVEN);
