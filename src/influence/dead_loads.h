@@ -1,0 +1,55 @@
+#pragma once
+// The dead loads of a grid model on its influence lines: the deck-load rows
+// (line and surface loads), the crowd strips, the snow rows and the deck
+// point loads, each belonging to a named case, give every node's six
+// displacements or reactions and every element's twelve end forces per named
+// case; then the dead-load totals and the crowd combinations. The results
+// create the case-result members (.Z3D, .Z3R, .Z3F) of the stage.
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include "influence/influence_channel.h"
+
+namespace ortelan {
+
+struct Model;
+struct WorkFileSet;
+
+struct DeadLoadOptions {
+    // The stage carries the input's deck loads (false from the first casting
+    // step of a slab-casting run on): the totals are formed only then.
+    bool with_deck_loads = true;
+    // A three-girder deck whose outer girders are dummy girders.
+    bool DUMMY_OUTER_GIRDERS = false;
+    // BOUNDARY_CODE values: free (node results), fixed and spring (end forces).
+    std::int32_t free_code = 0;
+    std::int32_t fixed_code = 1;
+    std::int32_t spring_code = 3;
+    // The driver's progress text, shown with the percentage done.
+    std::string progress_text;
+    // The input's text window (progress lines); -1 for none.
+    int window_unit = 0;
+    // Worker threads for the targets of a block: 0 takes the setting
+    // ORTELAN_THREADS, else the machine's cores. The bytes written do not
+    // depend on it.
+    int worker_threads = 0;
+};
+
+// Displacements (channel.INFLUENCE_CHANNEL_UNIT WF_Z2D, result WF_Z3D) or
+// reactions (WF_Z2R into WF_Z3R), CHANNEL_COMPONENT_COUNT 6: fills
+// NODE_RESULT (created by the caller, NUMBER_NODE x NUMBER_CASE_NAME x 6) and
+// writes the result member whole. The influence lines are read into
+// IL_BLOCK_NODE (created by the caller). False when a stop request ended the
+// call: the member is then left as it was.
+bool compute_dead_load_node_results(Model& m, WorkFileSet& files, const InfluenceChannel& channel,
+                                    const DeadLoadOptions& options, const std::atomic<bool>& stop);
+
+// End forces (WF_Z2F into WF_Z3F, CHANNEL_COMPONENT_COUNT 12): fills
+// ELEMENT_RESULT (NUMBER_ELEMENT x NUMBER_CASE_NAME x 12) and writes the
+// member whole; the influence lines are read into IL_BLOCK_FORCE. False when
+// a stop request ended the call.
+bool compute_dead_load_member_forces(Model& m, WorkFileSet& files, const InfluenceChannel& channel,
+                                     const DeadLoadOptions& options, const std::atomic<bool>& stop);
+
+}  // namespace ortelan

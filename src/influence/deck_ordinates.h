@@ -1,0 +1,46 @@
+#pragma once
+// Influence ordinates away from the grid nodes: at the upper and lower deck
+// edges of every cross beam, and where a load line crosses every cross beam,
+// with the side-of-jump values at the current section's cross beams. The
+// dead loads, live loads, trains and fatigue lanes call these per target.
+//
+// Grid tables read (Model): GRID_NODE, GIRDER_STATION_AT_SWAY, LINE_STATION
+// (LOWER_LINE_INDEX), LINE_POINT (UPPER_LINE_INDEX) with SWAY_CROSS_INDEX,
+// GIRDER_FIRST_PANEL, GIRDER_PANEL_COUNT, BOUNDARY_CODE, GIRDER_STATION_COUNT,
+// GIRDER_STATION_MAP, NUMBER_GIRDER, NUMBER_SWAY.
+#include <cstdint>
+
+#include "influence/deck_workspace.h"
+
+namespace ortelan {
+
+struct Model;
+
+// 1 when grid point (girder g, cross beam s) is the girder's first point
+// (end_flag 0) or its last point (end_flag 1), or its node's vertical
+// degree of freedom is supported (UZ code not 0); else 0. A grid point
+// without a node counts as unsupported.
+std::int32_t is_girder_end_or_support(const Model& m, std::int32_t g, std::int32_t s, std::int32_t end_flag);
+
+// The shear ordinate v of another girder's point (g, s) as seen from the
+// element side of the section's jump at end I (end_flag 0) or end J (1):
+// component k is the end's shear component, the neighbouring cross beam
+// s + 1 (end I) or s - 1 (end J) gives the sign of a small ordinate. Applied
+// by the kernels only where the point, or its neighbour on the element side,
+// is a dummy-girder point.
+double jump_shear_ordinate(const Model& m, const OrdinateTable& o, std::int32_t g, std::int32_t s,
+                           std::int32_t k, std::int32_t end_flag, double v);
+
+// IL_ALONG_VALUES_1 and _2 for every cross beam, and, at the current
+// section's cross beams, IL_SIDE_UPPER_I/J and IL_SIDE_LOWER_I/J. Called
+// first for every target.
+void interpolate_ordinates_at_girder_ends(const Model& m, const OrdinateTable& o, DeckOrdinateWorkspace& ws);
+
+// The position, brackets and ordinates of one load-line set, whose
+// IL_ALONG_PAIR the caller has filled, and its side vectors at the current
+// section's cross beams. Reads the edge arrays of the preceding
+// interpolate_ordinates_at_girder_ends call for the same target.
+void interpolate_ordinates_at_cross_section(const Model& m, const OrdinateTable& o, LineSetId set,
+                                            DeckOrdinateWorkspace& ws);
+
+}  // namespace ortelan
