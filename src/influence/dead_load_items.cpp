@@ -11,6 +11,9 @@ DeadLoadItems prepare_dead_load_items(const Model& m) {
     return items;
 }
 
+void prepare_dead_load_target(const Model&, const DeadLoadTargetMode&, std::int32_t, const OrdinateTable&,
+                              DeckOrdinateWorkspace&) {}
+
 void apply_dead_load_items(const Model&, const DeadLoadItems&, const DeadLoadTargetMode&, const OrdinateTable&,
                            DeckOrdinateWorkspace&, Cube<double>&, std::int32_t) {}
 

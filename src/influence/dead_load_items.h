@@ -42,6 +42,16 @@ struct DeadLoadItems {
 // naming the case.
 DeadLoadItems prepare_dead_load_items(const Model& m);
 
+// Readies the workspace for one target before its loads. An element target
+// (mode.element) gets its component selectors from its section's
+// SECTION_FLAG, its current section when it is a girder element of the deck
+// grid (none for cross beams, nor for girders 1 and 3 of a deck with dummy
+// outer girders) and then its own-end side values; a node target gets no
+// section and the plain axes. Then interpolate_ordinates_at_girder_ends.
+// ws.DUMMY_OUTER_GIRDERS is set by the caller.
+void prepare_dead_load_target(const Model& m, const DeadLoadTargetMode& mode, std::int32_t target,
+                              const OrdinateTable& o, DeckOrdinateWorkspace& ws);
+
 // Adds the effect of every item on the target (ordinate table o, the section
 // and side vectors already in ws, interpolate_ordinates_at_girder_ends
 // already called) into result(target, case, 1..NCOMP). Touches only the rows
