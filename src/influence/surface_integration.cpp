@@ -156,8 +156,8 @@ void build_row(const Model& m, const OrdinateTable& o, const DeckOrdinateWorkspa
 // The load ends inside the panel: every row-2 point paired with a row-1
 // point moves towards it, to the fraction xe measured from that row-1 point
 // (`base_copy` false: the current row 1; true: the copy of row 1).
-void cut_panel_end(const Model& m, const RowInfo& r1, const RowInfo& r2, double xe, bool base_copy,
-                   std::int32_t ncomp, SurfaceScratch& s) {
+void cut_panel_end(const Model& m, const RowInfo& r1, const RowInfo& r2, double xe, bool base_copy, std::int32_t ncomp,
+                   SurfaceScratch& s) {
     fill_relative_positions(m, r2, s.relative_position);
     for (std::int32_t i = 1; i <= r1.n + 2; ++i) {
         const std::int32_t j = paired_point(m, r1, i, r2, s.relative_position);

@@ -110,14 +110,13 @@ TEST(TriangleBySign, SplitsAtTheZeroLineAndAdds) {
         double z1, z2, z3, positive, negative;
     };
     const Case cases[] = {
-        {3, 3, -3, 1.25, -0.25},   // lone corner 3, zero points at the midpoints of its edges
-        {3, -3, 3, 1.25, -0.25},   // lone corner 2
-        {-3, 3, 3, 1.25, -0.25},   // lone corner 1
-        {-3, -3, 3, 0.25, -1.25},  // a positive lone corner
-        {0, 3, -3, 0.5, -0.5},     // z = 1.5 (x - y): zero line through corner 1
-        {0, 1, 2, 1.0, 0.0},       // nothing negative: wholly positive
-        {0, 0, 0, 0.0, 0.0},
-        {0, -1, -2, 0.0, -1.0},  // nothing positive: wholly negative
+        {3, 3, -3, 1.25, -0.25},                           // lone corner 3, zero points at the midpoints of its edges
+        {3, -3, 3, 1.25, -0.25},                           // lone corner 2
+        {-3, 3, 3, 1.25, -0.25},                           // lone corner 1
+        {-3, -3, 3, 0.25, -1.25},                          // a positive lone corner
+        {0, 3, -3, 0.5, -0.5},                             // z = 1.5 (x - y): zero line through corner 1
+        {0, 1, 2, 1.0, 0.0},                               // nothing negative: wholly positive
+        {0, 0, 0, 0.0, 0.0},      {0, -1, -2, 0.0, -1.0},  // nothing positive: wholly negative
     };
     for (const Case& c : cases) {
         double positive = 10.0, negative = -10.0;
@@ -239,12 +238,12 @@ TEST(SurfaceIntegration, PartialPanelLoadsTheGivenPartOfTheTenMetrePanel) {
         double x0, x1;
     };
     const Case cases[] = {
-        {2, 0.0, 0.25, 0.0, 2.5},       {2, 0.0, 2500.0, 0.0, 2.5},     {2, 0.0, -0.25, 0.0, 7.5},
-        {2, 0.0, -2500.0, 0.0, 7.5},    {2, 0.0, 1.5, 0.0, 0.0015},     {2, 0.0, 1.0, 0.0, 10.0},
-        {2, 0.0, 25000.0, 0.0, 10.0},   {1, 0.25, 0.0, 2.5, 10.0},      {1, 2500.0, 0.0, 2.5, 10.0},
-        {1, -0.25, 0.0, 7.5, 10.0},     {3, 0.2, 0.7, 2.0, 7.0},        {3, 2000.0, 7000.0, 2.0, 7.0},
-        {3, -0.8, -0.3, 2.0, 7.0},      {3, -8000.0, -3000.0, 2.0, 7.0}, {3, 0.2, 7000.0, 2.0, 7.0},
-        {0, 0.2, 0.7, 0.0, 10.0},       {4, 0.2, 0.7, 0.0, 10.0},
+        {2, 0.0, 0.25, 0.0, 2.5},     {2, 0.0, 2500.0, 0.0, 2.5},      {2, 0.0, -0.25, 0.0, 7.5},
+        {2, 0.0, -2500.0, 0.0, 7.5},  {2, 0.0, 1.5, 0.0, 0.0015},      {2, 0.0, 1.0, 0.0, 10.0},
+        {2, 0.0, 25000.0, 0.0, 10.0}, {1, 0.25, 0.0, 2.5, 10.0},       {1, 2500.0, 0.0, 2.5, 10.0},
+        {1, -0.25, 0.0, 7.5, 10.0},   {3, 0.2, 0.7, 2.0, 7.0},         {3, 2000.0, 7000.0, 2.0, 7.0},
+        {3, -0.8, -0.3, 2.0, 7.0},    {3, -8000.0, -3000.0, 2.0, 7.0}, {3, 0.2, 7000.0, 2.0, 7.0},
+        {0, 0.2, 0.7, 0.0, 10.0},     {4, 0.2, 0.7, 0.0, 10.0},
     };
     for (const Case& c : cases) {
         SurfaceDeck d({{0, 10}, {1, 3}, 4}, 6,
@@ -287,9 +286,8 @@ TEST(SurfaceIntegration, PointsPairedSeveralTimesMoveEachTime) {
     // (1.25, 1.6), the set-A crossing (10, 6.5) twice, to (2.5, 4.575), and
     // girder 4's point (10, 6), never paired, stays. Expected: the triangles
     // of both triangulations over these points, by hand.
-    SurfaceDeck d({{0, 10}, {1.0, 1.2, 3.8, 6.0}, 7}, 6, [](std::int32_t k, double x, double y) {
-        return k == 1 ? 1.0 : (k == 2 ? x : (k == 3 ? y : 0.0));
-    });
+    SurfaceDeck d({{0, 10}, {1.0, 1.2, 3.8, 6.0}, 7}, 6,
+                  [](std::int32_t k, double x, double y) { return k == 1 ? 1.0 : (k == 2 ? x : (k == 3 ? y : 0.0)); });
     d.strip(0.5, 4.0, 5.5, 6.5);
     SurfacePanelLoad l = unit_load();
     l.partial_code = 2;
