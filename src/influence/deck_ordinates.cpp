@@ -68,9 +68,7 @@ bool treats_jump(const DeckOrdinateWorkspace& ws, const OrdinateTable& o) {
 }
 
 // Value at position x of the line through (xa, ya) and (xb, yb).
-double through(double x, double xa, double ya, double xb, double yb) {
-    return yb + (ya - yb) * (x - xb) / (xa - xb);
-}
+double through(double x, double xa, double ya, double xb, double yb) { return yb + (ya - yb) * (x - xb) / (xa - xb); }
 
 // Component k of girder point (g, s) as the element side of the jump sees
 // it: the shear component of a dummy-girder point (at s or at the neighbour

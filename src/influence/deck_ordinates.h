@@ -11,7 +11,8 @@
 //
 // Conventions shared by the kernels:
 // - Two girder positions closer than 1.0E-6 are one position; a load line
-//   closer than 1.0E-6 to a girder lies on it.
+//   closer than 1.0E-6 to a girder lies on it (girder 1 included, whichever
+//   side of it the line's distance falls).
 // - Only cross beams 1..NUMBER_SWAY and components 1..o.ncomp are written.
 // - A grid point without a node (GRID_NODE 0 or less) reads ordinate 0.
 // - The jump at the section is treated only for an element target
@@ -44,10 +45,10 @@ std::int32_t is_girder_end_or_support(const Model& m, std::int32_t g, std::int32
 // is a dummy-girder point; never to an axial component. A small ordinate
 // (below 0.001, or below 0.2 at a girder end or support) becomes +1.0 when
 // the neighbour's ordinate is positive and -1.0 otherwise (also when the
-// neighbour lies off the grid); any other moves by 1.0 towards zero and past
-// it.
-double jump_shear_ordinate(const Model& m, const OrdinateTable& o, std::int32_t g, std::int32_t s,
-                           std::int32_t k, std::int32_t end_flag, double v);
+// neighbour lies off the grid); any other becomes v - 1.0 when positive and
+// v + 1.0 when negative.
+double jump_shear_ordinate(const Model& m, const OrdinateTable& o, std::int32_t g, std::int32_t s, std::int32_t k,
+                           std::int32_t end_flag, double v);
 
 // IL_ALONG_VALUES_1 and _2 for every cross beam, and, at the current
 // section's cross beams, IL_SIDE_UPPER_I/J and IL_SIDE_LOWER_I/J. Called

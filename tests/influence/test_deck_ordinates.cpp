@@ -11,10 +11,10 @@
 #include <thread>
 #include <vector>
 
+#include "deck_grid_fixture.h"
 #include "influence/deck_ordinates.h"
 #include "influence/deck_workspace.h"
 #include "model/model.h"
-#include "deck_grid_fixture.h"
 
 namespace ortelan {
 namespace {
@@ -75,11 +75,13 @@ struct GeometryCase {
 };
 
 TEST(DeckEdgeOrdinates, LinearFieldGivesItsValuesAtBothEdges) {
+    // clang-format off
     const GeometryCase cases[] = {
         {"distinct girders", {1.0, 4.0, 7.0}},
         {"girder 2 on girder 1", {1.0, 1.0, 7.0}},
         {"girder 2 on girder 3", {1.0, 7.0, 7.0}},
     };
+    // clang-format on
     for (const GeometryCase& c : cases)
         for (const std::int32_t ncomp : {6, 12}) {
             SCOPED_TRACE(testing::Message() << c.name << ", " << ncomp << " components");
@@ -112,6 +114,7 @@ struct CrossingCase {
 TEST(DeckLineOrdinates, LinearFieldAtEveryCrossing) {
     const std::vector<double> spread = {1.0, 4.0, 7.0};
     const std::vector<double> paired = {1.0, 1.0, 7.0};
+    // clang-format off
     const CrossingCase cases[] = {
         {"on the upper deck line", spread, 0.0, 0, 1, 0},
         {"between the upper deck line and girder 1 (t = d / x1)", spread, 0.5, 0, 1, 0},
@@ -128,6 +131,7 @@ TEST(DeckLineOrdinates, LinearFieldAtEveryCrossing) {
         {"girder 2 on girder 1: on them", paired, 1.0, 1, 1, 1},
         {"girder 2 on girder 1: between them and girder 3", paired, 2.5, 2, 3, 0},
     };
+    // clang-format on
     for (const CrossingCase& c : cases)
         for (const LineSetId id : {LineSetId::A, LineSetId::B}) {
             SCOPED_TRACE(testing::Message() << c.name << (id == LineSetId::A ? ", set A" : ", set B"));
@@ -169,14 +173,15 @@ struct DegenerateCase {
     const char* name;
     std::vector<double> stations;
     double lower_edge;
-    double d;                      // the load line's crossing
+    double d;  // the load line's crossing
     std::int32_t int1, int2;
-    std::int32_t taken_girder;     // whose ordinate the crossing takes
-    std::int32_t section_girder;   // the element's girder
-    bool line_takes_section;       // the line's side value is the section's
+    std::int32_t taken_girder;    // whose ordinate the crossing takes
+    std::int32_t section_girder;  // the element's girder
+    bool line_takes_section;      // the line's side value is the section's
 };
 
 TEST(DeckOrdinatesWithoutWidth, TakeTheOutermostGirdersOrdinate) {
+    // clang-format off
     const DegenerateCase cases[] = {
         {"every girder on one position, line before them", {3.0, 3.0, 3.0}, 8.0, 1.0, 0, 1, 1, 1, true},
         {"every girder on one position, line after them", {3.0, 3.0, 3.0}, 8.0, 5.0, 3, 4, 3, 2, false},
@@ -184,6 +189,7 @@ TEST(DeckOrdinatesWithoutWidth, TakeTheOutermostGirdersOrdinate) {
         {"lower deck line on the last girder, line beyond, other section", {1.0, 4.0, 7.0}, 7.0, 7.5, 3, 4, 3, 1,
          false},
     };
+    // clang-format on
     for (const DegenerateCase& c : cases) {
         SCOPED_TRACE(c.name);
         Deck deck(four_beams(c.stations, c.lower_edge), 12);
@@ -203,8 +209,8 @@ TEST(DeckOrdinatesWithoutWidth, TakeTheOutermostGirdersOrdinate) {
         EXPECT_TRUE(all_finite(ws.IL_ALONG_VALUES_1));
         EXPECT_TRUE(all_finite(ws.IL_ALONG_VALUES_2));
         EXPECT_TRUE(all_finite(line.IL_ALONG_ORD));
-        for (const SideVector* v : {&ws.IL_SIDE_UPPER_I, &ws.IL_SIDE_UPPER_J, &ws.IL_SIDE_LOWER_I,
-                                    &ws.IL_SIDE_LOWER_J, &line.IL_SIDE_LINE_I, &line.IL_SIDE_LINE_J})
+        for (const SideVector* v : {&ws.IL_SIDE_UPPER_I, &ws.IL_SIDE_UPPER_J, &ws.IL_SIDE_LOWER_I, &ws.IL_SIDE_LOWER_J,
+                                    &line.IL_SIDE_LINE_I, &line.IL_SIDE_LINE_J})
             EXPECT_TRUE(all_finite(*v));
         for (std::int32_t s = 1; s <= 4; ++s) {
             EXPECT_EQ(line.IL_ALONG_INT1(s), c.int1);
@@ -244,6 +250,7 @@ TEST(GirderEndOrSupport, EndsByFlagAndSupportsByTheVerticalCode) {
     struct Case {
         std::int32_t g, s, flag, expected;
     };
+    // clang-format off
     const Case cases[] = {
         {2, 2, 0, 1}, {2, 2, 1, 0},  // first point: end I only
         {2, 3, 1, 1}, {2, 3, 0, 0},  // last point: end J only
@@ -252,6 +259,7 @@ TEST(GirderEndOrSupport, EndsByFlagAndSupportsByTheVerticalCode) {
         {1, 3, 0, 0},                // a supported UX does not count
         {3, 1, 1, 0},                // an interior point for end J
     };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(is_girder_end_or_support(m, c.g, c.s, c.flag), c.expected) << c.g << " " << c.s << " " << c.flag;
 }
@@ -266,6 +274,7 @@ struct JumpCase {
 };
 
 TEST(JumpRule, SmallOrdinatesTakeTheNeighboursSignOthersMoveByOne) {
+    // clang-format off
     const JumpCase cases[] = {
         {"small, neighbour positive", 1, 2, 0, 0.0005, 0.3, false, 1.0},
         {"small, neighbour negative", 1, 2, 0, 0.0005, -0.3, false, -1.0},
@@ -282,6 +291,7 @@ TEST(JumpRule, SmallOrdinatesTakeTheNeighboursSignOthersMoveByOne) {
         {"0.2 at a supported point", 2, 2, 0, 0.2, 0.3, true, -0.8},
         {"small at end I on the last cross beam (no neighbour)", 1, 4, 0, 0.0005, 0.0, false, -1.0},
     };
+    // clang-format on
     for (const JumpCase& c : cases) {
         SCOPED_TRACE(c.name);
         Deck deck(four_beams({1.0, 4.0, 7.0}, 8.0), 12);
@@ -324,9 +334,9 @@ Deck section_deck() {
     ws.IL_SIDE_SECTION_I(2) = ws.IL_SIDE_SECTION_I(3) = 1.3;
     ws.IL_SIDE_SECTION_J(7) = 0.35;
     ws.IL_SIDE_SECTION_J(8) = ws.IL_SIDE_SECTION_J(9) = -0.25;
-    for (SideVector* v : {&ws.IL_SIDE_UPPER_I, &ws.IL_SIDE_UPPER_J, &ws.IL_SIDE_LOWER_I, &ws.IL_SIDE_LOWER_J,
-                          &ws.line_a.IL_SIDE_LINE_I, &ws.line_a.IL_SIDE_LINE_J, &ws.line_b.IL_SIDE_LINE_I,
-                          &ws.line_b.IL_SIDE_LINE_J})
+    for (SideVector* v :
+         {&ws.IL_SIDE_UPPER_I, &ws.IL_SIDE_UPPER_J, &ws.IL_SIDE_LOWER_I, &ws.IL_SIDE_LOWER_J, &ws.line_a.IL_SIDE_LINE_I,
+          &ws.line_a.IL_SIDE_LINE_J, &ws.line_b.IL_SIDE_LINE_I, &ws.line_b.IL_SIDE_LINE_J})
         fill_sentinel(*v);
     return deck;
 }
@@ -335,8 +345,8 @@ constexpr double F = 4.0 / 3.0;  // the edges' extrapolation factor
 
 struct Setup {
     std::int32_t section_girder;
-    bool dummy_outer;                     // DUMMY_OUTER_GIRDERS
-    std::vector<std::int32_t> dummies;    // girders without stiffness
+    bool dummy_outer;                                 // DUMMY_OUTER_GIRDERS
+    std::vector<std::int32_t> dummies;                // girders without stiffness
     std::vector<std::array<std::int32_t, 3>> owners;  // (g, s, owning girder)
     bool swapped = false;
 };
@@ -357,32 +367,34 @@ struct EdgeSideCase {
 };
 
 TEST(DeckEdgeSideVectors, ExtrapolateWithTheSectionAtItsGirder) {
+    // clang-format off
     const EdgeSideCase cases[] = {
-        {"section girder outer at the upper edge", {1, false, {}, {}}, 0,  //
+        {"section girder outer at the upper edge", {1, false, {}, {}}, 0,
          0.4 + (1.3 - 0.4) * F, 0.5 + (1.1 - 0.5) * F, 0.4 + (0.7 - 0.4) * F, 0.5 + (0.8 - 0.5) * F},
-        {"section girder inner at both edges", {2, false, {}, {}}, 0,  //
+        {"section girder inner at both edges", {2, false, {}, {}}, 0,
          1.3 + (0.1 - 1.3) * F, 1.1 + (0.2 - 1.1) * F, 1.3 + (0.7 - 1.3) * F, 1.1 + (0.8 - 1.1) * F},
-        {"section girder outer at the lower edge", {3, false, {}, {}}, 0,  //
+        {"section girder outer at the lower edge", {3, false, {}, {}}, 0,
          0.4 + (0.1 - 0.4) * F, 0.5 + (0.2 - 0.5) * F, 0.4 + (1.3 - 0.4) * F, 0.5 + (1.1 - 0.5) * F},
-        {"axes swapped: shear component 3", {1, false, {}, {}, true}, 0,  //
+        {"axes swapped: shear component 3", {1, false, {}, {}, true}, 0,
          0.4 + (1.3 - 0.4) * F, 0.5 + (1.1 - 0.5) * F, 0.4 + (0.7 - 0.4) * F, 0.5 + (0.8 - 0.5) * F},
         // Dummy outer girders: their shear passes the jump rule (0.1 -> -0.9,
         // 0.7 -> -0.3), the axial component does not.
-        {"dummy outer girders", {2, true, {1, 3}, {}}, 0,  //
+        {"dummy outer girders", {2, true, {1, 3}, {}}, 0,
          1.3 + (-0.9 - 1.3) * F, 1.1 + (0.2 - 1.1) * F, 1.3 + (-0.3 - 1.3) * F, 1.1 + (0.8 - 1.1) * F},
         // Girder 1's point on cross beam 3 (end I's element side) belongs to
         // a dummy girder: girder 1's shear passes the jump rule.
-        {"dummy point at the neighbour on the element side", {2, false, {2}, {{1, 3, 2}}}, 0,  //
+        {"dummy point at the neighbour on the element side", {2, false, {2}, {{1, 3, 2}}}, 0,
          1.3 + (-0.9 - 1.3) * F, 1.1 + (0.2 - 1.1) * F, 1.3 + (0.7 - 1.3) * F, 1.1 + (0.8 - 1.1) * F},
-        {"dummy point at the neighbour on the other side", {2, false, {2}, {{1, 1, 2}}}, 0,  //
+        {"dummy point at the neighbour on the other side", {2, false, {2}, {{1, 1, 2}}}, 0,
          1.3 + (0.1 - 1.3) * F, 1.1 + (0.2 - 1.1) * F, 1.3 + (0.7 - 1.3) * F, 1.1 + (0.8 - 1.1) * F},
-        {"end J, section girder outer at the upper edge", {1, false, {}, {}}, 1,  //
+        {"end J, section girder outer at the upper edge", {1, false, {}, {}}, 1,
          -0.3 + (-0.25 + 0.3) * F, 0.6 + (0.35 - 0.6) * F, -0.3 + (-0.6 + 0.3) * F, 0.6 + (0.9 - 0.6) * F},
         // End J: girder 1's 0.0005 takes the sign of cross beam 2 (-0.2),
         // girder 3's -0.6 becomes 0.4.
-        {"end J, dummy outer girders", {2, true, {1, 3}, {}, true}, 1,  //
+        {"end J, dummy outer girders", {2, true, {1, 3}, {}, true}, 1,
          -0.25 + (-1.0 + 0.25) * F, 0.35 + (0.3 - 0.35) * F, -0.25 + (0.4 + 0.25) * F, 0.35 + (0.9 - 0.35) * F},
     };
+    // clang-format on
     for (const EdgeSideCase& c : cases) {
         SCOPED_TRACE(c.name);
         Deck deck = section_deck();
@@ -425,25 +437,26 @@ TEST(DeckLineSideVectors, FourPlacesOfTheCrossing) {
     const double lower_outer[2] = {0.4 + (1.3 - 0.4) * F, 0.5 + (1.1 - 0.5) * F};   // section girder 3
     const double lower_plain[2] = {0.4 + (0.7 - 0.4) * F, 0.5 + (0.8 - 0.5) * F};
     const double upper_j_dummy[2] = {-0.25 + (-1.0 + 0.25) * F, 0.35 + (0.3 - 0.35) * F};
+    // clang-format off
     const LineSideCase cases[] = {
         {"on the section girder", {2, false, {}, {}}, 0, 4.0, 1.3, 1.1},
         {"on another girder", {1, false, {}, {}}, 0, 4.0, 0.4, 0.5},
         {"on an outer girder with dummy outer girders", {2, true, {1, 3}, {}}, 0, 1.0, 1.3, 1.1},
-        {"upper edge to the section girder", {1, false, {}, {}}, 0, 0.5,  //
+        {"upper edge to the section girder", {1, false, {}, {}}, 0, 0.5,
          upper_outer[0] + (1.3 - upper_outer[0]) * 0.5, upper_outer[1] + (1.1 - upper_outer[1]) * 0.5},
-        {"upper edge to another girder", {3, false, {}, {}}, 0, 0.5,  //
+        {"upper edge to another girder", {3, false, {}, {}}, 0, 0.5,
          upper_plain[0] + (0.1 - upper_plain[0]) * 0.5, upper_plain[1] + (0.2 - upper_plain[1]) * 0.5},
-        {"upper edge to a dummy girder's point (jump 0.1 -> -0.9)", {3, false, {1}, {}}, 0, 0.5,  //
+        {"upper edge to a dummy girder's point (jump 0.1 -> -0.9)", {3, false, {1}, {}}, 0, 0.5,
          upper_plain[0] + (-0.9 - upper_plain[0]) * 0.5, upper_plain[1] + (0.2 - upper_plain[1]) * 0.5},
-        {"upper edge with dummy outer girders", {2, true, {1, 3}, {}}, 0, 0.5,  //
+        {"upper edge with dummy outer girders", {2, true, {1, 3}, {}}, 0, 0.5,
          upper_dummy[0] + (1.3 - upper_dummy[0]) * 0.5, upper_dummy[1] + (1.1 - upper_dummy[1]) * 0.5},
-        {"lower edge to the section girder", {3, false, {}, {}}, 0, 7.5,  //
+        {"lower edge to the section girder", {3, false, {}, {}}, 0, 7.5,
          lower_outer[0] + (1.3 - lower_outer[0]) * 0.5, lower_outer[1] + (1.1 - lower_outer[1]) * 0.5},
-        {"lower edge to a dummy girder's point (jump 0.7 -> -0.3)", {1, false, {3}, {}}, 0, 7.5,  //
+        {"lower edge to a dummy girder's point (jump 0.7 -> -0.3)", {1, false, {3}, {}}, 0, 7.5,
          lower_plain[0] + (-0.3 - lower_plain[0]) * 0.5, lower_plain[1] + (0.8 - lower_plain[1]) * 0.5},
-        {"between, the section girder the first bracket", {1, false, {}, {}}, 0, 2.5,  //
+        {"between, the section girder the first bracket", {1, false, {}, {}}, 0, 2.5,
          1.3 + (0.4 - 1.3) * 0.5, 1.1 + (0.5 - 1.1) * 0.5},
-        {"between, the section girder the second bracket", {2, false, {}, {}}, 0, 2.5,  //
+        {"between, the section girder the second bracket", {2, false, {}, {}}, 0, 2.5,
          0.1 + (1.3 - 0.1) * 0.5, 0.2 + (1.1 - 0.2) * 0.5},
         {"between, the section girder no bracket", {3, false, {}, {}}, 0, 2.5, 0.25, 0.35},
         // The second interpolation replaces the first: girder 2's own
@@ -453,9 +466,10 @@ TEST(DeckLineSideVectors, FourPlacesOfTheCrossing) {
         // Neither bracket is the section girder: the axial entry stays plain.
         {"between, dummy outer girders, the section girder no bracket", {3, true, {1, 3}, {}}, 0, 2.5,
          -0.9 + (1.3 + 0.9) * 0.5, 0.35},
-        {"end J, upper edge with dummy outer girders", {2, true, {1, 3}, {}}, 1, 0.5,  //
+        {"end J, upper edge with dummy outer girders", {2, true, {1, 3}, {}}, 1, 0.5,
          upper_j_dummy[0] + (-0.25 - upper_j_dummy[0]) * 0.5, upper_j_dummy[1] + (0.35 - upper_j_dummy[1]) * 0.5},
     };
+    // clang-format on
     for (const LineSideCase& c : cases)
         for (const LineSetId id : {LineSetId::A, LineSetId::B}) {
             SCOPED_TRACE(testing::Message() << c.name << (id == LineSetId::A ? ", set A" : ", set B"));
@@ -492,9 +506,9 @@ TEST(DeckSideVectors, TargetWithoutSectionLeavesThemAsTheyWere) {
         plain.ws.DUMMY_OUTER_GIRDERS = true;
         plain.mark_dummy({1, 3});
         DeckOrdinateWorkspace& ws = plain.ws;
-        SideVector* sides[] = {&ws.IL_SIDE_UPPER_I, &ws.IL_SIDE_UPPER_J, &ws.IL_SIDE_LOWER_I, &ws.IL_SIDE_LOWER_J,
-                               &ws.line_a.IL_SIDE_LINE_I, &ws.line_a.IL_SIDE_LINE_J, &ws.line_b.IL_SIDE_LINE_I,
-                               &ws.line_b.IL_SIDE_LINE_J};
+        SideVector* sides[] = {&ws.IL_SIDE_UPPER_I,       &ws.IL_SIDE_UPPER_J,       &ws.IL_SIDE_LOWER_I,
+                               &ws.IL_SIDE_LOWER_J,       &ws.line_a.IL_SIDE_LINE_I, &ws.line_a.IL_SIDE_LINE_J,
+                               &ws.line_b.IL_SIDE_LINE_I, &ws.line_b.IL_SIDE_LINE_J};
         for (SideVector* v : sides) fill_sentinel(*v);
         for (std::int32_t s = 1; s <= 4; ++s) {
             plain.cross(LineSetId::A, s, 0.5);
@@ -515,17 +529,17 @@ TEST(DeckSideVectors, TargetWithoutSectionLeavesThemAsTheyWere) {
 // The results of the kernels for one target, in a fixed order.
 void collect(const DeckOrdinateWorkspace& ws, std::vector<double>& out) {
     out.clear();
-    for (const Mat<double>* a : {&ws.IL_ALONG_VALUES_1, &ws.IL_ALONG_VALUES_2, &ws.line_a.IL_ALONG_ORD,
-                                 &ws.line_b.IL_ALONG_ORD})
+    for (const Mat<double>* a :
+         {&ws.IL_ALONG_VALUES_1, &ws.IL_ALONG_VALUES_2, &ws.line_a.IL_ALONG_ORD, &ws.line_b.IL_ALONG_ORD})
         out.insert(out.end(), a->begin(), a->end());
     for (const LoadLineSet* l : {&ws.line_a, &ws.line_b}) {
         out.insert(out.end(), l->IL_ALONG_POS.begin(), l->IL_ALONG_POS.end());
         for (const std::int32_t i : l->IL_ALONG_INT1) out.push_back(i);
         for (const std::int32_t i : l->IL_ALONG_INT2) out.push_back(i);
     }
-    for (const SideVector* v : {&ws.IL_SIDE_UPPER_I, &ws.IL_SIDE_UPPER_J, &ws.IL_SIDE_LOWER_I, &ws.IL_SIDE_LOWER_J,
-                                &ws.line_a.IL_SIDE_LINE_I, &ws.line_a.IL_SIDE_LINE_J, &ws.line_b.IL_SIDE_LINE_I,
-                                &ws.line_b.IL_SIDE_LINE_J})
+    for (const SideVector* v :
+         {&ws.IL_SIDE_UPPER_I, &ws.IL_SIDE_UPPER_J, &ws.IL_SIDE_LOWER_I, &ws.IL_SIDE_LOWER_J, &ws.line_a.IL_SIDE_LINE_I,
+          &ws.line_a.IL_SIDE_LINE_J, &ws.line_b.IL_SIDE_LINE_I, &ws.line_b.IL_SIDE_LINE_J})
         out.insert(out.end(), std::begin(v->v), std::end(v->v));
 }
 
