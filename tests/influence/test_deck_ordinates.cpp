@@ -230,6 +230,20 @@ TEST(DeckOrdinatesWithoutWidth, TakeTheOutermostGirdersOrdinate) {
     }
 }
 
+TEST(DeckOrdinatesWithoutWidth, GridPointWithoutNodeReadsZero) {
+    Deck deck(four_beams({1.0, 4.0, 7.0}, 8.0), 6);
+    for (double& v : deck.ord.values) v = 5.0;
+    deck.m->GRID_NODE(2, 3) = 0;
+    for (std::int32_t s = 1; s <= 4; ++s) deck.cross(LineSetId::A, s, s == 3 ? 4.0 : 2.5);
+    deck.run_edges();
+    deck.run_line(LineSetId::A);
+    for (std::int32_t k = 1; k <= 6; ++k) {
+        EXPECT_EQ(deck.ws.line_a.IL_ALONG_ORD(3, k), 0.0);
+        EXPECT_DOUBLE_EQ(deck.ws.line_a.IL_ALONG_ORD(2, k), 5.0);
+        EXPECT_DOUBLE_EQ(deck.ws.IL_ALONG_VALUES_1(3, k), 0.0 + (5.0 - 0.0) * 4.0 / 3.0);
+    }
+}
+
 // ---------------------------------------------------------------- ends, supports, the jump rule
 
 TEST(GirderEndOrSupport, EndsByFlagAndSupportsByTheVerticalCode) {
