@@ -269,6 +269,10 @@ TEST_F(HarnessDeck, HandValues) {
     // section, with the unit jump at the element's own end.
     EXPECT_TRUE(near_rel(std::abs(forces(element(1, 2), SURFACE, 3)), 100.0));
     EXPECT_TRUE(near_rel(std::abs(forces(element(1, 1), SURFACE, 9)), 100.0));
+    // The same for the line row on girder 1 (5 kN/m: 50 - 5 x 5), whose
+    // own panel takes the side values at the section's cross beams.
+    EXPECT_TRUE(near_rel(std::abs(forces(element(1, 2), LINE_GIRDER_1, 3)), 25.0));
+    EXPECT_TRUE(near_rel(std::abs(forces(element(1, 1), LINE_GIRDER_1, 9)), 25.0));
     // The crowd (3.5 x 2 kN/m on the girder) where it raises the shear
     // (0.75 x 15 / 2) and where it lowers it (0.25 x 5 / 2).
     for (const auto& [e, k] : {std::pair{element(1, 2), 3}, std::pair{element(1, 1), 9}}) {
