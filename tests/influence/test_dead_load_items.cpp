@@ -165,8 +165,13 @@ TEST(DeadLoadItemList, ItemsThatCarryNothing) {
     point_load(*m, 1, 1, 2, 10.0, 0.0, 0.0, 0.0, 0);
     point_load(*m, 2, 1, 2, 10.0, 0.0, 0.0, 0.0);
     m->POINT_LOAD_KIND(2) = 3;
+    // A crowd request whose edge lines were never given has no strip to
+    // load.
+    m->LIVE_REQUEST_CROWD = 1;
+    m->CASE_SLOT(1) = 3;
+    m->CASE_SLOT(2) = 4;
     const DeadLoadItems items = prepare_dead_load_items(*m);
-    EXPECT_EQ(items.load_items, 3);
+    EXPECT_EQ(items.load_items, 4);
     EXPECT_EQ(items.point_loads, 2);
     ASSERT_EQ(items.items.size(), 1u);
     EXPECT_EQ(items.items[0].panel_count, 4u);
