@@ -82,6 +82,7 @@ protected:
                                      .girders = kGirders,
                                      .sways = kSways,
                                      .cross_beams = kSways,
+                                     .deck_loads = 2,
                                      .point_loads = 2});
         m->NUMBER_NODE = kNodes;
         m->NUMBER_ELEMENT = kElements;
@@ -310,6 +311,151 @@ TEST_F(DeadLoads, AfterCompositeRunsStopWithTheCheckListingLine) {
             EXPECT_TRUE(chk_has(line));
             EXPECT_TRUE(bytes(l.result) == before);
         }
+}
+
+// ------------------------------------------------------- with the loads
+
+// A point load of 100 on grid node (2, 8) given without distances (case 3),
+// and, with `deck_rows`, a surface row of 10 kN/m2 over the deck (case 1) and
+// a line row of 5 kN/m midway between girders 1 and 2 (case 2).
+constexpr double kPoint = 100.0;
+void add_loads(Model& m, bool deck_rows) {
+    for (int k = 1; k <= 4; ++k) m.DECK_LOAD_TYPE_CODE(k) = k;
+    m.NUMBER_POINT_LOAD = 1;
+    m.POINT_LOAD_KIND(1) = 4;
+    m.POINT_LOAD_CASE(1) = 3;
+    m.POINT_LOAD_REF_1(1, 1) = -2;
+    m.POINT_LOAD_REF_2(1, 1) = 8;
+    m.POINT_LOAD_VALUE(1, 1) = kPoint;
+    for (int k = 2; k <= 4; ++k) m.POINT_LOAD_VALUE(1, k) = POINT_LOAD_NOT_GIVEN;
+    if (!deck_rows) return;
+    m.NUMBER_DECK_LOAD = 2;
+    m.DECK_LOAD_KIND(1) = 3;
+    m.DECK_LOAD_CASE(1) = 1;
+    m.DECK_LOAD_LINES(1, 1) = 1;
+    m.DECK_LOAD_LINES(1, 2) = 2;
+    m.DECK_LOAD_KIND(2) = 2;
+    m.DECK_LOAD_CASE(2) = 2;
+    m.DECK_LOAD_LINES(2, 1) = -1;
+    m.DECK_LOAD_LINES(2, 2) = -2;
+    for (int s = 1; s <= kSways; ++s)
+        for (int at = 1; at <= 2; ++at) {
+            m.DECK_LOAD_SURFACE(1, 1, s, at) = m.DECK_LOAD_SURFACE(1, 2, s, at) = 10.0;
+            m.DECK_LOAD_SURFACE(2, 1, s, at) = 5.0;
+            m.DECK_LOAD_SURFACE(2, 2, s, at) = 0.5;
+        }
+}
+
+double real_at(const std::string& b, int e, int c, int k, int cases, int ncomp) {
+    double v = 0.0;
+    std::memcpy(&v, b.data() + 12 + 8 * static_cast<std::size_t>(((e - 1) * cases + (c - 1)) * ncomp + (k - 1)), 8);
+    return v;
+}
+
+// The point load on a grid node gives P times the target's own ordinate at
+// that node, so every target must have been loaded with its own line, also
+// when the block holds fewer lines than there are targets and the targets
+// run on several workers; the totals follow from it.
+TEST_F(DeadLoads, EveryTargetIsLoadedWithItsOwnLine) {
+    add_loads(*m, false);
+    const int n = deck_node(*m, 2, 8);
+    m->BOUNDARY_CODE(3) = 1;  // node 1 supported vertically: the only reaction target
+    for (int workers : {1, 4})
+        for (std::int32_t block : {100, 7}) {
+            for (const Loader& l : {kDisplacements, kReactions}) {
+                SCOPED_TRACE(std::string(l.name) + " workers " + std::to_string(workers) + " block " +
+                             std::to_string(block));
+                options.worker_threads = workers;
+                m->INFLUENCE_BLOCK = block;
+                write_influence(l);
+                ASSERT_EQ(run(l), -1);
+                const std::string b = bytes(l.result);
+                for (int t = 1; t <= kNodes; ++t)
+                    for (int k = 1; k <= 6; ++k) {
+                        const bool loaded = l.result == WF_Z3D || t == 1;
+                        const double want = loaded ? (t + n / 100.0 + k / 10000.0) * kPoint : 0.0;
+                        ASSERT_DOUBLE_EQ(real_at(b, t, 3, k, 6, 6), want) << t << " " << k;
+                        ASSERT_EQ(real_at(b, t, 1, k, 6, 6), 0.0);
+                        ASSERT_DOUBLE_EQ(real_at(b, t, 4, k, 6, 6), want);
+                        ASSERT_DOUBLE_EQ(real_at(b, t, 6, k, 6, 6), want);
+                    }
+            }
+        }
+}
+
+// Reaction mode passes over the nodes whose UX, UY and UZ are all free (a
+// node with only a rotational support, a node without support); both modes
+// pass over unused nodes.
+TEST_F(DeadLoads, NodesWithoutTranslationalSupportOrUnusedKeepZeros) {
+    add_loads(*m, true);
+    const int translational = 1, rotational = 2, free_node = 3, unused = 4;
+    m->BOUNDARY_CODE(6 * (translational - 1) + 2) = 3;  // UY spring
+    m->BOUNDARY_CODE(6 * (rotational - 1) + 4) = 1;     // RX fixed
+    m->NODE_UNUSED(unused) = LOGICAL_TRUE;
+    for (const Loader& l : {kDisplacements, kReactions}) {
+        SCOPED_TRACE(l.name);
+        write_influence(l);
+        ASSERT_EQ(run(l), -1);
+        const std::string b = bytes(l.result);
+        for (int t : {translational, rotational, free_node, unused}) {
+            const bool loaded = t != unused && (l.result == WF_Z3D || t == translational);
+            double sum = 0.0;
+            for (int c = 1; c <= 6; ++c)
+                for (int k = 1; k <= 6; ++k) sum += std::abs(real_at(b, t, c, k, 6, 6));
+            EXPECT_EQ(sum > 0.0, loaded) << t;
+        }
+    }
+}
+
+// The members do not depend on the number of workers or on the lines a
+// block holds.
+TEST_F(DeadLoads, MembersDoNotDependOnTheWorkers) {
+    add_loads(*m, true);
+    for (int t = 1; t <= kNodes; ++t) m->BOUNDARY_CODE(6 * (t - 1) + 3) = t % 4 == 0 ? 1 : 3;
+    for (const Loader& l : kLoaders) {
+        SCOPED_TRACE(l.name);
+        write_influence(l);
+        std::string first;
+        for (auto [workers, block] : {std::pair{1, 100}, std::pair{4, 100}, std::pair{4, 7}, std::pair{3, 9}}) {
+            options.worker_threads = workers;
+            m->INFLUENCE_BLOCK = block;
+            ASSERT_EQ(run(l), -1);
+            const std::string b = bytes(l.result);
+            if (first.empty()) {
+                first = b;
+                // every named dead case has been loaded somewhere
+                for (int c = 1; c <= 3; ++c) {
+                    double sum = 0.0;
+                    for (int e = 1; e <= (l.elements ? kElements : kNodes); ++e)
+                        for (int k = 1; k <= l.ncomp; ++k) sum += std::abs(real_at(b, e, c, k, 6, l.ncomp));
+                    EXPECT_GT(sum, 0.0) << c;
+                }
+            }
+            EXPECT_TRUE(b == first) << workers << " " << block;
+        }
+    }
+}
+
+// Without the stage's deck loads the loads are still added to their cases,
+// but the totals stay 0.
+TEST_F(DeadLoads, WithoutDeckLoadsNoTotalIsTouched) {
+    add_loads(*m, true);
+    m->BOUNDARY_CODE(3) = 1;
+    options.with_deck_loads = false;
+    for (const Loader& l : kLoaders) {
+        SCOPED_TRACE(l.name);
+        write_influence(l);
+        ASSERT_EQ(run(l), -1);
+        const std::string b = bytes(l.result);
+        double loads = 0.0, totals = 0.0;
+        for (int e = 1; e <= (l.elements ? kElements : kNodes); ++e)
+            for (int k = 1; k <= l.ncomp; ++k) {
+                for (int c = 1; c <= 3; ++c) loads += std::abs(real_at(b, e, c, k, 6, l.ncomp));
+                for (int c = 4; c <= 6; ++c) totals += std::abs(real_at(b, e, c, k, 6, l.ncomp));
+            }
+        EXPECT_GT(loads, 0.0);
+        EXPECT_EQ(totals, 0.0);
+    }
 }
 
 // ---------------------------------------------------------------- totals
