@@ -119,8 +119,7 @@ void build_model(Model& m) {
         for (int s = 1; s <= kSways; ++s)
             for (int side = 1; side <= 2; ++side)
                 for (int at = 1; at <= 2; ++at)
-                    m.DECK_LOAD_SURFACE(i, side, s, at) =
-                        surface ? 2.0 + i + 0.5 * side : (side == 1 ? 5.0 : 0.5);
+                    m.DECK_LOAD_SURFACE(i, side, s, at) = surface ? 2.0 + i + 0.5 * side : (side == 1 ? 5.0 : 0.5);
     }
     m.NUMBER_POINT_LOAD = 20;
     for (int j = 1; j <= 20; ++j) {
@@ -240,10 +239,6 @@ void BM_DeadLoads(benchmark::State& state) {
 }
 
 // member (0 displacements, 1 reactions, 2 end forces), worker threads
-BENCHMARK(BM_DeadLoads)
-    ->ArgsProduct({{0, 1, 2}, {1, 4}})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->UseRealTime();
+BENCHMARK(BM_DeadLoads)->ArgsProduct({{0, 1, 2}, {1, 4}})->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace

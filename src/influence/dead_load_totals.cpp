@@ -14,7 +14,8 @@ namespace {
 bool crowd_combinations(const Model& m) { return m.CASE_MARK_2 + 4 == m.NUMBER_CASE_NAME; }
 
 bool before_plus_after(const Model& m) {
-    return (m.GIRDER_TYPE == GIRDER_INITIAL_RESULTS || (m.GIRDER_TYPE == GIRDER_AFTER_COMPOSITE && m.BEFORE_PLUS_AFT == 1)) &&
+    return (m.GIRDER_TYPE == GIRDER_INITIAL_RESULTS ||
+            (m.GIRDER_TYPE == GIRDER_AFTER_COMPOSITE && m.BEFORE_PLUS_AFT == 1)) &&
            m.CASE_MARK_5 > 2;
 }
 
@@ -55,9 +56,12 @@ void check_dead_load_total_positions(const Model& m, bool elements) {
             require(m, slot(m, 33), "CASE_SLOT(33) (counteracting dead, snow and crowd maximum)");
             require(m, slot(m, 34), "CASE_SLOT(34) (counteracting dead, snow and crowd minimum)");
             if (slot(m, 53) > 0 || slot(m, 54) > 0)
-                require(m, m.CASE_MARK_5, "CASE_MARK_5 (before-composite dead load plus snow, used by CASE_SLOT(53) and (54))");
-            if (slot(m, 53) > 0) require(m, slot(m, 53), "CASE_SLOT(53) (counteracting before-plus-after dead and crowd maximum)");
-            if (slot(m, 54) > 0) require(m, slot(m, 54), "CASE_SLOT(54) (counteracting before-plus-after dead and crowd minimum)");
+                require(m, m.CASE_MARK_5,
+                        "CASE_MARK_5 (before-composite dead load plus snow, used by CASE_SLOT(53) and (54))");
+            if (slot(m, 53) > 0)
+                require(m, slot(m, 53), "CASE_SLOT(53) (counteracting before-plus-after dead and crowd maximum)");
+            if (slot(m, 54) > 0)
+                require(m, slot(m, 54), "CASE_SLOT(54) (counteracting before-plus-after dead and crowd minimum)");
             if (casting_subtotal_used(m)) {
                 const std::int32_t step = m.NUMBER_CASTING_STEP;
                 require(m, step <= m.CAST_STEP_FLAG.extent() ? m.CAST_STEP_FLAG(step) : 0,
@@ -84,17 +88,15 @@ void form_dead_load_totals(const Model& m, bool elements, std::int32_t entities,
                            Cube<double>& image) {
     check_dead_load_total_positions(m, elements);
     const std::int32_t cm1 = m.CASE_MARK_1;
-    const std::int32_t first = (m.GIRDER_TYPE == GIRDER_AFTER_COMPOSITE || m.GIRDER_TYPE == GIRDER_INITIAL_RESULTS)
-                                   ? m.CASE_MARK_3 + 1
-                                   : 1;
+    const std::int32_t first =
+        (m.GIRDER_TYPE == GIRDER_AFTER_COMPOSITE || m.GIRDER_TYPE == GIRDER_INITIAL_RESULTS) ? m.CASE_MARK_3 + 1 : 1;
     const bool crowd = crowd_combinations(m);
     const bool both_runs = before_plus_after(m);
     const std::int32_t cm4 = m.CASE_MARK_4;
     const std::int32_t cm5 = m.CASE_MARK_5;
     const std::int32_t crowd_max = slot(m, 1), crowd_min = slot(m, 2);
-    const std::int32_t subtotal = elements && crowd && casting_subtotal_used(m)
-                                      ? m.CAST_STEP_FLAG(m.NUMBER_CASTING_STEP)
-                                      : 0;
+    const std::int32_t subtotal =
+        elements && crowd && casting_subtotal_used(m) ? m.CAST_STEP_FLAG(m.NUMBER_CASTING_STEP) : 0;
 
     // Every operation reads and writes the values of one entity and
     // component only, so they are taken entity by entity.

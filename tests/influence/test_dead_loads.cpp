@@ -297,7 +297,8 @@ TEST_F(DeadLoads, WithoutDeckLoadsTheTotalPositionsAreNotNeeded) {
 // An after-composite or initial-result run: the line in the check listing and
 // status 1, the member not written.
 TEST_F(DeadLoads, AfterCompositeRunsStopWithTheCheckListingLine) {
-    const std::string line = to_cp932(" 合成後の解析で合成前の解析結果を引き継ぐ処理は、このプログラムではまだできません。");
+    const std::string line =
+        to_cp932(" 合成後の解析で合成前の解析結果を引き継ぐ処理は、このプログラムではまだできません。");
     for (std::int32_t type : {GIRDER_AFTER_COMPOSITE, GIRDER_INITIAL_RESULTS})
         for (const Loader& l : kLoaders) {
             SCOPED_TRACE(std::string(l.name) + " " + std::to_string(type));
@@ -562,11 +563,11 @@ TEST(DeadLoadTotals, CounteractingRule) {
         double d, x, lv, want;
     };
     const Row rows[] = {
-        {100.0, 0.0, -20.0, 74.0},   // opposed, |D| > 0.3 |Lv|: D + 1.3 Lv
-        {5.0, 0.0, -20.0, -20.0},    // opposed, |D| <= 0.3 |Lv|: Lv alone
-        {100.0, 0.0, 20.0, 120.0},   // same sign: D + Lv
-        {0.0, 0.0, -20.0, -20.0},    // D = 0: Lv
-        {0.0, 0.0, 20.0, 20.0},      //
+        {100.0, 0.0, -20.0, 74.0},  // opposed, |D| > 0.3 |Lv|: D + 1.3 Lv
+        {5.0, 0.0, -20.0, -20.0},   // opposed, |D| <= 0.3 |Lv|: Lv alone
+        {100.0, 0.0, 20.0, 120.0},  // same sign: D + Lv
+        {0.0, 0.0, -20.0, -20.0},   // D = 0: Lv
+        {0.0, 0.0, 20.0, 20.0},     //
         {-6.0, 0.0, 20.0, -6.0 + 20.0 * 1.3},
         {-6.0, 0.0, 21.0, 21.0},
         {5.0, 100.0, -20.0, -21.0},  // the earlier dead load decides: D + X = 105 opposes
