@@ -271,6 +271,10 @@ bool load_influence_lines(Model& m, WorkFileSet& files, const InfluenceChannel& 
 
 bool run_dead_loads(Model& m, WorkFileSet& files, const InfluenceChannel& channel, const DeadLoadOptions& options,
                     const std::atomic<bool>& stop, const LoaderCall& call) {
+    // The before-composite results would be transferred first; until that
+    // transfer exists such a run ends here, whatever else it holds.
+    if (m.GIRDER_TYPE == GIRDER_AFTER_COMPOSITE || m.GIRDER_TYPE == GIRDER_INITIAL_RESULTS)
+        stop_before_composite_transfer(files);
     const DeadLoadItems items = prepare_dead_load_items(m);
     if (options.with_deck_loads) check_dead_load_total_positions(m, call.mode.element);
 
@@ -280,9 +284,6 @@ bool run_dead_loads(Model& m, WorkFileSet& files, const InfluenceChannel& channe
         result.resize(call.entities, cases, call.ncomp);
     else
         result.fill(0.0);
-
-    if (m.GIRDER_TYPE == GIRDER_AFTER_COMPOSITE || m.GIRDER_TYPE == GIRDER_INITIAL_RESULTS)
-        stop_before_composite_transfer(files);
 
     // Without any load item and point load no influence line is read.
     if (call.entities > 0 && items.load_items + items.point_loads > 0 &&
