@@ -300,6 +300,32 @@ TEST(SurfaceIntegration, PartialLengthBetweenCoincidentPointsTakesAllOrNothing) 
     }
 }
 
+TEST(SurfaceIntegration, PartialLengthFromACoincidentPairTakesTheFarOrTheNearOrdinate) {
+    // Cross beams meeting at the set-B crossing (0, 0); the set-A crossings
+    // at (0, 4) and (10, 4); no girder inside. Component 1 is 6 at row 2's
+    // set-B crossing, 0 elsewhere. A positive length keeps that pair's far
+    // end (t = 1): the triangle (0, 0), (0, 4), (2.5, 4), the set-A pair
+    // cut 2.5 m along its 10 m, weighted by 6 / 3 on half its area. A negative one takes the near end
+    // (t = 0), where the ordinate is 0.
+    for (const double xe : {2500.0, -2500.0}) {
+        SurfaceDeck d({{0, 10}, {1, 3}, 4}, 6, [](std::int32_t, double, double) { return 0.0; });
+        for (LoadLineSet* set : {&d.ws.line_b, &d.ws.line_a})
+            for (std::int32_t c = 1; c <= 2; ++c) {
+                set->IL_ALONG_INT1(c) = 0;
+                set->IL_ALONG_INT2(c) = 1;
+            }
+        d.ws.line_a.IL_ALONG_POS(1) = d.ws.line_a.IL_ALONG_POS(2) = 4.0;
+        d.ws.line_a.IL_ALONG_PAIR(1, 2) = d.ws.line_a.IL_ALONG_PAIR(2, 2) = 4.0;
+        d.ws.line_a.IL_ALONG_PAIR(2, 1) = 10.0;
+        d.ws.line_b.IL_ALONG_ORD(2, 1) = 6.0;
+        SurfacePanelLoad l = unit_load();
+        l.partial_code = 2;
+        l.xe = xe;
+        d.integrate(l);
+        EXPECT_NEAR(d.ws.SURFACE_TOTAL(1), xe > 0.0 ? 0.5 * 2.5 * 4.0 : 0.0, 1e-12) << xe;
+    }
+}
+
 TEST(SurfaceIntegration, PointsPairedSeveralTimesMoveEachTime) {
     // Row 1 has girders 1, 2, 3 inside the strip (relative positions 1/7,
     // 1/5, 33/35), row 2 only girder 4 (relative position 1/2). Girders 1 and
