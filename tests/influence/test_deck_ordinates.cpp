@@ -401,6 +401,12 @@ TEST(DeckEdgeSideVectors, ExtrapolateWithTheSectionAtItsGirder) {
          1.3 + (-0.9 - 1.3) * F, 1.1 + (0.2 - 1.1) * F, 1.3 + (0.7 - 1.3) * F, 1.1 + (0.8 - 1.1) * F},
         {"dummy point at the neighbour on the other side", {2, false, {2}, {{1, 1, 2}}}, 0,
          1.3 + (0.1 - 1.3) * F, 1.1 + (0.2 - 1.1) * F, 1.3 + (0.7 - 1.3) * F, 1.1 + (0.8 - 1.1) * F},
+        // Section girder 3 is no girder of the upper edge: with only the
+        // dummy outer girders asking for it, the section values sit at the
+        // inner girder (4 m) and girder 1's shear passes the jump rule; at the
+        // lower edge girder 3 is the outer girder.
+        {"dummy outer girders, section girder 3", {3, true, {1, 3}, {}}, 0,
+         1.3 + (-0.9 - 1.3) * F, 1.1 + (0.2 - 1.1) * F, 0.4 + (1.3 - 0.4) * F, 0.5 + (1.1 - 0.5) * F},
         {"end J, section girder outer at the upper edge", {1, false, {}, {}}, 1,
          -0.3 + (-0.25 + 0.3) * F, 0.6 + (0.35 - 0.6) * F, -0.3 + (-0.6 + 0.3) * F, 0.6 + (0.9 - 0.6) * F},
         // End J: girder 1's 0.0005 takes the sign of cross beam 2 (-0.2),
@@ -450,6 +456,7 @@ TEST(DeckLineSideVectors, FourPlacesOfTheCrossing) {
     const double upper_dummy[2] = {1.3 + (-0.9 - 1.3) * F, 1.1 + (0.2 - 1.1) * F};  // dummy outer girders
     const double lower_outer[2] = {0.4 + (1.3 - 0.4) * F, 0.5 + (1.1 - 0.5) * F};   // section girder 3
     const double lower_plain[2] = {0.4 + (0.7 - 0.4) * F, 0.5 + (0.8 - 0.5) * F};
+    const double lower_dummy[2] = {1.3 + (-0.3 - 1.3) * F, 1.1 + (0.8 - 1.1) * F};
     const double upper_j_dummy[2] = {-0.25 + (-1.0 + 0.25) * F, 0.35 + (0.3 - 0.35) * F};
     // clang-format off
     const LineSideCase cases[] = {
@@ -468,6 +475,8 @@ TEST(DeckLineSideVectors, FourPlacesOfTheCrossing) {
          lower_outer[0] + (1.3 - lower_outer[0]) * 0.5, lower_outer[1] + (1.1 - lower_outer[1]) * 0.5},
         {"lower edge to a dummy girder's point (jump 0.7 -> -0.3)", {1, false, {3}, {}}, 0, 7.5,
          lower_plain[0] + (-0.3 - lower_plain[0]) * 0.5, lower_plain[1] + (0.8 - lower_plain[1]) * 0.5},
+        {"lower edge with dummy outer girders", {2, true, {1, 3}, {}}, 0, 7.5,
+         lower_dummy[0] + (1.3 - lower_dummy[0]) * 0.5, lower_dummy[1] + (1.1 - lower_dummy[1]) * 0.5},
         {"between, the section girder the first bracket", {1, false, {}, {}}, 0, 2.5,
          1.3 + (0.4 - 1.3) * 0.5, 1.1 + (0.5 - 1.1) * 0.5},
         {"between, the section girder the second bracket", {2, false, {}, {}}, 0, 2.5,
