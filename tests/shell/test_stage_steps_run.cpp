@@ -192,18 +192,41 @@ TEST_F(StageSteps, StatusLineShowsTheRegroupingThenTheDeadLoads) {
                                                "死荷重(反力の計算)：", "死荷重(断面力の計算)："}));
 }
 
-TEST_F(StageSteps, StopDuringTheReactionLinesSavesNoForceLinesAndLoadsNothing) {
-    StepPlatform& p = install_scripted_as<StepPlatform>("反力の影響線結果の保存処理");
+// A stop requested while a step runs ends the analysis at the stop check
+// after it: no later step of the stage runs, the run-state file keeps
+// "Begin to calculate" and the command-line run ends with status 3.
+struct StopCase {
+    const char* name;
+    const char* stop_at;     // the progress text during whose step the stop comes
+    const char* not_shown;   // the first text of the step that must not run
+    Sequence steps;
+};
+
+class StopInTheSteps : public StageSteps, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(StopInTheSteps, LeavesThroughTheStopPath) {
+    const StopCase& k = GetParam();
+    StepPlatform& p = install_scripted_as<StepPlatform>(k.stop_at);
     EXPECT_EQ(analyse("grid.abd", grid_input(GIRDER_LOAD)), EXIT_USER_STOPPED);
-    for (const std::string& text : p.texts) {
-        EXPECT_EQ(text.find("断面力の影響線結果の保存処理"), std::string::npos);
-        EXPECT_EQ(text.find("死荷重("), std::string::npos) << text;
-    }
-    EXPECT_EQ(steps(), (Sequence{"regrouping"}));
-    EXPECT_TRUE(!fs::exists(results("grid", ".Z2F")) || fs::file_size(results("grid", ".Z2F")) == 0);
-    EXPECT_FALSE(fs::exists(results("grid", ".Z3D")) && fs::file_size(results("grid", ".Z3D")) > 0);
+    for (const std::string& text : p.texts) EXPECT_EQ(text.find(k.not_shown), std::string::npos) << text;
+    EXPECT_EQ(steps(), k.steps);
     EXPECT_EQ(read_file_bytes(results("grid", ".TEM")).rfind("Begin to calculate\r\n", 0), 0u);
 }
+
+TEST_F(StageSteps, StopDuringTheReactionLinesSavesNoForceLinesAndLoadsNothing) {
+    install_scripted_as<StepPlatform>("反力の影響線結果の保存処理");
+    EXPECT_EQ(analyse("grid.abd", grid_input(GIRDER_LOAD)), EXIT_USER_STOPPED);
+    EXPECT_TRUE(!fs::exists(results("grid", ".Z2F")) || fs::file_size(results("grid", ".Z2F")) == 0);
+    EXPECT_TRUE(!fs::exists(results("grid", ".Z3D")) || fs::file_size(results("grid", ".Z3D")) == 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StopInTheSteps,
+    ::testing::Values(StopCase{"ReactionLines", "反力の影響線結果の保存処理", "断面力の影響線結果の保存処理", {"regrouping"}},
+                      StopCase{"ReactionLinesLoadNoDeadLoad", "反力の影響線結果の保存処理", "死荷重(", {"regrouping"}},
+                      StopCase{"DeadLoadReactions", "死荷重(反力の計算)：", "死荷重(断面力の計算)",
+                               {"regrouping", "dead loads"}}),
+    [](const ::testing::TestParamInfo<StopCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace ortelan::test
