@@ -88,14 +88,14 @@ void load_dead_loads(AnalysisContext& c) {
     show_step(c, options.progress_text);
     m.NODE_RESULT.resize(m.NUMBER_NODE, m.NUMBER_CASE_NAME, 6);
     m.IL_BLOCK_NODE.resize(m.NUMBER_NODE, m.INFLUENCE_BLOCK, 6);
-    leave_when_stopped(compute_dead_load_node_results(m, c.files, InfluenceChannel{WF_Z3D, WF_Z2D, WF_OUT, 6},
-                                                      options, stop));
+    leave_when_stopped(
+        compute_dead_load_node_results(m, c.files, InfluenceChannel{WF_Z3D, WF_Z2D, WF_OUT, 6}, options, stop));
 
     // The reactions use the arrays of the displacements.
     options.progress_text = t.dead_reaction;
     show_step(c, options.progress_text);
-    const bool reactions_done = compute_dead_load_node_results(
-        m, c.files, InfluenceChannel{WF_Z3R, WF_Z2R, WF_OUT, 6}, options, stop);
+    const bool reactions_done =
+        compute_dead_load_node_results(m, c.files, InfluenceChannel{WF_Z3R, WF_Z2R, WF_OUT, 6}, options, stop);
     m.NODE_RESULT.clear();
     m.IL_BLOCK_NODE.clear();
     leave_when_stopped(reactions_done);
@@ -104,8 +104,8 @@ void load_dead_loads(AnalysisContext& c) {
     m.IL_BLOCK_FORCE.resize(m.NUMBER_NODE, m.INFLUENCE_BLOCK, 12);
     options.progress_text = t.dead_force;
     show_step(c, options.progress_text);
-    const bool forces_done = compute_dead_load_member_forces(
-        m, c.files, InfluenceChannel{WF_Z3F, WF_Z2F, WF_OUT, 12}, options, stop);
+    const bool forces_done =
+        compute_dead_load_member_forces(m, c.files, InfluenceChannel{WF_Z3F, WF_Z2F, WF_OUT, 12}, options, stop);
     m.ELEMENT_RESULT.clear();
     m.IL_BLOCK_FORCE.clear();
     leave_when_stopped(forces_done);

@@ -197,8 +197,8 @@ TEST_F(StageSteps, StatusLineShowsTheRegroupingThenTheDeadLoads) {
 // "Begin to calculate" and the command-line run ends with status 3.
 struct StopCase {
     const char* name;
-    const char* stop_at;     // the progress text during whose step the stop comes
-    const char* not_shown;   // the first text of the step that must not run
+    const char* stop_at;    // the progress text during whose step the stop comes
+    const char* not_shown;  // the first text of the step that must not run
     Sequence steps;
 };
 
@@ -222,10 +222,10 @@ TEST_F(StageSteps, StopDuringTheReactionLinesSavesNoForceLinesAndLoadsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StopInTheSteps,
-    ::testing::Values(StopCase{"ReactionLines", "反力の影響線結果の保存処理", "断面力の影響線結果の保存処理", {"regrouping"}},
-                      StopCase{"ReactionLinesLoadNoDeadLoad", "反力の影響線結果の保存処理", "死荷重(", {"regrouping"}},
-                      StopCase{"DeadLoadReactions", "死荷重(反力の計算)：", "死荷重(断面力の計算)",
-                               {"regrouping", "dead loads"}}),
+    ::testing::Values(
+        StopCase{"ReactionLines", "反力の影響線結果の保存処理", "断面力の影響線結果の保存処理", {"regrouping"}},
+        StopCase{"ReactionLinesLoadNoDeadLoad", "反力の影響線結果の保存処理", "死荷重(", {"regrouping"}},
+        StopCase{"DeadLoadReactions", "死荷重(反力の計算)：", "死荷重(断面力の計算)", {"regrouping", "dead loads"}}),
     [](const ::testing::TestParamInfo<StopCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
