@@ -8,6 +8,21 @@
 // (LOWER_LINE_INDEX), LINE_POINT (UPPER_LINE_INDEX) with SWAY_CROSS_INDEX,
 // GIRDER_FIRST_PANEL, GIRDER_PANEL_COUNT, BOUNDARY_CODE, GIRDER_STATION_COUNT,
 // GIRDER_STATION_MAP, NUMBER_GIRDER, NUMBER_SWAY.
+//
+// Conventions shared by the kernels:
+// - Two girder positions closer than 1.0E-6 are one position; a load line
+//   closer than 1.0E-6 to a girder lies on it (girder 1 included, whichever
+//   side of it the line's distance falls).
+// - Only cross beams 1..NUMBER_SWAY and components 1..o.ncomp are written.
+// - A grid point without a node (GRID_NODE 0 or less) reads ordinate 0.
+// - The jump at the section is treated only for an element target
+//   (ws.section.active(), twelve components): the side vectors are rewritten
+//   at the section's two cross beams, and there only the end's shear entry
+//   (2 or 3 at end I, 8 or 9 at end J by ws.section.AXES_SWAPPED) and axial
+//   entry (1 or 7). Both kernels set the component selectors of ws.section.
+// - A cross beam whose girders all share one position takes the outermost
+//   girder's ordinate at the deck edge; a load line beyond a lower deck edge
+//   that coincides with the last girder takes the last girder's ordinate.
 #include <cstdint>
 
 #include "influence/deck_workspace.h"
@@ -27,9 +42,13 @@ std::int32_t is_girder_end_or_support(const Model& m, std::int32_t g, std::int32
 // component k is the end's shear component, the neighbouring cross beam
 // s + 1 (end I) or s - 1 (end J) gives the sign of a small ordinate. Applied
 // by the kernels only where the point, or its neighbour on the element side,
-// is a dummy-girder point.
-double jump_shear_ordinate(const Model& m, const OrdinateTable& o, std::int32_t g, std::int32_t s,
-                           std::int32_t k, std::int32_t end_flag, double v);
+// is a dummy-girder point; never to an axial component. A small ordinate
+// (below 0.001, or below 0.2 at a girder end or support) becomes +1.0 when
+// the neighbour's ordinate is positive and -1.0 otherwise (also when the
+// neighbour lies off the grid); any other becomes v - 1.0 when positive and
+// v + 1.0 when negative.
+double jump_shear_ordinate(const Model& m, const OrdinateTable& o, std::int32_t g, std::int32_t s, std::int32_t k,
+                           std::int32_t end_flag, double v);
 
 // IL_ALONG_VALUES_1 and _2 for every cross beam, and, at the current
 // section's cross beams, IL_SIDE_UPPER_I/J and IL_SIDE_LOWER_I/J. Called

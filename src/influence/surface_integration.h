@@ -16,9 +16,10 @@ struct Model;
 struct SurfacePanelLoad {
     std::int32_t panel = 0;  // s: the panel between cross beams s and s + 1
     // Partial loading of the panel: 1 starts inside (at xs), 2 ends inside (at
-    // xe), 3 both; any other value loads the whole panel. A position of
-    // magnitude at most 1.0 is a fraction of the panel, a larger one a length
-    // in millimetres; a negative one counts from the panel's end.
+    // xe), 3 both (the load covers [xs, xe] of the whole panel); any other
+    // value loads the whole panel. A position of magnitude at most 1.0 is a
+    // fraction of the panel, a larger one a length in millimetres; a negative
+    // one counts from the panel's end. Ignored for a split (crowd) load.
     std::int32_t partial_code = 0;
     double xs = 0.0, xe = 0.0;
     // Intensities at the set-B and set-A crossings on cross beam s (qB1, qA1)
