@@ -1,25 +1,331 @@
 #include "influence/dead_loads.h"
 
+#include <algorithm>
+#include <condition_variable>
+#include <cstddef>
+#include <exception>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "frame/frame_stage.h"
 #include "influence/case_result_file.h"
+#include "influence/dead_load_items.h"
+#include "influence/dead_load_totals.h"
+#include "influence/deck_workspace.h"
 #include "model/model.h"
+#include "model/progress.h"
+#include "model/work_files.h"
+#include "platform/platform.h"
+#include "runtime/cp932.h"
+#include "runtime/program_end.h"
 
 namespace ortelan {
 
-// Interim: every named case holds zeros until the loads are applied.
-bool compute_dead_load_node_results(Model& m, WorkFileSet& files, const InfluenceChannel& channel,
-                                    const DeadLoadOptions&, const std::atomic<bool>&) {
-    m.NODE_RESULT.fill(0.0);
-    write_case_results(files, channel.RESULT_CHANNEL_UNIT, CaseResultHeader{m.NUMBER_NODE, m.NUMBER_CASE_NAME, 6},
-                       m.NODE_RESULT);
+namespace {
+
+// What a loader call works on.
+struct LoaderCall {
+    DeadLoadTargetMode mode;
+    std::int32_t entities = 0;        // targets in the member: NUMBER_NODE or NUMBER_ELEMENT
+    std::int32_t ncomp = 0;           // 6 or 12
+    std::int32_t progress_every = 0;  // progress shown before every this many targets
+    bool reactions = false;           // node targets without translational support are passed over
+    Cube<double>* result = nullptr;   // NODE_RESULT or ELEMENT_RESULT
+    Cube<double>* block = nullptr;    // IL_BLOCK_NODE or IL_BLOCK_FORCE
+};
+
+// An after-composite or initial-result run continues from the results of its
+// before-composite run; that transfer is not available yet, so such a run
+// ends here with a line in the check listing.
+[[noreturn]] void stop_before_composite_transfer(WorkFileSet& files) {
+    static const std::string line =
+        to_cp932(" 合成後の解析で合成前の解析結果を引き継ぐ処理は、このプログラムではまだできません。");
+    files.chk().write_line(line);
+    files.chk().flush();
+    end_program(EXIT_INPUT_ERROR, "an after-composite run cannot yet continue from its before-composite results");
+}
+
+[[noreturn]] void end_on_short_lines(const WorkFileSet& files, int member) {
+    end_program(EXIT_FILE_ERROR, files.member_name(member) + ": the influence lines end early or cannot be read");
+}
+
+// Whether node t has no translational support: its UX, UY and UZ codes are
+// all the free code.
+bool without_translational_support(const Model& m, std::int32_t t, std::int32_t free_code) {
+    const std::int64_t base = 6 * static_cast<std::int64_t>(t - 1);
+    for (std::int64_t d = 1; d <= 3; ++d)
+        if (base + d > m.BOUNDARY_CODE.extent() || m.BOUNDARY_CODE(base + d) != free_code) return false;
     return true;
 }
 
-bool compute_dead_load_member_forces(Model& m, WorkFileSet& files, const InfluenceChannel& channel,
-                                     const DeadLoadOptions&, const std::atomic<bool>&) {
-    m.ELEMENT_RESULT.fill(0.0);
-    write_case_results(files, channel.RESULT_CHANNEL_UNIT,
-                       CaseResultHeader{m.NUMBER_ELEMENT, m.NUMBER_CASE_NAME, 12}, m.ELEMENT_RESULT);
+// The hand-over of targets from the calling thread to the workers. The
+// calling thread reads target b into position b % B of the block (B lines)
+// and releases it; a worker claims the released targets in order, loads
+// one and frees its position. The calling thread waits only when the
+// position it needs next is still being loaded, and a worker only when
+// nothing is released, so that a thread seldom waits for another.
+class TargetHandOver {
+public:
+    explicit TargetHandOver(std::int64_t positions) : busy_(static_cast<std::size_t>(positions), 0) {}
+
+    // Calling thread: waits until `position` is free.
+    void wait_free(std::int64_t position) {
+        std::unique_lock<std::mutex> lock(mu_);
+        waiting_for_ = position;
+        free_cv_.wait(lock, [&] { return busy_[static_cast<std::size_t>(position)] == 0; });
+        waiting_for_ = -1;
+    }
+    // Calling thread: target b, read into `position`, may be loaded.
+    void release(std::int64_t b, std::int64_t position) {
+        {
+            std::lock_guard<std::mutex> lock(mu_);
+            busy_[static_cast<std::size_t>(position)] = 1;
+            released_ = b + 1;
+        }
+        work_cv_.notify_one();
+    }
+    // Calling thread: no further target comes (`cancel`: the released ones
+    // that no worker has claimed are dropped).
+    void finish(bool cancel) {
+        {
+            std::lock_guard<std::mutex> lock(mu_);
+            finished_ = true;
+            if (cancel) released_ = claimed_;
+        }
+        work_cv_.notify_all();
+    }
+    // Worker: the next target to load, -1 when there is none any more.
+    std::int64_t claim() {
+        std::unique_lock<std::mutex> lock(mu_);
+        work_cv_.wait(lock, [&] { return finished_ || claimed_ < released_; });
+        return claimed_ < released_ ? claimed_++ : -1;
+    }
+    // Worker: the target at `position` is loaded.
+    void done(std::int64_t position) {
+        bool wake = false;
+        {
+            std::lock_guard<std::mutex> lock(mu_);
+            busy_[static_cast<std::size_t>(position)] = 0;
+            wake = waiting_for_ == position;
+        }
+        if (wake) free_cv_.notify_one();
+    }
+
+private:
+    std::mutex mu_;
+    std::condition_variable work_cv_, free_cv_;
+    std::vector<char> busy_;
+    std::int64_t released_ = 0, claimed_ = 0, waiting_for_ = -1;
+    bool finished_ = false;
+};
+
+// Reads the influence lines target by target and loads each with the items.
+// The record of target b (0-based) is read into position b % B of the block
+// array (B targets, each line contiguous: a record holds the target's line
+// node-major, as the kernels take it), so that no more than one block of
+// lines is held. Progress, the stop flag and the reading stay on the calling
+// thread in target order; the loading of a target runs on a worker with a
+// workspace of its own and writes only that target's rows. Returns false when
+// a stop request ended it.
+bool load_influence_lines(Model& m, WorkFileSet& files, const InfluenceChannel& channel, const DeadLoadOptions& options,
+                          const std::atomic<bool>& stop, const LoaderCall& call, const DeadLoadItems& items) {
+    const std::int32_t targets = call.entities;
+    const std::int64_t nodes = std::max<std::int32_t>(m.NUMBER_NODE, 0);
+    const std::int64_t line_reals = nodes * call.ncomp;
+    const std::int64_t positions = std::min<std::int64_t>(std::max<std::int32_t>(m.INFLUENCE_BLOCK, 1), targets);
+    Cube<double>& block = *call.block;
+    if (static_cast<std::int64_t>(block.size()) < positions * line_reals) block.resize(nodes, positions, call.ncomp);
+
+    int workers = options.worker_threads > 0 ? options.worker_threads : configured_worker_threads();
+    workers = static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>(workers, positions)));
+    std::vector<DeckOrdinateWorkspace> workspaces(static_cast<std::size_t>(workers));
+    for (DeckOrdinateWorkspace& ws : workspaces) {
+        size_deck_workspace(ws, m.NUMBER_SWAY, m.NUMBER_GIRDER);
+        ws.DUMMY_OUTER_GIRDERS = options.DUMMY_OUTER_GIRDERS;
+    }
+    // Each worker's copy of its target's result rows: the loads are added
+    // there and the rows written back once, so that workers loading
+    // neighbouring targets (whose rows share cache lines) do not contend for
+    // every addition.
+    const std::int32_t cases = std::max<std::int32_t>(m.NUMBER_CASE_NAME, 0);
+    std::vector<Cube<double>> own_rows;
+    own_rows.reserve(static_cast<std::size_t>(workers));
+    for (int w = 0; w < workers; ++w) own_rows.emplace_back(1, cases, call.ncomp);
+    // The target of each block position, 0 for one that is passed over.
+    std::vector<std::int32_t> target_at(static_cast<std::size_t>(positions), 0);
+
+    const int member = channel.INFLUENCE_CHANNEL_UNIT;
+    BinaryFile& in = files.binary(member);
+    if (!in.is_open() || !in.rewind()) end_on_short_lines(files, member);
+
+    // The progress text is built afresh before every call from the first 511
+    // bytes of the caller's; its storage is taken once.
+    const std::string base =
+        options.progress_text.substr(0, std::min(options.progress_text.size(), STATUS_PROGRESS_WIDTH));
+    std::string shown;
+    shown.reserve(STATUS_PROGRESS_WIDTH + 1);
+    const bool show = has_platform();
+
+    // Progress, stop flag and the record of target b; false on a stop.
+    auto read_target = [&](std::int64_t b, std::int64_t at) {
+        if (b % call.progress_every == 0 && show) {
+            shown.assign(base);
+            show_status_progress(options.window_unit, static_cast<int>(b * 100 / targets), shown);
+        }
+        if (stop.load()) return false;
+        std::int32_t id = 0;
+        if (!in.read_i32(id) || !in.read_f64s(block.data() + at * line_reals, static_cast<std::size_t>(line_reals)))
+            end_on_short_lines(files, member);
+        if (id < 1 || id > targets)
+            end_program(EXIT_INTERNAL_ERROR, files.member_name(member) + ": an influence line of target " +
+                                                 std::to_string(id) + " stands where target " + std::to_string(b + 1) +
+                                                 " is expected");
+        bool passed_over = false;
+        if (!call.mode.element) {
+            passed_over = id <= m.NODE_UNUSED.extent() && is_true(m.NODE_UNUSED(id));
+            if (call.reactions) passed_over = passed_over || without_translational_support(m, id, options.free_code);
+        }
+        target_at[static_cast<std::size_t>(at)] = passed_over ? 0 : id;
+        return true;
+    };
+
+    const Model& model = m;
+    Cube<double>& result = *call.result;
+    auto load_target = [&](std::int64_t at, int w) {
+        const std::int32_t t = target_at[static_cast<std::size_t>(at)];
+        if (t == 0) return;
+        const OrdinateTable o{block.data() + at * line_reals, call.ncomp};
+        DeckOrdinateWorkspace& ws = workspaces[static_cast<std::size_t>(w)];
+        Cube<double>& rows = own_rows[static_cast<std::size_t>(w)];
+        for (std::int32_t k = 1; k <= call.ncomp; ++k)
+            for (std::int32_t c = 1; c <= cases; ++c) rows(1, c, k) = result(t, c, k);
+        prepare_dead_load_target(model, call.mode, t, o, ws);
+        apply_dead_load_items(model, items, call.mode, o, ws, rows, 1);
+        for (std::int32_t k = 1; k <= call.ncomp; ++k)
+            for (std::int32_t c = 1; c <= cases; ++c) result(t, c, k) = rows(1, c, k);
+    };
+
+    if (workers == 1) {
+        for (std::int64_t b = 0; b < targets; ++b) {
+            if (!read_target(b, b % positions)) return false;
+            load_target(b % positions, 0);
+        }
+        return true;
+    }
+
+    // A failure inside a worker is kept (the first in target order) and
+    // passed on once the workers have stopped.
+    TargetHandOver hand_over(positions);
+    std::mutex failure_mu;
+    std::exception_ptr failure;
+    std::int64_t failed_at = targets;
+    std::atomic<bool> failed{false};
+    auto work = [&](int w) {
+        for (std::int64_t b; (b = hand_over.claim()) >= 0;) {
+            if (!failed.load()) {
+                try {
+                    load_target(b % positions, w);
+                } catch (...) {
+                    std::lock_guard<std::mutex> lock(failure_mu);
+                    if (b < failed_at) {
+                        failed_at = b;
+                        failure = std::current_exception();
+                    }
+                    failed.store(true);
+                }
+            }
+            hand_over.done(b % positions);
+        }
+    };
+    // The workers are told to finish and joined whatever ends the loop.
+    struct Crew {
+        TargetHandOver& hand_over;
+        std::vector<std::thread> threads;
+        bool cancel = true;
+        ~Crew() {
+            hand_over.finish(cancel);
+            for (std::thread& t : threads) t.join();
+        }
+    } crew{hand_over, {}};
+    for (int w = 0; w < workers; ++w) crew.threads.emplace_back(work, w);
+
+    bool complete = true;
+    for (std::int64_t b = 0; b < targets && !failed.load(); ++b) {
+        const std::int64_t at = b % positions;
+        hand_over.wait_free(at);
+        if (!read_target(b, at)) {
+            complete = false;
+            break;
+        }
+        hand_over.release(b, at);
+    }
+    crew.cancel = !complete || failed.load();
+    hand_over.finish(crew.cancel);
+    for (std::thread& t : crew.threads) t.join();
+    crew.threads.clear();
+    if (failure) std::rethrow_exception(failure);
+    return complete;
+}
+
+bool run_dead_loads(Model& m, WorkFileSet& files, const InfluenceChannel& channel, const DeadLoadOptions& options,
+                    const std::atomic<bool>& stop, const LoaderCall& call) {
+    // The before-composite results would be transferred first; until that
+    // transfer exists such a run ends here, whatever else it holds.
+    if (m.GIRDER_TYPE == GIRDER_AFTER_COMPOSITE || m.GIRDER_TYPE == GIRDER_INITIAL_RESULTS)
+        stop_before_composite_transfer(files);
+    const DeadLoadItems items = prepare_dead_load_items(m);
+    if (options.with_deck_loads) check_dead_load_total_positions(m, call.mode.element);
+
+    const std::int32_t cases = std::max<std::int32_t>(m.NUMBER_CASE_NAME, 0);
+    Cube<double>& result = *call.result;
+    if (result.extent(1) < call.entities || result.extent(2) < cases || result.extent(3) < call.ncomp)
+        result.resize(call.entities, cases, call.ncomp);
+    else
+        result.fill(0.0);
+
+    // Without any load item and point load no influence line is read.
+    if (call.entities > 0 && items.load_items + items.point_loads > 0 &&
+        !load_influence_lines(m, files, channel, options, stop, call, items))
+        return false;
+
+    if (options.with_deck_loads) form_dead_load_totals(m, call.mode.element, call.entities, call.ncomp, result);
+    write_case_results(files, channel.RESULT_CHANNEL_UNIT, CaseResultHeader{call.entities, cases, call.ncomp}, result);
     return true;
+}
+
+}  // namespace
+
+bool compute_dead_load_node_results(Model& m, WorkFileSet& files, const InfluenceChannel& channel,
+                                    const DeadLoadOptions& options, const std::atomic<bool>& stop) {
+    LoaderCall call;
+    call.reactions = channel.INFLUENCE_CHANNEL_UNIT == WF_Z2R;
+    call.mode.element = false;
+    call.mode.displacement = !call.reactions;
+    call.mode.fixed_code = options.fixed_code;
+    call.mode.spring_code = options.spring_code;
+    call.entities = std::max<std::int32_t>(m.NUMBER_NODE, 0);
+    call.ncomp = 6;
+    call.progress_every = 20;
+    call.result = &m.NODE_RESULT;
+    call.block = &m.IL_BLOCK_NODE;
+    return run_dead_loads(m, files, channel, options, stop, call);
+}
+
+bool compute_dead_load_member_forces(Model& m, WorkFileSet& files, const InfluenceChannel& channel,
+                                     const DeadLoadOptions& options, const std::atomic<bool>& stop) {
+    LoaderCall call;
+    call.mode.element = true;
+    call.mode.displacement = false;
+    call.mode.fixed_code = options.fixed_code;
+    call.mode.spring_code = options.spring_code;
+    call.entities = std::max<std::int32_t>(m.NUMBER_ELEMENT, 0);
+    call.ncomp = 12;
+    call.progress_every = 10;
+    call.result = &m.ELEMENT_RESULT;
+    call.block = &m.IL_BLOCK_FORCE;
+    return run_dead_loads(m, files, channel, options, stop, call);
 }
 
 }  // namespace ortelan

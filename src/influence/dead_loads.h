@@ -36,19 +36,34 @@ struct DeadLoadOptions {
     int worker_threads = 0;
 };
 
+// Both loaders: the results start at 0.0; the influence lines are read
+// target by target from the start of the influence member into the caller's
+// block array (IL_BLOCK_NODE or IL_BLOCK_FORCE, used as it stands when it
+// holds INFLUENCE_BLOCK lines, else re-created at that size), at most one
+// block of lines held at a time; none is read when there is no load item and
+// no point load. Before each target, progress every 20 nodes or 10 elements
+// (the first 511 bytes of progress_text, percent = targets treated x 100 /
+// all targets), then the stop flag: a stop returns false at once and leaves
+// the member as it was. The targets are loaded on worker threads, each with
+// its own kernel workspace; the bytes written do not depend on their number.
+// Then, with with_deck_loads, the dead-load totals (dead_load_totals.h), whose
+// case positions are checked before any line is read (status 5 naming the
+// case), and the member is written whole. An after-composite or
+// initial-result run (GIRDER_TYPE 3 or 4) ends with a line in the check
+// listing and status 1: the transfer of the before-composite results is not
+// available yet.
+
 // Displacements (channel.INFLUENCE_CHANNEL_UNIT WF_Z2D, result WF_Z3D) or
-// reactions (WF_Z2R into WF_Z3R), CHANNEL_COMPONENT_COUNT 6: fills
-// NODE_RESULT (created by the caller, NUMBER_NODE x NUMBER_CASE_NAME x 6) and
-// writes the result member whole. The influence lines are read into
-// IL_BLOCK_NODE (created by the caller). False when a stop request ended the
-// call: the member is then left as it was.
+// reactions (WF_Z2R into WF_Z3R; nodes whose UX, UY and UZ codes are all the
+// free code keep zeros), CHANNEL_COMPONENT_COUNT 6: fills NODE_RESULT
+// (NUMBER_NODE x NUMBER_CASE_NAME x 6) and writes the result member. Unused
+// nodes are passed over.
 bool compute_dead_load_node_results(Model& m, WorkFileSet& files, const InfluenceChannel& channel,
                                     const DeadLoadOptions& options, const std::atomic<bool>& stop);
 
 // End forces (WF_Z2F into WF_Z3F, CHANNEL_COMPONENT_COUNT 12): fills
 // ELEMENT_RESULT (NUMBER_ELEMENT x NUMBER_CASE_NAME x 12) and writes the
-// member whole; the influence lines are read into IL_BLOCK_FORCE. False when
-// a stop request ended the call.
+// member.
 bool compute_dead_load_member_forces(Model& m, WorkFileSet& files, const InfluenceChannel& channel,
                                      const DeadLoadOptions& options, const std::atomic<bool>& stop);
 

@@ -188,6 +188,28 @@ TEST(SurfaceIntegration, LinearFieldOverSkewedStripsOfEveryRowShape) {
     }
 }
 
+TEST(SurfaceIntegration, EachPointEntersWithTheTrianglesOfBothTriangulations) {
+    // N1 = 1, N2 = 2, f1 > f2: row 1 (X = 0) holds the set-B crossing at 1.5,
+    // girder 2 at 2 and the set-A crossing at 2.5; row 2 (X = 10) the set-B
+    // crossing at 0.5, girders 1 and 2 and the set-A crossing at 2.5.
+    // Component k is 1 at point k alone (P1(1..3), then P2(1..4)), so it
+    // gives a sixth of the plan area of the triangles of both passes that
+    // have that corner. Pass 1: P1(2) P1(3) P2(3), P1(3) P2(4) P2(3),
+    // P1(1) P1(2) P2(2), P1(2) P2(3) P2(2), and in the third cell only
+    // P1(1) P2(2) P2(1); pass 2: P1(2) P2(4) P2(3), P1(2) P1(3) P2(4),
+    // P1(1) P2(3) P2(2), P1(1) P1(2) P2(3), P1(1) P2(2) P2(1).
+    const double points[7][2] = {{0, 1.5}, {0, 2}, {0, 2.5}, {10, 0.5}, {10, 1}, {10, 2}, {10, 2.5}};
+    const double corner_area[7] = {15.0, 17.5, 7.5, 5.0, 17.5, 20.0, 7.5};
+    SurfaceDeck d({{0, 10}, {1, 2, 3, 4, 5, 6, 7}, 8}, 12, [&](std::int32_t k, double x, double y) {
+        if (k > 7) return 0.0;
+        const double* p = points[k - 1];
+        return std::abs(x - p[0]) < 1e-9 && std::abs(y - p[1]) < 1e-9 ? 1.0 : 0.0;
+    });
+    d.strip(1.5, 2.5, 0.5, 2.5);
+    d.integrate(unit_load());
+    for (std::int32_t k = 1; k <= 7; ++k) EXPECT_NEAR(d.ws.SURFACE_TOTAL(k), corner_area[k - 1] / 6.0, 1e-12) << k;
+}
+
 TEST(SurfaceIntegration, StripWithoutWidthGivesZero) {
     for (const bool split : {false, true}) {
         SurfaceDeck d({{0, 10}, {1, 3}, 4}, 6, [](std::int32_t k, double, double) { return 1.0 + k; });
@@ -275,6 +297,32 @@ TEST(SurfaceIntegration, PartialLengthBetweenCoincidentPointsTakesAllOrNothing) 
             EXPECT_EQ(d.ws.SURFACE_TOTAL(k), 0.0);
             EXPECT_TRUE(std::isfinite(d.ws.SURFACE_TOTAL(k)));
         }
+    }
+}
+
+TEST(SurfaceIntegration, PartialLengthFromACoincidentPairTakesTheFarOrTheNearOrdinate) {
+    // Cross beams meeting at the set-B crossing (0, 0); the set-A crossings
+    // at (0, 4) and (10, 4); no girder inside. Component 1 is 6 at row 2's
+    // set-B crossing, 0 elsewhere. A positive length keeps that pair's far
+    // end (t = 1): the triangle (0, 0), (0, 4), (2.5, 4), the set-A pair
+    // cut 2.5 m along its 10 m, weighted by 6 / 3 on half its area. A negative one takes the near end
+    // (t = 0), where the ordinate is 0.
+    for (const double xe : {2500.0, -2500.0}) {
+        SurfaceDeck d({{0, 10}, {1, 3}, 4}, 6, [](std::int32_t, double, double) { return 0.0; });
+        for (LoadLineSet* set : {&d.ws.line_b, &d.ws.line_a})
+            for (std::int32_t c = 1; c <= 2; ++c) {
+                set->IL_ALONG_INT1(c) = 0;
+                set->IL_ALONG_INT2(c) = 1;
+            }
+        d.ws.line_a.IL_ALONG_POS(1) = d.ws.line_a.IL_ALONG_POS(2) = 4.0;
+        d.ws.line_a.IL_ALONG_PAIR(1, 2) = d.ws.line_a.IL_ALONG_PAIR(2, 2) = 4.0;
+        d.ws.line_a.IL_ALONG_PAIR(2, 1) = 10.0;
+        d.ws.line_b.IL_ALONG_ORD(2, 1) = 6.0;
+        SurfacePanelLoad l = unit_load();
+        l.partial_code = 2;
+        l.xe = xe;
+        d.integrate(l);
+        EXPECT_NEAR(d.ws.SURFACE_TOTAL(1), xe > 0.0 ? 0.5 * 2.5 * 4.0 : 0.0, 1e-12) << xe;
     }
 }
 
@@ -377,6 +425,47 @@ TEST(SurfaceIntegration, ReversedEndsTakeTheirOwnRows) {
     // The neighbouring panel is not the element's: plain ordinates, all 0.
     d.integrate(unit_load(1));
     for (std::int32_t k = 1; k <= 12; ++k) EXPECT_EQ(d.ws.SURFACE_TOTAL(k), 0.0);
+}
+
+TEST(SurfaceIntegration, OwnPanelGirderPointsTakeTheSectionValues) {
+    // A strip from the upper to the lower deck edge (stations 0 and 4, girders
+    // at 1 and 3) over the element of girder 1 from cross beam 2 (end I,
+    // X = 5) to 3 (end J, X = 10). The table holds 6 for components 2 and 3
+    // on cross beam 2, 0 elsewhere. Intensities 1 and 3 across cross beam 2
+    // (1.5 and 2.5 at the girders), 1 on cross beam 3. On the 5 m panel a
+    // point weighs 5/4 x the widths of its cells: 1.25 at the crossings,
+    // 3.75 at the girders.
+    for (const bool dummy : {false, true}) {
+        SurfaceDeck d({{0, 5, 10}, {1.0, 3.0}, 4.0}, 12,
+                      [](std::int32_t k, double x, double) { return (k == 2 || k == 3) && x == 5.0 ? 6.0 : 0.0; });
+        for (std::int32_t s = 1; s <= 3; ++s) {
+            d.cross(d.ws.line_b, s, 0.0);
+            d.cross(d.ws.line_a, s, 4.0);
+        }
+        d.ws.DUMMY_OUTER_GIRDERS = dummy;
+        d.ws.section.CURRENT_SECTION_GIRDER = 1;
+        d.ws.section.CURRENT_SECTION_SWAY_I = 2;
+        d.ws.section.CURRENT_SECTION_SWAY_J = 3;
+        d.ws.IL_SIDE_SECTION_I(2) = 4.0;
+        d.ws.IL_SIDE_SECTION_I(1) = 2.0;
+        d.ws.IL_SIDE_SECTION_I(3) = 100.0;   // no shear component with the axes as they are
+        d.ws.IL_SIDE_SECTION_I(8) = 1000.0;  // end J's component: not on end I's row
+        d.ws.IL_SIDE_SECTION_J(8) = 10.0;
+        d.ws.IL_SIDE_SECTION_J(2) = 1000.0;  // end I's component: not on end J's row
+        d.ws.line_a.IL_SIDE_LINE_I(2) = 8.0;
+        SurfacePanelLoad l = unit_load(2);
+        l.qA1 = 3.0;
+        d.integrate(l);
+        // Component 2: set B 0 (its side value), girder 1 1.5 x 4 x 3.75,
+        // girder 2 2.5 x 6 x 3.75 from the table or 2.5 x 4 x 3.75 as a dummy
+        // deck's girder, set A 3 x 8 x 1.25.
+        EXPECT_NEAR(d.ws.SURFACE_TOTAL(2), dummy ? 90.0 : 108.75, 1e-9);
+        // Component 3 keeps the table: 1 x 6 x 1.25 + 1.5 x 6 x 3.75 + 2.5 x 6 x 3.75 + 3 x 6 x 1.25.
+        EXPECT_NEAR(d.ws.SURFACE_TOTAL(3), 120.0, 1e-9);
+        EXPECT_NEAR(d.ws.SURFACE_TOTAL(1), dummy ? 30.0 : 11.25, 1e-9);
+        EXPECT_NEAR(d.ws.SURFACE_TOTAL(8), dummy ? 75.0 : 37.5, 1e-9);
+        EXPECT_NEAR(d.ws.SURFACE_TOTAL(7), 0.0, 1e-12);
+    }
 }
 
 // --- workspaces on threads ----------------------------------------------------

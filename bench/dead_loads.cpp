@@ -1,0 +1,244 @@
+// The dead loads on the influence lines of the 10 x 200 grid of the frame
+// benchmark (10 girders 2.5 m apart, 200 cross beams 5 m apart, three spans:
+// vertical supports on four cross beams, 2000 nodes, 1990 girder and 1800
+// cross-beam elements), with six surface rows over the whole deck, four line
+// rows, twenty point loads (ten on grid nodes, ten between them), two crowd
+// strips and one snow row: displacements, reactions and end forces (the three
+// members), each on 1 and on 4 worker threads.
+//
+// The influence lines are synthetic: a smooth function of the load position
+// per target and component, written once into a temporary folder (about 1.1
+// GB for the three members). The loaders' work does not depend on the values
+// of the ordinates, so no frame solution is needed.
+//
+// Counters: s_call the loader's call (read, load, totals, write); MB_lines
+// the influence member read. The block array is created before every call
+// as the driver creates it (outside the timing). Run by hand.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "grid_model.h"
+#include "influence/dead_loads.h"
+#include "influence/deck_grid_fixture.h"
+#include "model/model.h"
+#include "model/work_files.h"
+#include "support/model_capacities.h"
+
+namespace {
+
+using namespace ortelan;
+using namespace ortelan::bench;
+
+constexpr int kGirders = 10;
+constexpr int kSways = 200;
+
+struct DeadLoadGrid {
+    std::unique_ptr<Model> m;
+    WorkFileSet files;
+    std::filesystem::path dir;
+    ~DeadLoadGrid() {
+        files.close_all();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+};
+
+std::int32_t node_of(std::int32_t g, std::int32_t s) { return (g - 1) * kSways + s; }
+
+void build_model(Model& m) {
+    const int nodes = kGirders * kSways;
+    const int girder_elements = kGirders * (kSways - 1);
+    const int elements = girder_elements + (kGirders - 1) * kSways;
+    test::size_model_tables(m, {.nodes = nodes,
+                                .elements = elements,
+                                .lines = 2,
+                                .girders = kGirders,
+                                .sways = kSways,
+                                .cross_beams = kSways,
+                                .deck_loads = 10,
+                                .point_loads = 20});
+    m.GIRDER_TYPE = GIRDER_NON_COMPOSITE;
+    m.NUMBER_NODE = nodes;
+    m.NUMBER_ELEMENT = elements;
+    m.INFLUENCE_BLOCK = FIXED_INFLUENCE_BLOCK;
+    test::DeckGridSpec spec;
+    for (int s = 0; s < kSways; ++s) spec.sway_x.push_back(5.0 * s);
+    for (int g = 0; g < kGirders; ++g) spec.girder_station.push_back(1.0 + 2.5 * g);
+    spec.lower_edge = 2.0 + 2.5 * (kGirders - 1);
+    test::fill_deck_grid(m, spec, node_of);
+
+    // Girder elements (girder by girder), then the cross beams; the sections
+    // are those of a three-dimensional model.
+    int e = 0;
+    auto add = [&](int a, int b, int section, double length) {
+        ++e;
+        m.ELEMENT_NODES(e, 1) = a;
+        m.ELEMENT_NODES(e, 2) = b;
+        m.ELEMENT_SECTION(e) = section;
+        m.ELEMENT_LENGTH(e) = length;
+        m.ELEMENT_PLAN_LENGTH(e) = length;
+    };
+    for (int g = 1; g <= kGirders; ++g)
+        for (int s = 1; s < kSways; ++s) add(node_of(g, s), node_of(g, s + 1), 1, 5.0);
+    for (int s = 1; s <= kSways; ++s)
+        for (int g = 1; g < kGirders; ++g) add(node_of(g, s), node_of(g + 1, s), 2, 2.5);
+    m.SECTION_FLAG(1) = LOGICAL_TRUE;
+    m.SECTION_FLAG(2) = LOGICAL_TRUE;
+
+    // Three spans: vertical supports on four cross beams.
+    const int supports[4] = {1, 67, 133, kSways};
+    for (int s : supports)
+        for (int g = 1; g <= kGirders; ++g) m.BOUNDARY_CODE(6 * (node_of(g, s) - 1) + 3) = 1;
+    m.NUMBER_SPAN = 3;
+    for (int span = 1; span <= 3; ++span) {
+        m.SPAN_SWAY(span, 1) = supports[span - 1];
+        m.SPAN_SWAY(span, 2) = supports[span];
+        m.IMPACT_SPAN_LENGTH(1, span) = 5.0 * (supports[span] - supports[span - 1]);
+    }
+
+    for (int k = 1; k <= 4; ++k) m.DECK_LOAD_TYPE_CODE(k) = k;
+    // Cases: 1..6 the surface rows, 7..10 the line rows, 11 the point loads,
+    // 12 the total, 13 snow, 14 dead + snow, 15, 16 crowd, 17..20 the crowd
+    // combinations.
+    m.NUMBER_DECK_LOAD = 10;
+    for (int i = 1; i <= 10; ++i) {
+        const bool surface = i <= 6;
+        m.DECK_LOAD_KIND(i) = surface ? 3 : 2;
+        m.DECK_LOAD_CASE(i) = i;
+        const int g = 2 * (i - 6);  // line rows between girders g and g + 1
+        m.DECK_LOAD_LINES(i, 1) = surface ? 1 : -g;
+        m.DECK_LOAD_LINES(i, 2) = surface ? 2 : -(g + 1);
+        for (int s = 1; s <= kSways; ++s)
+            for (int side = 1; side <= 2; ++side)
+                for (int at = 1; at <= 2; ++at)
+                    m.DECK_LOAD_SURFACE(i, side, s, at) = surface ? 2.0 + i + 0.5 * side : (side == 1 ? 5.0 : 0.5);
+    }
+    m.NUMBER_POINT_LOAD = 20;
+    for (int j = 1; j <= 20; ++j) {
+        m.POINT_LOAD_KIND(j) = 4;
+        m.POINT_LOAD_CASE(j) = 11;
+        m.POINT_LOAD_REF_1(j, 1) = -(1 + (j * 3) % kGirders);
+        m.POINT_LOAD_REF_2(j, 1) = 1 + (j * 37) % kSways;
+        m.POINT_LOAD_VALUE(j, 1) = 100.0;
+        const bool on_node = j % 2 == 0;
+        m.POINT_LOAD_VALUE(j, 2) = on_node ? POINT_LOAD_NOT_GIVEN : 2.0;
+        m.POINT_LOAD_VALUE(j, 3) = on_node ? POINT_LOAD_NOT_GIVEN : 2.0;
+        m.POINT_LOAD_VALUE(j, 4) = on_node ? POINT_LOAD_NOT_GIVEN : 1.0;
+    }
+    m.LIVE_REQUEST_CROWD = 2;
+    m.LIVE_LANE_LINE(1, 1) = 1;
+    m.LIVE_LANE_LINE(1, 2) = -5;
+    m.LIVE_LANE_LINE(1, 3) = -6;
+    m.LIVE_LANE_LINE(1, 4) = 2;
+    m.NUMBER_SNOW = 1;
+    m.SNOW_LINE(1, 1) = 1;
+    m.SNOW_LINE(1, 2) = 2;
+    m.SNOW_LOAD(1) = 1.0;
+
+    m.NUMBER_CASE_NAME = 20;
+    m.CASE_MARK_1 = 12;
+    m.CASE_MARK_2 = 16;
+    m.CASE_SLOT(1) = 15;
+    m.CASE_SLOT(2) = 16;
+    for (int k = 31; k <= 34; ++k) m.CASE_SLOT(k) = k - 14;
+}
+
+// The synthetic influence line of target t, component k at node n (girder
+// g, cross beam s): a smooth hump around the target's own place along the
+// deck, varying across it.
+double ordinate(int t, int targets, int k, int g, int s) {
+    const double centre = (t % kSways) + 0.5;
+    const double d = (s - centre) / 40.0;
+    return std::exp(-d * d) * (1.0 + 0.1 * k) * std::cos(0.2 * g + 0.01 * t) + 1.0E-3 * (t % 7) / targets;
+}
+
+void write_lines(BinaryFile& f, int targets, int ncomp) {
+    std::vector<double> row(static_cast<std::size_t>(kGirders * kSways * ncomp));
+    f.rewind();
+    for (int t = 1; t <= targets; ++t) {
+        for (int g = 1; g <= kGirders; ++g)
+            for (int s = 1; s <= kSways; ++s)
+                for (int k = 1; k <= ncomp; ++k)
+                    row[static_cast<std::size_t>((node_of(g, s) - 1) * ncomp + (k - 1))] =
+                        ordinate(t, targets, k, g, s);
+        f.write_i32(t);
+        f.write_f64s(row.data(), row.size());
+    }
+    f.end_file();
+    f.flush();
+}
+
+DeadLoadGrid& grid() {
+    static std::unique_ptr<DeadLoadGrid> g;
+    if (!g) {
+        g = std::make_unique<DeadLoadGrid>();
+        DeadLoadGrid& made = *g;
+        made.m = std::make_unique<Model>();
+        build_model(*made.m);
+        made.dir = std::filesystem::temp_directory_path() / ("ortelan_bench_dead_" + std::to_string(getpid()));
+        std::filesystem::create_directories(made.dir);
+        for (int k : {WF_CHK, WF_Z2D, WF_Z2R, WF_Z2F, WF_Z3D, WF_Z3R, WF_Z3F}) {
+            const auto path = made.dir / ("grid" + std::string(work_file_extension(k)));
+            made.files.WORK_FILE_NAME[k] = path;
+            if (is_text_member(k))
+                made.files.text(k).open(path);
+            else
+                made.files.binary(k).open(path);
+        }
+        const Model& m = *made.m;
+        write_lines(made.files.binary(WF_Z2D), m.NUMBER_NODE, 6);
+        write_lines(made.files.binary(WF_Z2R), m.NUMBER_NODE, 6);
+        write_lines(made.files.binary(WF_Z2F), m.NUMBER_ELEMENT, 12);
+    }
+    return *g;
+}
+
+struct MemberRun {
+    int influence, result, ncomp;
+    bool elements;
+};
+const MemberRun kRuns[3] = {
+    {WF_Z2D, WF_Z3D, 6, false},
+    {WF_Z2R, WF_Z3R, 6, false},
+    {WF_Z2F, WF_Z3F, 12, true},
+};
+
+void BM_DeadLoads(benchmark::State& state) {
+    const MemberRun& run = kRuns[state.range(0)];
+    DeadLoadGrid& g = grid();
+    Model& m = *g.m;
+    DeadLoadOptions options;
+    options.window_unit = -1;
+    options.worker_threads = static_cast<int>(state.range(1));
+    const InfluenceChannel channel{run.result, run.influence, 0, run.ncomp};
+    const std::atomic<bool> stop{false};
+    double seconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Cube<double>& result = run.elements ? m.ELEMENT_RESULT : m.NODE_RESULT;
+        Cube<double>& block = run.elements ? m.IL_BLOCK_FORCE : m.IL_BLOCK_NODE;
+        result.resize(run.elements ? m.NUMBER_ELEMENT : m.NUMBER_NODE, m.NUMBER_CASE_NAME, run.ncomp);
+        block.resize(m.NUMBER_NODE, m.INFLUENCE_BLOCK, run.ncomp);
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        const bool done = run.elements ? compute_dead_load_member_forces(m, g.files, channel, options, stop)
+                                       : compute_dead_load_node_results(m, g.files, channel, options, stop);
+        seconds = seconds_since(t0);
+        if (!done) state.SkipWithError("stopped");
+    }
+    state.counters["s_call"] = seconds;
+    state.counters["MB_lines"] = static_cast<double>(g.files.binary(run.influence).size()) / (1024.0 * 1024.0);
+}
+
+// member (0 displacements, 1 reactions, 2 end forces), worker threads
+BENCHMARK(BM_DeadLoads)->ArgsProduct({{0, 1, 2}, {1, 4}})->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+}  // namespace
