@@ -327,11 +327,12 @@ TEST_F(GridRun, DeadLoadsOnTheInfluenceLinesMatchBeamTheory) {
         for (const char* g : {"G1", "G2"}) {
             const std::string gs = g;
             // The moment at C2: end J of the girder's first element, end I of
-            // its second (vertical bending about the local z axis).
+            // its second (vertical bending about the local z axis), with the
+            // signs the frame core gives the end forces of downward loads.
             const double before = forces(element.at(gs + "-S1&" + gs + "-C2"), c.slot, 12);
             const double after = forces(element.at(gs + "-C2&" + gs + "-S3"), c.slot, 6);
-            EXPECT_TRUE(near_rel(std::abs(before), c.moment)) << gs << " case " << c.slot << ": " << before;
-            EXPECT_TRUE(near_rel(std::abs(after), c.moment)) << gs << " case " << c.slot << ": " << after;
+            EXPECT_TRUE(near_rel(before, c.moment)) << gs << " case " << c.slot << ": " << before;
+            EXPECT_TRUE(near_rel(after, -c.moment)) << gs << " case " << c.slot << ": " << after;
             for (const char* s : {"-S1", "-S3"})
                 EXPECT_TRUE(near_rel(reactions(node.at(gs + s), c.slot, 3), c.reaction))
                     << gs << s << " case " << c.slot << ": " << reactions(node.at(gs + s), c.slot, 3);

@@ -170,9 +170,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PlainModelCase>& i) { return std::string(i.param.name); });
 
 TEST_F(StageSteps, EveryStageRunsTheSequence) {
+    // Three ordinary stages of one model are made up here: the stage close
+    // only records, since closing a stage in the ordinary way joins the basic
+    // cases to the named ones, which the next stage would load again.
     install_scripted_as<StepPlatform>();
     train_block_and_stages(1, 3);
-    ASSERT_EQ(analyse("grid.abd", grid_input(GIRDER_LOAD)), -1);
+    step_places().combinations = [](AnalysisContext&, std::int32_t, std::int32_t) {
+        steps().push_back("combinations");
+    };
+    ASSERT_EQ(analyse("grid.abd", grid_input(GIRDER_LOAD)), -1) << from_cp932(read_file_bytes(results("grid", ".CHK")));
     const Sequence one{"regrouping", "dead loads", "live loads", "trains", "combinations"};
     Sequence three;
     for (int s = 0; s < 3; ++s) three.insert(three.end(), one.begin(), one.end());
