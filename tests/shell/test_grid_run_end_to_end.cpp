@@ -257,17 +257,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<UnitLoadCase>& i) { return std::string(i.param.name); });
 
 // A requested live load is not evaluated yet: the check listing names its
-// kind, and only the kinds requested.
+// kind, and only the kinds requested. A before-composite run loads no live
+// load in any stage, so it notes nothing.
 TEST_F(GridRun, RequestedLiveLoadKindsAreNoted) {
+    const std::string note = "の影響線載荷による評価はこのプログラムではまだできません。";
     std::string input = example();
     input.insert(input.find("[LOAD_ELEM]"),
                  "[GRID_LOAD]\nGIRD 桁自重 G1 G2 S1 S3 10.0 10.0\nLIVE AL L1 L2\n[END_GRID_LOAD]\n");
     const ProgramRun r = analyse(input);
     ASSERT_EQ(r.status, 0) << r.output << text(".CHK");
-    const std::string chk = text(".CHK");
-    EXPECT_NE(chk.find("活荷重（A 活荷重 (L荷重)）の影響線載荷による評価はこのプログラムではまだできません。"),
-              std::string::npos)
-        << chk;
+    EXPECT_NE(text(".CHK").find("活荷重（A 活荷重 (L荷重)）" + note), std::string::npos) << text(".CHK");
+
+    input.insert(input.find("[END_GRID_COMMON]"), "GIRDER_TYPE 主桁 合成前\n");
+    const ProgramRun before = analyse(input);
+    ASSERT_EQ(before.status, 0) << before.output << text(".CHK");
+    EXPECT_EQ(text(".CHK").find(note), std::string::npos) << text(".CHK");
 }
 
 // The deck of the example with its deck lines on the girder lines, loaded by
