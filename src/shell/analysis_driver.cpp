@@ -52,9 +52,12 @@ struct DriverTexts {
     std::string grid_point_sway = to_cp932("    横桁 = ");
     std::string grid_point_box =
         to_cp932("111.枝桁[GRID-EDA] Error in Your Data,") + " See *.chk & Correct *.abd, Then try again !  ";
-    std::string named_cases_note = to_cp932(
-        " 名前付き荷重ケース（死荷重・活荷重）がありますが、その影響線載荷による評価はこのプログラムではまだできません。"
-        "単位荷重の解析結果だけを作成します。");
+    std::string live_cases_head = to_cp932(" 名前付き荷重ケースの活荷重（");
+    std::string live_cases_tail =
+        to_cp932("）の影響線載荷による評価はこのプログラムではまだできません。死荷重のケースだけを評価します。");
+    std::string live_kind_separator = to_cp932("、");
+    std::string live_kind_names[4] = {to_cp932("B 活荷重 (L荷重)"), to_cp932("A 活荷重 (L荷重)"),
+                                      to_cp932("B 活荷重 (T荷重)"), to_cp932("A 活荷重 (T荷重)")};
     std::string not_analysed = to_cp932(" *** 解析できません *** ");
     std::string card_kind = to_cp932("カード形式格子入力 (*.ucg)");
     std::string not_yet = to_cp932(" の解析は、このプログラムではまだできません。");
@@ -143,13 +146,25 @@ void end_unavailable_card_image(AnalysisContext& c) {
                           t.input_name + std::string(trim_right(c.shell.INPUT_FILE_NAME))});
 }
 
-// The named load cases of a grid model are evaluated by the influence-line
-// loading, which a later part of the program brings: until then the run says
-// so in the check listing and goes on with the unit loads.
-void note_named_cases_not_evaluated(WorkFileSet& files) {
+// The live loads of a grid model's named cases (B and A L loads, B and A T
+// loads; the crowd is loaded with the dead loads) are loaded on the influence
+// lines by a later part of the program: the run names the kinds requested in
+// the check listing. A slab-casting run loads no live load in any stage and
+// notes nothing.
+void note_live_loads_not_evaluated(const Model& m, WorkFileSet& files) {
+    if (m.GIRDER_TYPE == GIRDER_BEFORE_COMPOSITE) return;
+    const DriverTexts& t = texts();
+    const std::int32_t requests[4] = {m.LIVE_REQUEST_BL, m.LIVE_REQUEST_AL, m.LIVE_REQUEST_BT, m.LIVE_REQUEST_AT};
+    std::string kinds;
+    for (int k = 0; k < 4; ++k) {
+        if (requests[k] <= 0) continue;
+        if (!kinds.empty()) kinds += t.live_kind_separator;
+        kinds += t.live_kind_names[k];
+    }
+    if (kinds.empty()) return;
     TextFile& chk = files.chk();
     chk.write_line(blank_line());
-    chk.write_line(free_line({texts().named_cases_note}));
+    chk.write_line(free_line({t.live_cases_head + kinds + t.live_cases_tail}));
     chk.write_line(blank_line());
 }
 
@@ -340,9 +355,10 @@ bool read_and_check(AnalysisContext& c) {
 
     // 16. Train block. A grid without named cases and trains is analysed
     // like a general model.
-    run.TRAIN_BLOCK_FOUND = note_train_block(files);
+    const auto& detect_train_block = step_places().detect_train_block;
+    run.TRAIN_BLOCK_FOUND = detect_train_block ? detect_train_block(c) : note_train_block(files);
     if (m.NUMBER_CASE_NAME == 0 && run.TRAIN_BLOCK_FOUND == 0) run.IS_GRID_MODEL = false;
-    if (run.IS_GRID_MODEL && m.NUMBER_CASE_NAME > 0) note_named_cases_not_evaluated(files);
+    if (run.IS_GRID_MODEL && m.NUMBER_CASE_NAME > 0) note_live_loads_not_evaluated(m, files);
 
     // 17. Files by model kind. (The moving-load lane lines of a grid model
     // come with the influence-line loading.)

@@ -1,6 +1,8 @@
 #pragma once
 // The stretches of the analysis driver that live in files of their own. Used
 // by the driver only.
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "graphics/display_constants.h"
@@ -34,6 +36,39 @@ struct AnalysisContext {
     // calculation: from then on the earlier marker is never put back.
     bool calculation_started = false;
 };
+
+// Places of the driver whose steps come with later parts of the program (the
+// construction-stage set-up, the live loads, the trains), and two of its own
+// steps, each replaceable for tests. An empty place runs the driver's own
+// step: nothing for the set-up, the live loads and the trains; the [TRAIN]
+// note (flag 0) for the train-block test; the stage close for the
+// combinations.
+struct StepPlaces {
+    // The train-block flag of the run start (1: a block was found).
+    std::function<int(AnalysisContext&)> detect_train_block;
+    // The construction-stage set-up at the start of the calculation; it may
+    // set run.STAGE_COUNT.
+    std::function<void(AnalysisContext&)> set_up_stages;
+    // The live-load loop of a stage (grid models with named cases).
+    std::function<void(AnalysisContext&, std::int32_t stage)> live_loads;
+    // The train analysis of a stage (a train block was found).
+    std::function<void(AnalysisContext&, std::int32_t stage)> trains;
+    // The settlement envelopes and combinations that close a stage.
+    std::function<void(AnalysisContext&, std::int32_t stage, std::int32_t stages)> combinations;
+};
+
+// The one set of places the driver uses (all empty unless a test fills them).
+StepPlaces& step_places();
+
+// The steps of a stage after its solution phase, in their order: the
+// influence lines (grid models), the dead loads and the live loads (grid
+// models with named cases), the trains, the combinations. Stop checks
+// between them throw AnalysisStopped.
+void run_stage_steps(AnalysisContext& c, std::int32_t stage, std::int32_t stages);
+
+// The stage close: the basic cases, the settlement envelope and its
+// combinations join the case-result members (a casting run collects them).
+void close_stage(AnalysisContext& c, std::int32_t stage, std::int32_t stages);
 
 // Throws AnalysisStopped when a stop has been requested.
 void check_stop_request();

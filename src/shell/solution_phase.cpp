@@ -22,7 +22,6 @@
 #include "runtime/fixed_write.h"
 #include "runtime/program_end.h"
 #include "shell/analysis_steps.h"
-#include "stages/combine_cases.h"
 #include "stages/load_tables.h"
 #include "stages/result_store.h"
 
@@ -162,9 +161,9 @@ void start_calculation(AnalysisContext& c) {
     }
     p.set_text_colour(unit, TEXT_COLOUR);
 
-    // 8. One stage (the construction stages of types 2 and 5 come with the
-    // grid input).
+    // 8. One stage, unless the construction-stage set-up gives more.
     c.run.STAGE_COUNT = 1;
+    if (const auto& place = step_places().set_up_stages) place(c);
 }
 
 // ---------------------------------------------------------------- one stage
@@ -281,28 +280,15 @@ void run_solution_phase(AnalysisContext& c, std::int32_t stage) {
     restore_grid_load_tables(c);
 }
 
-// ---------------------------------------------------------------- stage close
-
-// The basic load cases, the settlement envelope and its combinations join
-// the case-result members (or the casting run collects them). A grid model
-// with named cases has no case-result members yet: the dead-load steps that
-// create them are still to come, and until then its stage close is skipped.
-void close_stage(AnalysisContext& c, std::int32_t stage, std::int32_t stages) {
-    if (c.run.IS_GRID_MODEL && c.model.NUMBER_CASE_NAME > 0) return;
-    combine_result_cases(c.model, c.files, StageCloseStage{stage, stages, c.run.first_stage_ordinary},
-                         c.run.running_case_count);
-}
-
 // ---------------------------------------------------------------- detail tables
 
 // The detailed tables of the listing after the result store, each with the
-// result table it fills. A grid model with named cases has no case-result
-// members yet (see close_stage) and skips them; so does the first pass of a
-// card-image input converted to its before-composite data set. The places
-// between the two writers and after the second belong to the hand-over files.
+// result table it fills. The first pass of a card-image input converted to
+// its before-composite data set skips them. The places between the two
+// writers and after the second belong to the hand-over files.
 void write_detail_tables(AnalysisContext& c) {
     Model& m = c.model;
-    const bool tables = c.run.CARD_IMAGE_PASS == 1 && !(c.run.IS_GRID_MODEL && m.NUMBER_CASE_NAME > 0);
+    const bool tables = c.run.CARD_IMAGE_PASS == 1;
     const DetailTableRun run{m.TITLE, c.run.MODEL_3D};
     m.DETAIL_SPAN_VALUE_8.resize(m.NUMBER_SPAN, m.NUMBER_GIRDER, 8);
     m.DETAIL_SPAN_VALUE_4.resize(m.NUMBER_SPAN + 1, m.NUMBER_GIRDER, 4);
@@ -440,9 +426,7 @@ void run_calculation(AnalysisContext& c) {
     const std::int32_t stages = c.run.STAGE_COUNT;
     for (std::int32_t stage = 1; stage <= stages; ++stage) {
         run_solution_phase(c, stage);
-        // The influence loading and the trains of a stage come with the grid
-        // input and the moving loads.
-        close_stage(c, stage, stages);
+        run_stage_steps(c, stage, stages);
     }
     // The result store, before the completion marker that declares it current.
     write_result_store(c.model, c.files, c.run.MODEL_3D);

@@ -182,15 +182,17 @@ TEST_F(GridRun, ExampleGridMatchesBeamTheory) {
 
 // The example with a girder load row: named cases make it a grid model whose
 // unit loads at the six grid nodes are solved, with the unit load of
-// [GRID_OPTION] or the default one; the run ends with its result store.
+// [GRID_OPTION] or the default one, regrouped into influence lines and loaded
+// with the dead loads; the run ends with its result store.
 struct UnitLoadCase {
     const char* name;
     const char* option_block;
+    double fz_infl;  // the unit load the option block gives
 };
 
 class GridModelRun : public GridRun, public ::testing::WithParamInterface<UnitLoadCase> {};
 
-TEST_P(GridModelRun, UnitLoadsAtTheGridNodesAreSolvedAndTheNamedCasesNoted) {
+TEST_P(GridModelRun, UnitLoadsAtTheGridNodesAreSolvedAndTheNamedCasesEvaluated) {
     std::string input = example();
     const std::string girder_load = "[GRID_LOAD]\nGIRD 桁自重 G1 G2 S1 S3 10.0 10.0\n[END_GRID_LOAD]\n";
     input.insert(input.find("[LOAD_ELEM]"), girder_load);
@@ -200,21 +202,38 @@ TEST_P(GridModelRun, UnitLoadsAtTheGridNodesAreSolvedAndTheNamedCasesNoted) {
     read_generated_model();
     ASSERT_EQ(node.size(), 12u) << text("_KOVA_ABD.inn");
 
+    // The reaction influence lines: one record per node; under the unit load
+    // at any grid node the four supports carry the whole unit load.
+    const auto lines = read_records(results(".Z2R"), neq());
+    ASSERT_EQ(lines.size(), node.size());
+    for (const char* g : {"G1", "G2"})
+        for (const char* s : {"S1", "C2", "S3"}) {
+            const int p = node.at(std::string(g) + "-" + s);
+            double sum = 0.0;
+            for (const char* support : {"G1-S1", "G1-S3", "G2-S1", "G2-S3"})
+                sum += lines.at(static_cast<std::size_t>(node.at(support) - 1))
+                           .v.at(static_cast<std::size_t>(6 * (p - 1) + 2));
+            EXPECT_TRUE(near_rel(sum, GetParam().fz_infl)) << g << "-" << s << ": " << sum;
+        }
+
     // The unit-load solutions are spent once the stages are done: the run
     // ends by writing its result store over them, with the grid tables, the
-    // named cases and the nodes of the generated model.
+    // named cases followed by the basic cases, and the nodes of the
+    // generated model (the basic cases in their output order).
     const StoreImage store = read_store_image(read_file_bytes(results(".Z1D")));
     ASSERT_TRUE(store.complete);
     EXPECT_EQ(store.nodes, static_cast<std::int32_t>(node.size()));
     EXPECT_EQ(store.girder_names, (std::vector<std::string>{"G1", "G2"}));
     EXPECT_EQ(store.sway_names, (std::vector<std::string>{"S1", "C2", "S3"}));
-    EXPECT_EQ(store.case_names,
-              (std::vector<std::string>{sj("桁自重"), sj("[死荷重合計]"), sj("[雪荷重]"), sj("[死荷重+雪荷重]")}));
+    EXPECT_EQ(store.case_names, (std::vector<std::string>{sj("桁自重"), sj("[死荷重合計]"), sj("[雪荷重]"),
+                                                          sj("[死荷重+雪荷重]"), "P_G1_C2", "P_MID_C2"}));
     EXPECT_EQ(store.version, 20070118);
     std::int32_t stored_nodes = 0;
     std::memcpy(&stored_nodes, read_file_bytes(results(".Z1R")).data(), 4);
     EXPECT_EQ(stored_nodes, static_cast<std::int32_t>(node.size()));
 
+    // The basic tables stay out of a listing with named cases. No live load
+    // is requested, so nothing is noted.
     const std::string out = text(".OUT");
     EXPECT_NE(out.find("主桁名  = :         G1    G2"), std::string::npos) << out;
     EXPECT_NE(out.find("支間長  = :         20.000"), std::string::npos);
@@ -222,7 +241,7 @@ TEST_P(GridModelRun, UnitLoadsAtTheGridNodesAreSolvedAndTheNamedCasesNoted) {
     EXPECT_EQ(out.find("RESULT OF DISPLACEMENT:"), std::string::npos);
     EXPECT_EQ(out.find("RESULT OF Reaction Force:"), std::string::npos);
     EXPECT_EQ(out.find("RESULT OF Beam End Force:"), std::string::npos);
-    EXPECT_NE(text(".CHK").find("名前付き荷重ケース"), std::string::npos) << text(".CHK");
+    EXPECT_EQ(text(".CHK").find("名前付き荷重ケース"), std::string::npos) << text(".CHK");
     EXPECT_NE(read_file_bytes(results(".TEM")).find("OK FINISHED"), std::string::npos);
     // A grid model keeps its second influence files; without fatigue lanes
     // the special listing and the fatigue results are removed when empty.
@@ -231,11 +250,144 @@ TEST_P(GridModelRun, UnitLoadsAtTheGridNodesAreSolvedAndTheNamedCasesNoted) {
     EXPECT_FALSE(fs::exists(results(".ZFA")));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, GridModelRun,
-                         ::testing::Values(UnitLoadCase{"DefaultUnitLoad", ""},
-                                           UnitLoadCase{"HalfUnitLoad",
-                                                        "[GRID_OPTION]\nFZ_INFL 鉛直単位荷重 50\n[END_GRID_OPTION]\n"}),
-                         [](const ::testing::TestParamInfo<UnitLoadCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GridModelRun,
+    ::testing::Values(UnitLoadCase{"DefaultUnitLoad", "", 1.0},
+                      UnitLoadCase{"HalfUnitLoad", "[GRID_OPTION]\nFZ_INFL 鉛直単位荷重 50\n[END_GRID_OPTION]\n", 0.5}),
+    [](const ::testing::TestParamInfo<UnitLoadCase>& i) { return std::string(i.param.name); });
+
+// A requested live load is not evaluated yet: the check listing names its
+// kind, and only the kinds requested. A before-composite run loads no live
+// load in any stage, so it notes nothing.
+TEST_F(GridRun, RequestedLiveLoadKindsAreNoted) {
+    const std::string note = "の影響線載荷による評価はこのプログラムではまだできません。";
+    std::string input = example();
+    input.insert(input.find("[LOAD_ELEM]"),
+                 "[GRID_LOAD]\nGIRD 桁自重 G1 G2 S1 S3 10.0 10.0\nLIVE AL L1 L2\n[END_GRID_LOAD]\n");
+    const ProgramRun r = analyse(input);
+    ASSERT_EQ(r.status, 0) << r.output << text(".CHK");
+    EXPECT_NE(text(".CHK").find("活荷重（A 活荷重 (L荷重)）" + note), std::string::npos) << text(".CHK");
+
+    input.insert(input.find("[END_GRID_COMMON]"), "GIRDER_TYPE 主桁 合成前\n");
+    const ProgramRun before = analyse(input);
+    ASSERT_EQ(before.status, 0) << before.output << text(".CHK");
+    EXPECT_EQ(text(".CHK").find(note), std::string::npos) << text(".CHK");
+}
+
+// The deck of the example with its deck lines on the girder lines, loaded by
+// named cases: a surface load over the deck, a line load on the middle line,
+// a point load at each girder's midspan node without distances and two
+// strips between the girder lines. The loads are symmetric about the middle
+// line, so each girder carries half of each, whatever the cross beams do:
+// per girder a uniform load w gives w L^2 / 8 at midspan and w L / 2 at
+// each support, a point load P at midspan P L / 4 and P / 2.
+TEST_F(GridRun, DeadLoadsOnTheInfluenceLinesMatchBeamTheory) {
+    std::string input = example();
+    input.insert(input.find("[LOAD_ELEM]"),
+                 "[GRID_LOAD]\n"
+                 "SURF 舗装 L1 L2 10.0 10.0 1.0\n"
+                 "LINE_L 中央線 L1 L2 0.5 5.0\n"
+                 "POINT 点荷重 C2 G1 100.0\n"
+                 "POINT 点荷重 C2 G2 100.0\n"
+                 "LINE_S 帯状3 L1 L2 4.0 4.0 3.0\n"
+                 "LINE_S 帯状1 L1 L2 4.0 4.0 1.0\n"
+                 "[END_GRID_LOAD]\n");
+    std::string lines = read_file_bytes(fs::path(ORTELAN_SOURCE_DIR) / "examples" / "two_girder_grid.LI9");
+    for (const char* s : {"0.0", "10.0", "20.0"}) {
+        const std::string x = s;
+        lines.replace(lines.find("L1 " + x + " 4.0"), ("L1 " + x + " 4.0").size(), "L1 " + x + " 3.0");
+        lines.replace(lines.find("L2 " + x + " -1.0"), ("L2 " + x + " -1.0").size(), "L2 " + x + " 0.0");
+    }
+    write_file_bytes(dir / "grid.LI9", lines);
+    write_file_bytes(dir / "grid.abd", to_cp932(input));
+    const ProgramRun r = run_program(dir.path(), {"grid.abd"});
+    ASSERT_EQ(r.status, 0) << r.output << text(".CHK");
+    read_generated_model();
+
+    const StoreImage store = read_store_image(read_file_bytes(results(".Z1D")));
+    ASSERT_TRUE(store.complete);
+    auto slot = [&](const char* utf8) {
+        const auto at = std::find(store.case_names.begin(), store.case_names.end(), sj(utf8));
+        return at == store.case_names.end() ? 0 : static_cast<int>(at - store.case_names.begin()) + 1;
+    };
+    const int surface = slot("舗装"), line = slot("中央線"), point = slot("点荷重"), strip_3 = slot("帯状3"),
+              strip_1 = slot("帯状1"), total = slot("[死荷重合計]");
+    ASSERT_TRUE(surface && line && point && strip_3 && strip_1 && total) << text(".OUT");
+
+    const CaseMember reactions = read_case_member(results(".Z3R"));
+    const CaseMember forces = read_case_member(results(".Z3F"));
+    ASSERT_EQ(reactions.n, static_cast<std::int32_t>(node.size()));
+    ASSERT_EQ(forces.n, static_cast<std::int32_t>(element.size()));
+    ASSERT_FALSE(reactions.v.empty() || forces.v.empty());
+
+    struct Expected {
+        int slot;
+        double moment, reaction;
+    };
+    const Expected cases[] = {{surface, 10.0 * 1.5 * SPAN * SPAN / 8.0, 10.0 * 1.5 * SPAN / 2.0},
+                              {line, 2.5 * SPAN * SPAN / 8.0, 2.5 * SPAN / 2.0},
+                              {point, P * SPAN / 4.0, P / 2.0}};
+    for (const Expected& c : cases) {
+        for (const char* g : {"G1", "G2"}) {
+            const std::string gs = g;
+            // The moment at C2: end J of the girder's first element, end I of
+            // its second (vertical bending about the local z axis), with the
+            // signs the frame core gives the end forces of downward loads.
+            const double before = forces(element.at(gs + "-S1&" + gs + "-C2"), c.slot, 12);
+            const double after = forces(element.at(gs + "-C2&" + gs + "-S3"), c.slot, 6);
+            EXPECT_TRUE(near_rel(before, c.moment)) << gs << " case " << c.slot << ": " << before;
+            EXPECT_TRUE(near_rel(after, -c.moment)) << gs << " case " << c.slot << ": " << after;
+            for (const char* s : {"-S1", "-S3"})
+                EXPECT_TRUE(near_rel(reactions(node.at(gs + s), c.slot, 3), c.reaction))
+                    << gs << s << " case " << c.slot << ": " << reactions(node.at(gs + s), c.slot, 3);
+        }
+    }
+    // Each strip carries its intensity over the 3 m between the girder lines
+    // once: 12 kN/m over the span, whatever its third number.
+    auto fz_sum = [&](int c) {
+        double sum = 0.0;
+        for (const char* s : {"G1-S1", "G1-S3", "G2-S1", "G2-S3"}) sum += reactions(node.at(s), c, 3);
+        return sum;
+    };
+    EXPECT_TRUE(near_rel(fz_sum(strip_3), 4.0 * 3.0 * SPAN)) << fz_sum(strip_3);
+    EXPECT_TRUE(near_rel(fz_sum(strip_1), 4.0 * 3.0 * SPAN)) << fz_sum(strip_1);
+
+    // The total of the dead loads is the sum of the named dead-load cases.
+    for (const CaseMember* member : {&reactions, &forces})
+        for (int e = 1; e <= member->n; ++e)
+            for (int k = 1; k <= member->nc; ++k) {
+                double sum = 0.0;
+                for (int c : {surface, line, point, strip_3, strip_1}) sum += (*member)(e, c, k);
+                EXPECT_TRUE(near_rel((*member)(e, total, k), sum, 1.0)) << e << " " << k;
+            }
+}
+
+// An after-composite run continues from the results of its before-composite
+// run, which this program cannot do yet: the dead-load step says so in the
+// check listing and ends the run as an input error.
+TEST_F(GridRun, AfterCompositeRunEndsAtTheDeadLoads) {
+    const std::string base = example();
+    const std::string deck = "[GRID_LOAD]\nSURF 舗装 L1 L2 10.0 10.0 1.0\n[END_GRID_LOAD]\n";
+    std::string before = base, after = base;
+    before.insert(before.find("[LOAD_ELEM]"), deck);
+    before.insert(before.find("[END_GRID_COMMON]"), "GIRDER_TYPE 主桁 合成前\n");
+    after.insert(after.find("[LOAD_ELEM]"), deck);
+    after.insert(after.find("[END_GRID_COMMON]"), "GIRDER_TYPE 主桁 合成後\nFILENAME_BEFORE 合成前 bridge\n");
+    for (const char* stem : {"bridge", "bridge_after"})
+        fs::copy_file(fs::path(ORTELAN_SOURCE_DIR) / "examples" / "two_girder_grid.LI9",
+                      dir / (std::string(stem) + ".LI9"));
+    write_file_bytes(dir / "bridge.abd", to_cp932(before));
+    write_file_bytes(dir / "bridge_after.abd", to_cp932(after));
+    const ProgramRun first = run_program(dir.path(), {"bridge.abd"});
+    ASSERT_EQ(first.status, 0) << first.output;
+
+    const ProgramRun r = run_program(dir.path(), {"bridge_after.abd"});
+    const std::string chk = from_cp932(read_file_bytes(dir / "bridge_after_計算結果" / "bridge_after.CHK"));
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(chk.find("\n 合成後の解析で合成前の解析結果を引き継ぐ処理は、このプログラムではまだできません。\r\n"),
+              std::string::npos)
+        << chk;
+}
 
 TEST_F(GridRun, UnknownCommonRowIsAnInputErrorNamingTheCheckListing) {
     std::string input = example();

@@ -1,0 +1,156 @@
+// The steps of a calculation stage after its solution phase: the influence
+// lines of a grid model, its dead loads and live loads on them, the trains
+// and the combinations. Each step creates the arrays it works on right before
+// it and frees them right after it, so that at most one block array of
+// influence lines exists at a time.
+#include <string>
+#include <string_view>
+
+#include "influence/dead_loads.h"
+#include "influence/influence_channel.h"
+#include "influence/influence_lines.h"
+#include "model/progress.h"
+#include "model/request_flags.h"
+#include "runtime/cp932.h"
+#include "shell/analysis_steps.h"
+#include "stages/combine_cases.h"
+
+namespace ortelan {
+
+namespace {
+
+struct StepTexts {
+    std::string displacement_lines = to_cp932("変位の影響線結果の保存処理");
+    std::string reaction_lines = to_cp932("反力の影響線結果の保存処理");
+    std::string force_lines = to_cp932("断面力の影響線結果の保存処理");
+    std::string dead_displacement = to_cp932("死荷重(変位の計算)：  ");
+    std::string dead_reaction = to_cp932("死荷重(反力の計算)：");
+    std::string dead_force = to_cp932("死荷重(断面力の計算)：");
+};
+
+const StepTexts& texts() {
+    static const StepTexts t;
+    return t;
+}
+
+void show_step(AnalysisContext& c, const std::string& text) {
+    show_status_progress(c.files.TEXT_WINDOW_UNIT, -1, std::string_view(text));
+}
+
+// A loader that returns false has seen a stop request; either way a stop
+// leaves the stage here.
+void leave_when_stopped(bool finished) {
+    if (!finished) throw AnalysisStopped{};
+    check_stop_request();
+}
+
+// The unit-load solutions of the stage regrouped into one influence line per
+// node (displacements, reactions) and per element (end forces).
+void save_influence_lines(AnalysisContext& c) {
+    const StepTexts& t = texts();
+    Model& m = c.model;
+    const std::int32_t block = m.INFLUENCE_BLOCK;
+
+    show_step(c, t.displacement_lines);
+    m.IL_BLOCK_NODE.resize(m.NUMBER_NODE, block, 6);
+    save_influence_lines_displacement(m, c.files);
+    m.IL_BLOCK_NODE.clear();
+    m.IL_BLOCK_REACTION.resize(m.NUMBER_NODE, block, 6);
+    check_stop_request();
+
+    show_step(c, t.reaction_lines);
+    save_influence_lines_reaction(m, c.files);
+    m.IL_BLOCK_REACTION.clear();
+    m.IL_DISP_VECTOR.clear();
+    m.IL_BLOCK_FORCE.resize(m.NUMBER_NODE, block, 12);
+    check_stop_request();
+
+    show_step(c, t.force_lines);
+    m.IL_ELEMENT_WORK.resize(m.MAX_ELEMENT, 12);
+    save_influence_lines_force(m, c.files);
+    m.IL_BLOCK_FORCE.clear();
+    m.IL_ELEMENT_WORK.clear();
+    check_stop_request();
+}
+
+// The deck dead loads of the named cases on the influence lines: they create
+// the stage's case-result members (.Z3D, .Z3R, .Z3F).
+void load_dead_loads(AnalysisContext& c) {
+    const StepTexts& t = texts();
+    Model& m = c.model;
+    const std::atomic<bool>& stop = request_flags().STOP_REQUESTED;
+    DeadLoadOptions options;
+    options.with_deck_loads = c.run.with_deck_loads;
+    options.DUMMY_OUTER_GIRDERS = c.run.DUMMY_OUTER_GIRDERS;
+    options.window_unit = c.files.TEXT_WINDOW_UNIT;
+
+    options.progress_text = t.dead_displacement;
+    show_step(c, options.progress_text);
+    m.NODE_RESULT.resize(m.NUMBER_NODE, m.NUMBER_CASE_NAME, 6);
+    m.IL_BLOCK_NODE.resize(m.NUMBER_NODE, m.INFLUENCE_BLOCK, 6);
+    leave_when_stopped(
+        compute_dead_load_node_results(m, c.files, InfluenceChannel{WF_Z3D, WF_Z2D, WF_OUT, 6}, options, stop));
+
+    // The reactions use the arrays of the displacements.
+    options.progress_text = t.dead_reaction;
+    show_step(c, options.progress_text);
+    const bool reactions_done =
+        compute_dead_load_node_results(m, c.files, InfluenceChannel{WF_Z3R, WF_Z2R, WF_OUT, 6}, options, stop);
+    m.NODE_RESULT.clear();
+    m.IL_BLOCK_NODE.clear();
+    leave_when_stopped(reactions_done);
+
+    m.ELEMENT_RESULT.resize(m.NUMBER_ELEMENT, m.NUMBER_CASE_NAME, 12);
+    m.IL_BLOCK_FORCE.resize(m.NUMBER_NODE, m.INFLUENCE_BLOCK, 12);
+    options.progress_text = t.dead_force;
+    show_step(c, options.progress_text);
+    const bool forces_done =
+        compute_dead_load_member_forces(m, c.files, InfluenceChannel{WF_Z3F, WF_Z2F, WF_OUT, 12}, options, stop);
+    m.ELEMENT_RESULT.clear();
+    m.IL_BLOCK_FORCE.clear();
+    leave_when_stopped(forces_done);
+}
+
+void load_live_loads(AnalysisContext& c, std::int32_t stage) {
+    if (const auto& place = step_places().live_loads) place(c, stage);
+}
+
+// No stop check follows the trains: the train analysis and the stage close
+// take the stop request themselves.
+void run_trains(AnalysisContext& c, std::int32_t stage) {
+    if (const auto& place = step_places().trains) place(c, stage);
+}
+
+void combine_cases(AnalysisContext& c, std::int32_t stage, std::int32_t stages) {
+    if (const auto& place = step_places().combinations)
+        place(c, stage, stages);
+    else
+        close_stage(c, stage, stages);
+}
+
+}  // namespace
+
+StepPlaces& step_places() {
+    static StepPlaces places;
+    return places;
+}
+
+void close_stage(AnalysisContext& c, std::int32_t stage, std::int32_t stages) {
+    combine_result_cases(c.model, c.files, StageCloseStage{stage, stages, c.run.first_stage_ordinary},
+                         c.run.running_case_count);
+}
+
+// Every condition reads the values as they stand at its step: the number of
+// named cases changes from stage to stage in a casting run.
+void run_stage_steps(AnalysisContext& c, std::int32_t stage, std::int32_t stages) {
+    const Model& m = c.model;
+    if (c.run.IS_GRID_MODEL) save_influence_lines(c);
+    if (c.run.IS_GRID_MODEL && m.NUMBER_CASE_NAME > 0) {
+        load_dead_loads(c);
+        load_live_loads(c, stage);
+    }
+    if (c.run.TRAIN_BLOCK_FOUND == 1) run_trains(c, stage);
+    if (m.NUMBER_LOAD_CASE > 0 || m.CASTING_STATE_PRESENT) combine_cases(c, stage, stages);
+}
+
+}  // namespace ortelan
