@@ -508,6 +508,25 @@ TEST_F(DeadLoadElementTarget, SectionOnTheGridAndComponentSelectors) {
     }
 }
 
+// The grid point of node I is sought girder by girder; node J before node
+// I on the girder wins over node J after it.
+TEST_F(DeadLoadElementTarget, SectionSearchOrder) {
+    m->SECTION_FLAG(1) = LOGICAL_FALSE;
+    // Node (1, 2) also stands at (2, 1), as where girders merge.
+    m->GRID_NODE(2, 1) = deck_node(*m, 1, 2);
+    CurrentSection s = section_of(2);
+    EXPECT_EQ(s.CURRENT_SECTION_GIRDER, 1);
+    EXPECT_EQ(s.CURRENT_SECTION_SWAY_I, 2);
+    EXPECT_EQ(s.CURRENT_SECTION_SWAY_J, 3);
+    // Girder 1 closes on itself: node J is both after and before node I.
+    SetUp();
+    m->GRID_NODE(1, 3) = deck_node(*m, 1, 1);
+    element(2, deck_node(*m, 1, 2), deck_node(*m, 1, 1));
+    s = section_of(2);
+    EXPECT_EQ(s.CURRENT_SECTION_SWAY_I, 2);
+    EXPECT_EQ(s.CURRENT_SECTION_SWAY_J, 1);
+}
+
 // The side values of the element's own ends: the shear jumps by the
 // horizontal projection ratio c, the axial force by the slope ratio -dZ / L.
 TEST_F(DeadLoadElementTarget, OwnEndSideValues) {
