@@ -131,6 +131,7 @@ TEST(DeadLoadPointLoads, CoincidentGridPoints) {
         {"partner cross beam further on", {{0.0, 0.0, 5.0}, {0.0, 4.0}, 4.0}, 1, 1, 2.5, 0.0, 2.5, 0.0},
         {"neighbour girder further away", {{0.0, 5.0}, {0.0, 0.0, 4.0}, 4.0}, 1, 1, 0.0, 2.0, 0.0, 2.0},
         {"no partner cross beam at all", {{3.0, 3.0, 3.0}, {0.0, 4.0}, 4.0}, 1, 2, 1.0, 0.0, 3.0, 0.0},
+        {"neighbour taken on the other side", {{0.0, 5.0}, {0.0, 4.0, 4.0}, 4.0}, 2, 1, 0.0, 1.5, 0.0, 5.5},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -144,6 +145,10 @@ TEST(DeadLoadPointLoads, CoincidentGridPoints) {
             EXPECT_NEAR(r(1, 1, k), 10.0 * linear(k, row.expect_x, row.expect_y), 1.0E-9 * 100.0) << k;
         }
     }
+    // Girders that coincide on both sides: the load cannot be placed.
+    auto m = make_deck({{0.0, 5.0}, {2.0, 2.0}, 4.0});
+    point_load(*m, 1, 1, 1, 10.0, 0.0, 0.0, 1.0);
+    EXPECT_TRUE(prepare_dead_load_items(*m).point.empty());
 }
 
 // Items without a case, of another kind, or of another type code, and point
@@ -343,6 +348,47 @@ TEST(DeadLoadItemList, SurfaceSidesAndCrowdIntensityBySpan) {
     }
 }
 
+// A crowd request of 2 loads two strips, the second between the lines of
+// the second carriageway; each strip's lines are ordered across the deck
+// and each strip counts its spans afresh, over the loaded panels only.
+TEST(DeadLoadItemList, TwoCrowdStripsAndTheirSpans) {
+    auto m = make_deck({{0.0, 10.0, 20.0, 30.0, 40.0}, {1.0, 3.0}, 4.0}, 1, 2);
+    m->METAL_E = 2.0E8;
+    m->LIVE_REQUEST_CROWD = 2;
+    m->LIVE_LANE_LINE(1, 1) = 1;   // station 0
+    m->LIVE_LANE_LINE(1, 2) = -2;  // station 3
+    m->LIVE_LANE_LINE(1, 3) = 2;   // station 4
+    m->LIVE_LANE_LINE(1, 4) = -1;  // station 1
+    m->CASE_SLOT(1) = 1;
+    m->CASE_SLOT(2) = 2;
+    m->NUMBER_SPAN = 2;
+    m->SPAN_SWAY(1, 1) = 1;
+    m->SPAN_SWAY(2, 1) = 3;
+    m->IMPACT_SPAN_LENGTH(1, 1) = 80.0;
+    m->IMPACT_SPAN_LENGTH(1, 2) = 100.0;
+    m->SWAY_FLAG(2) = LOGICAL_TRUE;
+    const DeadLoadItems items = prepare_dead_load_items(*m);
+    ASSERT_EQ(items.items.size(), 2u);
+    const double first[2] = {0.0, 1.0}, second[2] = {3.0, 4.0};
+    for (std::size_t c = 0; c < 2; ++c) {
+        SCOPED_TRACE(c);
+        const DeadLoadItem& strip = items.items[c];
+        EXPECT_EQ(strip.kind, DeadLoadItemKind::Crowd);
+        for (std::int32_t s = 1; s <= 5; ++s) {
+            EXPECT_EQ(items.points[strip.points + 2 * (s - 1) + 1], first[c]) << s;
+            EXPECT_EQ(items.points[strip.points + 10 + 2 * (s - 1) + 1], second[c]) << s;
+        }
+        ASSERT_EQ(strip.panel_count, 3u);
+        const DeadLoadPanel* p = &items.panels[strip.first_panel];
+        const std::int32_t panel[3] = {1, 3, 4};
+        const double q[3] = {3.5, 3.3, 3.3};
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(p[i].s, panel[i]);
+            EXPECT_NEAR(p[i].qC, q[i], 1.0E-12) << i;
+        }
+    }
+}
+
 // The case positions the crowd strips and snow rows add to must exist.
 TEST(DeadLoadItemList, MissingCasePositionEndsWithAnInternalError) {
     const struct {
@@ -460,6 +506,25 @@ TEST_F(DeadLoadElementTarget, SectionOnTheGridAndComponentSelectors) {
         EXPECT_EQ(s.AXIAL_COMPONENT_I, 1);
         EXPECT_EQ(s.AXIAL_COMPONENT_J, 7);
     }
+}
+
+// The grid point of node I is sought girder by girder; node J before node
+// I on the girder wins over node J after it.
+TEST_F(DeadLoadElementTarget, SectionSearchOrder) {
+    m->SECTION_FLAG(1) = LOGICAL_FALSE;
+    // Node (1, 2) also stands at (2, 1), as where girders merge.
+    m->GRID_NODE(2, 1) = deck_node(*m, 1, 2);
+    CurrentSection s = section_of(2);
+    EXPECT_EQ(s.CURRENT_SECTION_GIRDER, 1);
+    EXPECT_EQ(s.CURRENT_SECTION_SWAY_I, 2);
+    EXPECT_EQ(s.CURRENT_SECTION_SWAY_J, 3);
+    // Girder 1 closes on itself: node J is both after and before node I.
+    SetUp();
+    m->GRID_NODE(1, 3) = deck_node(*m, 1, 1);
+    element(2, deck_node(*m, 1, 2), deck_node(*m, 1, 1));
+    s = section_of(2);
+    EXPECT_EQ(s.CURRENT_SECTION_SWAY_I, 2);
+    EXPECT_EQ(s.CURRENT_SECTION_SWAY_J, 1);
 }
 
 // The side values of the element's own ends: the shear jumps by the

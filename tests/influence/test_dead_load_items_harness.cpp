@@ -84,7 +84,7 @@ protected:
         m->NUMBER_SECTION = m->NUMBER_MATERIAL = 1;
         set_properties(test::BeamProperties{});
         for (std::int32_t g = 1; g <= GIRDERS; ++g)
-            for (std::int32_t s = 1; s <= SWAYS; ++s) node(PANEL * (s - 1), WIDTH * (g - 1), 0.0);
+            for (std::int32_t s = 1; s <= SWAYS; ++s) node(PANEL * (s - 1), overhang + WIDTH * (g - 1), 0.0);
         for (std::int32_t g = 1; g <= GIRDERS; ++g)
             for (std::int32_t s = 1; s < SWAYS; ++s) beam(id(g, s), id(g, s + 1), 0, 1, 0);
         for (std::int32_t g = 1; g <= GIRDERS; ++g) {
@@ -93,7 +93,7 @@ protected:
         }
         for (std::int32_t n = 1; n <= m->NUMBER_NODE; ++n) m->NODE_INFLUENCE(n) = LOGICAL_TRUE;
         options.IS_GRID_MODEL = true;
-        test::fill_deck_grid(*m, {{0.0, 5.0, 10.0, 15.0, 20.0}, {0.0, WIDTH}, WIDTH},
+        test::fill_deck_grid(*m, {{0.0, 5.0, 10.0, 15.0, 20.0}, {overhang, overhang + WIDTH}, WIDTH + 2.0 * overhang},
                              [](std::int32_t g, std::int32_t s) { return id(g, s); });
         for (std::int32_t k = 1; k <= 4; ++k) m->DECK_LOAD_TYPE_CODE(k) = k;
         m->NUMBER_CASE_NAME = CASES;
@@ -222,8 +222,22 @@ protected:
         return false;
     }
 
+    // The deck's overhang beyond each outer girder (the deck lines on the
+    // girder lines when 0).
+    double overhang = 0.0;
     DeadLoadItems items;
     Cube<double> nodes, reactions, forces;
+};
+
+// The same girders under a deck 1 m wider than them on each side: the deck
+// lines are the edges, the loads between them reach the girders by the
+// lever rule of the extrapolated ordinates.
+class HarnessWideDeck : public HarnessDeck {
+protected:
+    void SetUp() override {
+        overhang = 1.0;
+        HarnessDeck::SetUp();
+    }
 };
 
 // Beam theory on girder 1 (a 20 m span carrying its half of the deck): the
@@ -273,6 +287,12 @@ TEST_F(HarnessDeck, HandValues) {
     // own panel takes the side values at the section's cross beams.
     EXPECT_TRUE(near_rel(std::abs(forces(element(1, 2), LINE_GIRDER_1, 3)), 25.0));
     EXPECT_TRUE(near_rel(std::abs(forces(element(1, 1), LINE_GIRDER_1, 9)), 25.0));
+    // The middle line puts half of it on each girder, the side values taken
+    // between the section girder and its neighbour.
+    for (std::int32_t g = 1; g <= GIRDERS; ++g) {
+        EXPECT_TRUE(near_rel(std::abs(forces(element(g, 2), LINE_MIDDLE, 3)), 12.5)) << g;
+        EXPECT_TRUE(near_rel(std::abs(forces(element(g, 1), LINE_MIDDLE, 9)), 12.5)) << g;
+    }
     // The crowd (3.5 x 2 kN/m on the girder) where it raises the shear
     // (0.75 x 15 / 2) and where it lowers it (0.25 x 5 / 2).
     for (const auto& [e, k] : {std::pair{element(1, 2), 3}, std::pair{element(1, 1), 9}}) {
@@ -328,6 +348,55 @@ TEST_F(HarnessDeck, SuperpositionOfLumpedLoads) {
                 const std::size_t at = 12 * static_cast<std::size_t>(e - 1) + static_cast<std::size_t>(k - 1);
                 EXPECT_TRUE(near_rel(forces(e, c, k), f[at], sf)) << "end force " << e << " " << k;
             }
+    }
+}
+
+// Girder 1's share of a load across the deck (girders at 1 and 5, edges
+// at 0 and 6) is its ordinate (5 - y) / 4: 3 m of a full-width surface
+// load, 1.25 of a line on the upper edge, 0.5 of the middle line; the
+// crowd takes the 3.125 m where it is positive and the 0.125 m beyond
+// girder 2 where it is negative.
+TEST_F(HarnessWideDeck, EdgesOutsideTheGirders) {
+    const std::int32_t mid_i = element(1, 3), mid_j = element(1, 2);
+    const struct {
+        const char* what;
+        std::int32_t c;
+        double moment;  // at midspan, beam theory: w L^2 / 8
+        double shear;   // 5 m from the support: w x 5
+    } rows[] = {
+        {"surface row of 10 kN/m2", SURFACE, 30.0 * 50.0, 30.0 * 5.0},
+        {"line row on the upper edge", LINE_GIRDER_1, 6.25 * 50.0, 6.25 * 5.0},
+        {"line row on the middle line", LINE_MIDDLE, 2.5 * 50.0, 2.5 * 5.0},
+        {"snow row of 1 kN/m2", SNOW, 3.0 * 50.0, 3.0 * 5.0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_TRUE(near_rel(forces(mid_i, row.c, 5), row.moment));
+        EXPECT_TRUE(near_rel(forces(mid_j, row.c, 11), -row.moment));
+        EXPECT_TRUE(near_rel(std::abs(forces(element(1, 2), row.c, 3)), row.shear));
+        EXPECT_TRUE(near_rel(std::abs(forces(element(1, 1), row.c, 9)), row.shear));
+    }
+    // Girder 2 carries the upper edge's line with the lever -0.25.
+    EXPECT_TRUE(near_rel(forces(element(2, 3), LINE_GIRDER_1, 5), -1.25 * 50.0));
+    // The whole surface load reaches the four supports: 10 x 20 x 6.
+    double total = 0.0;
+    for (std::int32_t g = 1; g <= GIRDERS; ++g)
+        for (std::int32_t s : {1, SWAYS}) total += reactions(id(g, s), SURFACE, 3);
+    EXPECT_TRUE(near_rel(total, 1200.0));
+
+    const double crowd = 3.5, up = 3.125, down = -0.125;
+    EXPECT_TRUE(near_rel(forces(mid_i, CROWD_MAX, 5), crowd * up * 50.0));
+    EXPECT_TRUE(near_rel(forces(mid_i, CROWD_MIN, 5), crowd * down * 50.0, 500.0));
+    EXPECT_TRUE(near_rel(forces(mid_j, CROWD_MAX, 11), -crowd * up * 50.0));
+    EXPECT_TRUE(near_rel(forces(mid_j, CROWD_MIN, 11), -crowd * down * 50.0, 500.0));
+    // The shear 5 m from the support: the line along the girder is 5.625
+    // where positive and -0.625 where negative.
+    const double pos = 5.625 * up + 0.625 * 0.125, neg = 5.625 * 0.125 + 0.625 * up;
+    for (const auto& [e, k] : {std::pair{element(1, 2), 3}, std::pair{element(1, 1), 9}}) {
+        SCOPED_TRACE(e);
+        const double a = std::abs(forces(e, CROWD_MAX, k)), b = std::abs(forces(e, CROWD_MIN, k));
+        EXPECT_TRUE(near_rel(std::max(a, b), crowd * pos));
+        EXPECT_TRUE(near_rel(std::min(a, b), crowd * neg, 100.0));
     }
 }
 
