@@ -269,6 +269,11 @@ TEST_F(DeadLoads, MissingCasePositionsEndWithStatusFive) {
              crowd(mm);
              mm.CASE_SLOT(54) = 12;
          }},
+        {"earlier dead load of the crowd combinations beyond the table", kForces,
+         [&](Model& mm) {
+             crowd(mm);
+             mm.CASE_MARK_5 = 13;
+         }},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::string(r.name) + " " + r.loader.name);
