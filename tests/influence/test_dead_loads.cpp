@@ -10,6 +10,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -232,6 +233,29 @@ TEST_F(DeadLoads, StopDuringTheLoopLeavesTheMember) {
             ASSERT_EQ(run(l, stop_flag), -2);
             EXPECT_TRUE(bytes(l.result) == before);
             EXPECT_EQ(calls("progress").size(), 2u);
+        }
+}
+
+// A failure while a target is loaded (here the element tables end before
+// the last elements, an index error of the checked build) reaches the caller
+// whatever the workers and the block, after the workers have stopped, and
+// the member is left as it was.
+TEST_F(DeadLoads, FailureOfATargetReachesTheCaller) {
+#if !defined(ORTELAN_BOUNDS_CHECK)
+    GTEST_SKIP() << "needs the checked build";
+#endif
+    m->NUMBER_POINT_LOAD = 1;
+    m->ELEMENT_NODES.resize(20, 3);
+    write_influence(kForces);
+    for (int workers : {1, 4})
+        for (std::int32_t block : {100, 7, 1}) {
+            SCOPED_TRACE("workers " + std::to_string(workers) + " block " + std::to_string(block));
+            options.worker_threads = workers;
+            m->INFLUENCE_BLOCK = block;
+            earlier_result(kForces);
+            const std::string before = bytes(kForces.result);
+            EXPECT_THROW(run(kForces), std::out_of_range);
+            EXPECT_TRUE(bytes(kForces.result) == before);
         }
 }
 
