@@ -441,6 +441,28 @@ TEST_F(DeadLoads, NodesWithoutTranslationalSupportOrUnusedKeepZeros) {
 // block holds.
 TEST_F(DeadLoads, MembersDoNotDependOnTheWorkers) {
     add_loads(*m, true);
+    // A crowd strip and a snow row between the deck lines, with the crowd
+    // cases and their combinations after the snow: 1..3 dead, 4 total, 5
+    // snow, 6 dead + snow, 7, 8 crowd maximum and minimum, 9..12 the
+    // combinations.
+    m->NUMBER_CASE_NAME = 12;
+    m->CASE_MARK_2 = 8;
+    m->CASE_SLOT(1) = 7;
+    m->CASE_SLOT(2) = 8;
+    for (int k = 31; k <= 34; ++k) m->CASE_SLOT(k) = k - 22;
+    m->LIVE_REQUEST_CROWD = 1;
+    m->LIVE_LANE_LINE(1, 1) = 1;
+    m->LIVE_LANE_LINE(1, 2) = 2;
+    m->NUMBER_SPAN = 1;
+    m->SPAN_SWAY(1, 1) = 1;
+    m->SPAN_SWAY(1, 2) = kSways;
+    m->IMPACT_SPAN_LENGTH(1, 1) = 70.0;
+    m->METAL_E = 2.0E8;
+    m->NUMBER_SNOW = 1;
+    m->SNOW_LINE(1, 1) = 1;
+    m->SNOW_LINE(1, 2) = 2;
+    m->SNOW_LOAD(1) = 1.0;
+    const int cases = m->NUMBER_CASE_NAME;
     for (int t = 1; t <= kNodes; ++t) m->BOUNDARY_CODE(6 * (t - 1) + 3) = t % 4 == 0 ? 1 : 3;
     for (const Loader& l : kLoaders) {
         SCOPED_TRACE(l.name);
@@ -453,11 +475,12 @@ TEST_F(DeadLoads, MembersDoNotDependOnTheWorkers) {
             const std::string b = bytes(l.result);
             if (first.empty()) {
                 first = b;
-                // every named dead case has been loaded somewhere
-                for (int c = 1; c <= 3; ++c) {
+                // every named dead case, the snow and the crowd maximum have
+                // been loaded somewhere
+                for (int c : {1, 2, 3, 5, 7}) {
                     double sum = 0.0;
                     for (int e = 1; e <= (l.elements ? kElements : kNodes); ++e)
-                        for (int k = 1; k <= l.ncomp; ++k) sum += std::abs(real_at(b, e, c, k, 6, l.ncomp));
+                        for (int k = 1; k <= l.ncomp; ++k) sum += std::abs(real_at(b, e, c, k, cases, l.ncomp));
                     EXPECT_GT(sum, 0.0) << c;
                 }
             }
