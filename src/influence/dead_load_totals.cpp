@@ -58,6 +58,9 @@ void check_dead_load_total_positions(const Model& m, bool elements) {
             if (slot(m, 53) > 0 || slot(m, 54) > 0)
                 require(m, m.CASE_MARK_5,
                         "CASE_MARK_5 (before-composite dead load plus snow, used by CASE_SLOT(53) and (54))");
+            else if (m.CASE_MARK_5 > 0)
+                require(m, m.CASE_MARK_5,
+                        "CASE_MARK_5 (before-composite dead load plus snow, acting with the crowd combinations)");
             if (slot(m, 53) > 0)
                 require(m, slot(m, 53), "CASE_SLOT(53) (counteracting before-plus-after dead and crowd maximum)");
             if (slot(m, 54) > 0)

@@ -10,6 +10,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -235,6 +236,29 @@ TEST_F(DeadLoads, StopDuringTheLoopLeavesTheMember) {
         }
 }
 
+// A failure while a target is loaded (here the element tables end before
+// the last elements, an index error of the checked build) reaches the caller
+// whatever the workers and the block, after the workers have stopped, and
+// the member is left as it was.
+TEST_F(DeadLoads, FailureOfATargetReachesTheCaller) {
+#if !defined(ORTELAN_BOUNDS_CHECK)
+    GTEST_SKIP() << "needs the checked build";
+#endif
+    m->NUMBER_POINT_LOAD = 1;
+    m->ELEMENT_NODES.resize(20, 3);
+    write_influence(kForces);
+    for (int workers : {1, 4})
+        for (std::int32_t block : {100, 7, 1}) {
+            SCOPED_TRACE("workers " + std::to_string(workers) + " block " + std::to_string(block));
+            options.worker_threads = workers;
+            m->INFLUENCE_BLOCK = block;
+            earlier_result(kForces);
+            const std::string before = bytes(kForces.result);
+            EXPECT_THROW(run(kForces), std::out_of_range);
+            EXPECT_TRUE(bytes(kForces.result) == before);
+        }
+}
+
 // A missing case position ends the call with status 5 before any influence
 // line is read (a read would end it with status 4: the influence members are
 // closed) and before the member is written.
@@ -268,6 +292,11 @@ TEST_F(DeadLoads, MissingCasePositionsEndWithStatusFive) {
          [&](Model& mm) {
              crowd(mm);
              mm.CASE_SLOT(54) = 12;
+         }},
+        {"earlier dead load of the crowd combinations beyond the table", kForces,
+         [&](Model& mm) {
+             crowd(mm);
+             mm.CASE_MARK_5 = 13;
          }},
     };
     for (const Row& r : rows) {
@@ -412,6 +441,28 @@ TEST_F(DeadLoads, NodesWithoutTranslationalSupportOrUnusedKeepZeros) {
 // block holds.
 TEST_F(DeadLoads, MembersDoNotDependOnTheWorkers) {
     add_loads(*m, true);
+    // A crowd strip and a snow row between the deck lines, with the crowd
+    // cases and their combinations after the snow: 1..3 dead, 4 total, 5
+    // snow, 6 dead + snow, 7, 8 crowd maximum and minimum, 9..12 the
+    // combinations.
+    m->NUMBER_CASE_NAME = 12;
+    m->CASE_MARK_2 = 8;
+    m->CASE_SLOT(1) = 7;
+    m->CASE_SLOT(2) = 8;
+    for (int k = 31; k <= 34; ++k) m->CASE_SLOT(k) = k - 22;
+    m->LIVE_REQUEST_CROWD = 1;
+    m->LIVE_LANE_LINE(1, 1) = 1;
+    m->LIVE_LANE_LINE(1, 2) = 2;
+    m->NUMBER_SPAN = 1;
+    m->SPAN_SWAY(1, 1) = 1;
+    m->SPAN_SWAY(1, 2) = kSways;
+    m->IMPACT_SPAN_LENGTH(1, 1) = 70.0;
+    m->METAL_E = 2.0E8;
+    m->NUMBER_SNOW = 1;
+    m->SNOW_LINE(1, 1) = 1;
+    m->SNOW_LINE(1, 2) = 2;
+    m->SNOW_LOAD(1) = 1.0;
+    const int cases = m->NUMBER_CASE_NAME;
     for (int t = 1; t <= kNodes; ++t) m->BOUNDARY_CODE(6 * (t - 1) + 3) = t % 4 == 0 ? 1 : 3;
     for (const Loader& l : kLoaders) {
         SCOPED_TRACE(l.name);
@@ -424,11 +475,12 @@ TEST_F(DeadLoads, MembersDoNotDependOnTheWorkers) {
             const std::string b = bytes(l.result);
             if (first.empty()) {
                 first = b;
-                // every named dead case has been loaded somewhere
-                for (int c = 1; c <= 3; ++c) {
+                // every named dead case, the snow and the crowd maximum have
+                // been loaded somewhere
+                for (int c : {1, 2, 3, 5, 7}) {
                     double sum = 0.0;
                     for (int e = 1; e <= (l.elements ? kElements : kNodes); ++e)
-                        for (int k = 1; k <= l.ncomp; ++k) sum += std::abs(real_at(b, e, c, k, 6, l.ncomp));
+                        for (int k = 1; k <= l.ncomp; ++k) sum += std::abs(real_at(b, e, c, k, cases, l.ncomp));
                     EXPECT_GT(sum, 0.0) << c;
                 }
             }
