@@ -204,7 +204,7 @@ TEST_F(StageSteps, StatusLineShowsTheRegroupingThenTheDeadLoads) {
 struct StopCase {
     const char* name;
     const char* stop_at;    // the progress text during whose step the stop comes
-    const char* not_shown;  // the first text of the step that must not run
+    const char* not_shown;  // the first text of the step that must not run (none: the last step ran)
     Sequence steps;
 };
 
@@ -214,7 +214,9 @@ TEST_P(StopInTheSteps, LeavesThroughTheStopPath) {
     const StopCase& k = GetParam();
     StepPlatform& p = install_scripted_as<StepPlatform>(k.stop_at);
     EXPECT_EQ(analyse("grid.abd", grid_input(GIRDER_LOAD)), EXIT_USER_STOPPED);
-    for (const std::string& text : p.texts) EXPECT_EQ(text.find(k.not_shown), std::string::npos) << text;
+    if (k.not_shown) {
+        for (const std::string& text : p.texts) EXPECT_EQ(text.find(k.not_shown), std::string::npos) << text;
+    }
     EXPECT_EQ(steps(), k.steps);
     EXPECT_EQ(read_file_bytes(results("grid", ".TEM")).rfind("Begin to calculate\r\n", 0), 0u);
 }
@@ -229,9 +231,13 @@ TEST_F(StageSteps, StopDuringTheReactionLinesSavesNoForceLinesAndLoadsNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, StopInTheSteps,
     ::testing::Values(
+        StopCase{"DisplacementLines", "変位の影響線結果の保存処理", "反力の影響線結果の保存処理", {"regrouping"}},
         StopCase{"ReactionLines", "反力の影響線結果の保存処理", "断面力の影響線結果の保存処理", {"regrouping"}},
         StopCase{"ReactionLinesLoadNoDeadLoad", "反力の影響線結果の保存処理", "死荷重(", {"regrouping"}},
-        StopCase{"DeadLoadReactions", "死荷重(反力の計算)：", "死荷重(断面力の計算)", {"regrouping", "dead loads"}}),
+        StopCase{"ForceLines", "断面力の影響線結果の保存処理", "死荷重(", {"regrouping"}},
+        StopCase{"DeadLoadDisplacements", "死荷重(変位の計算)：", "死荷重(反力の計算)", {"regrouping", "dead loads"}},
+        StopCase{"DeadLoadReactions", "死荷重(反力の計算)：", "死荷重(断面力の計算)", {"regrouping", "dead loads"}},
+        StopCase{"DeadLoadForces", "死荷重(断面力の計算)：", nullptr, {"regrouping", "dead loads"}}),
     [](const ::testing::TestParamInfo<StopCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
