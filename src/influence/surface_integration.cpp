@@ -222,7 +222,7 @@ Corner P2(std::int32_t j) { return {1, j}; }
 
 // The triangles T1 and T2 of cell k in pass 1 or 2, by the shape of the two
 // rows (each pass on its own covers the panel's strip once).
-void cell_triangles(const RowInfo& r1, const RowInfo& r2, std::int32_t k, int pass, Triangle& t1, Triangle& t2) {
+[[gnu::always_inline]] inline void cell_triangles(const RowInfo& r1, const RowInfo& r2, std::int32_t k, int pass, Triangle& t1, Triangle& t2) {
     using std::max;
     using std::min;
     const std::int32_t n1 = r1.n, n2 = r2.n, f1 = r1.f, f2 = r2.f;
