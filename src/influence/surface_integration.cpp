@@ -222,7 +222,8 @@ Corner P2(std::int32_t j) { return {1, j}; }
 
 // The triangles T1 and T2 of cell k in pass 1 or 2, by the shape of the two
 // rows (each pass on its own covers the panel's strip once).
-[[gnu::always_inline]] inline void cell_triangles(const RowInfo& r1, const RowInfo& r2, std::int32_t k, int pass, Triangle& t1, Triangle& t2) {
+[[gnu::always_inline]] inline void cell_triangles(const RowInfo& r1, const RowInfo& r2, std::int32_t k, int pass, Triangle& t1,
+                                                   Triangle& t2) {
     using std::max;
     using std::min;
     const std::int32_t n1 = r1.n, n2 = r2.n, f1 = r1.f, f2 = r2.f;
@@ -386,12 +387,20 @@ void add_triangles(const RowInfo& r1, const RowInfo& r2, bool split, std::int32_
             add_totals<N>(chunk, count, nc, sum);
         count = 0;
     };
-    auto add = [&](const Triangle& t) {
-        if (!t.present()) return;
+    auto finish = [&] {
+        if (split) {
+            std::copy_n(pos, nc, positive);
+            std::copy_n(neg, nc, negative);
+        } else {
+            std::copy_n(sum, nc, total);
+        }
+    };
+    auto add = [&](Corner a, Corner b, Corner c) {
         TriangleTerms& tt = chunk[count];
+        const Corner corners[3] = {a, b, c};
         for (int v = 0; v < 3; ++v) {
-            const int row = t.c[v].row;
-            const auto i = static_cast<std::size_t>(t.c[v].i - 1);
+            const int row = corners[v].row;
+            const auto i = static_cast<std::size_t>(corners[v].i - 1);
             tt.x[v] = X[row][i];
             tt.y[v] = Y[row][i];
             tt.z[v] = Z[row] + i * STRIDE;
@@ -401,21 +410,31 @@ void add_triangles(const RowInfo& r1, const RowInfo& r2, bool split, std::int32_
         if (++count == CHUNK) flush();
     };
     const std::int32_t cells = std::max(r1.n, r2.n) + 1;
+    if (r1.n == r2.n && r1.f == r2.f) {
+        // Both rows cross the same girders (the usual panel): the cells'
+        // triangles of the first shape of cell_triangles, in its order.
+        for (std::int32_t k = 1; k <= cells; ++k) {
+            add(P1(k), P1(k + 1), P2(k));
+            add(P1(k + 1), P2(k + 1), P2(k));
+        }
+        for (std::int32_t k = 1; k <= cells; ++k) {
+            add(P1(k), P2(k + 1), P2(k));
+            add(P1(k), P1(k + 1), P2(k + 1));
+        }
+        flush();
+        finish();
+        return;
+    }
     for (int pass = 1; pass <= 2; ++pass) {
         for (std::int32_t k = 1; k <= cells; ++k) {
             Triangle t1, t2;
             cell_triangles(r1, r2, k, pass, t1, t2);
-            add(t1);
-            add(t2);
+            if (t1.present()) add(t1.c[0], t1.c[1], t1.c[2]);
+            if (t2.present()) add(t2.c[0], t2.c[1], t2.c[2]);
         }
     }
     flush();
-    if (split) {
-        std::copy_n(pos, nc, positive);
-        std::copy_n(neg, nc, negative);
-    } else {
-        std::copy_n(sum, nc, total);
-    }
+    finish();
 }
 
 }  // namespace
