@@ -163,7 +163,8 @@ void build_row(const Model& m, const OrdinateTable& o, const DeckOrdinateWorkspa
             double* const z = Z + at * STRIDE;
             const std::int32_t node = nodes[i];
             if (node > 0) {
-                const double* const on = o.values + static_cast<std::size_t>(node - 1) * static_cast<std::size_t>(o.ncomp);
+                const double* const on =
+                    o.values + static_cast<std::size_t>(node - 1) * static_cast<std::size_t>(o.ncomp);
                 for (std::int32_t k = 0; k < ncomp; ++k) z[k] = q * on[k];
             } else {
                 for (std::int32_t k = 0; k < ncomp; ++k) z[k] = 0.0;
@@ -222,8 +223,8 @@ Corner P2(std::int32_t j) { return {1, j}; }
 
 // The triangles T1 and T2 of cell k in pass 1 or 2, by the shape of the two
 // rows (each pass on its own covers the panel's strip once).
-[[gnu::always_inline]] inline void cell_triangles(const RowInfo& r1, const RowInfo& r2, std::int32_t k, int pass, Triangle& t1,
-                                                   Triangle& t2) {
+[[gnu::always_inline]] inline void cell_triangles(const RowInfo& r1, const RowInfo& r2, std::int32_t k, int pass,
+                                                  Triangle& t1, Triangle& t2) {
     using std::max;
     using std::min;
     const std::int32_t n1 = r1.n, n2 = r2.n, f1 = r1.f, f2 = r2.f;
@@ -405,8 +406,8 @@ void add_triangles(const RowInfo& r1, const RowInfo& r2, bool split, std::int32_
             tt.y[v] = Y[row][i];
             tt.z[v] = Z[row] + i * STRIDE;
         }
-        tt.h = std::abs((tt.x[1] - tt.x[0]) * (tt.y[2] - tt.y[0]) - (tt.x[2] - tt.x[0]) * (tt.y[1] - tt.y[0])) * 0.5 *
-               0.5;
+        tt.h =
+            std::abs((tt.x[1] - tt.x[0]) * (tt.y[2] - tt.y[0]) - (tt.x[2] - tt.x[0]) * (tt.y[1] - tt.y[0])) * 0.5 * 0.5;
         if (++count == CHUNK) flush();
     };
     const std::int32_t cells = std::max(r1.n, r2.n) + 1;
