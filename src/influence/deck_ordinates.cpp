@@ -1,6 +1,7 @@
 #include "influence/deck_ordinates.h"
 
 #include <cmath>
+#include <cstddef>
 
 #include "model/model.h"
 
@@ -27,6 +28,13 @@ std::int32_t grid_node(const Model& m, std::int32_t g, std::int32_t s) {
 double ordinate(const Model& m, const OrdinateTable& o, std::int32_t g, std::int32_t s, std::int32_t k) {
     const std::int32_t n = grid_node(m, g, s);
     return n > 0 ? o(n, k) : 0.0;
+}
+
+// The ordinates of grid point (g, s), components 1..ncomp from index 0;
+// null for a point without a node (whose ordinates read 0).
+const double* ordinate_row(const Model& m, const OrdinateTable& o, std::int32_t g, std::int32_t s) {
+    const std::int32_t n = grid_node(m, g, s);
+    return n > 0 ? o.values + static_cast<std::size_t>(n - 1) * static_cast<std::size_t>(o.ncomp) : nullptr;
 }
 
 double station(const Model& m, std::int32_t g, std::int32_t s) { return m.GIRDER_STATION_AT_SWAY(g, s); }
@@ -309,25 +317,43 @@ void interpolate_ordinates_at_cross_section(const Model& m, const OrdinateTable&
         const Crossing c = find_crossing(m, s, d);
         line.IL_ALONG_INT1(s) = c.int1;
         line.IL_ALONG_INT2(s) = c.int2;
-        for (std::int32_t k = 1; k <= ncomp; ++k) {
-            double v = 0.0;
+        if (ncomp >= 1) {
+            // The component loops read the grid points' ordinate rows and
+            // write column s of IL_ALONG_ORD through pointers taken once.
+            double* const out = &line.IL_ALONG_ORD(s, 1);
+            const auto stride = static_cast<std::size_t>(line.IL_ALONG_ORD.extent(1));
+            auto put = [&](std::int32_t k, double v) { out[static_cast<std::size_t>(k) * stride] = v; };
             switch (c.place) {
-                case Place::upper_edge:
-                    v = along(ws.IL_ALONG_VALUES_1(s, k), ordinate(m, o, 1, s, k), c.t);
+                case Place::upper_edge: {
+                    const double* const edge = &ws.IL_ALONG_VALUES_1(s, 1);
+                    const auto edge_stride = static_cast<std::size_t>(ws.IL_ALONG_VALUES_1.extent(1));
+                    const double* const y1 = ordinate_row(m, o, 1, s);
+                    for (std::int32_t k = 0; k < ncomp; ++k)
+                        put(k, along(edge[static_cast<std::size_t>(k) * edge_stride], y1 ? y1[k] : 0.0, c.t));
                     break;
-                case Place::girder:
-                    v = ordinate(m, o, c.int1, s, k);
+                }
+                case Place::girder: {
+                    const double* const y1 = ordinate_row(m, o, c.int1, s);
+                    for (std::int32_t k = 0; k < ncomp; ++k) put(k, y1 ? y1[k] : 0.0);
                     break;
-                case Place::between:
-                    v = along(ordinate(m, o, c.int1, s, k), ordinate(m, o, c.int2, s, k), c.t);
+                }
+                case Place::between: {
+                    const double* const y1 = ordinate_row(m, o, c.int1, s);
+                    const double* const y2 = ordinate_row(m, o, c.int2, s);
+                    for (std::int32_t k = 0; k < ncomp; ++k) put(k, along(y1 ? y1[k] : 0.0, y2 ? y2[k] : 0.0, c.t));
                     break;
+                }
                 case Place::lower_edge: {
-                    const double yn = ordinate(m, o, n, s, k);
-                    v = c.at_last_girder ? yn : along(ws.IL_ALONG_VALUES_2(s, k), yn, c.t);
+                    const double* const edge = &ws.IL_ALONG_VALUES_2(s, 1);
+                    const auto edge_stride = static_cast<std::size_t>(ws.IL_ALONG_VALUES_2.extent(1));
+                    const double* const yn = ordinate_row(m, o, n, s);
+                    for (std::int32_t k = 0; k < ncomp; ++k) {
+                        const double v = yn ? yn[k] : 0.0;
+                        put(k, c.at_last_girder ? v : along(edge[static_cast<std::size_t>(k) * edge_stride], v, c.t));
+                    }
                     break;
                 }
             }
-            line.IL_ALONG_ORD(s, k) = v;
         }
         if (jump && s == sec.CURRENT_SECTION_SWAY_I)
             line_side_values(m, o, ws, s, section_end(ws, 0), c, line.IL_ALONG_ORD, ws.IL_SIDE_UPPER_I,

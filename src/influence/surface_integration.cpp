@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include "model/model.h"
 
@@ -113,7 +114,8 @@ void move_point(const PointRef& base, const PointRef& target, const PointRef& ds
 
 // Builds one row on cross beam r.c with intensities qB and qA at the
 // crossings. `side` is the element end whose side-of-jump values replace the
-// ordinates in this row: 0 none, 1 end I, 2 end J.
+// ordinates in this row: 0 none, 1 end I, 2 end J. The grid tables and the
+// ordinate rows are read through pointers taken once per row.
 void build_row(const Model& m, const OrdinateTable& o, const DeckOrdinateWorkspace& ws, const RowInfo& r, double qB,
                double qA, int side, int row, std::int32_t ncomp, SurfaceScratch& scratch) {
     const CurrentSection& cs = ws.section;
@@ -127,30 +129,53 @@ void build_row(const Model& m, const OrdinateTable& o, const DeckOrdinateWorkspa
         if (shear <= ncomp) z[shear - 1] = q * v(shear);
         if (axial <= ncomp) z[axial - 1] = q * v(axial);
     };
+    // A crossing's ordinates: column r.c of the set's [NUMBER_SWAY, NCOMP]
+    // array, times the crossing's intensity.
+    auto crossing = [&](const LoadLineSet& set, double q, double* x, double* y, double* z) {
+        *x = set.IL_ALONG_PAIR(r.c, 1);
+        *y = set.IL_ALONG_PAIR(r.c, 2);
+        if (ncomp < 1) return;
+        const double* ord = &set.IL_ALONG_ORD(r.c, 1);
+        const auto stride = static_cast<std::size_t>(set.IL_ALONG_ORD.extent(1));
+        for (std::int32_t k = 0; k < ncomp; ++k) z[k] = q * ord[static_cast<std::size_t>(k) * stride];
+    };
 
-    const std::int32_t cross = m.SWAY_CROSS_INDEX(r.c);
-    PointRef p = row_point(scratch, row, 1);
-    *p.x = ws.line_b.IL_ALONG_PAIR(r.c, 1);
-    *p.y = ws.line_b.IL_ALONG_PAIR(r.c, 2);
-    for (std::int32_t k = 1; k <= ncomp; ++k) p.z[k - 1] = qB * ws.line_b.IL_ALONG_ORD(r.c, k);
-    apply_side(p.z, qB, side_b);
+    double* const X = scratch.row_x[row].data();
+    double* const Y = scratch.row_y[row].data();
+    double* const Z = scratch.row_z[row].data();
+    crossing(ws.line_b, qB, X, Y, Z);
+    apply_side(Z, qB, side_b);
 
-    const double w = r.pA - r.pB;
-    for (std::int32_t g = r.f; g <= r.l; ++g) {
-        p = row_point(scratch, row, g - r.f + 2);
-        *p.x = m.GIRDER_POINT(g, cross, 1);
-        *p.y = m.GIRDER_POINT(g, cross, 2);
-        const double q = w > 0.0 ? qB + (m.GIRDER_STATION_AT_SWAY(g, r.c) - r.pB) * (qA - qB) / w : qB;
-        const std::int32_t node = m.GRID_NODE(g, r.c);
-        for (std::int32_t k = 1; k <= ncomp; ++k) p.z[k - 1] = node > 0 ? q * o(node, k) : 0.0;
-        if (g == cs.CURRENT_SECTION_GIRDER || ws.DUMMY_OUTER_GIRDERS) apply_side(p.z, q, side_g);
+    if (r.n > 0) {
+        const std::int32_t cross = m.SWAY_CROSS_INDEX(r.c);
+        const double* const px = &m.GIRDER_POINT(r.f, cross, 1);
+        const double* const py = &m.GIRDER_POINT(r.f, cross, 2);
+        const double* const station = &m.GIRDER_STATION_AT_SWAY(r.f, r.c);
+        const std::int32_t* const nodes = &m.GRID_NODE(r.f, r.c);
+        const double w = r.pA - r.pB;
+        const bool section_row = side != 0;
+        for (std::int32_t i = 0; i < r.n; ++i) {
+            const std::int32_t g = r.f + i;
+            const auto at = static_cast<std::size_t>(i + 1);
+            X[at] = px[i];
+            Y[at] = py[i];
+            const double q = w > 0.0 ? qB + (station[i] - r.pB) * (qA - qB) / w : qB;
+            double* const z = Z + at * STRIDE;
+            const std::int32_t node = nodes[i];
+            if (node > 0) {
+                const double* const on =
+                    o.values + static_cast<std::size_t>(node - 1) * static_cast<std::size_t>(o.ncomp);
+                for (std::int32_t k = 0; k < ncomp; ++k) z[k] = q * on[k];
+            } else {
+                for (std::int32_t k = 0; k < ncomp; ++k) z[k] = 0.0;
+            }
+            if (section_row && (g == cs.CURRENT_SECTION_GIRDER || ws.DUMMY_OUTER_GIRDERS)) apply_side(z, q, side_g);
+        }
     }
 
-    p = row_point(scratch, row, r.n + 2);
-    *p.x = ws.line_a.IL_ALONG_PAIR(r.c, 1);
-    *p.y = ws.line_a.IL_ALONG_PAIR(r.c, 2);
-    for (std::int32_t k = 1; k <= ncomp; ++k) p.z[k - 1] = qA * ws.line_a.IL_ALONG_ORD(r.c, k);
-    apply_side(p.z, qA, side_a);
+    const auto last = static_cast<std::size_t>(r.n + 1);
+    crossing(ws.line_a, qA, X + last, Y + last, Z + last * STRIDE);
+    apply_side(Z + last * STRIDE, qA, side_a);
 }
 
 // The load ends inside the panel: every row-2 point paired with a row-1
@@ -198,7 +223,8 @@ Corner P2(std::int32_t j) { return {1, j}; }
 
 // The triangles T1 and T2 of cell k in pass 1 or 2, by the shape of the two
 // rows (each pass on its own covers the panel's strip once).
-void cell_triangles(const RowInfo& r1, const RowInfo& r2, std::int32_t k, int pass, Triangle& t1, Triangle& t2) {
+[[gnu::always_inline]] inline void cell_triangles(const RowInfo& r1, const RowInfo& r2, std::int32_t k, int pass,
+                                                  Triangle& t1, Triangle& t2) {
     using std::max;
     using std::min;
     const std::int32_t n1 = r1.n, n2 = r2.n, f1 = r1.f, f2 = r2.f;
@@ -263,25 +289,153 @@ void cell_triangles(const RowInfo& r1, const RowInfo& r2, std::int32_t k, int pa
     }
 }
 
-// Adds one triangle, with half its plan area, to the panel's results.
-void add_triangle(const Triangle& t, bool split, std::int32_t ncomp, SurfaceScratch& s, DeckOrdinateWorkspace& ws) {
-    if (!t.present()) return;
-    double x[3], y[3];
+// A triangle ready for its components: its corners' weighted ordinates,
+// its plan coordinates and h (half its plan area, halved again for the mean
+// of the two triangulations).
+struct TriangleTerms {
     const double* z[3];
-    for (int v = 0; v < 3; ++v) {
-        const PointRef p = row_point(s, t.c[v].row, t.c[v].i);
-        x[v] = *p.x;
-        y[v] = *p.y;
-        z[v] = p.z;
+    double x[3], y[3];
+    double h;
+};
+
+// Triangles are gathered in chunks of this many before their components are
+// added, so that the additions run without the branches of the
+// triangulation between them.
+constexpr int CHUNK = 32;
+
+// Two components at once: the same IEEE operations as one by one, lane by
+// lane.
+#if defined(__GNUC__)
+typedef double Pair __attribute__((vector_size(16)));
+inline Pair load_pair(const double* p) {
+    Pair v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+inline void store_pair(double* p, Pair v) { std::memcpy(p, &v, sizeof v); }
+#endif
+
+// sum[k] += h / 3 x (z0[k] + z1[k] + z2[k]) for every triangle of the chunk
+// in order.
+template <int N>
+void add_totals(const TriangleTerms* t, int count, std::int32_t nc, double* sum) {
+#if defined(__GNUC__)
+    if constexpr (N > 0 && N % 2 == 0) {
+        Pair acc[N / 2];
+        for (int j = 0; j < N / 2; ++j) acc[j] = load_pair(sum + 2 * j);
+        for (int i = 0; i < count; ++i) {
+            const double h3 = t[i].h / 3.0;
+            const Pair w = {h3, h3};
+            const double* const z0 = t[i].z[0];
+            const double* const z1 = t[i].z[1];
+            const double* const z2 = t[i].z[2];
+            for (int j = 0; j < N / 2; ++j)
+                acc[j] += w * (load_pair(z0 + 2 * j) + load_pair(z1 + 2 * j) + load_pair(z2 + 2 * j));
+        }
+        for (int j = 0; j < N / 2; ++j) store_pair(sum + 2 * j, acc[j]);
+        return;
     }
-    const double h = std::abs((x[1] - x[0]) * (y[2] - y[0]) - (x[2] - x[0]) * (y[1] - y[0])) * 0.5 * 0.5;
-    for (std::int32_t k = 0; k < ncomp; ++k) {
+#endif
+    for (int i = 0; i < count; ++i) {
+        const double h3 = t[i].h / 3.0;
+        const double* const z0 = t[i].z[0];
+        const double* const z1 = t[i].z[1];
+        const double* const z2 = t[i].z[2];
+        for (std::int32_t k = 0; k < nc; ++k) sum[k] += h3 * (z0[k] + z1[k] + z2[k]);
+    }
+}
+
+// The split parts of every triangle of the chunk in order: a component whose
+// three corners share a sign goes whole to that side.
+template <int N>
+void add_split(const TriangleTerms* t, int count, std::int32_t nc, double* pos, double* neg) {
+    for (int i = 0; i < count; ++i) {
+        const TriangleTerms& tt = t[i];
+        const double* const z0 = tt.z[0];
+        const double* const z1 = tt.z[1];
+        const double* const z2 = tt.z[2];
+        for (std::int32_t k = 0; k < (N > 0 ? N : nc); ++k) {
+            const double a = z0[k], b = z1[k], c = z2[k];
+            if (a >= 0.0 && b >= 0.0 && c >= 0.0)
+                pos[k] += tt.h / 3.0 * (a + b + c);
+            else if (a <= 0.0 && b <= 0.0 && c <= 0.0)
+                neg[k] += tt.h / 3.0 * (a + b + c);
+            else
+                integrate_triangle_by_sign(tt.x, tt.y, tt.h, a, b, c, pos[k], neg[k]);
+        }
+    }
+}
+
+// Adds the panel's triangles of both triangulations, each with half its plan
+// area, into total (split false) or positive and negative (split true), per
+// component 0..ncomp-1. N is the number of components when it is known at
+// compile time (0: ncomp). The area of a triangle is formed once and the
+// components run inside, each sum taking the triangles in their order.
+template <int N>
+void add_triangles(const RowInfo& r1, const RowInfo& r2, bool split, std::int32_t ncomp, const SurfaceScratch& s,
+                   double* total, double* positive, double* negative) {
+    const std::int32_t nc = N > 0 ? N : ncomp;
+    const double* const X[2] = {s.row_x[0].data(), s.row_x[1].data()};
+    const double* const Y[2] = {s.row_y[0].data(), s.row_y[1].data()};
+    const double* const Z[2] = {s.row_z[0].data(), s.row_z[1].data()};
+    double sum[STRIDE] = {}, pos[STRIDE] = {}, neg[STRIDE] = {};
+    TriangleTerms chunk[CHUNK];
+    int count = 0;
+    auto flush = [&] {
         if (split)
-            integrate_triangle_by_sign(x, y, h, z[0][k], z[1][k], z[2][k], ws.SURFACE_POSITIVE.v[k],
-                                       ws.SURFACE_NEGATIVE.v[k]);
+            add_split<N>(chunk, count, nc, pos, neg);
         else
-            ws.SURFACE_TOTAL.v[k] += h / 3.0 * (z[0][k] + z[1][k] + z[2][k]);
+            add_totals<N>(chunk, count, nc, sum);
+        count = 0;
+    };
+    auto finish = [&] {
+        if (split) {
+            std::copy_n(pos, nc, positive);
+            std::copy_n(neg, nc, negative);
+        } else {
+            std::copy_n(sum, nc, total);
+        }
+    };
+    auto add = [&](Corner a, Corner b, Corner c) {
+        TriangleTerms& tt = chunk[count];
+        const Corner corners[3] = {a, b, c};
+        for (int v = 0; v < 3; ++v) {
+            const int row = corners[v].row;
+            const auto i = static_cast<std::size_t>(corners[v].i - 1);
+            tt.x[v] = X[row][i];
+            tt.y[v] = Y[row][i];
+            tt.z[v] = Z[row] + i * STRIDE;
+        }
+        tt.h =
+            std::abs((tt.x[1] - tt.x[0]) * (tt.y[2] - tt.y[0]) - (tt.x[2] - tt.x[0]) * (tt.y[1] - tt.y[0])) * 0.5 * 0.5;
+        if (++count == CHUNK) flush();
+    };
+    const std::int32_t cells = std::max(r1.n, r2.n) + 1;
+    if (r1.n == r2.n && r1.f == r2.f) {
+        // Both rows cross the same girders (the usual panel): the cells'
+        // triangles of the first shape of cell_triangles, in its order.
+        for (std::int32_t k = 1; k <= cells; ++k) {
+            add(P1(k), P1(k + 1), P2(k));
+            add(P1(k + 1), P2(k + 1), P2(k));
+        }
+        for (std::int32_t k = 1; k <= cells; ++k) {
+            add(P1(k), P2(k + 1), P2(k));
+            add(P1(k), P1(k + 1), P2(k + 1));
+        }
+        flush();
+        finish();
+        return;
     }
+    for (int pass = 1; pass <= 2; ++pass) {
+        for (std::int32_t k = 1; k <= cells; ++k) {
+            Triangle t1, t2;
+            cell_triangles(r1, r2, k, pass, t1, t2);
+            if (t1.present()) add(t1.c[0], t1.c[1], t1.c[2]);
+            if (t2.present()) add(t2.c[0], t2.c[1], t2.c[2]);
+        }
+    }
+    flush();
+    finish();
 }
 
 }  // namespace
@@ -349,15 +503,15 @@ void integrate_surface_load_on_influence_surface(const Model& m, const OrdinateT
         }
     }
 
-    const std::int32_t cells = std::max(r1.n, r2.n) + 1;
-    for (int pass = 1; pass <= 2; ++pass) {
-        for (std::int32_t k = 1; k <= cells; ++k) {
-            Triangle t1, t2;
-            cell_triangles(r1, r2, k, pass, t1, t2);
-            add_triangle(t1, load.split, ncomp, scratch, ws);
-            add_triangle(t2, load.split, ncomp, scratch, ws);
-        }
-    }
+    double* const total = ws.SURFACE_TOTAL.v;
+    double* const positive = ws.SURFACE_POSITIVE.v;
+    double* const negative = ws.SURFACE_NEGATIVE.v;
+    if (ncomp == 12)
+        add_triangles<12>(r1, r2, load.split, ncomp, scratch, total, positive, negative);
+    else if (ncomp == 6)
+        add_triangles<6>(r1, r2, load.split, ncomp, scratch, total, positive, negative);
+    else
+        add_triangles<0>(r1, r2, load.split, ncomp, scratch, total, positive, negative);
 }
 
 void integrate_triangle_by_sign(const double x[3], const double y[3], double h, double z1, double z2, double z3,
