@@ -178,7 +178,9 @@ bool load_influence_lines(Model& m, WorkFileSet& files, const InfluenceChannel& 
         std::int32_t id = 0;
         if (!in.read_i32(id) || !in.read_f64s(block.data() + at * line_reals, static_cast<std::size_t>(line_reals)))
             end_on_short_lines(files, member);
-        if (id < 1 || id > targets)
+        // The lines stand in target order; any other record (a repeated or
+        // missing target) would give two workers the same result rows.
+        if (id != b + 1)
             end_program(EXIT_INTERNAL_ERROR, files.member_name(member) + ": an influence line of target " +
                                                  std::to_string(id) + " stands where target " + std::to_string(b + 1) +
                                                  " is expected");

@@ -107,13 +107,14 @@ protected:
     }
 
     // Influence lines of every target of the loader, written by hand:
-    // ordinate (n, k) of target t is t + n / 100 + k / 10000.
-    void write_influence(const Loader& l) {
+    // ordinate (n, k) of target t is t + n / 100 + k / 10000. With
+    // `repeated` > 1 that target's record names the target before it.
+    void write_influence(const Loader& l, std::int32_t repeated = 0) {
         BinaryFile& f = files.binary(l.influence);
         f.rewind();
         const int targets = l.elements ? kElements : kNodes;
         for (std::int32_t t = 1; t <= targets; ++t) {
-            f.write_i32(t);
+            f.write_i32(t == repeated ? t - 1 : t);
             for (int n = 1; n <= kNodes; ++n)
                 for (int k = 1; k <= l.ncomp; ++k) f.write_f64(t + n / 100.0 + k / 10000.0);
         }
@@ -308,6 +309,22 @@ TEST_F(DeadLoads, MissingCasePositionsEndWithStatusFive) {
         const std::string before = bytes(r.loader.result);
         EXPECT_EQ(run(r.loader), 5);
         EXPECT_TRUE(bytes(r.loader.result) == before);
+    }
+}
+
+// The influence lines stand in target order: a record naming another target
+// (here the one before it, which would give two workers the same rows) ends
+// the call with status 5, the member not written.
+TEST_F(DeadLoads, InfluenceLineOfAnotherTargetEndsWithStatusFive) {
+    m->NUMBER_POINT_LOAD = 1;
+    options.worker_threads = 4;
+    for (const Loader& l : kLoaders) {
+        SCOPED_TRACE(l.name);
+        write_influence(l, 2);
+        earlier_result(l);
+        const std::string before = bytes(l.result);
+        EXPECT_EQ(run(l), 5);
+        EXPECT_TRUE(bytes(l.result) == before);
     }
 }
 
