@@ -59,13 +59,13 @@ struct CurrentSection {
 // One load line's crossings with the cross beams (set A or set B). The caller
 // fills IL_ALONG_PAIR; interpolate_ordinates_at_cross_section fills the rest.
 struct LoadLineSet {
-    Mat<double> IL_ALONG_PAIR;          // [NUMBER_SWAY, 2] plan X, Y of the crossing with cross beam s
-    Vec<double> IL_ALONG_POS;           // [NUMBER_SWAY] plan distance from the upper deck line's point
-    Vec<std::int32_t> IL_ALONG_INT1;    // [NUMBER_SWAY] bracketing girders: 0 upper edge,
-    Vec<std::int32_t> IL_ALONG_INT2;    //   NUMBER_GIRDER + 1 lower edge, equal on a girder
-    Mat<double> IL_ALONG_ORD;           // [NUMBER_SWAY, NCOMP] interpolated ordinates
-    SideVector IL_SIDE_LINE_I;          // side-of-jump values at the section's cross beam of end I
-    SideVector IL_SIDE_LINE_J;          //   and of end J
+    Mat<double> IL_ALONG_PAIR;        // [NUMBER_SWAY, 2] plan X, Y of the crossing with cross beam s
+    Vec<double> IL_ALONG_POS;         // [NUMBER_SWAY] plan distance from the upper deck line's point
+    Vec<std::int32_t> IL_ALONG_INT1;  // [NUMBER_SWAY] bracketing girders: 0 upper edge,
+    Vec<std::int32_t> IL_ALONG_INT2;  //   NUMBER_GIRDER + 1 lower edge, equal on a girder
+    Mat<double> IL_ALONG_ORD;         // [NUMBER_SWAY, NCOMP] interpolated ordinates
+    SideVector IL_SIDE_LINE_I;        // side-of-jump values at the section's cross beam of end I
+    SideVector IL_SIDE_LINE_J;        //   and of end J
 };
 
 enum class LineSetId { A, B };
@@ -78,7 +78,7 @@ struct SurfaceScratch {
     std::vector<double> row_x[2], row_y[2];  // [NUMBER_GIRDER + 2]
     std::vector<double> row_z[2];            // [(NUMBER_GIRDER + 2) x 12], point-major
     std::vector<double> copy_x, copy_y, copy_z;
-    std::vector<double> relative_position;   // [NUMBER_GIRDER + 2]
+    std::vector<double> relative_position;  // [NUMBER_GIRDER + 2]
 };
 
 struct DeckOrdinateWorkspace {

@@ -82,11 +82,8 @@ inline std::unique_ptr<Model> make_deck_model(const DeckGridSpec& spec) {
     auto m = std::make_unique<Model>();
     const auto girders = static_cast<std::int32_t>(spec.girder_station.size());
     const auto sways = static_cast<std::int32_t>(spec.sway_x.size());
-    size_model_tables(*m, {.nodes = girders * sways,
-                           .lines = 2,
-                           .girders = girders,
-                           .sways = sways,
-                           .cross_beams = sways});
+    size_model_tables(*m,
+                      {.nodes = girders * sways, .lines = 2, .girders = girders, .sways = sways, .cross_beams = sways});
     m->NUMBER_NODE = girders * sways;
     m->NUMBER_SWAY = sways;
     fill_deck_grid(*m, spec, [&](std::int32_t g, std::int32_t s) { return deck_node(*m, g, s); });
