@@ -69,11 +69,11 @@ void build_model(Model& m) {
     m.NUMBER_NODE = nodes;
     m.NUMBER_ELEMENT = elements;
     m.INFLUENCE_BLOCK = FIXED_INFLUENCE_BLOCK;
-    test::DeckGridSpec spec;
-    for (int s = 0; s < kSways; ++s) spec.sway_x.push_back(5.0 * s);
-    for (int g = 0; g < kGirders; ++g) spec.girder_station.push_back(1.0 + 2.5 * g);
-    spec.lower_edge = 2.0 + 2.5 * (kGirders - 1);
-    test::fill_deck_grid(m, spec, node_of);
+    test::DeckGridLayout layout;
+    for (int s = 0; s < kSways; ++s) layout.sway_x.push_back(5.0 * s);
+    for (int g = 0; g < kGirders; ++g) layout.girder_station.push_back(1.0 + 2.5 * g);
+    layout.lower_edge = 2.0 + 2.5 * (kGirders - 1);
+    test::fill_deck_grid(m, layout, node_of);
 
     // Girder elements (girder by girder), then the cross beams; the sections
     // are those of a three-dimensional model.

@@ -19,7 +19,7 @@
 
 namespace ortelan::test {
 
-struct DeckGridSpec {
+struct DeckGridLayout {
     std::vector<double> sway_x;          // cross-beam positions along the deck (m)
     std::vector<double> girder_station;  // girder positions across the deck (m), same on every cross beam
     double lower_edge = 0.0;             // the lower deck line's station (m)
@@ -31,10 +31,10 @@ inline std::int32_t deck_node(const Model& m, std::int32_t g, std::int32_t s) { 
 // sways, two lines, sways cross lines) and whose nodes node_of(g, s) exist
 // or are to be created by the caller. Node coordinates are set for the grid
 // points.
-inline void fill_deck_grid(Model& m, const DeckGridSpec& spec,
+inline void fill_deck_grid(Model& m, const DeckGridLayout& layout,
                            const std::function<std::int32_t(std::int32_t, std::int32_t)>& node_of) {
-    const auto girders = static_cast<std::int32_t>(spec.girder_station.size());
-    const auto sways = static_cast<std::int32_t>(spec.sway_x.size());
+    const auto girders = static_cast<std::int32_t>(layout.girder_station.size());
+    const auto sways = static_cast<std::int32_t>(layout.sway_x.size());
     m.NUMBER_GIRDER = girders;
     m.NUMBER_SWAY = sways;
     m.NUMBER_LINE = 2;
@@ -44,17 +44,17 @@ inline void fill_deck_grid(Model& m, const DeckGridSpec& spec,
     m.GIRDER_FIRST_PANEL.resize(girders);
     m.GIRDER_PANEL_COUNT.resize(girders);
     for (std::int32_t s = 1; s <= sways; ++s) {
-        const double x = spec.sway_x[static_cast<std::size_t>(s - 1)];
+        const double x = layout.sway_x[static_cast<std::size_t>(s - 1)];
         m.SWAY_CROSS_INDEX(s) = s;
         m.SWAY_FLAG(s) = LOGICAL_FALSE;
         m.LINE_POINT(1, s, 1) = x;
         m.LINE_POINT(1, s, 2) = 0.0;
         m.LINE_POINT(2, s, 1) = x;
-        m.LINE_POINT(2, s, 2) = spec.lower_edge;
+        m.LINE_POINT(2, s, 2) = layout.lower_edge;
         m.LINE_STATION(1, s) = 0.0;
-        m.LINE_STATION(2, s) = spec.lower_edge;
+        m.LINE_STATION(2, s) = layout.lower_edge;
         for (std::int32_t g = 1; g <= girders; ++g) {
-            const double y = spec.girder_station[static_cast<std::size_t>(g - 1)];
+            const double y = layout.girder_station[static_cast<std::size_t>(g - 1)];
             const std::int32_t n = node_of(g, s);
             m.GRID_NODE(g, s) = n;
             m.GIRDER_STATION_MAP(g, s) = g;
@@ -78,15 +78,15 @@ inline void fill_deck_grid(Model& m, const DeckGridSpec& spec,
 
 // A model holding only the deck grid: one node per grid point, numbered
 // deck_node(g, s), no element.
-inline std::unique_ptr<Model> make_deck_model(const DeckGridSpec& spec) {
+inline std::unique_ptr<Model> make_deck_model(const DeckGridLayout& layout) {
     auto m = std::make_unique<Model>();
-    const auto girders = static_cast<std::int32_t>(spec.girder_station.size());
-    const auto sways = static_cast<std::int32_t>(spec.sway_x.size());
+    const auto girders = static_cast<std::int32_t>(layout.girder_station.size());
+    const auto sways = static_cast<std::int32_t>(layout.sway_x.size());
     size_model_tables(*m,
                       {.nodes = girders * sways, .lines = 2, .girders = girders, .sways = sways, .cross_beams = sways});
     m->NUMBER_NODE = girders * sways;
     m->NUMBER_SWAY = sways;
-    fill_deck_grid(*m, spec, [&](std::int32_t g, std::int32_t s) { return deck_node(*m, g, s); });
+    fill_deck_grid(*m, layout, [&](std::int32_t g, std::int32_t s) { return deck_node(*m, g, s); });
     return m;
 }
 

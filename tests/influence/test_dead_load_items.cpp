@@ -16,15 +16,15 @@ namespace ortelan {
 namespace {
 
 using test::deck_node;
-using test::DeckGridSpec;
+using test::DeckGridLayout;
 using test::OrdinateBuffer;
 
 // A deck grid with room for elements, deck loads and point loads; the
 // type codes as the deck-load reader sets them.
-std::unique_ptr<Model> make_deck(const DeckGridSpec& spec, std::int32_t elements = 1, std::int32_t cases = 4) {
+std::unique_ptr<Model> make_deck(const DeckGridLayout& layout, std::int32_t elements = 1, std::int32_t cases = 4) {
     auto m = std::make_unique<Model>();
-    const auto girders = static_cast<std::int32_t>(spec.girder_station.size());
-    const auto sways = static_cast<std::int32_t>(spec.sway_x.size());
+    const auto girders = static_cast<std::int32_t>(layout.girder_station.size());
+    const auto sways = static_cast<std::int32_t>(layout.sway_x.size());
     test::size_model_tables(*m, {.nodes = girders * sways,
                                  .elements = elements,
                                  .lines = 2,
@@ -35,13 +35,13 @@ std::unique_ptr<Model> make_deck(const DeckGridSpec& spec, std::int32_t elements
                                  .point_loads = 3});
     m->NUMBER_NODE = girders * sways;
     m->NUMBER_SWAY = sways;
-    test::fill_deck_grid(*m, spec, [&](std::int32_t g, std::int32_t s) { return deck_node(*m, g, s); });
+    test::fill_deck_grid(*m, layout, [&](std::int32_t g, std::int32_t s) { return deck_node(*m, g, s); });
     for (std::int32_t k = 1; k <= 4; ++k) m->DECK_LOAD_TYPE_CODE(k) = k;
     m->NUMBER_CASE_NAME = cases;
     return m;
 }
 
-const DeckGridSpec kDeck{{0.0, 5.0, 10.0, 15.0, 20.0}, {0.0, 4.0}, 4.0};
+const DeckGridLayout kDeck{{0.0, 5.0, 10.0, 15.0, 20.0}, {0.0, 4.0}, 4.0};
 
 // Ordinates linear in the plan position of the load node, different per
 // component: a load placed anywhere on the plane, interpolated or
@@ -123,7 +123,7 @@ TEST(DeadLoadPointLoads, PlacedOnTheDeckPlane) {
 TEST(DeadLoadPointLoads, CoincidentGridPoints) {
     const struct {
         const char* what;
-        DeckGridSpec spec;
+        DeckGridLayout layout;
         std::int32_t g, s;
         double a, c;
         double expect_x, expect_y;
@@ -135,7 +135,7 @@ TEST(DeadLoadPointLoads, CoincidentGridPoints) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
-        auto m = make_deck(row.spec);
+        auto m = make_deck(row.layout);
         point_load(*m, 1, row.g, row.s, 10.0, row.a, row.a, row.c);
         OrdinateBuffer o(m->NUMBER_NODE, 6);
         fill_linear(*m, o);

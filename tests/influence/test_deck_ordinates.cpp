@@ -27,8 +27,8 @@ struct Deck {
     test::OrdinateBuffer ord;
     DeckOrdinateWorkspace ws;
 
-    Deck(const test::DeckGridSpec& spec, std::int32_t ncomp)
-        : m(test::make_deck_model(spec)), ord(m->NUMBER_NODE, ncomp) {
+    Deck(const test::DeckGridLayout& layout, std::int32_t ncomp)
+        : m(test::make_deck_model(layout)), ord(m->NUMBER_NODE, ncomp) {
         size_deck_workspace(ws, m->NUMBER_SWAY, m->NUMBER_GIRDER);
     }
     OrdinateTable table() const { return {ord.values.data(), ord.ncomp}; }
@@ -47,7 +47,7 @@ struct Deck {
     }
 };
 
-test::DeckGridSpec four_beams(std::vector<double> stations, double lower_edge) {
+test::DeckGridLayout four_beams(std::vector<double> stations, double lower_edge) {
     return {{0.0, 10.0, 20.0, 30.0}, std::move(stations), lower_edge};
 }
 

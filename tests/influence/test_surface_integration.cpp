@@ -17,7 +17,7 @@
 namespace ortelan {
 namespace {
 
-using test::DeckGridSpec;
+using test::DeckGridLayout;
 using test::OrdinateBuffer;
 
 using Field = std::function<double(std::int32_t k, double x, double y)>;
@@ -26,15 +26,15 @@ using Field = std::function<double(std::int32_t k, double x, double y)>;
 // and a workspace whose line sets are filled by hand the way the line kernel
 // fills them on this straight grid.
 struct SurfaceDeck {
-    DeckGridSpec spec;
+    DeckGridLayout layout;
     std::unique_ptr<Model> model;
     OrdinateBuffer ordinates;
     Field field;
     DeckOrdinateWorkspace ws;
 
-    SurfaceDeck(DeckGridSpec s, std::int32_t ncomp, Field f)
-        : spec(std::move(s)),
-          model(test::make_deck_model(spec)),
+    SurfaceDeck(DeckGridLayout s, std::int32_t ncomp, Field f)
+        : layout(std::move(s)),
+          model(test::make_deck_model(layout)),
           ordinates(model->NUMBER_NODE, ncomp),
           field(std::move(f)) {
         for (std::int32_t g = 1; g <= model->NUMBER_GIRDER; ++g)
@@ -49,7 +49,7 @@ struct SurfaceDeck {
 
     // The crossing of a line set with cross beam c at transverse station y.
     void cross(LoadLineSet& set, std::int32_t c, double y) {
-        const std::vector<double>& st = spec.girder_station;
+        const std::vector<double>& st = layout.girder_station;
         const auto n = static_cast<std::int32_t>(st.size());
         std::int32_t lo = n, hi = n + 1;
         for (std::int32_t g = 1; g <= n; ++g) {
@@ -64,7 +64,7 @@ struct SurfaceDeck {
                 break;
             }
         }
-        const double x = spec.sway_x[static_cast<std::size_t>(c - 1)];
+        const double x = layout.sway_x[static_cast<std::size_t>(c - 1)];
         set.IL_ALONG_PAIR(c, 1) = x;
         set.IL_ALONG_PAIR(c, 2) = y;
         set.IL_ALONG_POS(c) = y;
