@@ -304,27 +304,18 @@ bool place_point_load(const Model& m, std::int32_t j, DeadLoadPoint& pt) {
     if (!valid_node(m, pt.n2)) return false;
     pt.t = walk.t;
     if (std::abs(c) <= NO_DISTANCE) return true;
-    const std::int32_t last = m.NUMBER_GIRDER;
     // The neighbour on the side of the transverse distance, then on the
-    // other side.
-    std::int32_t gq = 0;
-    double e = 0.0;
-    if (c < 0.0) {
-        gq = g == 1 ? 2 : g - 1;
-        e = g == 1 ? c : -c;
-    } else {
-        gq = g == last ? g - 1 : g + 1;
-        e = g == last ? -c : c;
-    }
-    if (locate_across(m, g, s, gq, b, e, walk.at, pt)) return true;
-    if (c < 0.0) {
-        gq = g == last ? g - 1 : g + 1;
-        e = g == last ? -c : c;
-    } else {
-        gq = g == 1 ? 2 : g - 1;
-        e = g == 1 ? c : -c;
-    }
-    return locate_across(m, g, s, gq, b, e, walk.at, pt);
+    // other side; an outer girder has its neighbour on the inner side only,
+    // the distance measured towards it.
+    const std::int32_t last = m.NUMBER_GIRDER;
+    auto across = [&](bool before) {
+        if (before)
+            return g == 1 ? locate_across(m, g, s, 2, b, c, walk.at, pt)
+                          : locate_across(m, g, s, g - 1, b, -c, walk.at, pt);
+        return g == last ? locate_across(m, g, s, g - 1, b, -c, walk.at, pt)
+                         : locate_across(m, g, s, g + 1, b, c, walk.at, pt);
+    };
+    return across(c < 0.0) || across(c >= 0.0);
 }
 
 }  // namespace
