@@ -400,7 +400,6 @@ void prepare_dead_load_target(const Model& m, const DeadLoadTargetMode& mode, st
             // The unit jump at the element's own ends: the shear jumps by the
             // horizontal projection ratio of the element, the axial force by
             // its slope ratio. An element without length is taken as level.
-            const std::int32_t ni = m.GRID_NODE(g, s), nj = m.GRID_NODE(g, sj);
             const double length = m.ELEMENT_LENGTH(e);
             const double dz = m.NODE_COORD(node_j, 3) - m.NODE_COORD(node_i, 3);
             double c = 1.0, a = 0.0;
@@ -415,10 +414,10 @@ void prepare_dead_load_target(const Model& m, const DeadLoadTargetMode& mode, st
             };
             const std::int32_t sup_i = is_girder_end_or_support(m, g, s, 0);
             const std::int32_t sup_j = is_girder_end_or_support(m, g, sj, 1);
-            ws.IL_SIDE_SECTION_I(sec.SHEAR_COMPONENT_I) = side(sec.SHEAR_COMPONENT_I, c, ni, nj, sup_i);
-            ws.IL_SIDE_SECTION_I(1) = side(1, a, ni, nj, sup_i);
-            ws.IL_SIDE_SECTION_J(sec.SHEAR_COMPONENT_J) = side(sec.SHEAR_COMPONENT_J, c, nj, ni, sup_j);
-            ws.IL_SIDE_SECTION_J(7) = side(7, a, nj, ni, sup_j);
+            ws.IL_SIDE_SECTION_I(sec.SHEAR_COMPONENT_I) = side(sec.SHEAR_COMPONENT_I, c, node_i, node_j, sup_i);
+            ws.IL_SIDE_SECTION_I(1) = side(1, a, node_i, node_j, sup_i);
+            ws.IL_SIDE_SECTION_J(sec.SHEAR_COMPONENT_J) = side(sec.SHEAR_COMPONENT_J, c, node_j, node_i, sup_j);
+            ws.IL_SIDE_SECTION_J(7) = side(7, a, node_j, node_i, sup_j);
         }
     }
     interpolate_ordinates_at_girder_ends(m, o, ws);
