@@ -304,27 +304,18 @@ bool place_point_load(const Model& m, std::int32_t j, DeadLoadPoint& pt) {
     if (!valid_node(m, pt.n2)) return false;
     pt.t = walk.t;
     if (std::abs(c) <= NO_DISTANCE) return true;
-    const std::int32_t last = m.NUMBER_GIRDER;
     // The neighbour on the side of the transverse distance, then on the
-    // other side.
-    std::int32_t gq = 0;
-    double e = 0.0;
-    if (c < 0.0) {
-        gq = g == 1 ? 2 : g - 1;
-        e = g == 1 ? c : -c;
-    } else {
-        gq = g == last ? g - 1 : g + 1;
-        e = g == last ? -c : c;
-    }
-    if (locate_across(m, g, s, gq, b, e, walk.at, pt)) return true;
-    if (c < 0.0) {
-        gq = g == last ? g - 1 : g + 1;
-        e = g == last ? -c : c;
-    } else {
-        gq = g == 1 ? 2 : g - 1;
-        e = g == 1 ? c : -c;
-    }
-    return locate_across(m, g, s, gq, b, e, walk.at, pt);
+    // other side; an outer girder has its neighbour on the inner side only,
+    // the distance measured towards it.
+    const std::int32_t last = m.NUMBER_GIRDER;
+    auto across = [&](bool before) {
+        if (before)
+            return g == 1 ? locate_across(m, g, s, 2, b, c, walk.at, pt)
+                          : locate_across(m, g, s, g - 1, b, -c, walk.at, pt);
+        return g == last ? locate_across(m, g, s, g - 1, b, -c, walk.at, pt)
+                         : locate_across(m, g, s, g + 1, b, c, walk.at, pt);
+    };
+    return across(c < 0.0) || across(c >= 0.0);
 }
 
 }  // namespace
@@ -409,7 +400,6 @@ void prepare_dead_load_target(const Model& m, const DeadLoadTargetMode& mode, st
             // The unit jump at the element's own ends: the shear jumps by the
             // horizontal projection ratio of the element, the axial force by
             // its slope ratio. An element without length is taken as level.
-            const std::int32_t ni = m.GRID_NODE(g, s), nj = m.GRID_NODE(g, sj);
             const double length = m.ELEMENT_LENGTH(e);
             const double dz = m.NODE_COORD(node_j, 3) - m.NODE_COORD(node_i, 3);
             double c = 1.0, a = 0.0;
@@ -424,10 +414,10 @@ void prepare_dead_load_target(const Model& m, const DeadLoadTargetMode& mode, st
             };
             const std::int32_t sup_i = is_girder_end_or_support(m, g, s, 0);
             const std::int32_t sup_j = is_girder_end_or_support(m, g, sj, 1);
-            ws.IL_SIDE_SECTION_I(sec.SHEAR_COMPONENT_I) = side(sec.SHEAR_COMPONENT_I, c, ni, nj, sup_i);
-            ws.IL_SIDE_SECTION_I(1) = side(1, a, ni, nj, sup_i);
-            ws.IL_SIDE_SECTION_J(sec.SHEAR_COMPONENT_J) = side(sec.SHEAR_COMPONENT_J, c, nj, ni, sup_j);
-            ws.IL_SIDE_SECTION_J(7) = side(7, a, nj, ni, sup_j);
+            ws.IL_SIDE_SECTION_I(sec.SHEAR_COMPONENT_I) = side(sec.SHEAR_COMPONENT_I, c, node_i, node_j, sup_i);
+            ws.IL_SIDE_SECTION_I(1) = side(1, a, node_i, node_j, sup_i);
+            ws.IL_SIDE_SECTION_J(sec.SHEAR_COMPONENT_J) = side(sec.SHEAR_COMPONENT_J, c, node_j, node_i, sup_j);
+            ws.IL_SIDE_SECTION_J(7) = side(7, a, node_j, node_i, sup_j);
         }
     }
     interpolate_ordinates_at_girder_ends(m, o, ws);
