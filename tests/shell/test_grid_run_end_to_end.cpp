@@ -299,8 +299,7 @@ TEST_F(GridRun, DeadLoadsOnTheInfluenceLinesMatchBeamTheory) {
         lines.replace(lines.find("L2 " + x + " -1.0"), ("L2 " + x + " -1.0").size(), "L2 " + x + " 0.0");
     }
     write_file_bytes(dir / "grid.LI9", lines);
-    write_file_bytes(dir / "grid.abd", to_cp932(input));
-    const ProgramRun r = run_program(dir.path(), {"grid.abd"});
+    const ProgramRun r = analyse(input, false);
     ASSERT_EQ(r.status, 0) << r.output << text(".CHK");
     read_generated_model();
 

@@ -28,9 +28,9 @@ std::vector<std::string>& steps() {
     return s;
 }
 
-// Writes every progress text shown with percent -1 into `texts` (UTF-8) and
-// names the regrouping and the dead-load steps in the step list; asks for a
-// stop when `stop_at` is shown.
+// Writes every progress text shown into `texts` (UTF-8) and names the
+// regrouping and the dead-load steps in the step list; asks for a stop when
+// `stop_at` is shown.
 class StepPlatform : public ScriptedPlatform {
 public:
     explicit StepPlatform(std::string stop_at = {}) : stop_at_(std::move(stop_at)) {}
