@@ -98,6 +98,9 @@ void form_dead_load_totals(const Model& m, bool elements, std::int32_t entities,
     const std::int32_t cm4 = m.CASE_MARK_4;
     const std::int32_t cm5 = m.CASE_MARK_5;
     const std::int32_t crowd_max = slot(m, 1), crowd_min = slot(m, 2);
+    const std::int32_t max_with_dead = slot(m, 31), min_with_dead = slot(m, 32);
+    const std::int32_t max_counter = slot(m, 33), min_counter = slot(m, 34);
+    const std::int32_t max_both_runs = slot(m, 53), min_both_runs = slot(m, 54);
     const std::int32_t subtotal =
         elements && crowd && casting_subtotal_used(m) ? m.CAST_STEP_FLAG(m.NUMBER_CASTING_STEP) : 0;
 
@@ -118,10 +121,10 @@ void form_dead_load_totals(const Model& m, bool elements, std::int32_t entities,
                 if (elements) {
                     const double dead = v(cm1 + 2);
                     const double earlier = (cm5 > 0 ? v(cm5) : 0.0) + (subtotal > 0 ? v(subtotal) : 0.0);
-                    v(slot(m, 33)) = counteracting_combination(dead, earlier, v(slot(m, 31)) - dead);
-                    if (slot(m, 53) > 0) v(slot(m, 53)) = v(slot(m, 33)) + v(cm5);
-                    v(slot(m, 34)) = counteracting_combination(dead, earlier, v(slot(m, 32)) - dead);
-                    if (slot(m, 54) > 0) v(slot(m, 54)) = v(slot(m, 34)) + v(cm5);
+                    v(max_counter) = counteracting_combination(dead, earlier, v(max_with_dead) - dead);
+                    if (max_both_runs > 0) v(max_both_runs) = v(max_counter) + v(cm5);
+                    v(min_counter) = counteracting_combination(dead, earlier, v(min_with_dead) - dead);
+                    if (min_both_runs > 0) v(min_both_runs) = v(min_counter) + v(cm5);
                 }
             }
             if (both_runs) {

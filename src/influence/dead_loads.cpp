@@ -241,7 +241,8 @@ bool load_influence_lines(Model& m, WorkFileSet& files, const InfluenceChannel& 
             hand_over.done(b % positions);
         }
     };
-    // The workers are told to finish and joined whatever ends the loop.
+    // The workers are told to finish and joined whatever ends the loop, so
+    // that a failure they kept is complete when it is passed on.
     struct Crew {
         TargetHandOver& hand_over;
         std::vector<std::thread> threads;
@@ -250,23 +251,22 @@ bool load_influence_lines(Model& m, WorkFileSet& files, const InfluenceChannel& 
             hand_over.finish(cancel);
             for (std::thread& t : threads) t.join();
         }
-    } crew{hand_over, {}};
-    for (int w = 0; w < workers; ++w) crew.threads.emplace_back(work, w);
-
+    };
     bool complete = true;
-    for (std::int64_t b = 0; b < targets && !failed.load(); ++b) {
-        const std::int64_t at = b % positions;
-        hand_over.wait_free(at);
-        if (!read_target(b, at)) {
-            complete = false;
-            break;
+    {
+        Crew crew{hand_over, {}};
+        for (int w = 0; w < workers; ++w) crew.threads.emplace_back(work, w);
+        for (std::int64_t b = 0; b < targets && !failed.load(); ++b) {
+            const std::int64_t at = b % positions;
+            hand_over.wait_free(at);
+            if (!read_target(b, at)) {
+                complete = false;
+                break;
+            }
+            hand_over.release(b, at);
         }
-        hand_over.release(b, at);
+        crew.cancel = !complete || failed.load();
     }
-    crew.cancel = !complete || failed.load();
-    hand_over.finish(crew.cancel);
-    for (std::thread& t : crew.threads) t.join();
-    crew.threads.clear();
     if (failure) std::rethrow_exception(failure);
     return complete;
 }
