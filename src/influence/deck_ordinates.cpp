@@ -34,7 +34,7 @@ double ordinate(const Model& m, const OrdinateTable& o, std::int32_t g, std::int
 // null for a point without a node (whose ordinates read 0).
 const double* ordinate_row(const Model& m, const OrdinateTable& o, std::int32_t g, std::int32_t s) {
     const std::int32_t n = grid_node(m, g, s);
-    return n > 0 ? o.values + static_cast<std::size_t>(n - 1) * static_cast<std::size_t>(o.ncomp) : nullptr;
+    return n > 0 ? o.row(n) : nullptr;
 }
 
 double station(const Model& m, std::int32_t g, std::int32_t s) { return m.GIRDER_STATION_AT_SWAY(g, s); }
@@ -64,8 +64,8 @@ SectionEnd section_end(const DeckOrdinateWorkspace& ws, std::int32_t end_flag) {
 }
 
 void select_components(CurrentSection& c) {
-    c.SHEAR_COMPONENT_I = c.AXES_SWAPPED ? 3 : 2;
-    c.SHEAR_COMPONENT_J = c.AXES_SWAPPED ? 9 : 8;
+    c.SHEAR_COMPONENT_I = c.shear_component(false);
+    c.SHEAR_COMPONENT_J = c.shear_component(true);
     c.AXIAL_COMPONENT_I = 1;
     c.AXIAL_COMPONENT_J = 7;
 }

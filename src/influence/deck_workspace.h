@@ -26,10 +26,11 @@ namespace ortelan {
 struct OrdinateTable {
     const double* values = nullptr;  // NUMBER_NODE x ncomp
     std::int32_t ncomp = 0;
-    double operator()(std::int32_t n, std::int32_t k) const {
-        return values[static_cast<std::size_t>(n - 1) * static_cast<std::size_t>(ncomp) +
-                      static_cast<std::size_t>(k - 1)];
+    // Node n's ordinates, component k at index k - 1.
+    const double* row(std::int32_t n) const {
+        return values + static_cast<std::size_t>(n - 1) * static_cast<std::size_t>(ncomp);
     }
+    double operator()(std::int32_t n, std::int32_t k) const { return row(n)[k - 1]; }
 };
 
 // Twelve values indexed by end-force component 1..12.
@@ -54,6 +55,11 @@ struct CurrentSection {
     std::int32_t AXIAL_COMPONENT_I = 1;
     std::int32_t AXIAL_COMPONENT_J = 7;
     bool active() const { return CURRENT_SECTION_SWAY_I > 0 && CURRENT_SECTION_SWAY_J > 0; }
+    // The shear component of end I (end_j false) or end J by AXES_SWAPPED.
+    std::int32_t shear_component(bool end_j) const {
+        if (end_j) return AXES_SWAPPED ? 9 : 8;
+        return AXES_SWAPPED ? 3 : 2;
+    }
 };
 
 // One load line's crossings with the cross beams (set A or set B). The caller

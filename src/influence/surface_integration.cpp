@@ -119,7 +119,7 @@ void move_point(const PointRef& base, const PointRef& target, const PointRef& ds
 void build_row(const Model& m, const OrdinateTable& o, const DeckOrdinateWorkspace& ws, const RowInfo& r, double qB,
                double qA, int side, int row, std::int32_t ncomp, SurfaceScratch& scratch) {
     const CurrentSection& cs = ws.section;
-    const std::int32_t shear = side == 1 ? (cs.AXES_SWAPPED ? 3 : 2) : (cs.AXES_SWAPPED ? 9 : 8);
+    const std::int32_t shear = cs.shear_component(side != 1);
     const std::int32_t axial = side == 1 ? 1 : 7;
     const SideVector& side_b = side == 1 ? ws.line_b.IL_SIDE_LINE_I : ws.line_b.IL_SIDE_LINE_J;
     const SideVector& side_a = side == 1 ? ws.line_a.IL_SIDE_LINE_I : ws.line_a.IL_SIDE_LINE_J;
@@ -163,8 +163,7 @@ void build_row(const Model& m, const OrdinateTable& o, const DeckOrdinateWorkspa
             double* const z = Z + at * STRIDE;
             const std::int32_t node = nodes[i];
             if (node > 0) {
-                const double* const on =
-                    o.values + static_cast<std::size_t>(node - 1) * static_cast<std::size_t>(o.ncomp);
+                const double* const on = o.row(node);
                 for (std::int32_t k = 0; k < ncomp; ++k) z[k] = q * on[k];
             } else {
                 for (std::int32_t k = 0; k < ncomp; ++k) z[k] = 0.0;
