@@ -56,20 +56,6 @@ bool valid_node(const Model& m, std::int32_t n) { return n >= 1 && n <= m.NUMBER
 
 bool panel_carries_load(const Model& m, std::int32_t s) { return !is_true(m.SWAY_FLAG(s)); }
 
-// A position within a panel of plan length len as a fraction: a magnitude
-// above 1.0 is a length in millimetres, a negative value counts from the
-// panel's end; clamped to [0, 1]. On a panel without length a length
-// reaches its end when positive and stays at the start when negative.
-double panel_fraction(double v, double len) {
-    double t = v;
-    if (std::abs(v) > 1.0) {
-        if (len <= 0.0) return v > 0.0 ? 1.0 : 0.0;
-        t = v * 0.001 / len;
-    }
-    if (t < 0.0) t += 1.0;
-    return std::clamp(t, 0.0, 1.0);
-}
-
 [[noreturn]] void missing_case(const std::string& what, std::int32_t position, std::int32_t cases) {
     end_program(EXIT_INTERNAL_ERROR, "the " + what + " is not in the case table (position " + std::to_string(position) +
                                          " of " + std::to_string(cases) + " cases)");

@@ -9,6 +9,18 @@
 
 namespace ortelan {
 
+double panel_fraction(double v, double d) {
+    double t;
+    if (std::abs(v) <= 1.0)
+        t = v;
+    else if (d > 0.0)
+        t = v * 0.001 / d;
+    else
+        t = v > 0.0 ? 1.0 : 0.0;
+    if (t < 0.0) t += 1.0;
+    return std::clamp(t, 0.0, 1.0);
+}
+
 namespace {
 
 constexpr std::size_t STRIDE = 12;  // weighted ordinates per row point in the scratch rows
@@ -66,21 +78,6 @@ std::int32_t paired_point(const Model& m, const RowInfo& from, std::int32_t i, c
         }
     }
     return j;
-}
-
-// A partial-panel position v as a fraction of the distance d between two
-// paired points: a fraction itself when |v| <= 1, else a length in
-// millimetres; negative values count from the far end.
-double panel_fraction(double v, double d) {
-    double t;
-    if (std::abs(v) <= 1.0)
-        t = v;
-    else if (d > 0.0)
-        t = v * 0.001 / d;
-    else
-        t = v > 0.0 ? 1.0 : 0.0;
-    if (t < 0.0) t += 1.0;
-    return std::clamp(t, 0.0, 1.0);
 }
 
 // A point of a row (plan X, Y and the weighted ordinates) by reference into

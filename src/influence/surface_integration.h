@@ -37,6 +37,13 @@ struct SurfacePanelLoad {
 void integrate_surface_load_on_influence_surface(const Model& m, const OrdinateTable& o, const SurfacePanelLoad& load,
                                                  DeckOrdinateWorkspace& ws);
 
+// A partial-panel position v as a fraction of the distance d between two
+// points (0 at the first, 1 at the second): a fraction itself when |v| <= 1,
+// else a length in millimetres; a negative value counts from the far end;
+// clamped to [0, 1]. Over a distance of 0 a length reaches the far end when
+// positive and stays at the start when negative.
+double panel_fraction(double v, double d);
+
 // Adds the integral of the linear function with corner values z1, z2, z3
 // over the triangle (x, y), weighted by h / (plan area), to `positive` where
 // the function is positive and to `negative` where it is negative.
