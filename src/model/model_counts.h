@@ -88,6 +88,8 @@ struct ModelCounts {
     // A slab-casting state exists for this analysis (set by the casting
     // set-up, the before-composite transfer and the reload of stored results).
     bool CASTING_STATE_PRESENT = false;
+    // The slab-casting section block was found by its presence pass.
+    bool SLAB_SECTION_FOUND = false;
 
     // ---- run-level values kept beside the counts ----
     // Kind of girder analysis (GIRDER_NON_COMPOSITE .. GIRDER_TIME_DEPENDENT).
