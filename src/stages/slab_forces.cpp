@@ -126,7 +126,8 @@ public:
         // count, and the lazily allocated tables stay uncommitted beyond it.
         for (std::int32_t e = 1; e <= m_.NUMBER_ELEMENT; ++e)
             for (std::int32_t c = 1; c <= m_.MAX_LOAD_CASE; ++c) {
-                const std::int32_t used = std::min(m_.MEMBER_LOAD_COUNT(e, c), limit_);
+                const std::int32_t used = static_cast<std::int32_t>(
+                    std::min<std::int64_t>(m_.MEMBER_LOAD_COUNT(e, c), m_.MEMBER_LOAD_DIR.extent(3)));
                 for (std::int32_t k = 1; k <= used; ++k) {
                     m_.MEMBER_LOAD_DIR(e, c, k) = 0;
                     for (int j = 1; j <= 4; ++j) m_.MEMBER_LOAD_VALUE(e, c, j, k) = 0.0;
