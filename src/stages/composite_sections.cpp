@@ -20,26 +20,25 @@
 namespace ortelan {
 namespace {
 
-// Fixed texts of one kind: the header prefix in upper and in lower case, the
-// stem of the lookup titles and the closing message.
+// Fixed texts of one kind: the header prefix, the stem of the lookup titles
+// and the closing message.
 struct KindTexts {
-    std::string_view prefix;
-    std::string_view lower_prefix;
+    std::string_view prefix;  // upper case; compared over its length
     std::string_view stem;
     std::string closing;  // CP932
 };
 
 const KindTexts& kind_texts(std::int32_t kind) {
     static const std::array<KindTexts, 5> texts = {
-        KindTexts{"[GRID_SLAB_SECTION_", "[grid_slab_section_", "[GRID_SLAB_SECTION]",
+        KindTexts{"[GRID_SLAB_SECTION_", "[GRID_SLAB_SECTION]",
                   to_cp932("[GRID_SLAB_SECTION_n07] 131.合成断面定数(床版打設用) をチェックしてください！")},
-        KindTexts{"[GRID_CREEP_SEC", "[grid_creep_sec", "[GRID_CREEP_SECTION]",
+        KindTexts{"[GRID_CREEP_SEC", "[GRID_CREEP_SECTION]",
                   to_cp932("[GRID_CREEP_SECTION_n14] 141.クリープ断面定数 をチェックしてください！")},
-        KindTexts{"[GRID_SHRINK_SEC", "[grid_shrink_sec", "[GRID_SHRINK_SECTION]",
+        KindTexts{"[GRID_SHRINK_SEC", "[GRID_SHRINK_SECTION]",
                   to_cp932("[GRID_SHRINK_SECTION_n21] 142.乾燥収縮断面定数 をチェックしてください！")},
-        KindTexts{"[GRID_PLUS_TEMP_SEC", "[grid_plus_temp_sec", "[GRID_PLUS_TEMP_SECTION]",
+        KindTexts{"[GRID_PLUS_TEMP_SEC", "[GRID_PLUS_TEMP_SECTION]",
                   to_cp932("[GRID_PLUS_TEMP_SECTION_n07] 143.温度差正断面定数 をチェックしてください！")},
-        KindTexts{"[GRID_MINUS_TEMP_SEC", "[grid_minus_temp_sec", "[GRID_MINUS_TEMP_SECTION]",
+        KindTexts{"[GRID_MINUS_TEMP_SEC", "[GRID_MINUS_TEMP_SECTION]",
                   to_cp932("[GRID_MINUS_TEMP_SECTION_n07] 144.温度差負断面定数 をチェックしてください！")},
     };
     return texts[static_cast<std::size_t>(kind)];
@@ -69,30 +68,8 @@ StageArrays stage_arrays(Model& m, std::int32_t kind) {
     }
 }
 
-// Bytes of a record and of a name field as the block reads them.
-constexpr std::size_t RECORD_LENGTH = 512;
+// Bytes of a name field as the block reads it.
 constexpr std::size_t NAME_LENGTH = 256;
-
-// The next line of the cleaned input, cut to RECORD_LENGTH bytes and left-
-// adjusted; false at the end of the file or on a read error.
-bool next_line(TextFile& input, std::string& row) {
-    std::string line;
-    const ReadLine r = input.read_line(line, RECORD_LENGTH);
-    if (r != ReadLine::Ok && r != ReadLine::TooLong) return false;
-    if (line.size() > RECORD_LENGTH) line.resize(prefix_on_boundary(line, RECORD_LENGTH));
-    const std::size_t first = line.find_first_not_of(' ');
-    row = first == std::string::npos ? std::string() : line.substr(first);
-    return true;
-}
-
-// A header of the block: the prefix's bytes in upper or in lower case; mixed
-// case is no header, and text after the prefix does not count.
-bool is_header(std::string_view row, const KindTexts& texts) {
-    return row.starts_with(texts.prefix) || row.starts_with(texts.lower_prefix);
-}
-
-// An end line: "[E" or "[e" (any such line, a header of another block too).
-bool is_end(std::string_view row) { return row.starts_with("[E") || row.starts_with("[e"); }
 
 // A cross-beam field that stands for the first or the last cross beam: its
 // first byte is "0" (so a cross beam named "01" too), or it begins with "最".
@@ -131,19 +108,7 @@ void read_grid_composite_section(Model& m, WorkFileSet& files, std::int32_t& err
     const std::string girder_title = std::string(texts.stem) + girder_error;
     const std::string sway_title = std::string(texts.stem) + sway_error;
 
-    TextFile& input = files.input();
-    std::string row;
-    bool found = false;
-    if (input.rewind()) {
-        while (next_line(input, row)) {
-            if (is_header(row, texts)) {
-                found = true;
-                break;
-            }
-        }
-    }
-    while (found && next_line(input, row)) {
-        if (is_end(row)) break;
+    for (const std::string& row : read_stage_block_rows(files.input(), texts.prefix)) {
         SectionLine line;
         if (!read_section_line(row, line)) continue;
         if (pass == StageBlockPass::Presence) {

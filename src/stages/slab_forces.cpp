@@ -45,35 +45,6 @@ const KindTexts& kind_texts(std::int32_t kind) {
     return TEXTS[static_cast<std::size_t>(kind - 1)];
 }
 
-constexpr std::size_t RECORD_LENGTH = 512;
-
-// The rows (left-adjusted) of the first block whose left-adjusted header
-// begins with `prefix` in upper case or in all lower case, up to a line
-// beginning "[E" or "[e" or the end of the input; none without a header.
-std::vector<std::string> block_rows(TextFile& input, std::string_view prefix) {
-    std::string lower(prefix);
-    for (char& ch : lower)
-        if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-    std::vector<std::string> rows;
-    if (!input.rewind()) return rows;
-    bool inside = false;
-    std::string record;
-    for (;;) {
-        const ReadLine r = input.read_line(record, RECORD_LENGTH);
-        if (r == ReadLine::End || r == ReadLine::Error) break;
-        std::string_view row = record;
-        const std::size_t first = row.find_first_not_of(' ');
-        row = first == std::string_view::npos ? std::string_view() : row.substr(first);
-        if (!inside) {
-            inside = row.starts_with(prefix) || row.starts_with(lower);
-            continue;
-        }
-        if (row.size() >= 2 && row[0] == '[' && (row[1] == 'E' || row[1] == 'e')) break;
-        rows.emplace_back(row);
-    }
-    return rows;
-}
-
 // One data line of the block.
 struct ForceLine {
     std::string girder, sway;
@@ -346,7 +317,7 @@ void read_grid_slab_force(Model& m, WorkFileSet& files, std::int32_t& error_coun
     reader.clear_member_loads();
 
     std::vector<ForceLine> lines;
-    for (const std::string& row : block_rows(files.input(), kind_texts(section_kind).prefix)) {
+    for (const std::string& row : read_stage_block_rows(files.input(), kind_texts(section_kind).prefix)) {
         ForceLine f;
         if (read_force_line(row, f)) lines.push_back(std::move(f));
     }
