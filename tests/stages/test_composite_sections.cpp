@@ -110,6 +110,9 @@ TEST_F(CompositeSections, ALineCoversItsRangeOfPanels) {
         {"a later line overwrites", {"G1 0 0 1 2 3 4", "G1 S2 S2 5 6 7 8"}, {1, 5, 1}},
         {"incomplete lines are skipped", {"G1 0 0 1 2 3", "G1 0 0 x 2 3 4", "G1 S3 S4 2 2 3 4"}, {0, 0, 2}},
         {"[e ends the block", {"G1 S1 S2 1 2 3 4", "[end]", "G1 S2 S4 1 2 3 4"}, {1, 0, 0}},
+        {"a line is read over its first 512 bytes only",
+         {"G1 S1 S2 1 2 3" + std::string(520, ' ') + "4", "      G1 S3 S4 2 2 3 4"},
+         {0, 0, 2}},
     };
     for (const CoverageCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -228,8 +231,9 @@ TEST_F(CompositeSections, SpringElementPanelsNeedNoConstants) {
 }
 
 TEST_F(CompositeSections, CompleteBlockGivesNoMessage) {
+    errors = 2;  // the group's earlier errors do not call for the closing message
     run(creep_block({"G1 0 0 1 1 1 1", "G2 0 0 1 1 1 1"}), SECTION_KIND_CREEP, StageBlockPass::Reading);
-    EXPECT_EQ(errors, 0);
+    EXPECT_EQ(errors, 2);
     EXPECT_TRUE(utf8_chk_lines().empty());
 }
 
