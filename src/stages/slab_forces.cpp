@@ -226,12 +226,26 @@ private:
         return out;
     }
 
+    // Writes the positions into the slots of e, p slots each, and sets the count.
+    void write_positions(std::int32_t e, const std::vector<Position>& pos) {
+        std::int32_t k = 1;
+        for (const Position& q : pos) {
+            set_slot(e, k, CODE_MOMENT, q.moment, q.x);
+            if (p_ == 2) set_slot(e, k + 1, CODE_AXIAL, q.axial, q.x);
+            k += p_;
+        }
+        m_.MEMBER_LOAD_COUNT(e, 1) = static_cast<std::int32_t>(pos.size()) * p_;
+    }
+
     // Sorts the positions of e, completes the missing ends from the carry and
     // the last position, and hands the last position on as the carry.
     void close_element(std::int32_t e, Position& carry) {
         const double length = m_.ELEMENT_LENGTH(e);
         std::vector<Position> pos = positions(e);
         std::stable_sort(pos.begin(), pos.end(), [](const Position& a, const Position& b) { return a.x < b.x; });
+        // The sorted order stays even when the ends do not fit: the pair
+        // check takes the positions as they lie.
+        write_positions(e, pos);
 
         bool start_missing = false, end_missing = false;
         if (pos.empty()) {
@@ -251,13 +265,7 @@ private:
         if (start_missing) pos.insert(pos.begin(), Position{0.0, -carry.moment, -carry.axial});
         if (end_missing) pos.push_back(Position{length, -pos.back().moment, -pos.back().axial});
 
-        std::int32_t k = 1;
-        for (const Position& q : pos) {
-            set_slot(e, k, CODE_MOMENT, q.moment, q.x);
-            if (p_ == 2) set_slot(e, k + 1, CODE_AXIAL, q.axial, q.x);
-            k += p_;
-        }
-        m_.MEMBER_LOAD_COUNT(e, 1) = static_cast<std::int32_t>(pos.size()) * p_;
+        write_positions(e, pos);
         carry = pos.back();
         if (p_ == 1) carry.axial = 0.0;
     }

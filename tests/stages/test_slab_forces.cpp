@@ -242,6 +242,22 @@ TEST_F(SlabForces, LoadLimitWhileStoringAndWhilePairing) {
     EXPECT_EQ(chk_utf8(), expected);
 }
 
+TEST_F(SlabForces, ElementThatCannotTakeItsEndsIsCheckedInSortedOrder) {
+    ASSERT_NO_FATAL_FAILURE(build());
+    model.MAX_LOAD_PER_ELEMENT = 3;
+    // E1 gets -7 at its end before the pair at 2; sorted, the pair at 2 comes
+    // first and is equal and opposite. The missing start does not fit.
+    ASSERT_NO_FATAL_FAILURE(read(creep_block({"G1 S2 0 -7 7", "G1 S1 2 -1 1"})));
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(loads(1), (Loads{moment(-1, 2), moment(1, 2), moment(-7, L)}));
+    EXPECT_EQ(loads(2), (Loads{moment(7, 0), moment(-7, L)}));
+    EXPECT_EQ(loads(3), (Loads{moment(7, 0), moment(-7, L)}));
+    EXPECT_EQ(chk_utf8(), (Lines{" ", " 145～148.[GRID_SLAB_CREEP_FORCE]", "      MAX of LOAD in an Element = 3",
+                                 "      同じ要素に作用する分布荷重数が多すぎる.   1",
+                                 "      FOR   ELEM  = E1                  ", " ",
+                                 " [GRID_SLAB_CREEP_FORCE] 145.クリープ荷重強度(静定力) をチェックしてください！"}));
+}
+
 TEST_F(SlabForces, NegativeTemperatureOnlyWithItsSectionBlock) {
     const std::string blocks = "[GRID_SLAB_PLUS_TEMP_FORCE]\nG1 S1 0 0 100\nG1 S4 0 -100 0\n[END]\n"
                                "[grid_slab_minus_temp_force]\nG1 S1 0 0 30\nG1 S4 0 -30 0\n[END]\n";
