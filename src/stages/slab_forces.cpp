@@ -24,7 +24,7 @@ namespace {
 
 constexpr std::int32_t CODE_MOMENT = 5;  // moment about the element's y axis
 constexpr std::int32_t CODE_AXIAL = 1;
-constexpr double AT_POSITION = 1.0E-6;   // positions closer than this coincide
+constexpr double AT_POSITION = 1.0E-6;    // positions closer than this coincide
 constexpr double PAIR_TOLERANCE = 0.001;  // of a pair's sum; also the axial test of a line
 
 struct KindTexts {
@@ -35,8 +35,10 @@ struct KindTexts {
 
 const KindTexts& kind_texts(std::int32_t kind) {
     static const std::array<KindTexts, 4> TEXTS{{
-        {"[GRID_SLAB_CREEP_FORCE]", "[GRID_SLAB_CREEP", to_cp932(" 145.クリープ荷重強度(静定力) をチェックしてください！")},
-        {"[GRID_SLAB_SHRINK_FORCE]", "[GRID_SLAB_SHRINK", to_cp932(" 146.乾燥収縮荷重強度(静定力) をチェックしてください！")},
+        {"[GRID_SLAB_CREEP_FORCE]", "[GRID_SLAB_CREEP",
+         to_cp932(" 145.クリープ荷重強度(静定力) をチェックしてください！")},
+        {"[GRID_SLAB_SHRINK_FORCE]", "[GRID_SLAB_SHRINK",
+         to_cp932(" 146.乾燥収縮荷重強度(静定力) をチェックしてください！")},
         {"[GRID_SLAB_PLUS_TEMP_FORCE]", "[GRID_SLAB_PLUS_T",
          to_cp932(" 147.温度差正荷重強度(静定力) をチェックしてください！")},
         {"[GRID_SLAB_MINUS_TEMP_FORCE]", "[GRID_SLAB_MINUS_T",
@@ -126,7 +128,8 @@ public:
     }
 
     void check_pairs() {
-        static const UnequalTexts MOMENTS{to_cp932(",  MR ≠ -ML"), to_cp932("   MR(本位置) ="), to_cp932(" ML(前位置) =")};
+        static const UnequalTexts MOMENTS{to_cp932(",  MR ≠ -ML"), to_cp932("   MR(本位置) ="),
+                                          to_cp932(" ML(前位置) =")};
         static const UnequalTexts AXIAL_FORCES{to_cp932(",  PR ≠ -PL"), to_cp932("   PR(本位置) ="),
                                                to_cp932(" PL(前位置) =")};
         for (std::int32_t g = 1; g <= m_.NUMBER_GIRDER; ++g)
@@ -158,7 +161,8 @@ private:
     }
 
     void store_line(const ForceLine& f) {
-        const std::int32_t g = find_line_index(f.girder, errors_, chk_, m_.NUMBER_GIRDER, m_.GIRDER_NAME, girder_title_);
+        const std::int32_t g =
+            find_line_index(f.girder, errors_, chk_, m_.NUMBER_GIRDER, m_.GIRDER_NAME, girder_title_);
         const std::int32_t s = find_line_index(f.sway, errors_, chk_, m_.NUMBER_SWAY, m_.SWAY_NAME, sway_title_);
         if (g <= 0 || s <= 0) return;
 

@@ -22,7 +22,7 @@ enum class StageBlockPass {
 };
 
 // Section kinds of the composite-girder section blocks.
-inline constexpr std::int32_t SECTION_KIND_SLAB = 0;              // slab casting
+inline constexpr std::int32_t SECTION_KIND_SLAB = 0;  // slab casting
 inline constexpr std::int32_t SECTION_KIND_CREEP = 1;
 inline constexpr std::int32_t SECTION_KIND_SHRINKAGE = 2;
 inline constexpr std::int32_t SECTION_KIND_PLUS_TEMPERATURE = 3;  // or the only temperature difference

@@ -135,8 +135,8 @@ TEST_F(CompositeSections, HeaderInOneCaseWithTextAfterItAndOnlyTheFirstBlock) {
         double g1_area;
     };
     const std::vector<Case> cases = {
-        {"lower case, text after the keyword",
-         creep_block({"G1 0 0 2 2 3 4"}, "  [grid_creep_section_n14] comment"), 2},
+        {"lower case, text after the keyword", creep_block({"G1 0 0 2 2 3 4"}, "  [grid_creep_section_n14] comment"),
+         2},
         {"mixed case is no header", creep_block({"G1 0 0 2 2 3 4"}, "[Grid_Creep_Section_n14]"), 0},
         {"the first block only", creep_block({"G1 0 0 2 2 3 4"}) + creep_block({"G1 0 0 3 2 3 4"}), 2},
         {"fifteen characters decide", creep_block({"G1 0 0 2 2 3 4"}, "[GRID_CREEP_SECXYZ]"), 2},
@@ -201,7 +201,8 @@ TEST_F(CompositeSections, ReadingPassReportsEveryPanelWithoutConstants) {
         {"a block for G1 only", g1_only, {4, 5, 6}},
         {"a negative area", creep_block({"G1 0 0 1 1 1 1", "G2 0 0 1 1 1 1", "G2 S2 S2 -1 1 1 1"}), {5}},
         {"a zero J", creep_block({"G1 0 0 1 1 1 1", "G2 0 0 1 1 1 0"}), {4, 5, 6}},
-        {"a mixed-case header is no block", creep_block({"G1 0 0 1 1 1 1"}, "[GRID_Creep_SECTION_n14]"),
+        {"a mixed-case header is no block",
+         creep_block({"G1 0 0 1 1 1 1"}, "[GRID_Creep_SECTION_n14]"),
          {1, 2, 3, 4, 5, 6}},
         {"no block", "", {1, 2, 3, 4, 5, 6}},
     };

@@ -112,11 +112,18 @@ TEST_F(SlabForces, PositionsBecomeEqualAndOppositePairsPerElement) {
          false,
          {"G1 S4 0 -60 0", "G1 S3 4 -100 60", "G1 S1 0 0 100"},
          {stretch, stretch, {moment(100, 0), moment(-100, 4), moment(60, 4), moment(-60, L)}}},
-        {"axial forces: two slots per position", false, {"G1 S1 0 0 0 0 50", "G1 S4 0 0 0 -50 0"},
+        {"axial forces: two slots per position",
+         false,
+         {"G1 S1 0 0 0 0 50", "G1 S4 0 0 0 -50 0"},
          {with_axial, with_axial, with_axial}},
-        {"axial forces up to 0.001 count as none", false, {"G1 S1 0 0 100 0 0.001", "G1 S4 0 -100 0"},
+        {"axial forces up to 0.001 count as none",
+         false,
+         {"G1 S1 0 0 100 0 0.001", "G1 S4 0 -100 0"},
          {stretch, stretch, stretch}},
-        {"four values: the fourth is ignored", false, {"G1,S1,0,0,100,7", "G1 S4 0 -100 0"}, {stretch, stretch, stretch}},
+        {"four values: the fourth is ignored",
+         false,
+         {"G1,S1,0,0,100,7", "G1 S4 0 -100 0"},
+         {stretch, stretch, stretch}},
         {"the stretch passes over a panel without element",
          true,
          {"G1 S1 0 0 100", "G1 S2 0 -100 50", "G1 S4 0 -50 0"},
@@ -137,7 +144,8 @@ TEST_F(SlabForces, PositionsBecomeEqualAndOppositePairsPerElement) {
         ASSERT_NO_FATAL_FAILURE(read(c.lines.empty() ? "TITLE\n" : creep_block(c.lines)));
         EXPECT_EQ(errors, 0);
         EXPECT_TRUE(chk_lines().empty());
-        for (std::int32_t e = 1; e <= model.NUMBER_ELEMENT; ++e) EXPECT_EQ(loads(e), c.expected[e - 1]) << "element " << e;
+        for (std::int32_t e = 1; e <= model.NUMBER_ELEMENT; ++e)
+            EXPECT_EQ(loads(e), c.expected[e - 1]) << "element " << e;
     }
 }
 
@@ -159,14 +167,15 @@ TEST_F(SlabForces, UnequalPairIsReportedInTheReadingPassOnly) {
             read(creep_block({"G1 S1 0 0 10.0", std::string("G1 S4 0 ") + c.end_moment + " 0"}), 1, c.pass));
         EXPECT_EQ(errors, c.errors);
         EXPECT_EQ(loads(3), (Loads{moment(10, 0), moment(std::stod(c.end_moment), L)}));
-        const Lines expected = c.errors == 0 || c.pass == StageBlockPass::Stage
-                                   ? Lines{}
-                                   : Lines{" ",
-                                           " 145～148.[GRID_SLAB_CREEP_FORCE],  MR ≠ -ML",
-                                           "    MR(本位置) = -9.998 ML(前位置) = 10",
-                                           "      FOR   ELEM  = E3                  ",
-                                           " ",
-                                           " [GRID_SLAB_CREEP_FORCE] 145.クリープ荷重強度(静定力) をチェックしてください！"};
+        const Lines expected =
+            c.errors == 0 || c.pass == StageBlockPass::Stage
+                ? Lines{}
+                : Lines{" ",
+                        " 145～148.[GRID_SLAB_CREEP_FORCE],  MR ≠ -ML",
+                        "    MR(本位置) = -9.998 ML(前位置) = 10",
+                        "      FOR   ELEM  = E3                  ",
+                        " ",
+                        " [GRID_SLAB_CREEP_FORCE] 145.クリープ荷重強度(静定力) をチェックしてください！"};
         EXPECT_EQ(chk_utf8(), expected);
     }
 }
@@ -201,9 +210,10 @@ TEST_F(SlabForces, PositionOutsideTheElementStoresNothing) {
                 continue;
             }
             EXPECT_EQ(errors, 1);
-            EXPECT_EQ(chk_utf8(), (Lines{" ", " 145～148.[GRID_SLAB_CREEP_FORCE],  X < 0 or X > L", c.value_line,
-                                         "      FOR   ELEM  = E2                  ", " ",
-                                         " [GRID_SLAB_CREEP_FORCE] 145.クリープ荷重強度(静定力) をチェックしてください！"}));
+            EXPECT_EQ(chk_utf8(),
+                      (Lines{" ", " 145～148.[GRID_SLAB_CREEP_FORCE],  X < 0 or X > L", c.value_line,
+                             "      FOR   ELEM  = E2                  ", " ",
+                             " [GRID_SLAB_CREEP_FORCE] 145.クリープ荷重強度(静定力) をチェックしてください！"}));
         }
     }
 }
@@ -252,15 +262,16 @@ TEST_F(SlabForces, ElementThatCannotTakeItsEndsIsCheckedInSortedOrder) {
     EXPECT_EQ(loads(1), (Loads{moment(-1, 2), moment(1, 2), moment(-7, L)}));
     EXPECT_EQ(loads(2), (Loads{moment(7, 0), moment(-7, L)}));
     EXPECT_EQ(loads(3), (Loads{moment(7, 0), moment(-7, L)}));
-    EXPECT_EQ(chk_utf8(), (Lines{" ", " 145～148.[GRID_SLAB_CREEP_FORCE]", "      MAX of LOAD in an Element = 3",
-                                 "      同じ要素に作用する分布荷重数が多すぎる.   1",
-                                 "      FOR   ELEM  = E1                  ", " ",
-                                 " [GRID_SLAB_CREEP_FORCE] 145.クリープ荷重強度(静定力) をチェックしてください！"}));
+    EXPECT_EQ(chk_utf8(),
+              (Lines{" ", " 145～148.[GRID_SLAB_CREEP_FORCE]", "      MAX of LOAD in an Element = 3",
+                     "      同じ要素に作用する分布荷重数が多すぎる.   1", "      FOR   ELEM  = E1                  ",
+                     " ", " [GRID_SLAB_CREEP_FORCE] 145.クリープ荷重強度(静定力) をチェックしてください！"}));
 }
 
 TEST_F(SlabForces, NegativeTemperatureOnlyWithItsSectionBlock) {
-    const std::string blocks = "[GRID_SLAB_PLUS_TEMP_FORCE]\nG1 S1 0 0 100\nG1 S4 0 -100 0\n[END]\n"
-                               "[grid_slab_minus_temp_force]\nG1 S1 0 0 30\nG1 S4 0 -30 0\n[END]\n";
+    const std::string blocks =
+        "[GRID_SLAB_PLUS_TEMP_FORCE]\nG1 S1 0 0 100\nG1 S4 0 -100 0\n[END]\n"
+        "[grid_slab_minus_temp_force]\nG1 S1 0 0 30\nG1 S4 0 -30 0\n[END]\n";
     ASSERT_NO_FATAL_FAILURE(build(false, 2));
     model.MEMBER_LOAD_COUNT(2, 2) = 1;
     model.MEMBER_LOAD_DIR(2, 2, 1) = 2;
