@@ -38,8 +38,6 @@ const Texts& texts() {
 // Distances below this are no distance: a row whose three distances are all
 // below it stands at its grid point, a DIS below it names no neighbour.
 constexpr double NO_DISTANCE = 1.0E-7;
-// Rows that gave no distances hold 2.0E100; anything above this is "not given".
-constexpr double NOT_GIVEN_ABOVE = 1.0E100;
 // A panel shorter than this is walked over to the next cross beam.
 constexpr double SHORT_PANEL = 1.0E-6;
 // A panel or girder spacing below this cannot measure a position.
@@ -126,7 +124,7 @@ private:
         const double l_gr = m_.POINT_LOAD_VALUE(i, 3);
         const double dis = m_.POINT_LOAD_VALUE(i, 4);
         if (m_.POINT_LOAD_CASE(i) == 0 || m_.POINT_LOAD_KIND(i) != m_.DECK_LOAD_TYPE_CODE(4)) return;
-        if (l_gl > NOT_GIVEN_ABOVE) return;
+        if (l_gl > POINT_LOAD_NOT_GIVEN_ABOVE) return;
         if (std::max({std::abs(l_gl), std::abs(l_gr), std::abs(dis)}) < NO_DISTANCE) return;
         // A grid of one cross beam has no panel to measure along.
         if (m_.NUMBER_SWAY < 2) return;

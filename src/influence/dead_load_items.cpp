@@ -17,9 +17,6 @@ namespace {
 constexpr double NO_LOAD = 1.0E-16;
 // A point load's distances below this are none.
 constexpr double NO_DISTANCE = 1.0E-7;
-// A point load's distance along the girder above this was not given: the
-// load stands on its grid node.
-constexpr double NOT_GIVEN = 1.0E100;
 // Two grid points along a girder closer than this are the same point.
 constexpr double SAME_POINT = 1.0E-6;
 
@@ -280,7 +277,8 @@ bool place_point_load(const Model& m, std::int32_t j, DeadLoadPoint& pt) {
     pt.uz_code = m.BOUNDARY_CODE(6 * (pt.node - 1) + 3);
     // A load given without distances, or with all three zero, stands on
     // its grid node.
-    if (a > NOT_GIVEN || (std::abs(a) < NO_DISTANCE && std::abs(b) < NO_DISTANCE && std::abs(c) < NO_DISTANCE)) {
+    if (a > POINT_LOAD_NOT_GIVEN_ABOVE ||
+        (std::abs(a) < NO_DISTANCE && std::abs(b) < NO_DISTANCE && std::abs(c) < NO_DISTANCE)) {
         pt.on_node = true;
         return true;
     }

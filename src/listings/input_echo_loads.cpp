@@ -27,8 +27,6 @@ constexpr double MERGE_TOLERANCE = 0.005;
 // Nodal loads above and prescribed displacements at or above this magnitude
 // are listed.
 constexpr double LOAD_ZERO = 1.0E-20;
-// An arbitrary position of a point load above this value was not given.
-constexpr double POSITION_NOT_GIVEN_ABOVE = 1.0E100;
 
 // Widths of the working texts of a deck load.
 constexpr std::size_t POSITION_TEXT_WIDTH = 40;
@@ -196,7 +194,7 @@ void write_point_loads(const Model& m, LineWriter& w) {
         const std::string sway = s > 0 ? std::string(m.SWAY_NAME(s).trimmed()) : std::string();
         std::string line = t.point_head + std::string(m.POINT_LOAD_CASE_NAME(k).trimmed()) + t.point_position + girder +
                            "--" + sway + ")" + t.point_value + number_text(m.POINT_LOAD_VALUE(k, 1)) + " kN";
-        if (m.POINT_LOAD_VALUE(k, 2) <= POSITION_NOT_GIVEN_ABOVE)
+        if (m.POINT_LOAD_VALUE(k, 2) <= POINT_LOAD_NOT_GIVEN_ABOVE)
             line +=
                 t.point_arbitrary +
                 std::string(trim_right(format_line(

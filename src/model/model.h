@@ -50,6 +50,8 @@ constexpr bool is_true(Logical v) { return (v & 1) != 0; }
 // Real that marks a coordinate never given, and a point-load value not given.
 inline constexpr double COORDINATE_NOT_GIVEN = 1.0E200;
 inline constexpr double POINT_LOAD_NOT_GIVEN = 2.0E100;
+// A point-load distance above this was not given (the load stands on its grid node).
+inline constexpr double POINT_LOAD_NOT_GIVEN_ABOVE = 1.0E100;
 
 // A 1-based column-major array with the interface of Array<T, R>, for the
 // member-load tables whose full size is a product of capacities (elements x
