@@ -458,24 +458,32 @@ struct StageSectionTable {
     Vec<double> BASE_SECTION_AREA, BASE_SECTION_IY, BASE_SECTION_IZ, BASE_SECTION_J;
 };
 
+// Slab-casting positions per girder g in slots k = 1..CAST_POS_COUNT(g),
+// ordered along the girder once read.
 struct CastingPositionTable {
     Vec<std::int32_t> CAST_POS_COUNT;  // [NUMBER_GIRDER]
     Mat<Name20> CAST_POS_NAME;         // [NUMBER_GIRDER, NUMBER_CASTING_POSITION]
-    Mat<std::int32_t> CAST_POS_SWAY;   // [NUMBER_GIRDER, NUMBER_CASTING_POSITION]
-    Mat<double> CAST_POS_END;          // [NUMBER_GIRDER, NUMBER_CASTING_POSITION]
-    Mat<double> CAST_POS_BEGIN;        // [NUMBER_GIRDER, NUMBER_CASTING_POSITION]
+    Mat<std::int32_t> CAST_POS_SWAY;   // [NUMBER_GIRDER, NUMBER_CASTING_POSITION] cross beam s of the panel
+    Mat<double> CAST_POS_OFFSET;       // [NUMBER_GIRDER, NUMBER_CASTING_POSITION] plan distance beyond s, m
+    Mat<double> CAST_POS_STATION;      // [NUMBER_GIRDER, NUMBER_CASTING_POSITION] station method only
 };
 
+// Slab-casting steps i = 1..NUMBER_CASTING_STEP and their lines j.
 struct CastingStepTable {
-    Vec<std::int32_t> STEP_INT_1, STEP_INT_2, STEP_INT_3, STEP_INT_4, STEP_INT_5;  // [NUMBER_CASTING_STEP]
-    Vec<FixedName<100>> STEP_TITLE;           // [NUMBER_CASTING_STEP]
-    Mat<Name20> STEP_POINT_NAME;              // [NUMBER_CASTING_STEP, MAX_STEP_ITEM_1]
-    Mat<Name20> STEP_LINE_NAME_1;             // [NUMBER_CASTING_STEP, MAX_STEP_ITEM_2]
-    Mat<Name20> STEP_LINE_NAME_2;             // [NUMBER_CASTING_STEP, MAX_STEP_ITEM_2]
-    Mat<FixedName<40>> STEP_SURFACE_NAME;     // [NUMBER_CASTING_STEP, MAX_STEP_ITEM_3]
-    Mat<Name20> STEP_SURFACE_NAME_2;          // [NUMBER_CASTING_STEP, MAX_STEP_ITEM_3]
-    Cube<double> STEP_LINE_VALUE;             // [NUMBER_CASTING_STEP, MAX_STEP_ITEM_2, 8 or NUMBER_GIRDER]
-    Mat<double> STEP_SURFACE_VALUE;           // [NUMBER_CASTING_STEP, MAX_STEP_ITEM_3]
+    Vec<std::int32_t> STEP_COMPOSITE_COUNT;     // [NUMBER_CASTING_STEP] composite lines
+    Vec<std::int32_t> STEP_LOAD_COUNT;          // [NUMBER_CASTING_STEP] casting-load lines
+    Vec<std::int32_t> STEP_JACK_COUNT;          // [NUMBER_CASTING_STEP] jack lines
+    Vec<std::int32_t> STEP_HEADER_VALUE_1;      // [NUMBER_CASTING_STEP] (0 until read)
+    Vec<std::int32_t> STEP_HEADER_VALUE_2;      // [NUMBER_CASTING_STEP] (999 until read)
+    Vec<FixedName<100>> STEP_TITLE;             // [NUMBER_CASTING_STEP]
+    Mat<Name20> STEP_COMPOSITE_NAME;            // [NUMBER_CASTING_STEP, MAX_STEP_ITEM_1] casting-position name
+    Mat<Name20> STEP_LOAD_POSITION;             // [NUMBER_CASTING_STEP, MAX_STEP_ITEM_2] casting-position name
+    Mat<Name20> STEP_LOAD_NAME;                 // [NUMBER_CASTING_STEP, MAX_STEP_ITEM_2]
+    Cube<double> STEP_LOAD_VALUE;               // [NUMBER_CASTING_STEP, MAX_STEP_ITEM_2, max(8, NUMBER_GIRDER)]
+    Mat<FixedName<40>> STEP_JACK_NAME;          // [NUMBER_CASTING_STEP, MAX_STEP_ITEM_3]
+    // The casting-load input method of the step block: a text beginning with
+    // "面" (the default "面荷重") reads typed loads, any other per-girder values.
+    Name20 STEP_LOAD_METHOD;
 };
 
 // ============================================================================

@@ -60,9 +60,9 @@ struct ModelCounts {
 
     // ---- capacities set by other steps ----
     std::int32_t SKYLINE_LENGTH = 0;   // stored stiffness coefficients (model size check)
-    std::int32_t MAX_STEP_ITEM_1 = 0;  // point items of one slab-casting step
-    std::int32_t MAX_STEP_ITEM_2 = 0;  // line items of one slab-casting step
-    std::int32_t MAX_STEP_ITEM_3 = 0;  // surface items of one slab-casting step
+    std::int32_t MAX_STEP_ITEM_1 = 0;  // composite lines of one slab-casting step (at least 2)
+    std::int32_t MAX_STEP_ITEM_2 = 0;  // casting-load lines of one slab-casting step (at least 2)
+    std::int32_t MAX_STEP_ITEM_3 = 0;  // jack lines of one slab-casting step (at least 2)
 
     // ---- counts in use ----
     std::int32_t NUMBER_NODE = 0;
@@ -88,8 +88,11 @@ struct ModelCounts {
     // A slab-casting state exists for this analysis (set by the casting
     // set-up, the before-composite transfer and the reload of stored results).
     bool CASTING_STATE_PRESENT = false;
-    // The slab-casting section block was found by its presence pass.
+    // The slab-casting blocks (sections, positions, steps) were found by
+    // their presence passes.
     bool SLAB_SECTION_FOUND = false;
+    bool SLAB_POSITION_FOUND = false;
+    bool SLAB_STEP_FOUND = false;
 
     // ---- run-level values kept beside the counts ----
     // Kind of girder analysis (GIRDER_NON_COMPOSITE .. GIRDER_TIME_DEPENDENT).

@@ -40,14 +40,14 @@ struct AnalysisContext {
 // Places of the driver whose steps come with later parts of the program (the
 // construction-stage set-up, the live loads, the trains), and two of its own
 // steps, each replaceable for tests. An empty place runs the driver's own
-// step: nothing for the set-up, the live loads and the trains; the [TRAIN]
-// note (flag 0) for the train-block test; the stage close for the
-// combinations.
+// step: the construction-stage set-up (construction_stages.h); nothing for
+// the live loads and the trains; the [TRAIN] note (flag 0) for the
+// train-block test; the stage close for the combinations.
 struct StepPlaces {
     // The train-block flag of the run start (1: a block was found).
     std::function<int(AnalysisContext&)> detect_train_block;
-    // The construction-stage set-up at the start of the calculation; it may
-    // set run.STAGE_COUNT.
+    // Replaces the construction-stage set-up at the start of the
+    // calculation; it may set run.STAGE_COUNT.
     std::function<void(AnalysisContext&)> set_up_stages;
     // The live-load loop of a stage (grid models with named cases).
     std::function<void(AnalysisContext&, std::int32_t stage)> live_loads;

@@ -22,6 +22,7 @@
 #include "runtime/fixed_write.h"
 #include "runtime/program_end.h"
 #include "shell/analysis_steps.h"
+#include "shell/construction_stages.h"
 #include "stages/load_tables.h"
 #include "stages/result_store.h"
 
@@ -163,7 +164,10 @@ void start_calculation(AnalysisContext& c) {
 
     // 8. One stage, unless the construction-stage set-up gives more.
     c.run.STAGE_COUNT = 1;
-    if (const auto& place = step_places().set_up_stages) place(c);
+    if (const auto& place = step_places().set_up_stages)
+        place(c);
+    else
+        set_up_construction_stages(c);
 }
 
 // ---------------------------------------------------------------- one stage
@@ -425,6 +429,7 @@ void run_calculation(AnalysisContext& c) {
     start_calculation(c);
     const std::int32_t stages = c.run.STAGE_COUNT;
     for (std::int32_t stage = 1; stage <= stages; ++stage) {
+        prepare_construction_stage(c, stage);
         run_solution_phase(c, stage);
         run_stage_steps(c, stage, stages);
     }

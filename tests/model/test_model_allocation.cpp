@@ -219,7 +219,7 @@ TEST_F(ModelAllocation, ReleaseFreesCatalogueAndStageTablesOnly) {
     m->SLAB_SECTION_AREA.resize(4);
     m->CAST_POS_NAME.resize(2, 3);
     m->STEP_TITLE.resize(2);
-    m->STEP_LINE_VALUE.resize(2, 2, 8);
+    m->STEP_LOAD_VALUE.resize(2, 2, 8);
     m->CAST_LENGTH.resize(10);
     m->STIFFNESS_DIAGONAL.resize(60);
     m->CASE_SLOT(1) = 4;
@@ -231,7 +231,7 @@ TEST_F(ModelAllocation, ReleaseFreesCatalogueAndStageTablesOnly) {
     EXPECT_FALSE(is_held(m->SLAB_SECTION_AREA));
     EXPECT_FALSE(is_held(m->CAST_POS_NAME));
     EXPECT_FALSE(is_held(m->STEP_TITLE));
-    EXPECT_FALSE(is_held(m->STEP_LINE_VALUE));
+    EXPECT_FALSE(is_held(m->STEP_LOAD_VALUE));
     EXPECT_TRUE(is_held(m->CAST_LENGTH));
     EXPECT_TRUE(is_held(m->STIFFNESS_DIAGONAL));
     EXPECT_EQ(m->CASE_SLOT(1), 4);

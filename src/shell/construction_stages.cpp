@@ -1,0 +1,38 @@
+// The construction stages of composite girders on the driver's side: which
+// set-up and which per-stage step a girder type has, and the common end of a
+// set-up whose blocks hold errors.
+#include "shell/construction_stages.h"
+
+#include "model/input_stop.h"
+#include "model_input/block_frame.h"
+#include "runtime/fixed_write.h"
+
+namespace ortelan {
+
+void set_up_construction_stages(AnalysisContext& c) {
+    switch (c.model.GIRDER_TYPE) {
+        case GIRDER_BEFORE_COMPOSITE: set_up_slab_casting(c); break;
+        case GIRDER_TIME_DEPENDENT: set_up_time_dependent_stages(c); break;
+        default: break;
+    }
+}
+
+void prepare_construction_stage(AnalysisContext& c, std::int32_t stage) {
+    switch (c.model.GIRDER_TYPE) {
+        case GIRDER_BEFORE_COMPOSITE: prepare_casting_step(c, stage); break;
+        case GIRDER_TIME_DEPENDENT: prepare_time_dependent_stage(c, stage); break;
+        default: break;
+    }
+}
+
+void stop_on_stage_block_errors(AnalysisContext& c, std::string_view count_text, std::string_view box_title,
+                                std::int32_t error_count) {
+    TextFile& chk = c.files.chk();
+    chk.write_line(blank_line());
+    chk.write_line(blank_line());
+    write_count_line(chk, count_text, error_count);
+    chk.write_line(blank_line());
+    stop_reading(c.files, box_title, SEE_CHECK_LISTING_UPPER);
+}
+
+}  // namespace ortelan
