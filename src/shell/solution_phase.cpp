@@ -162,7 +162,11 @@ void start_calculation(AnalysisContext& c) {
     }
     p.set_text_colour(unit, TEXT_COLOUR);
 
-    // 8. One stage, unless the construction-stage set-up gives more.
+    // 8. One stage, unless the construction-stage set-up gives more. A
+    // casting state comes only from this calculation (its set-up, or the
+    // transfer of an after-composite run), never from stored results shown
+    // before it.
+    m.CASTING_STATE_PRESENT = false;
     c.run.STAGE_COUNT = 1;
     if (const auto& place = step_places().set_up_stages)
         place(c);
