@@ -8,6 +8,7 @@
 #include "influence/case_result_file.h"
 #include "model/output_retry.h"
 #include "model/stored_case_names.h"
+#include "stages/casting.h"
 
 namespace ortelan {
 
@@ -178,14 +179,21 @@ void write_model_items(BinaryFile& f, const Model& m, bool model_3d) {
     f.write_i32(m.GIRDER_TYPE);
 }
 
-// Item 52: what the kind of girder analysis keeps beside the model.
-void write_stage_items(BinaryFile& f, const Model& m) {
+// Item 52: what the kind of girder analysis keeps beside the model. A
+// slab-casting run keeps its casting state, the composite constants and the
+// section constants of every step; the sections are left at the last step's.
+void write_stage_items(BinaryFile& f, Model& m) {
     const std::int32_t ns = m.NUMBER_SECTION;
     switch (m.GIRDER_TYPE) {
         case GIRDER_BEFORE_COMPOSITE:
-            // The casting steps' blended section constants are not set up by
-            // this program yet: the store holds no casting state.
-            f.write_logical(false);
+            f.write_logical(m.CASTING_STATE_PRESENT);
+            if (!m.CASTING_STATE_PRESENT) break;
+            write_casting_body(f, m);
+            write_section_constants(f, ns, m.SLAB_SECTION_AREA, m.SLAB_SECTION_IY, m.SLAB_SECTION_IZ, m.SLAB_SECTION_J);
+            for (std::int32_t k = 1; k <= m.NUMBER_CASTING_STEP; ++k) {
+                blend_step_section_constants(m, k);
+                write_section_constants(f, ns, m.SECTION_AREA, m.SECTION_IY, m.SECTION_IZ, m.SECTION_J);
+            }
             break;
         case GIRDER_TIME_DEPENDENT:
             write_section_constants(f, ns, m.CREEP_SECTION_AREA, m.CREEP_SECTION_IY, m.CREEP_SECTION_IZ,

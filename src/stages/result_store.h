@@ -23,7 +23,9 @@ inline constexpr std::int32_t RESULT_STORE_VERSION = 20070118;
 // appends the casting-state tail at the end of .Z3F. `model_3d` is the run's
 // analysis dimension (the value the input echo lists). Each member is flushed
 // and checked after writing: a failed write ends the program with status 4
-// (nothing is marked complete after a damaged store).
+// (nothing is marked complete after a damaged store). A slab-casting run
+// (GIRDER_TYPE 2 with a casting state) stores the section constants of every
+// casting step and leaves the section table at the last step's.
 void write_result_store(Model& m, WorkFileSet& files, bool model_3d);
 
 // Reads the head of .Z1D (title and capacities dropped) and replaces

@@ -105,9 +105,14 @@ struct StoreImage {
     std::int32_t version = 0;
     std::vector<std::int32_t> one_to_five;
     std::int32_t girder_type = 0;
-    // Item 52, read by the girder type: type 2 its logical; type 5 the three
-    // groups of section constants, the case count and the fourth group.
+    // Item 52, read by the girder type: type 2 its logical and, when true,
+    // the casting body, the composite constants and the constants of every
+    // step (four per section); type 5 the three groups of section constants,
+    // the case count and the fourth group.
     std::int32_t casting_logical = 0;
+    std::int32_t casting_steps = 0;
+    std::vector<double> cast_lengths;
+    std::vector<double> slab_constants, step_constants;
     std::vector<double> stage_constants;
     std::int32_t time_dependent_cases = 0;
     std::int32_t spring_count = 0;
@@ -182,6 +187,18 @@ inline StoreImage read_store_image(const std::string& bytes) {
     s.one_to_five = c.i32s(5);
     s.girder_type = c.i32();
     if (s.girder_type == 2) s.casting_logical = c.i32();
+    if (s.girder_type == 2 && (s.casting_logical & 1) != 0) {
+        s.casting_steps = c.i32();
+        c.i32s(s.casting_steps);
+        const std::int32_t elements = c.i32();
+        s.cast_lengths = c.f64s(elements);
+        c.i32s(2 * static_cast<std::int64_t>(elements));
+        const std::int64_t girders = c.i32(), panels = std::max<std::int64_t>(c.i32() - 1, 0);
+        c.f64s(girders * panels);
+        c.i32s(2 * girders * panels);
+        s.slab_constants = c.f64s(4 * static_cast<std::int64_t>(s.sections));
+        s.step_constants = c.f64s(4 * static_cast<std::int64_t>(s.sections) * std::max(s.casting_steps, 0));
+    }
     if (s.girder_type == 5) {
         s.stage_constants = c.f64s(12 * static_cast<std::int64_t>(s.sections));
         s.time_dependent_cases = c.i32();

@@ -279,7 +279,7 @@ TEST_F(ResultStore, TimeDependentRunKeepsItsSectionConstants) {
 }
 
 // Slab casting runs: the casting tail goes after the records of .Z3F; a
-// before-composite store holds no casting state in item 52 yet.
+// before-composite store without a casting state says so in item 52.
 TEST_F(ResultStore, CastingTailFollowsTheElementResults) {
     make(2, {.girders = 1, .sways = 3});
     Cube<double> image(2, 1, 12);
@@ -333,6 +333,70 @@ TEST_F(ResultStore, CastingTailFollowsTheElementResults) {
     EXPECT_EQ(t.f64s(2), (std::vector<double>{0.0, 0.75}));
     EXPECT_EQ(t.i32s(4), (std::vector<std::int32_t>{0, 5, 0, 0}));
     EXPECT_TRUE(t.at_end());
+}
+
+// A slab-casting run of two steps on one girder of three 10 m panels (a
+// section each), joint 4 m into panel 2: item 52 keeps the composite
+// constants and, per step, the blended ones; the sections keep step 2's.
+TEST_F(ResultStore, CastingRunKeepsTheSectionConstantsOfEveryStep) {
+    make(3, {.girders = 1, .sways = 4});
+    m.GIRDER_TYPE = GIRDER_BEFORE_COMPOSITE;
+    m.NUMBER_GIRDER = 1;
+    m.NUMBER_SWAY = 4;
+    m.NUMBER_SECTION = 3;
+    m.GIRDER_FIRST_PANEL.resize(1);
+    m.GIRDER_FIRST_PANEL(1) = 1;
+    m.GIRDER_PANEL_COUNT.resize(1);
+    m.GIRDER_PANEL_COUNT(1) = 3;
+    m.GIRDER_PLAN_STATION.resize(1, 3);
+    const std::array<double, 4> base = {0.05, 0.02, 0.01, 0.001}, slab = {0.10, 0.05, 0.03, 0.004},
+                                blend = {0.07, 0.032, 0.018, 0.0022};  // (6 base + 4 composite) / 10
+    Vec<double>* base_arrays[4] = {&m.BASE_SECTION_AREA, &m.BASE_SECTION_IY, &m.BASE_SECTION_IZ, &m.BASE_SECTION_J};
+    Vec<double>* slab_arrays[4] = {&m.SLAB_SECTION_AREA, &m.SLAB_SECTION_IY, &m.SLAB_SECTION_IZ, &m.SLAB_SECTION_J};
+    for (int k = 0; k < 4; ++k) {
+        base_arrays[k]->resize(3);
+        slab_arrays[k]->resize(3);
+        base_arrays[k]->fill(base[static_cast<std::size_t>(k)]);
+        slab_arrays[k]->fill(slab[static_cast<std::size_t>(k)]);
+    }
+    for (int e = 1; e <= 3; ++e) {
+        m.ELEMENT_SECTION(e) = e;
+        m.GIRDER_ELEMENT(1, e) = e;
+        m.GIRDER_PLAN_STATION(1, e) = 10.0 * e;
+    }
+    m.CASTING_STATE_PRESENT = true;
+    m.NUMBER_CASTING_STEP = 2;
+    m.CAST_STEP_FLAG.resize(2);
+    m.CAST_LENGTH.resize(3);
+    m.CAST_LENGTH.fill(-1.0);
+    m.CAST_LENGTH(2) = 4.0;
+    m.CAST_ELEMENT_STEP.resize(3, 2);
+    m.CAST_PANEL_POSITION.resize(1, 3);
+    m.CAST_PANEL_POSITION.fill(-1.0);
+    m.CAST_PANEL_POSITION(1, 2) = 4.0;
+    m.CAST_PANEL_STEP.resize(1, 3, 2);
+    const int steps[3][2] = {{1, 1}, {1, 2}, {2, 2}};
+    for (int p = 1; p <= 3; ++p)
+        for (int part = 1; part <= 2; ++part)
+            m.CAST_PANEL_STEP(1, p, part) = m.CAST_ELEMENT_STEP(p, part) = steps[p - 1][part - 1];
+
+    write_result_store(m, files, true);
+    const StoreImage s = store();
+    ASSERT_TRUE(s.complete);
+    EXPECT_EQ(s.casting_logical, -1);
+    EXPECT_EQ(s.casting_steps, 2);
+    EXPECT_EQ(s.cast_lengths, (std::vector<double>{-1.0, 4.0, -1.0}));
+    std::vector<double> slabs, expected;
+    for (int sec = 0; sec < 3; ++sec) slabs.insert(slabs.end(), slab.begin(), slab.end());
+    EXPECT_EQ(s.slab_constants, slabs);
+    for (const auto* c : {&slab, &blend, &base, &slab, &slab, &slab})
+        expected.insert(expected.end(), c->begin(), c->end());
+    ASSERT_EQ(s.step_constants.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(s.step_constants[i], expected[i], 1e-15) << i;
+    for (int sec = 1; sec <= 3; ++sec) {
+        const std::array<double, 4> now = {m.SECTION_AREA(sec), m.SECTION_IY(sec), m.SECTION_IZ(sec), m.SECTION_J(sec)};
+        for (std::size_t k = 0; k < 4; ++k) EXPECT_NEAR(now[k], slab[k], 1e-15) << sec;
+    }
 }
 
 // A store member that cannot be written whole ends the program with status 4.
@@ -518,6 +582,14 @@ TEST_F(StoredResults, CastingTailIsTakenOverFromAnAfterCompositeRun) {
     m.CAST_PANEL_POSITION(2, 1) = 0.5;
     m.CAST_PANEL_STEP.resize(2, 2, 2);
     m.CAST_PANEL_STEP(1, 2, 1) = 1;
+    // The tables beside the state from which a casting run's store takes
+    // the section constants of its steps.
+    for (Vec<double>* v : {&m.BASE_SECTION_AREA, &m.BASE_SECTION_IY, &m.BASE_SECTION_IZ, &m.BASE_SECTION_J,
+                           &m.SLAB_SECTION_AREA, &m.SLAB_SECTION_IY, &m.SLAB_SECTION_IZ, &m.SLAB_SECTION_J})
+        v->resize(2);
+    m.GIRDER_FIRST_PANEL.resize(2);
+    m.GIRDER_FIRST_PANEL.fill(1);
+    m.GIRDER_PLAN_STATION.resize(2, 2);
     const Model kept = m;
 
     struct Case {
