@@ -22,17 +22,17 @@ namespace {
 struct TimeDependentTexts {
     // The name load case 1 carries while the set-up reads the blocks of
     // kind 1..4.
-    std::array<std::string, 4> reading_case = {to_cp932("[クリープ]"), to_cp932("[乾燥収縮]"),
-                                               to_cp932("[温度差正]"), to_cp932("[温度差負]")};
+    std::array<std::string, 4> reading_case = {to_cp932("[クリープ]"), to_cp932("[乾燥収縮]"), to_cp932("[温度差正]"),
+                                               to_cp932("[温度差負]")};
     // Stage names with three kinds (one temperature difference) and with
     // four (both signs of it), stages 1..8.
-    std::array<std::string, 6> three_kinds = {
-        to_cp932("クリープ_不静定力"),   to_cp932("乾燥収縮_不静定力"),   to_cp932("温度差_不静定力"),
-        to_cp932("クリープ静定+不静定"), to_cp932("乾燥収縮静定+不静定"), to_cp932("温度差静定+不静定")};
-    std::array<std::string, 8> four_kinds = {
-        to_cp932("クリープ_不静定力"),   to_cp932("乾燥収縮_不静定力"),   to_cp932("温度差正_不静定力"),
-        to_cp932("温度差負_不静定力"),   to_cp932("クリープ静定+不静定"), to_cp932("乾燥収縮静定+不静定"),
-        to_cp932("温度差正静定+不静定"), to_cp932("温度差負静定+不静定")};
+    std::array<std::string, 6> three_kinds = {to_cp932("クリープ_不静定力"),   to_cp932("乾燥収縮_不静定力"),
+                                              to_cp932("温度差_不静定力"),     to_cp932("クリープ静定+不静定"),
+                                              to_cp932("乾燥収縮静定+不静定"), to_cp932("温度差静定+不静定")};
+    std::array<std::string, 8> four_kinds = {to_cp932("クリープ_不静定力"),   to_cp932("乾燥収縮_不静定力"),
+                                             to_cp932("温度差正_不静定力"),   to_cp932("温度差負_不静定力"),
+                                             to_cp932("クリープ静定+不静定"), to_cp932("乾燥収縮静定+不静定"),
+                                             to_cp932("温度差正静定+不静定"), to_cp932("温度差負静定+不静定")};
     std::string count_text = to_cp932("141～148合成桁不静定力 Number of Errors = ");
     std::string box_title = to_cp932("141～148合成桁不静定力　Error in Your Data,");
 };
@@ -81,10 +81,10 @@ void set_up_time_dependent_stages(AnalysisContext& c) {
 
     // 3. The kinds' section constants, filled by the section blocks.
     for (Vec<double>* a :
-         {&m.CREEP_SECTION_AREA, &m.CREEP_SECTION_IY, &m.CREEP_SECTION_IZ, &m.CREEP_SECTION_J,
-          &m.SHRINK_SECTION_AREA, &m.SHRINK_SECTION_IY, &m.SHRINK_SECTION_IZ, &m.SHRINK_SECTION_J,
-          &m.PLUS_TEMP_SECTION_AREA, &m.PLUS_TEMP_SECTION_IY, &m.PLUS_TEMP_SECTION_IZ, &m.PLUS_TEMP_SECTION_J,
-          &m.MINUS_TEMP_SECTION_AREA, &m.MINUS_TEMP_SECTION_IY, &m.MINUS_TEMP_SECTION_IZ, &m.MINUS_TEMP_SECTION_J}) {
+         {&m.CREEP_SECTION_AREA, &m.CREEP_SECTION_IY, &m.CREEP_SECTION_IZ, &m.CREEP_SECTION_J, &m.SHRINK_SECTION_AREA,
+          &m.SHRINK_SECTION_IY, &m.SHRINK_SECTION_IZ, &m.SHRINK_SECTION_J, &m.PLUS_TEMP_SECTION_AREA,
+          &m.PLUS_TEMP_SECTION_IY, &m.PLUS_TEMP_SECTION_IZ, &m.PLUS_TEMP_SECTION_J, &m.MINUS_TEMP_SECTION_AREA,
+          &m.MINUS_TEMP_SECTION_IY, &m.MINUS_TEMP_SECTION_IZ, &m.MINUS_TEMP_SECTION_J}) {
         a->clear();
         a->resize(std::max<std::int32_t>(m.NUMBER_SECTION, 0));
     }

@@ -41,11 +41,14 @@ constexpr double PANEL = 10.0;  // m, one element per panel
 
 // A girder G1 over cross beams S1..S<panels + 1>, held vertically (UZ, and
 // UY, RX, RZ, which carry nothing here) on the cross beams `supports`,
-// longitudinally at S1 and, when asked, at the last cross beam too.
+// longitudinally at S1 and, when asked, at the last cross beam too. The
+// general model's case 1 may carry nodal loads and a settlement of S3,
+// which the time-dependent stages must not take over.
 struct Girder {
     int panels = 4;
     std::vector<int> supports{1, 3, 5};
     bool held_at_both_ends = false;
+    bool loads_in_case_1 = false;
 };
 
 // The blocks of the cleaned input: sections of the three kinds for every
@@ -63,6 +66,8 @@ std::string force_block(const char* kind, const std::vector<std::string>& rows) 
     for (const auto& r : rows) text += r + "\n";
     return text + "[END]\n";
 }
+
+struct SecondaryCase;
 
 class TimeDependentRun : public ScriptedFixture {
 protected:
@@ -135,6 +140,12 @@ protected:
         model.NUMBER_LOAD_CASE = 1;
         model.LOAD_CASE_NAME(1) = "CASE1";
         model.LOAD_CASE_OUTPUT_ORDER(1) = 1;
+        if (girder.loads_in_case_1) {
+            model.NODE_LOAD(dof(2, 3), 1) = -50.0;
+            model.NODE_LOAD(dof(4, 5), 1) = 30.0;
+            model.BOUNDARY_CODE(dof(3, 3)) = 2;
+            model.PRESCRIBED_DISP(dof(3, 3), 1) = 0.010;
+        }
     }
     static int dof(int node, int d) { return 6 * (node - 1) + d; }
 
@@ -160,6 +171,16 @@ protected:
         model.NO_STATIC_C = no_static_c;
         return calculate();
     }
+
+    // A fresh run in the same test.
+    void restart() {
+        TearDown();
+        SetUp();
+        model = Model{};
+        shell = ShellState{};
+    }
+    std::string chk_text() { return from_cp932(read_file_bytes(files.WORK_FILE_NAME[WF_CHK])); }
+    void expect_secondary_forces(const SecondaryCase& c, const Girder& girder);
 
     std::vector<std::string> case_names() const {
         std::vector<std::string> out;
@@ -205,7 +226,8 @@ void expect_stage(const CaseMember& forces, const CaseMember& reactions, const G
         for (std::size_t p = 0; p < expected.size(); ++p) {
             const int e = static_cast<int>(p) + 1;
             EXPECT_TRUE(near(forces(e, v.stage, k), expected[p].i, load)) << "panel " << e << " component " << k;
-            EXPECT_TRUE(near(forces(e, v.stage, k + 6), expected[p].j, load)) << "panel " << e << " component " << k + 6;
+            EXPECT_TRUE(near(forces(e, v.stage, k + 6), expected[p].j, load))
+                << "panel " << e << " component " << k + 6;
         }
     };
     pairs(v.my, 5);
@@ -233,10 +255,18 @@ const std::vector<SecondaryCase> SECONDARY_CASES{
      "CREEP",
      {"G1 S1 0 0 100", "G1 S5 0 -100 0"},
      100.0,
-     {{1, {{0, 75}, {-75, 150}, {-150, 75}, {-75, 0}}, {{-7.5, 7.5}, {-7.5, 7.5}, {7.5, -7.5}, {7.5, -7.5}},
-       ZERO_4, {-7.5, 15.0, -7.5}, {0.0, 0.0}},
-      {4, {{100, -25}, {25, 50}, {-50, -25}, {25, -100}}, {{-7.5, 7.5}, {-7.5, 7.5}, {7.5, -7.5}, {7.5, -7.5}},
-       ZERO_4, {-7.5, 15.0, -7.5}, {0.0, 0.0}}}},
+     {{1,
+       {{0, 75}, {-75, 150}, {-150, 75}, {-75, 0}},
+       {{-7.5, 7.5}, {-7.5, 7.5}, {7.5, -7.5}, {7.5, -7.5}},
+       ZERO_4,
+       {-7.5, 15.0, -7.5},
+       {0.0, 0.0}},
+      {4,
+       {{100, -25}, {25, 50}, {-50, -25}, {25, -100}},
+       {{-7.5, 7.5}, {-7.5, 7.5}, {7.5, -7.5}, {7.5, -7.5}},
+       ZERO_4,
+       {-7.5, 15.0, -7.5},
+       {0.0, 0.0}}}},
     {"one simple span: nothing indeterminate",
      {2, {1, 3}, false},
      "CREEP",
@@ -260,8 +290,12 @@ const std::vector<SecondaryCase> SECONDARY_CASES{
      {"G1 S1 0 0 500 0 1000", "G1 S5 0 -500 0 -1000 0"},
      1000.0,
      {{2, {{0, 375}, {-375, 750}, {-750, 375}, {-375, 0}}, {}, ZERO_4, {-37.5, 75.0, -37.5}, {0.0, 0.0}},
-      {5, {{500, -125}, {125, 250}, {-250, -125}, {125, -500}}, {},
-       {{1000, -1000}, {1000, -1000}, {1000, -1000}, {1000, -1000}}, {-37.5, 75.0, -37.5}, {0.0, 0.0}}}},
+      {5,
+       {{500, -125}, {125, 250}, {-250, -125}, {125, -500}},
+       {},
+       {{1000, -1000}, {1000, -1000}, {1000, -1000}, {1000, -1000}},
+       {-37.5, 75.0, -37.5},
+       {0.0, 0.0}}}},
     // Held at both ends, the girder cannot shorten: the supports take the
     // whole axial pair.
     {"shrinkage, UX held at S1 and S5",
@@ -269,25 +303,128 @@ const std::vector<SecondaryCase> SECONDARY_CASES{
      "SHRINK",
      {"G1 S1 0 0 500 0 1000", "G1 S5 0 -500 0 -1000 0"},
      1000.0,
-     {{2, {{0, 375}, {-375, 750}, {-750, 375}, {-375, 0}}, {},
-       {{-1000, 1000}, {-1000, 1000}, {-1000, 1000}, {-1000, 1000}}, {-37.5, 75.0, -37.5}, {-1000.0, 1000.0}},
-      {5, {{500, -125}, {125, 250}, {-250, -125}, {125, -500}}, {}, ZERO_4, {-37.5, 75.0, -37.5},
-       {-1000.0, 1000.0}}}},
+     {{2,
+       {{0, 375}, {-375, 750}, {-750, 375}, {-375, 0}},
+       {},
+       {{-1000, 1000}, {-1000, 1000}, {-1000, 1000}, {-1000, 1000}},
+       {-37.5, 75.0, -37.5},
+       {-1000.0, 1000.0}},
+      {5, {{500, -125}, {125, 250}, {-250, -125}, {125, -500}}, {}, ZERO_4, {-37.5, 75.0, -37.5}, {-1000.0, 1000.0}}}},
 };
+
+void TimeDependentRun::expect_secondary_forces(const SecondaryCase& c, const Girder& girder) {
+    ASSERT_EQ(run(girder, section_blocks(false) + force_block(c.kind, c.rows)), -1) << chk_text();
+    ASSERT_EQ(stages, 6);
+    ASSERT_EQ(forces.m, 6);
+    ASSERT_EQ(reactions.m, 6);
+    for (const StageValues& v : c.expected) expect_stage(forces, reactions, girder, v, c.load);
+}
 
 TEST_F(TimeDependentRun, SecondaryForcesFollowTheForceMethod) {
     for (const SecondaryCase& c : SECONDARY_CASES) {
         SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
-        model = Model{};
-        shell = ShellState{};
-        ASSERT_EQ(run(c.girder, section_blocks(false) + force_block(c.kind, c.rows)), -1) << from_cp932(
-            read_file_bytes(files.WORK_FILE_NAME[WF_CHK]));
-        ASSERT_EQ(stages, 6);
-        ASSERT_EQ(forces.m, 6);
-        ASSERT_EQ(reactions.m, 6);
-        for (const StageValues& v : c.expected) expect_stage(forces, reactions, c.girder, v, c.load);
+        restart();
+        expect_secondary_forces(c, c.girder);
+    }
+}
+
+// Case 1 of the general model is the time-dependent case: its nodal loads
+// and its prescribed displacements (a settlement of 10 mm at the middle
+// support) are not part of it. The settled degree of freedom stays held.
+TEST_F(TimeDependentRun, NodalLoadsAndSettlementOfCaseOneChangeNothing) {
+    Girder girder = SECONDARY_CASES[0].girder;
+    girder.loads_in_case_1 = true;
+    expect_secondary_forces(SECONDARY_CASES[0], girder);
+}
+
+// Every kind with its own moment M (creep 100, shrinkage 500, positive
+// temperature difference 50, negative 20) on the two spans: a stage of the
+// indeterminate forces alone has 3M/2 at the middle support (end J of panel
+// 2), a stage with the determinate part 3M/2 - M = M/2. So each stage shows
+// which kind it read.
+struct StageCountCase {
+    const char* what;
+    int no_static_c;
+    bool minus_temperature;
+    std::vector<std::string> names;
+    std::vector<double> middle_moment;
+};
+
+TEST_F(TimeDependentRun, StagesAndTheirNamesFollowTheOptionAndTheKinds) {
+    const std::vector<StageCountCase> cases{
+        {"NO_STATIC_C 0", 0, false, {"クリープ_不静定力", "乾燥収縮_不静定力", "温度差_不静定力"}, {150, 750, 75}},
+        {"NO_STATIC_C 2 counts as 0",
+         2,
+         false,
+         {"クリープ_不静定力", "乾燥収縮_不静定力", "温度差_不静定力"},
+         {150, 750, 75}},
+        {"NO_STATIC_C 0 with both temperature differences",
+         0,
+         true,
+         {"クリープ_不静定力", "乾燥収縮_不静定力", "温度差正_不静定力", "温度差負_不静定力"},
+         {150, 750, 75, 30}},
+        {"NO_STATIC_C 1 with both temperature differences",
+         1,
+         true,
+         {"クリープ_不静定力", "乾燥収縮_不静定力", "温度差正_不静定力", "温度差負_不静定力", "クリープ静定+不静定",
+          "乾燥収縮静定+不静定", "温度差正静定+不静定", "温度差負静定+不静定"},
+         {150, 750, 75, 30, 50, 250, 25, 10}},
+    };
+    const std::string force_blocks = force_block("CREEP", {"G1 S1 0 0 100", "G1 S5 0 -100 0"}) +
+                                     force_block("SHRINK", {"G1 S1 0 0 500", "G1 S5 0 -500 0"}) +
+                                     force_block("PLUS_TEMP", {"G1 S1 0 0 50", "G1 S5 0 -50 0"}) +
+                                     force_block("MINUS_TEMP", {"G1 S1 0 0 20", "G1 S5 0 -20 0"});
+    for (const StageCountCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        ASSERT_EQ(run(Girder{}, section_blocks(c.minus_temperature) + force_blocks, c.no_static_c), -1) << chk_text();
+        EXPECT_EQ(case_names(), c.names);
+        ASSERT_EQ(forces.m, static_cast<int>(c.names.size()));
+        for (std::size_t k = 0; k < c.middle_moment.size(); ++k)
+            EXPECT_TRUE(near(forces(2, static_cast<int>(k) + 1, 11), c.middle_moment[k], 500.0)) << "stage " << k + 1;
+        // The last stage has closed the cleaned input.
+        EXPECT_FALSE(files.input().is_open());
+    }
+}
+
+// Errors in the blocks end the run after the set-up has read every block:
+// the count of all kinds in the check listing, the box, the editor, exit
+// status 1, and no stage solved.
+struct BlockErrorCase {
+    const char* what;
+    std::string blocks;
+    int errors;
+};
+
+TEST_F(TimeDependentRun, BlockErrorsEndTheRunBeforeAnyStage) {
+    const std::string unknown_girder =
+        "[GRID_CREEP_SECTION]\nG1 0 0 0.05 0.01 0.002 0.003\n"
+        "G9 S1 S2 0.05 0.01 0.002 0.003\n[END]\n";
+    const std::string sections = section_blocks(false);
+    const std::vector<BlockErrorCase> cases{
+        {"an unknown girder in the creep sections", unknown_girder + sections.substr(sections.find("[GRID_SHRINK")), 1},
+        {"and a position beyond its element in the shrinkage forces",
+         unknown_girder + sections.substr(sections.find("[GRID_SHRINK")) + force_block("SHRINK", {"G1 S2 12 0 100"}),
+         2},
+    };
+    for (const BlockErrorCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        ASSERT_EQ(run(Girder{}, c.blocks), EXIT_INPUT_ERROR);
+        std::vector<std::string> lines;
+        read_text_lines(files.WORK_FILE_NAME[WF_CHK], lines);
+        ASSERT_GE(lines.size(), 4u);
+        const std::vector<std::string> tail(lines.end() - 4, lines.end());
+        EXPECT_EQ(tail, (std::vector<std::string>{
+                            " ", " ",
+                            to_cp932(" 141～148合成桁不静定力 Number of Errors =  ") + std::to_string(c.errors), " "}));
+        EXPECT_EQ(
+            calls("message_box"),
+            (std::vector<std::string>{"message_box|PRESS <ENTER> KEY TO Exit ...|141～148合成桁不静定力　Error in "
+                                      "Your Data, See *.chk & Correct *.ABD, Then try again !  "
+                                      "|ok|information|default=0|application|=ok"}));
+        EXPECT_EQ(calls("run_editor_and_wait").size(), 1u);
+        EXPECT_EQ(read_file_bytes(files.WORK_FILE_NAME[WF_Z0F]).size(), 0u);
     }
 }
 
