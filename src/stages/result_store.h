@@ -10,6 +10,7 @@
 // bytes, the title 256).
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "model/model.h"
 #include "model/work_files.h"
@@ -23,8 +24,11 @@ inline constexpr std::int32_t RESULT_STORE_VERSION = 20070118;
 // appends the casting-state tail at the end of .Z3F. `model_3d` is the run's
 // analysis dimension (the value the input echo lists). Each member is flushed
 // and checked after writing: a failed write ends the program with status 4
-// (nothing is marked complete after a damaged store).
-void write_result_store(Model& m, WorkFileSet& files, bool model_3d);
+// (nothing is marked complete after a damaged store). An after-composite
+// store keeps the earlier run's element names and sections beside the
+// model (before_composite_transfer.h); `input_stem`, this input's folder and
+// base name, tells whether that earlier run is this input itself.
+void write_result_store(Model& m, WorkFileSet& files, bool model_3d, std::string_view input_stem = {});
 
 // Reads the head of .Z1D (title and capacities dropped) and replaces
 // CASE_NAME 1..n by the stored names when the whole list is read. Any failure
