@@ -18,7 +18,6 @@
 #include "model/progress.h"
 #include "model/work_files.h"
 #include "platform/platform.h"
-#include "runtime/cp932.h"
 #include "runtime/program_end.h"
 #include "stages/before_composite_transfer.h"
 

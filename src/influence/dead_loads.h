@@ -53,10 +53,10 @@ struct DeadLoadOptions {
 // Then, with with_deck_loads, the dead-load totals (dead_load_totals.h), whose
 // case positions are checked before any line is read (status 5 naming the
 // case), and the member is written whole. In an after-composite or
-// initial-result run (GIRDER_TYPE 3 or 4) the results start from the earlier
-// run's values of the same nodes or elements in the carried cases
+// initial-result run (GIRDER_TYPE 3 or 4) the cleared results first take the
+// earlier run's values of the same nodes or elements in the carried cases
 // (before_composite_transfer.h; the end forces bring its casting state
-// along), cleared results first, this run's loads added on top.
+// along), and this run's loads are added on top.
 
 // Displacements (channel.INFLUENCE_CHANNEL_UNIT WF_Z2D, result WF_Z3D) or
 // reactions (WF_Z2R into WF_Z3R; nodes whose UX, UY and UZ codes are all the

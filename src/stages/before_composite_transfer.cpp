@@ -47,8 +47,8 @@ const Texts& texts() {
                                                const std::string& what) {
     const Texts& t = texts();
     const std::string text = t.missing + std::string(trim(m.FILENAME_BEFORE)) + ".ABD" + t.missing_tail;
-    stop_with_box_only(files, text, t.caption, "the before-composite results cannot be read: " + file.string() + ": " + what,
-                       EXIT_FILE_ERROR);
+    stop_with_box_only(files, text, t.caption,
+                       "the before-composite results cannot be read: " + file.string() + ": " + what, EXIT_FILE_ERROR);
 }
 
 // Whether `counts` items (their product) of `item_bytes` each fit in `left`
@@ -181,17 +181,17 @@ void read_member_values(Model& m, WorkFileSet& files, EarlierFile& in, const Ent
     if (!f.read_i32s(header, 3)) stop_without_earlier_results(files, m, in.path(), "holds no complete header");
     const std::int32_t nb = header[0], cb = header[1], k = header[2];
     if (expected_entities >= 0 ? nb != expected_entities : nb < 0)
-        stop_without_earlier_results(files, m, in.path(),
-                                     "holds " + std::to_string(nb) + " " + set.what + ", its result store " +
-                                         std::to_string(expected_entities));
+        stop_without_earlier_results(
+            files, m, in.path(),
+            "holds " + std::to_string(nb) + " " + set.what +
+                (expected_entities >= 0 ? ", its result store " + std::to_string(expected_entities) : std::string()));
     if (cb != m.CASE_MARK_3 || cb > m.NUMBER_CASE_NAME)
-        stop_without_earlier_results(files, m, in.path(),
-                                     "holds " + std::to_string(cb) + " cases, this run carries " +
-                                         std::to_string(m.CASE_MARK_3));
+        stop_without_earlier_results(
+            files, m, in.path(),
+            "holds " + std::to_string(cb) + " cases, this run carries " + std::to_string(m.CASE_MARK_3));
     if (k != set.components)
-        stop_without_earlier_results(files, m, in.path(),
-                                     "holds " + std::to_string(k) + " components, not " +
-                                         std::to_string(set.components));
+        stop_without_earlier_results(
+            files, m, in.path(), "holds " + std::to_string(k) + " components, not " + std::to_string(set.components));
     if (!in.room({nb, cb, k}, 8))
         stop_without_earlier_results(files, m, in.path(), "is shorter than its header announces");
 
@@ -271,15 +271,14 @@ void read_casting_tail(Model& m, EarlierFile& in) {
 
 // Steps 1 to 7 of a transfer of results, for nodes or elements; `with_tail`
 // reads the casting state after the values.
-void transfer_results(Model& m, WorkFileSet& files, const EntitySet& set, std::string_view extension,
-                      int result_member, std::string_view input_stem, bool with_tail) {
+void transfer_results(Model& m, WorkFileSet& files, const EntitySet& set, std::string_view extension, int result_member,
+                      std::string_view input_stem, bool with_tail) {
     if (is_self_transfer(m, input_stem)) {
         // This run's own member as the last calculation left it, entity by
         // entity at the same index.
         EarlierFile in;
         const fs::path& path = files.WORK_FILE_NAME[static_cast<std::size_t>(result_member)];
-        if (!in.take(files.binary(result_member), path))
-            stop_without_earlier_results(files, m, path, "cannot be read");
+        if (!in.take(files.binary(result_member), path)) stop_without_earlier_results(files, m, path, "cannot be read");
         read_member_values(m, files, in, set, -1, [&](std::int32_t e) { return e <= set.count ? e : 0; });
         if (with_tail) read_casting_tail(m, in);
         return;
@@ -293,8 +292,7 @@ void transfer_results(Model& m, WorkFileSet& files, const EntitySet& set, std::s
         EarlierFile store;
         const fs::path path = run.file(".Z1D");
         if (!store.open(path)) stop_without_earlier_results(files, m, path, "cannot be opened");
-        const std::string failure =
-            read_store_head(store, with_tail ? KeepNames::Elements : KeepNames::Nodes, head);
+        const std::string failure = read_store_head(store, with_tail ? KeepNames::Elements : KeepNames::Nodes, head);
         if (!failure.empty()) stop_without_earlier_results(files, m, path, failure);
     }
     const std::int32_t earlier_count = with_tail ? head.elements : head.nodes;
@@ -383,8 +381,8 @@ bool is_self_transfer(const Model& m, std::string_view input_stem) {
     return before_composite_run_is_this_input(m.FILENAME_BEFORE, companion_file_name(input_stem));
 }
 
-void merge_before_composite_node_results(Model& m, WorkFileSet& files, std::string_view extension,
-                                         int result_member, std::string_view input_stem) {
+void merge_before_composite_node_results(Model& m, WorkFileSet& files, std::string_view extension, int result_member,
+                                         std::string_view input_stem) {
     const EntitySet set{m.NODE_NAME, m.NUMBER_NODE, m.NODE_RESULT, NODE_COMPONENTS, "nodes"};
     transfer_results(m, files, set, extension, result_member, input_stem, false);
 }

@@ -55,8 +55,8 @@ bool is_self_transfer(const Model& m, std::string_view input_stem);
 // without namesake are dropped, and this run's new nodes keep what they
 // hold. In a self transfer the values come from this run's own member
 // `result_member` as it stands, node by node at the same index.
-void merge_before_composite_node_results(Model& m, WorkFileSet& files, std::string_view extension,
-                                         int result_member, std::string_view input_stem);
+void merge_before_composite_node_results(Model& m, WorkFileSet& files, std::string_view extension, int result_member,
+                                         std::string_view input_stem);
 
 // transfer_layout 1: fills ELEMENT_RESULT (at least NUMBER_ELEMENT x
 // NUMBER_CASE_NAME x 12) from the earlier .Z3F as the node results above,

@@ -4,6 +4,8 @@
 // and still carries the earlier values of every node and element by name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -21,9 +23,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Two girders G1, G2 and the deck lines L1, L2 on three cross beams; the
-// after-composite input adds girder G0 above G1 (and moves L1 out to keep it
-// inside the deck).
+// A plane grid: two girders G1, G2 and the deck lines L1, L2 on three cross
+// beams, two deck loads of the before-composite run; the after-composite
+// input adds girder G0 above G1 (and moves L1 out to keep it inside the
+// deck).
 std::string alignment(bool with_g0) {
     std::string text = with_g0 ? "1 5 3\nG0 G1 G2 L1 L2\nS1 C2 S3\n" : "1 4 3\nG1 G2 L1 L2\nS1 C2 S3\n";
     const char* sways[] = {"S1", "C2", "S3"};
@@ -40,7 +43,7 @@ std::string alignment(bool with_g0) {
 std::string input(bool after) {
     const std::string first = after ? "G0" : "G1";
     std::string text = after ? "AFTER COMPOSITE\n" : "BEFORE COMPOSITE\n";
-    text += "[GRID_COMMON]\nLINE_FILE_EXT_NAME 線形ファイル LI9\nANALYSIS_TYPE 解析 3D\nMETAL_E_V 鋼材 2.0E8 0.3\n";
+    text += "[GRID_COMMON]\nLINE_FILE_EXT_NAME 線形ファイル LI9\nANALYSIS_TYPE 解析 2D\nMETAL_E_V 鋼材 2.0E8 0.3\n";
     text += after ? "GIRDER_TYPE 主桁 合成後\nFILENAME_BEFORE 合成前 bridge\n" : "GIRDER_TYPE 主桁 合成前\n";
     text += "[END_GRID_COMMON]\n[GRID_GRID]\n";
     text += after ? "GIRDER_N_NAME 主桁 3 G0 G1 G2\n" : "GIRDER_N_NAME 主桁 2 G1 G2\n";
@@ -103,6 +106,9 @@ TEST_F(BeforeCompositeRun, AfterRunCarriesTheBeforeRunsResultsByName) {
         ASSERT_GT(now.m, carried);
         ASSERT_EQ(now.v.size(), static_cast<std::size_t>(now.n) * now.m * now.nc);
         const std::vector<std::string>& names = elements ? b.element_names : b.node_names;
+        double largest = 0.0;
+        for (double v : was.v) largest = std::max(largest, std::abs(v));
+        EXPECT_GT(largest, 1.0E-3);
         for (std::size_t k = 1; k <= names.size(); ++k) {
             const int j = (elements ? after_element : after_node).at(names[k - 1]);
             renumbered = renumbered || j != static_cast<int>(k);
@@ -117,7 +123,8 @@ TEST_F(BeforeCompositeRun, AfterRunCarriesTheBeforeRunsResultsByName) {
     // names, section indices and section records; item 53 follows.
     ByteCursor before_items(before_store_bytes);
     before_items.text(256 + 36 + 4 + 20 * b.case_names.size() + 4 + 20 * b.load_case_names.size() + 8 +
-                      20 * static_cast<std::size_t>(b.nodes + b.elements) + 4 * static_cast<std::size_t>(b.nodes + b.elements));
+                      20 * static_cast<std::size_t>(b.nodes + b.elements) +
+                      4 * static_cast<std::size_t>(b.nodes + b.elements));
     std::vector<std::int32_t> sections;
     for (int e = 0; e < b.elements; ++e) {
         before_items.f64();

@@ -138,7 +138,8 @@ protected:
         m.NUMBER_NODE = m.NUMBER_ELEMENT = count;
         m.NODE_NAME.resize(count);
         m.ELEMENT_NAME.resize(count);
-        for (std::int32_t i = 1; i <= count; ++i) m.NODE_NAME(i) = m.ELEMENT_NAME(i) = n[static_cast<std::size_t>(i - 1)];
+        for (std::int32_t i = 1; i <= count; ++i)
+            m.NODE_NAME(i) = m.ELEMENT_NAME(i) = n[static_cast<std::size_t>(i - 1)];
         m.NODE_RESULT.resize(count, m.NUMBER_CASE_NAME, 6);
         m.ELEMENT_RESULT.resize(count, m.NUMBER_CASE_NAME, 12);
     }
@@ -255,8 +256,14 @@ TEST_F(Transfer, CastingTailIsTakenOverWhenItFitsThisRun) {
         {"cut in the panel steps", Tail{}.bytes().substr(0, Tail{}.bytes().size() - 4), false},
         {"N = -1", with([](Tail& t) { t.steps = -1; }), false},
         {"N = 2,000,000,000", with([](Tail& t) { t.steps = 2000000000; }), false},
-        {"flag 0", with([](Tail& t) { t.flags = {2, 0, 6}; }), false},
-        {"flag above the carried cases", with([](Tail& t) { t.flags = {2, 7, 6}; }), false},
+        {"flag 0", with([](Tail& t) {
+             t.flags = {2, 0, 6};
+         }),
+         false},
+        {"flag above the carried cases", with([](Tail& t) {
+             t.flags = {2, 7, 6};
+         }),
+         false},
         {"element step N + 2", with([](Tail& t) { t.element_steps[5] = 5; }), false},
         {"panel step -1", with([](Tail& t) { t.panel_steps[2] = -1; }), false},
     };
@@ -341,7 +348,8 @@ TEST_F(Transfer, SelfTransferTakesThisRunsOwnMember) {
     files.binary(WF_Z3D).end_file();
     m.FILENAME_BEFORE = (dir / "A").string();
     EXPECT_EQ(merge_nodes(), 4);
-    EXPECT_EQ(box_text(), "合成前の結果が存在しないか修正されたか！　< " + (dir / "A").string() + ".ABD > を先に実行してください!  ");
+    EXPECT_EQ(box_text(), "合成前の結果が存在しないか修正されたか！　< " + (dir / "A").string() +
+                              ".ABD > を先に実行してください!  ");
     EXPECT_NE(reason.find("A.Z3D"), std::string::npos) << reason;
 }
 
@@ -352,7 +360,8 @@ TEST_F(Transfer, MissingReactionMemberEndsWithStatus4) {
     fs::remove(earlier(".Z3R"));
     ASSERT_EQ(merge_nodes(".Z3D"), -1) << reason;
     EXPECT_EQ(merge_nodes(".Z3R"), 4);
-    EXPECT_EQ(box_text(), "合成前の結果が存在しないか修正されたか！　< " + (dir / "B").string() + ".ABD > を先に実行してください!  ");
+    EXPECT_EQ(box_text(), "合成前の結果が存在しないか修正されたか！　< " + (dir / "B").string() +
+                              ".ABD > を先に実行してください!  ");
     EXPECT_NE(reason.find("B.Z3R"), std::string::npos) << reason;
     const auto boxes = calls("message_box");
     ASSERT_FALSE(boxes.empty());
