@@ -317,9 +317,10 @@ TEST_F(Transfer, CastingTailIsTakenOverWhenItFitsThisRun) {
     }
 }
 
-// The earlier run is this input A, named "A" or "a": this run's own member
-// is taken by position (its fifth entity dropped), and the folder of the
-// earlier run's name, which holds other values, is not read.
+// The earlier run is this input A, named "A" or "a": this run's own members
+// are taken by position (a fifth entity of .Z3D dropped, the casting tail of
+// .Z3F after its values), and the folder of the earlier run's name, which
+// holds other values, is not read.
 TEST_F(Transfer, SelfTransferTakesThisRunsOwnMember) {
     EarlierStore other;
     other.nodes = {"N4", "N3", "N2", "N1"};
@@ -336,6 +337,16 @@ TEST_F(Transfer, SelfTransferTakesThisRunsOwnMember) {
         for (int j = 1; j <= 4; ++j)
             for (int c = 1; c <= 2; ++c)
                 for (int d = 1; d <= 6; ++d) ASSERT_EQ(m.NODE_RESULT(j, c, d), earlier_value(j, c, d));
+
+        // The end forces read the casting tail right after the own values.
+        Tail tail;
+        tail.flags = {1, 2, 2};
+        write_file_bytes(files.WORK_FILE_NAME[WF_Z3F], member_bytes(4, 2, 12) + tail.bytes());
+        m.CASTING_STATE_PRESENT = false;
+        ASSERT_EQ(merge_forces(), -1) << reason;
+        EXPECT_EQ(m.ELEMENT_RESULT(4, 2, 12), earlier_value(4, 2, 12));
+        EXPECT_TRUE(m.CASTING_STATE_PRESENT);
+        EXPECT_EQ(m.NUMBER_CASTING_STEP, 3);
 
         // The store layout appends nothing.
         const std::string store = bytes_of(WF_Z1D);
