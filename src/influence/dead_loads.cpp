@@ -18,8 +18,8 @@
 #include "model/progress.h"
 #include "model/work_files.h"
 #include "platform/platform.h"
-#include "runtime/cp932.h"
 #include "runtime/program_end.h"
+#include "stages/before_composite_transfer.h"
 
 namespace ortelan {
 
@@ -35,17 +35,6 @@ struct LoaderCall {
     Cube<double>* result = nullptr;   // NODE_RESULT or ELEMENT_RESULT
     Cube<double>* block = nullptr;    // IL_BLOCK_NODE or IL_BLOCK_FORCE
 };
-
-// An after-composite or initial-result run continues from the results of its
-// before-composite run; that transfer is not available yet, so such a run
-// ends here with a line in the check listing.
-[[noreturn]] void stop_before_composite_transfer(WorkFileSet& files) {
-    static const std::string line =
-        to_cp932(" 合成後の解析で合成前の解析結果を引き継ぐ処理は、このプログラムではまだできません。");
-    files.chk().write_line(line);
-    files.chk().flush();
-    end_program(EXIT_INPUT_ERROR, "an after-composite run cannot yet continue from its before-composite results");
-}
 
 [[noreturn]] void end_on_short_lines(const WorkFileSet& files, int member) {
     end_program(EXIT_FILE_ERROR, files.member_name(member) + ": the influence lines end early or cannot be read");
@@ -273,10 +262,6 @@ bool load_influence_lines(Model& m, WorkFileSet& files, const InfluenceChannel& 
 
 bool run_dead_loads(Model& m, WorkFileSet& files, const InfluenceChannel& channel, const DeadLoadOptions& options,
                     const std::atomic<bool>& stop, const LoaderCall& call) {
-    // The before-composite results would be transferred first; until that
-    // transfer exists such a run ends here, whatever else it holds.
-    if (m.GIRDER_TYPE == GIRDER_AFTER_COMPOSITE || m.GIRDER_TYPE == GIRDER_INITIAL_RESULTS)
-        stop_before_composite_transfer(files);
     const DeadLoadItems items = prepare_dead_load_items(m);
     if (options.with_deck_loads) check_dead_load_total_positions(m, call.mode.element);
 
@@ -286,6 +271,16 @@ bool run_dead_loads(Model& m, WorkFileSet& files, const InfluenceChannel& channe
         result.resize(call.entities, cases, call.ncomp);
     else
         result.fill(0.0);
+
+    // An after-composite or initial-result run starts from the results of
+    // its earlier run; this run's loads are added on top of them.
+    if (m.GIRDER_TYPE == GIRDER_AFTER_COMPOSITE || m.GIRDER_TYPE == GIRDER_INITIAL_RESULTS) {
+        if (call.mode.element)
+            merge_before_composite_member_forces(m, files, 1, channel.RESULT_CHANNEL_UNIT, WF_Z1D, options.INPUT_STEM);
+        else
+            merge_before_composite_node_results(m, files, call.reactions ? ".Z3R" : ".Z3D", channel.RESULT_CHANNEL_UNIT,
+                                                options.INPUT_STEM);
+    }
 
     // Without any load item and point load no influence line is read.
     if (call.entities > 0 && items.load_items + items.point_loads > 0 &&

@@ -34,6 +34,10 @@ struct DeadLoadOptions {
     // ORTELAN_THREADS, else the machine's cores. The bytes written do not
     // depend on it.
     int worker_threads = 0;
+    // This input's folder and base name: an after-composite run whose
+    // earlier run is this input (a card-image input's second pass) takes its
+    // own members over.
+    std::string INPUT_STEM;
 };
 
 // Both loaders: the results start at 0.0; the influence lines are read
@@ -48,10 +52,11 @@ struct DeadLoadOptions {
 // its own kernel workspace; the bytes written do not depend on their number.
 // Then, with with_deck_loads, the dead-load totals (dead_load_totals.h), whose
 // case positions are checked before any line is read (status 5 naming the
-// case), and the member is written whole. An after-composite or
-// initial-result run (GIRDER_TYPE 3 or 4) ends with a line in the check
-// listing and status 1: the transfer of the before-composite results is not
-// available yet.
+// case), and the member is written whole. In an after-composite or
+// initial-result run (GIRDER_TYPE 3 or 4) the cleared results first take the
+// earlier run's values of the same nodes or elements in the carried cases
+// (before_composite_transfer.h; the end forces bring its casting state
+// along), and this run's loads are added on top.
 
 // Displacements (channel.INFLUENCE_CHANNEL_UNIT WF_Z2D, result WF_Z3D) or
 // reactions (WF_Z2R into WF_Z3R; nodes whose UX, UY and UZ codes are all the

@@ -441,7 +441,7 @@ void run_calculation(AnalysisContext& c) {
         run_stage_steps(c, stage, stages);
     }
     // The result store, before the completion marker that declares it current.
-    write_result_store(c.model, c.files, c.run.MODEL_3D);
+    write_result_store(c.model, c.files, c.run.MODEL_3D, c.shell.INPUT_STEM);
     write_detail_tables(c);
     write_completion(c);
 }

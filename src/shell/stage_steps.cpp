@@ -83,6 +83,7 @@ void load_dead_loads(AnalysisContext& c) {
     options.with_deck_loads = c.run.with_deck_loads;
     options.DUMMY_OUTER_GIRDERS = c.run.DUMMY_OUTER_GIRDERS;
     options.window_unit = c.files.TEXT_WINDOW_UNIT;
+    options.INPUT_STEM = c.shell.INPUT_STEM;
 
     options.progress_text = t.dead_displacement;
     show_step(c, options.progress_text);

@@ -9,6 +9,7 @@
 #include "model/output_retry.h"
 #include "model/stored_case_names.h"
 #include "stages/casting.h"
+#include "stages/before_composite_transfer.h"
 
 namespace ortelan {
 
@@ -391,10 +392,13 @@ void fill_girder_displacements(Model& m) {
 
 // ---------------------------------------------------------------- public
 
-void write_result_store(Model& m, WorkFileSet& files, bool model_3d) {
+void write_result_store(Model& m, WorkFileSet& files, bool model_3d, std::string_view input_stem) {
     BinaryFile& z1d = files.binary(WF_Z1D);
     z1d.rewind();
     write_model_items(z1d, m, model_3d);
+    // An after-composite store keeps the earlier run's elements and sections.
+    if (m.GIRDER_TYPE == GIRDER_AFTER_COMPOSITE)
+        merge_before_composite_member_forces(m, files, 2, WF_Z3F, WF_Z1D, input_stem);
     write_stage_items(z1d, m);
     write_spring_items(z1d, m);
     finish_member(files, WF_Z1D);

@@ -10,6 +10,7 @@
 // bytes, the title 256).
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "model/model.h"
 #include "model/work_files.h"
@@ -25,8 +26,11 @@ inline constexpr std::int32_t RESULT_STORE_VERSION = 20070118;
 // and checked after writing: a failed write ends the program with status 4
 // (nothing is marked complete after a damaged store). A slab-casting run
 // (GIRDER_TYPE 2 with a casting state) stores the section constants of every
-// casting step and leaves the section table at the last step's.
-void write_result_store(Model& m, WorkFileSet& files, bool model_3d);
+// casting step and leaves the section table at the last step's. An
+// after-composite store keeps the earlier run's element names and sections
+// beside the model (before_composite_transfer.h); `input_stem`, this input's
+// folder and base name, tells whether that earlier run is this input itself.
+void write_result_store(Model& m, WorkFileSet& files, bool model_3d, std::string_view input_stem = {});
 
 // Reads the head of .Z1D (title and capacities dropped) and replaces
 // CASE_NAME 1..n by the stored names when the whole list is read. Any failure

@@ -1,6 +1,6 @@
 // The dead-load loaders around their loads: members written without any
 // influence line when nothing is loaded, the progress and the stop request,
-// the checks of the case positions, the after-composite stop, and the
+// the checks of the case positions, the after-composite start, and the
 // dead-load totals and crowd combinations on results filled by hand.
 #include <gtest/gtest.h>
 
@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "influence/case_result_file.h"
 #include "influence/dead_load_totals.h"
 #include "influence/dead_loads.h"
 #include "influence/deck_grid_fixture.h"
@@ -340,23 +341,35 @@ TEST_F(DeadLoads, WithoutDeckLoadsTheTotalPositionsAreNotNeeded) {
     }
 }
 
-// An after-composite or initial-result run: the line in the check listing and
-// status 1, the member not written.
-TEST_F(DeadLoads, AfterCompositeRunsStopWithTheCheckListingLine) {
-    const std::string line =
-        to_cp932(" 合成後の解析で合成前の解析結果を引き継ぐ処理は、このプログラムではまだできません。");
+// An after-composite or initial-result run whose earlier run is this input
+// (a card-image input's second pass): each loader starts from the member it
+// finds, case 1 carried, and writes it back with the totals of its own
+// cases (none here), whatever the result table held.
+TEST_F(DeadLoads, AfterCompositeRunsStartFromTheEarlierResults) {
+    for (int k : {WF_Z2D, WF_Z2R, WF_Z2F}) files.close(k);
+    m->FILENAME_BEFORE = (dir / "bridge").string();
+    options.INPUT_STEM = (dir / "bridge").string();
     for (std::int32_t type : {GIRDER_AFTER_COMPOSITE, GIRDER_INITIAL_RESULTS})
         for (const Loader& l : kLoaders) {
             SCOPED_TRACE(std::string(l.name) + " " + std::to_string(type));
             m->GIRDER_TYPE = type;
             m->CASE_MARK_3 = 1;
-            earlier_result(l);
-            const std::string before = bytes(l.result);
-            files.chk().rewind();
-            files.chk().end_file();
-            EXPECT_EQ(run(l), 1);
-            EXPECT_TRUE(chk_has(line));
-            EXPECT_TRUE(bytes(l.result) == before);
+            const int n = l.elements ? kElements : kNodes;
+            Cube<double> earlier(n, 1, l.ncomp);
+            for (int e = 1; e <= n; ++e)
+                for (int k = 1; k <= l.ncomp; ++k) earlier(e, 1, k) = e + k / 100.0;
+            write_case_results(files, l.result, CaseResultHeader{n, 1, l.ncomp}, earlier);
+            Cube<double>& image = l.elements ? m->ELEMENT_RESULT : m->NODE_RESULT;
+            image.resize(n, m->NUMBER_CASE_NAME, l.ncomp);
+            image.fill(7.5);
+            ASSERT_EQ(run(l), -1);
+            std::string want = zero_member(n, l.ncomp);
+            for (int e = 1; e <= n; ++e)
+                for (int k = 1; k <= l.ncomp; ++k) {
+                    const double v = e + k / 100.0;
+                    std::memcpy(want.data() + 12 + 8 * ((e - 1) * m->NUMBER_CASE_NAME * l.ncomp + k - 1), &v, 8);
+                }
+            EXPECT_TRUE(bytes(l.result) == want);
         }
 }
 

@@ -361,33 +361,6 @@ TEST_F(GridRun, DeadLoadsOnTheInfluenceLinesMatchBeamTheory) {
             }
 }
 
-// An after-composite run continues from the results of its before-composite
-// run, which this program cannot do yet: the dead-load step says so in the
-// check listing and ends the run as an input error.
-TEST_F(GridRun, AfterCompositeRunEndsAtTheDeadLoads) {
-    const std::string base = example();
-    const std::string deck = "[GRID_LOAD]\nSURF 舗装 L1 L2 10.0 10.0 1.0\n[END_GRID_LOAD]\n";
-    std::string before = base, after = base;
-    before.insert(before.find("[LOAD_ELEM]"), deck);
-    before.insert(before.find("[END_GRID_COMMON]"), "GIRDER_TYPE 主桁 合成前\n");
-    after.insert(after.find("[LOAD_ELEM]"), deck);
-    after.insert(after.find("[END_GRID_COMMON]"), "GIRDER_TYPE 主桁 合成後\nFILENAME_BEFORE 合成前 bridge\n");
-    for (const char* stem : {"bridge", "bridge_after"})
-        fs::copy_file(fs::path(ORTELAN_SOURCE_DIR) / "examples" / "two_girder_grid.LI9",
-                      dir / (std::string(stem) + ".LI9"));
-    write_file_bytes(dir / "bridge.abd", to_cp932(before));
-    write_file_bytes(dir / "bridge_after.abd", to_cp932(after));
-    const ProgramRun first = run_program(dir.path(), {"bridge.abd"});
-    ASSERT_EQ(first.status, 0) << first.output;
-
-    const ProgramRun r = run_program(dir.path(), {"bridge_after.abd"});
-    const std::string chk = from_cp932(read_file_bytes(dir / "bridge_after_計算結果" / "bridge_after.CHK"));
-    EXPECT_EQ(r.status, 1) << r.output;
-    EXPECT_NE(chk.find("\n 合成後の解析で合成前の解析結果を引き継ぐ処理は、このプログラムではまだできません。\r\n"),
-              std::string::npos)
-        << chk;
-}
-
 TEST_F(GridRun, UnknownCommonRowIsAnInputErrorNamingTheCheckListing) {
     std::string input = example();
     input.insert(input.find("[END_GRID_COMMON]"), "NONSENSE 不明 1\n");

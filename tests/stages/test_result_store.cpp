@@ -304,6 +304,7 @@ TEST_F(ResultStore, CastingTailFollowsTheElementResults) {
     // After composite, with a casting state: the logical true, the marks and the body.
     write_case_results(files, WF_Z3F, {2, 1, 12}, image);
     m.GIRDER_TYPE = GIRDER_AFTER_COMPOSITE;
+    m.FILENAME_BEFORE = (dir / "bridge").string();  // its own earlier run: no store items to append
     m.NUMBER_GIRDER = 1;
     m.NUMBER_SWAY = 3;
     m.CASTING_STATE_PRESENT = true;
@@ -320,7 +321,7 @@ TEST_F(ResultStore, CastingTailFollowsTheElementResults) {
     m.CAST_PANEL_POSITION(1, 2) = 0.75;
     m.CAST_PANEL_STEP.resize(1, 2, 2);
     m.CAST_PANEL_STEP(1, 1, 2) = 5;
-    write_result_store(m, files, true);
+    write_result_store(m, files, true, (dir / "bridge").string());
     const std::string after = bytes_of(WF_Z3F);
     ASSERT_EQ(after.substr(0, records.size()), records);
     ByteCursor t(after.substr(records.size()));
@@ -590,6 +591,7 @@ TEST_F(StoredResults, CastingTailIsTakenOverFromAnAfterCompositeRun) {
     m.GIRDER_FIRST_PANEL.resize(2);
     m.GIRDER_FIRST_PANEL.fill(1);
     m.GIRDER_PLAN_STATION.resize(2, 2);
+    m.FILENAME_BEFORE = (dir / "bridge").string();  // its own earlier run: no store items to append
     const Model kept = m;
 
     struct Case {
@@ -610,7 +612,7 @@ TEST_F(StoredResults, CastingTailIsTakenOverFromAnAfterCompositeRun) {
         m.CASTING_STATE_PRESENT = c.girder_type != GIRDER_NON_COMPOSITE;
         m.GIRDER_TYPE = c.girder_type;
         write_results(WF_Z3F, {2, 2, 12});
-        write_result_store(m, files, true);
+        write_result_store(m, files, true, (dir / "bridge").string());
         if (c.cut > 0) {
             const std::string bytes = bytes_of(WF_Z3F);
             put_member(WF_Z3F, bytes.substr(0, bytes.size() - c.cut));
