@@ -63,7 +63,8 @@ protected:
     }
     std::vector<std::string> load_case_names() const {
         std::vector<std::string> names;
-        for (int j = 1; j <= m.NUMBER_LOAD_CASE; ++j) names.push_back(from_cp932(std::string(m.LOAD_CASE_NAME(j).trimmed())));
+        for (int j = 1; j <= m.NUMBER_LOAD_CASE; ++j)
+            names.push_back(from_cp932(std::string(m.LOAD_CASE_NAME(j).trimmed())));
         return names;
     }
     void prepare(int stage) {
@@ -108,18 +109,17 @@ TEST_P(CastingStepNames, StageAnalysesItsStepUnderItsLabel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CastingStepNames,
-    ::testing::Values(
-        StepCase{"SecondStageOfARunWithNamedCasesIsStepOne", 12, 1, 2, 1, 0, 1, {"Step01_ジャッキ"}},
-        StepCase{"SlabCaseBeforeJackCase", 12, 1, 2, 1, 3, 1, {"Step01_床版", "Step01_ジャッキ"}},
-        StepCase{"WithoutNamedCasesTheFirstStageIsStepOne", 12, 0, 1, 1, 2, 0, {"Step01_床版"}},
-        StepCase{"WithoutNamedCasesTheLastStageIsTheLastStep", 12, 0, 12, 12, 2, 0, {"Step12_床版"}},
-        StepCase{"LastStageAfterTheOrdinaryOne", 12, 1, 13, 12, 0, 2, {"Step12_ジャッキ"}},
-        StepCase{"ThreeDigitsFrom100Steps", 150, 0, 7, 7, 1, 0, {"Step007_床版"}},
-        StepCase{"ThreeDigitsUpTo998Steps", 998, 0, 7, 7, 1, 0, {"Step007_床版"}},
-        StepCase{"FourDigitsFrom999Steps", 999, 0, 7, 7, 1, 0, {"Step0007_床版"}},
-        StepCase{"FourDigitsFor1000Steps", 1000, 1, 8, 7, 1, 0, {"Step0007_床版"}},
-        StepCase{"MoreDigitsKeepTheirWidth", 12000, 0, 11000, 11000, 0, 1, {"Step11000_ジャッキ"}},
-        StepCase{"StepWithNeitherSolvesNoCase", 12, 1, 3, 2, 0, 0, {}}),
+    ::testing::Values(StepCase{"SecondStageOfARunWithNamedCasesIsStepOne", 12, 1, 2, 1, 0, 1, {"Step01_ジャッキ"}},
+                      StepCase{"SlabCaseBeforeJackCase", 12, 1, 2, 1, 3, 1, {"Step01_床版", "Step01_ジャッキ"}},
+                      StepCase{"WithoutNamedCasesTheFirstStageIsStepOne", 12, 0, 1, 1, 2, 0, {"Step01_床版"}},
+                      StepCase{"WithoutNamedCasesTheLastStageIsTheLastStep", 12, 0, 12, 12, 2, 0, {"Step12_床版"}},
+                      StepCase{"LastStageAfterTheOrdinaryOne", 12, 1, 13, 12, 0, 2, {"Step12_ジャッキ"}},
+                      StepCase{"ThreeDigitsFrom100Steps", 150, 0, 7, 7, 1, 0, {"Step007_床版"}},
+                      StepCase{"ThreeDigitsUpTo998Steps", 998, 0, 7, 7, 1, 0, {"Step007_床版"}},
+                      StepCase{"FourDigitsFrom999Steps", 999, 0, 7, 7, 1, 0, {"Step0007_床版"}},
+                      StepCase{"FourDigitsFor1000Steps", 1000, 1, 8, 7, 1, 0, {"Step0007_床版"}},
+                      StepCase{"MoreDigitsKeepTheirWidth", 12000, 0, 11000, 11000, 0, 1, {"Step11000_ジャッキ"}},
+                      StepCase{"StepWithNeitherSolvesNoCase", 12, 1, 3, 2, 0, 0, {}}),
     [](const ::testing::TestParamInfo<StepCase>& i) { return std::string(i.param.name); });
 
 TEST_F(CastingStep, OrdinaryFirstStageKeepsTheInputsCases) {
@@ -212,6 +212,8 @@ const std::string POSITIONS = "[GRID_SLAB_LOAD_POSITION]\nP1 G1 G2 C2 0.0\n[END_
 struct Seen {
     int stages = 0;
     bool casting = false;
+    bool grid = false;
+    int load_case_capacity = 0;
     std::vector<double> area;
 };
 
@@ -223,6 +225,8 @@ protected:
         step_places().combinations = [](AnalysisContext& c, std::int32_t stage, std::int32_t stages) {
             seen().stages = stages;
             seen().casting = c.model.CASTING_STATE_PRESENT;
+            seen().grid = c.run.IS_GRID_MODEL;
+            seen().load_case_capacity = c.model.MAX_LOAD_CASE;
             seen().area.push_back(c.model.SECTION_AREA(1));
             close_stage(c, stage, stages);
         };
@@ -249,11 +253,63 @@ protected:
     Model model;
 };
 
-TEST_F(CastingRun, WithoutStepBlockOneOrdinaryStageWithBaseConstants) {
-    ASSERT_EQ(analyse(before_composite_grid(SLAB_SECTIONS + POSITIONS)), -1) << chk();
-    EXPECT_EQ(seen().stages, 1);
-    EXPECT_FALSE(seen().casting);
-    EXPECT_EQ(seen().area, (std::vector<double>{0.05}));
+// `steps` casting steps, each making the region up to P1 composite.
+std::string casting_steps_block(int steps) {
+    std::string block = "[GRID_SLAB_LOAD_STEP]\n";
+    for (int i = 1; i <= steps; ++i) block += "S " + std::to_string(i) + " " + std::to_string(i) + " STEP\n合成 P1\n";
+    return block + "[END_GRID_SLAB_LOAD_STEP]\n";
+}
+const std::string GIRDER_LOAD = "[GRID_LOAD]\nGIRD 桁自重 G1 G2 S1 S3 10.0 10.0\n[END_GRID_LOAD]\n";
+
+// The stages a before-composite input gets from its casting blocks, whether
+// it is analysed as a grid model, and the girders' area in its first stage
+// (0: not looked at).
+struct SetUpCase {
+    const char* name;
+    std::string blocks;
+    int stages;
+    bool casting, grid;
+    double first_area;
+};
+
+class CastingSetUp : public CastingRun, public ::testing::WithParamInterface<SetUpCase> {};
+
+TEST_P(CastingSetUp, FixesTheStages) {
+    const SetUpCase& k = GetParam();
+    ASSERT_EQ(analyse(before_composite_grid(k.blocks)), -1) << chk();
+    EXPECT_EQ(seen().stages, k.stages);
+    EXPECT_EQ(static_cast<int>(seen().area.size()), k.stages);
+    EXPECT_EQ(seen().casting, k.casting);
+    EXPECT_EQ(seen().grid, k.grid);
+    if (k.first_area > 0.0) {
+        ASSERT_FALSE(seen().area.empty());
+        EXPECT_EQ(seen().area.front(), k.first_area);
+    }
+}
+
+// The composite section block writes its area 0.10 into the section table as
+// it reads; the ordinary first stage has the girders' own 0.05.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CastingSetUp,
+    ::testing::Values(SetUpCase{"NamedCasesComeFirst",
+                                GIRDER_LOAD + SLAB_SECTIONS + POSITIONS + casting_steps_block(12), 13, true, true,
+                                0.05},
+                      SetUpCase{"WithoutNamedCasesEveryStageIsAStep",
+                                SLAB_SECTIONS + POSITIONS + casting_steps_block(12), 12, true, true, 0.0},
+                      SetUpCase{"WithoutStepBlockOneOrdinaryStage", SLAB_SECTIONS + POSITIONS, 1, false, false, 0.05},
+                      SetUpCase{"StepsWithoutSectionBlockOneOrdinaryStageOfAGridModel",
+                                POSITIONS + casting_steps_block(2), 1, false, true, 0.05}),
+    [](const ::testing::TestParamInfo<SetUpCase>& i) { return std::string(i.param.name); });
+
+// The load-case capacity has room for the casting-load and jack lines of the
+// largest step: 3 + 2 here (the example's own cases need 2).
+TEST_F(CastingRun, LoadCaseCapacityHoldsTheLinesOfTheLargestStep) {
+    const std::string steps =
+        "[GRID_SLAB_LOAD_STEP]\n打設荷重載荷方法 主桁毎\nS 1 1 STEP\n打 P1 1 1\nジャッキ J1 0 0\n"
+        "S 2 2 STEP\n打 P1 1 1\n打 P1 2 2\n打 P1 3 3\nジャッキ J1 0 0\nジャッキ J2 0 0\n"
+        "[END_GRID_SLAB_LOAD_STEP]\n";
+    ASSERT_EQ(analyse(before_composite_grid(SLAB_SECTIONS + POSITIONS + steps)), -1) << chk();
+    EXPECT_EQ(seen().load_case_capacity, 5);
 }
 
 // Stored results shown before a calculation can bring a casting state with
