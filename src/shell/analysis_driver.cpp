@@ -27,6 +27,7 @@
 #include "shell/input_choice.h"
 #include "shell/prescan.h"
 #include "shell/run_files.h"
+#include "stages/casting.h"
 #include "stages/load_tables.h"
 #include "stages/result_store.h"
 
@@ -267,9 +268,18 @@ void start_run(AnalysisContext& c) {
     m.GRID_ELEMENT_NUMBER_MAX = 0;
     m.NUMBER_TIME_DEPENDENT_CASE = 3;
 
-    // 2. Capacities from the cleaned input. (The slab-casting count of a
-    // before-composite grid input belongs to the grid reading.)
+    // 2. Capacities from the cleaned input.
     prescan_input(c.files.chk(), c.files.input(), c.shell.INPUT_EXTENSION, m.counts());
+
+    // 3. A before-composite input has room for the load cases of its
+    // largest casting step.
+    run.CASTING_STEPS_COUNTED = false;
+    if (m.GIRDER_TYPE == GIRDER_BEFORE_COMPOSITE) {
+        std::int32_t errors = 0;
+        read_grid_slab_load_step(m, c.files, errors, StageBlockPass::Presence);
+        run.CASTING_STEPS_COUNTED = m.NUMBER_CASTING_STEP > 0;
+        raise_load_case_capacity_for_casting(m.counts());
+    }
 
     // 4, 5. Stored results and the alignment file.
     judge_stored_results(run, c.shell, c.files);
@@ -354,10 +364,11 @@ bool read_and_check(AnalysisContext& c) {
     if (m.NUMBER_SWAY <= 0) run.IS_GRID_MODEL = false;
 
     // 16. Train block. A grid without named cases and trains is analysed
-    // like a general model.
+    // like a general model, unless its casting steps bring named cases.
     const auto& detect_train_block = step_places().detect_train_block;
     run.TRAIN_BLOCK_FOUND = detect_train_block ? detect_train_block(c) : note_train_block(files);
-    if (m.NUMBER_CASE_NAME == 0 && run.TRAIN_BLOCK_FOUND == 0) run.IS_GRID_MODEL = false;
+    const bool casting_cases = m.GIRDER_TYPE == GIRDER_BEFORE_COMPOSITE && run.CASTING_STEPS_COUNTED;
+    if (m.NUMBER_CASE_NAME == 0 && run.TRAIN_BLOCK_FOUND == 0 && !casting_cases) run.IS_GRID_MODEL = false;
     if (run.IS_GRID_MODEL && m.NUMBER_CASE_NAME > 0) note_live_loads_not_evaluated(m, files);
 
     // 17. Files by model kind. (The moving-load lane lines of a grid model

@@ -74,6 +74,10 @@ struct AnalysisRun {
     // ordinary stages before the first casting step.
     std::int32_t running_case_count = 0;
     std::int32_t first_stage_ordinary = 0;
+    // The counting pass of the casting steps after the pre-scan of a
+    // before-composite input found steps: the grid is analysed as a grid
+    // model even without named cases of its own, since its steps bring them.
+    bool CASTING_STEPS_COUNTED = false;
     GeneralModelReadState READ_STATE;
 
     // Stored results: RESULTS_NONE, RESULTS_CURRENT or RESULTS_OLDER.

@@ -162,7 +162,11 @@ void start_calculation(AnalysisContext& c) {
     }
     p.set_text_colour(unit, TEXT_COLOUR);
 
-    // 8. One stage, unless the construction-stage set-up gives more.
+    // 8. One stage, unless the construction-stage set-up gives more. A
+    // casting state comes only from this calculation (its set-up, or the
+    // transfer of an after-composite run), never from stored results shown
+    // before it.
+    m.CASTING_STATE_PRESENT = false;
     c.run.STAGE_COUNT = 1;
     if (const auto& place = step_places().set_up_stages)
         place(c);
@@ -235,7 +239,10 @@ void run_solution_phase(AnalysisContext& c, std::int32_t stage) {
         echo.INPUT_BASE_NAME = c.shell.INPUT_BASE_NAME;
         write_input_echo_and_geo(m, files, echo);
         require_members_written(files, {WF_OUT, WF_CHK, WF_TEM});
-        if (c.run.IS_GRID_MODEL) m.DECK_LOAD_SURFACE.clear();
+        // The input's deck loads come back with the load tables at the end
+        // of the stage; the loads of a casting step (the first stage of a
+        // casting run without named cases of its own) do not, and stay.
+        if (c.run.IS_GRID_MODEL && c.run.with_deck_loads) m.DECK_LOAD_SURFACE.clear();
         show_start_time(c);
     }
 

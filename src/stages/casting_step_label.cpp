@@ -6,17 +6,26 @@
 
 namespace ortelan {
 
+namespace {
+
+// Digits of a step number in a run of step_count casting steps.
+int step_width(std::int32_t step_count) {
+    if (step_count >= 999) return 4;
+    if (step_count >= 100) return 3;
+    return 2;
+}
+
+}  // namespace
+
+std::string casting_step_label(std::int32_t step, std::int32_t step_count) {
+    return fmt::format("{:0{}}", step, step_width(step_count));
+}
+
 std::string casting_step_range_label(std::int32_t step, std::int32_t step_count) {
     static const std::string wave = to_cp932("～");
     static const std::string hyphen = "-";
-    int width = 2;
-    const std::string* separator = &wave;
-    if (step_count >= 999) {
-        width = 4;
-        separator = &hyphen;
-    } else if (step_count >= 100) {
-        width = 3;
-    }
+    const int width = step_width(step_count);
+    const std::string* separator = step_count >= 999 ? &hyphen : &wave;
     const std::string alone = fmt::format("{}", step);
     if (static_cast<int>(alone.size()) >= width) return alone;
     return fmt::format("{:0{}}{}{:0{}}", 1, width, *separator, step, width);
