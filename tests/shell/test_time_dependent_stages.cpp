@@ -353,6 +353,12 @@ struct StageCountCase {
 TEST_F(TimeDependentRun, StagesAndTheirNamesFollowTheOptionAndTheKinds) {
     const std::vector<StageCountCase> cases{
         {"NO_STATIC_C 0", 0, false, {"クリープ_不静定力", "乾燥収縮_不静定力", "温度差_不静定力"}, {150, 750, 75}},
+        {"NO_STATIC_C 1",
+         1,
+         false,
+         {"クリープ_不静定力", "乾燥収縮_不静定力", "温度差_不静定力", "クリープ静定+不静定", "乾燥収縮静定+不静定",
+          "温度差静定+不静定"},
+         {150, 750, 75, 50, 250, 25}},
         {"NO_STATIC_C 2 counts as 0",
          2,
          false,
@@ -394,6 +400,7 @@ struct BlockErrorCase {
     const char* what;
     std::string blocks;
     int errors;
+    std::vector<std::string> listed_in_order;  // closing messages, as read kind by kind
 };
 
 TEST_F(TimeDependentRun, BlockErrorsEndTheRunBeforeAnyStage) {
@@ -402,10 +409,25 @@ TEST_F(TimeDependentRun, BlockErrorsEndTheRunBeforeAnyStage) {
         "G9 S1 S2 0.05 0.01 0.002 0.003\n[END]\n";
     const std::string sections = section_blocks(false);
     const std::vector<BlockErrorCase> cases{
-        {"an unknown girder in the creep sections", unknown_girder + sections.substr(sections.find("[GRID_SHRINK")), 1},
+        {"an unknown girder in the creep sections", unknown_girder + sections.substr(sections.find("[GRID_SHRINK")), 1, {}},
         {"and a position beyond its element in the shrinkage forces",
          unknown_girder + sections.substr(sections.find("[GRID_SHRINK")) + force_block("SHRINK", {"G1 S2 12 0 100"}),
-         2},
+         2,
+         {}},
+        // Each kind's sections, then its slab forces: the creep forces are
+        // listed before the shrinkage sections.
+        {"in the creep forces and the shrinkage sections",
+         sections.substr(0, sections.find("[GRID_SHRINK")) +
+             "[GRID_SHRINK_SECTION]\nG1 0 0 0.05 0.01 0.002 0.003\nG9 S1 S2 0.05 0.01 0.002 0.003\n[END]\n" +
+             sections.substr(sections.find("[GRID_PLUS_TEMP")) + force_block("CREEP", {"G1 S2 12 0 100"}),
+         2,
+         {"145.クリープ荷重強度(静定力)", "142.乾燥収縮断面定数"}},
+        // The negative temperature difference's sections make its slab
+        // forces read.
+        {"in the negative temperature forces",
+         section_blocks(true) + force_block("MINUS_TEMP", {"G1 S2 -1 0 100"}),
+         1,
+         {"148.温度差負荷重強度(静定力)"}},
     };
     for (const BlockErrorCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -425,6 +447,12 @@ TEST_F(TimeDependentRun, BlockErrorsEndTheRunBeforeAnyStage) {
                                       "|ok|information|default=0|application|=ok"}));
         EXPECT_EQ(calls("run_editor_and_wait").size(), 1u);
         EXPECT_EQ(read_file_bytes(files.WORK_FILE_NAME[WF_Z0F]).size(), 0u);
+        const std::string chk = chk_text();
+        std::size_t at = 0;
+        for (const std::string& text : c.listed_in_order) {
+            at = chk.find(text, at);
+            ASSERT_NE(at, std::string::npos) << text << " in order in\n" << chk;
+        }
     }
 }
 
