@@ -64,7 +64,7 @@ bool read_position_line(std::string_view row, bool cross_beam, PositionLine& lin
     texts_only.next_text(line.name, NAME_LENGTH).next_text(line.first_girder, NAME_LENGTH);
     texts_only.next_text(line.last_girder, NAME_LENGTH).next_text(line.sway, NAME_LENGTH).next_text(fifth, NAME_LENGTH);
     if (!texts_only.ok()) return false;
-    if (fifth.front() == 'C') {
+    if (fifth.starts_with('C')) {  // empty when a slash or a null field ended the line
         line.value = -0.5;
         return true;
     }

@@ -56,7 +56,8 @@ const Texts& texts() {
 // reads one value per girder.
 bool is_typed_method(std::string_view method) { return method.starts_with(texts().typed_method); }
 
-bool is_step_header(std::string_view first) { return first.front() == 'S' || first.front() == 's'; }
+// A field left empty by a slash or a null item begins with nothing.
+bool is_step_header(std::string_view first) { return first.starts_with('S') || first.starts_with('s'); }
 
 // The first two fields of a row, and the next two unless the first field
 // begins with "合成"; false when they do not read.
@@ -196,7 +197,7 @@ private:
             other_method_rows_.push_back(row);
             return;
         }
-        const char kind = typed ? f.fourth.front() : ' ';
+        const char kind = typed && !f.fourth.empty() ? f.fourth.front() : ' ';
         const bool known_kind = kind == 'S' || kind == 's' || kind == 'L' || kind == 'l' || kind == 'P' || kind == 'p';
         if (typed && !known_kind) {
             report_unknown(row);

@@ -100,6 +100,8 @@ TEST_F(CastingPositions, CrossBeamMethodPlacesTheValueBeyondTheCrossBeam) {
         {"P G1 G1 S2 C", 1, 2, 5.0},         {"P G1 G1 S2 Cent", 1, 2, 5.0},
         {"P G1 G1 S1 -0.5", 1, 1, 5.0},  // the girder's first panel
         {"P G1 G1 S2 -1.0", 1, 3, 0.0},      {"P G1 G1 S2 -0.9999995", 1, 3, 0.0},
+        {"P G1 G1 S2 -0.999999", 1, 2, 0.999999 * 10},  // still a fraction
+        {"P G1 G1 S2 /", 1, 2, 0.0},  // a slash ends the line: no fifth field, the value stays 0
         {"P G1 G1 S2 -3.5", 1, 2, 3.5},  // a distance written negative
         {"P G1 G1 S2 9.9999995", 1, 3, 0.0}, {"P G1 G1 S2 9.999998", 1, 2, 9.999998},
         {"P G1 G1 S2 12", 1, 3, 0.0},        {"P G1 G1 S4 3", 1, 4, 0.0},     // the girder's last cross beam
@@ -185,6 +187,10 @@ TEST_F(CastingPositions, StationMethodWalksThePanelsOfTheGirder) {
          {"P3 G1 G1 S3 2", "入力方法 測点", "P2 G1 G1 -12.5", "P4 G1 G1 -25", "入力方法 横桁より", "P4 G1 G1 S1 2"},
          1,
          {{"P4", 1, 2.0}, {"P2", 2, 2.5}, {"P3", 3, 2.0}}},
+        {"cross-beam positions, block ending with a station method line",
+         {"P3 G1 G1 S3 2", "P1 G1 G1 S1 5", "入力方法 測点"},
+         1,
+         {{"P1", 1, 5.0}, {"P3", 3, 2.0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

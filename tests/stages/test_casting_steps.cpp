@@ -233,8 +233,11 @@ TEST_F(CastingSteps, LinesThatDoNotReadOrNameNothingAreReported) {
         {"打 P1 桁 P S9 G9 50", 2, joined({{not_found("(POINT)横桁", "S9")}, unknown("打 P1 桁 P S9 G9 50")}), 1},
         {"打 P1 桁 P S2 G9 50", 2, joined({{not_found("(POINT)主桁", "G9")}, unknown("打 P1 桁 P S2 G9 50")}), 1},
         {"打 P1 桁 P S2 G1 x", 1, unknown("打 P1 桁 P S2 G1 x"), 1},
+        {"打,P1,生コン,,L1,L2,1,2", 1, unknown("打,P1,生コン,,L1,L2,1,2"), 0},  // an empty kind
         {"ジ J1 a", 1, unknown("ジ J1 a"), 0},
         {"X", 1, unknown("X"), 0},
+        {"S 1 タイトル", 1, unknown("S 1 タイトル"), 0},  // no step
+        {",x,y,z", 0, {}, 0},                          // an empty first field: no kind of line
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
@@ -243,6 +246,7 @@ TEST_F(CastingSteps, LinesThatDoNotReadOrNameNothingAreReported) {
         read({"S 1 2 T", c.row});
         EXPECT_EQ(errors, 4 + c.errors);
         EXPECT_EQ(utf8_chk_lines(), c.chk);
+        ASSERT_EQ(model.NUMBER_CASTING_STEP, 1);
         EXPECT_EQ(model.STEP_LOAD_COUNT(1), c.load_count);
         TearDown();
     }
@@ -286,6 +290,37 @@ TEST_F(CastingSteps, PerGirderMethodKeepsOneValuePerGirder) {
     EXPECT_EQ(model.STEP_LOAD_VALUE(1, 2, 1), 1.5);
     EXPECT_EQ(model.STEP_LOAD_VALUE(1, 2, 2), 2.5);
     EXPECT_EQ(model.NUMBER_CASTING_LOAD, 3);
+}
+
+TEST_F(CastingSteps, PerGirderLineNeedsAValueForEveryGirderAndFourFields) {
+    struct Case {
+        std::vector<std::string> girders;
+        std::string row;
+        Values values;  // STEP_LOAD_VALUE(1, 1, 1..girders); none: an unknown line
+    };
+    const std::vector<Case> cases = {
+        {{"G1"}, "打 P1 10", {}},
+        {{"G1"}, "打 P1 10 20", {10}},
+        {{"G1", "G2", "G3"}, "打 P1 10 20", {}},
+        {{"G1", "G2", "G3"}, "打 P1 10 20 30", {10, 20, 30}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row + " on " + std::to_string(c.girders.size()) + " girders");
+        SetUp();
+        name_grid(c.girders, {"L1", "L2"}, {"S1", "S2", "S3", "S4"});
+        read({"打設荷重載荷方法 桁別", "S 1 2 T", c.row});
+        if (c.values.empty()) {
+            EXPECT_EQ(errors, 1);
+            EXPECT_EQ(utf8_chk_lines(), unknown(c.row));
+        } else {
+            EXPECT_EQ(errors, 0);
+            ASSERT_EQ(model.STEP_LOAD_COUNT(1), 1);
+            Values got;
+            for (std::int32_t g = 1; g <= model.NUMBER_GIRDER; ++g) got.push_back(model.STEP_LOAD_VALUE(1, 1, g));
+            EXPECT_EQ(got, c.values);
+        }
+        TearDown();
+    }
 }
 
 TEST_F(CastingSteps, ALoadLineInAnotherMethodThanTheLastIsUnknown) {
