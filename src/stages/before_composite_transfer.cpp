@@ -140,6 +140,9 @@ std::string read_store_head(EarlierFile& in, KeepNames keep, StoreHead& h) {
     if (!f.read_i32(h.nodes) || !f.read_i32(h.elements)) return short_file;
     if (h.elements < 0) return "announces " + std::to_string(h.elements) + " elements";
     if (!in.room({h.nodes}, NAME_BYTES)) return "announces " + std::to_string(h.nodes) + " nodes beyond its size";
+    // The element names follow the node names, whichever are kept.
+    if (!fits_in(in.left() - h.nodes * NAME_BYTES, {h.elements}, NAME_BYTES))
+        return "announces " + std::to_string(h.elements) + " elements beyond its size";
     auto read_names = [&](std::int32_t count) {
         h.names.reserve(static_cast<std::size_t>(count));
         std::string name;

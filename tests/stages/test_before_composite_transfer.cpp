@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "model/model.h"
+#include "model/request_flags.h"
 #include "runtime/cp932.h"
 #include "stages/before_composite_transfer.h"
 #include "support/scripted_fixture.h"
@@ -39,7 +40,8 @@ struct EarlierStore {
     std::vector<std::string> elements = {"N1", "N2", "N3", "N4"};
     std::vector<std::int32_t> element_sections = {1, 1, 1, 1};
     std::vector<Section> sections = {{0, 1.0, 2.0, 3.0, 4.0}};
-    std::optional<std::int32_t> announced_nodes;  // the node count written, when not the names' count
+    std::optional<std::int32_t> announced_nodes;     // the node count written, when not the names' count
+    std::optional<std::int32_t> announced_elements;  // the same of the elements
 
     std::string bytes() const {
         std::string b = fit_to_width("EARLIER", 256);
@@ -50,7 +52,7 @@ struct EarlierStore {
         put_i32(b, 1);
         put_name(b, "LOAD");
         put_i32(b, announced_nodes.value_or(static_cast<std::int32_t>(nodes.size())));
-        put_i32(b, static_cast<std::int32_t>(elements.size()));
+        put_i32(b, announced_elements.value_or(static_cast<std::int32_t>(elements.size())));
         for (const auto& n : nodes) put_name(b, n);
         for (const auto& n : elements) put_name(b, n);
         for (std::size_t i = 0; i < nodes.size(); ++i) put_i32(b, 900 + static_cast<std::int32_t>(i));
@@ -230,8 +232,8 @@ TEST_F(Transfer, NodesAndElementsAreMatchedByName) {
         }
 }
 
-// The casting-state tail after the values of the earlier .Z3F (2 elements
-// x 2 cases x 12 components: at byte 12 + 8 x 4 x 2 x 12). This run: 4
+// The casting-state tail after the values of the earlier .Z3F (4 elements
+// x 6 cases x 12 components: at byte 12 + 8 x 4 x 6 x 12). This run: 4
 // elements, 2 girders, 3 cross beams, 6 carried cases.
 TEST_F(Transfer, CastingTailIsTakenOverWhenItFitsThisRun) {
     m.NUMBER_CASE_NAME = 6;
@@ -370,6 +372,7 @@ TEST_F(Transfer, MissingReactionMemberEndsWithStatus4) {
     write_earlier(EarlierStore{});
     fs::remove(earlier(".Z3R"));
     ASSERT_EQ(merge_nodes(".Z3D"), -1) << reason;
+    request_flags().FRAME_CLOSE_ALLOWED.store(false);  // as during a calculation
     EXPECT_EQ(merge_nodes(".Z3R"), 4);
     EXPECT_EQ(box_text(), "合成前の結果が存在しないか修正されたか！　< " + (dir / "B").string() +
                               ".ABD > を先に実行してください!  ");
@@ -378,6 +381,9 @@ TEST_F(Transfer, MissingReactionMemberEndsWithStatus4) {
     ASSERT_FALSE(boxes.empty());
     EXPECT_NE(boxes.back().find("|PRESS <ENTER> KEY TO Exit ...|"), std::string::npos) << boxes.back();
     EXPECT_NE(boxes.back().find("|ok|information|"), std::string::npos) << boxes.back();
+    // The frame may close without a question; the check listing stays shut.
+    EXPECT_TRUE(request_flags().FRAME_CLOSE_ALLOWED.load());
+    EXPECT_TRUE(calls("run_editor_and_wait").empty());
 }
 
 // The store layout: 3 nodes, elements E1 and E2 on sections 1 and 2, two
@@ -453,6 +459,8 @@ TEST_F(Transfer, DamagedFilesEndWithStatus4NamingTheFile) {
     huge.announced_nodes = 2000000000;
     EarlierStore negative;
     negative.announced_nodes = -3;
+    EarlierStore huge_elements;
+    huge_elements.announced_elements = 2000000000;
     const std::string whole = member_bytes(4, 2, 6);
     const Row rows[] = {
         {"5,000 cases", "B.Z3D", "", header(4, 5000, 6) + whole.substr(12)},
@@ -462,6 +470,7 @@ TEST_F(Transfer, DamagedFilesEndWithStatus4NamingTheFile) {
         {"no header", "B.Z3D", "", whole.substr(0, 8)},
         {"store of 2,000,000,000 nodes", "B.Z1D", huge.bytes(), whole},
         {"store of -3 nodes", "B.Z1D", negative.bytes(), whole},
+        {"store of 2,000,000,000 elements", "B.Z1D", huge_elements.bytes(), whole},
         {"store cut in its names", "B.Z1D", EarlierStore{}.bytes().substr(0, 400), whole},
     };
     for (const Row& r : rows) {
