@@ -31,8 +31,12 @@ std::filesystem::path find_companion_file(const std::filesystem::path& folder, c
 
 std::string companion_file_name(std::string_view given) {
     std::string name(trim(given));
-    const std::size_t cut = name.find_last_of("/\\");
-    if (cut != std::string::npos) name.erase(0, cut + 1);
+    // The last separator, stepping over double-byte characters: the second
+    // byte of one (表, ソ) can be the byte of "\\".
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < name.size(); i += char_width(name, i))
+        if (name[i] == '/' || name[i] == '\\') start = i + 1;
+    name.erase(0, start);
     if (name == "." || name == "..") name.clear();
     return name;
 }
