@@ -62,16 +62,25 @@ void mark_region(Model& m, std::int32_t g, const GirderSpan& span, std::int32_t 
     if (m.CAST_POS_SWAY(g, k) == 0) return;
     std::int32_t s1 = within_girder(span, m.CAST_POS_SWAY(g, k), 0.0).sway;
     const std::int32_t s0 = k == 1 ? span.first : within_girder(span, m.CAST_POS_SWAY(g, k - 1), 0.0).sway;
-    const std::int32_t f = span.first, t = span.end;
-    if (s0 == f && s1 == s0) {
+    const std::int32_t t = span.end;
+    // A region that begins at the far-end cross beam lies beyond the girder.
+    if (s0 == t) return;
+    // A region ending in the panel it begins in ends at that panel's joint:
+    // it lies in part 1.
+    if (s1 == s0) {
         name_part(m, g, s0, 1, step);
         return;
     }
-    if (s1 == t && s0 >= t - 1) {
+    // A region that begins at an earlier position inside the last panel
+    // covers only that panel's part 2; the girder's first region covers the
+    // first panel from its first cross beam, even on a girder of one panel.
+    if (k > 1 && s1 == t && s0 == t - 1) {
         name_part(m, g, t - 1, 2, step);
         return;
     }
-    if (s0 == f) name_part(m, g, s0, 1, step);
+    // Part 1 of the first panel lies before the joint of position k - 1,
+    // outside any later region.
+    if (k == 1) name_part(m, g, s0, 1, step);
     if (s1 == t) {
         s1 = t - 1;
         name_part(m, g, s1, 2, step);

@@ -68,7 +68,9 @@ void renew_deck_load_tables(Model& m, std::int32_t deck, std::int32_t points) {
 void lay_region(Model& m, std::int32_t d, const Name20& name, double a, double b) {
     std::int32_t s0 = 0, s1 = 0, girders = 0;
     double start_sum = 0.0, end_sum = 0.0;
-    for (std::int32_t g = 1; g <= m.NUMBER_GIRDER; ++g)
+    for (std::int32_t g = 1; g <= m.NUMBER_GIRDER; ++g) {
+        // A girder without elements has no cross beams of its own.
+        if (m.GIRDER_FIRST_PANEL(g) < 1) continue;
         for (std::int32_t k = 1; k <= m.CAST_POS_COUNT(g); ++k) {
             if (!(m.CAST_POS_NAME(g, k) == name)) continue;
             const std::int32_t end = m.CAST_POS_SWAY(g, k);
@@ -81,6 +83,7 @@ void lay_region(Model& m, std::int32_t d, const Name20& name, double a, double b
             ++girders;
             break;
         }
+    }
     if (girders == 0) return;
 
     const double begin = start_sum / girders, end = end_sum / girders;

@@ -161,6 +161,42 @@ TEST_F(CastingStates, PanelsAndElementsTakeTheEarliestStepThatNamesThem) {
     }
 }
 
+// The parts a region names when the casting steps do not follow the
+// positions along the girder: a region names only the parts it covers, so
+// that a later step's region does not take over an earlier one's part.
+TEST_F(CastingStates, RegionsNameOnlyThePartsTheyCover) {
+    struct Case {
+        const char* what;
+        std::vector<std::int32_t> panels;  // of G1 (G2 has none)
+        std::vector<Position> positions;
+        Steps steps;
+        std::vector<std::int32_t> parts;  // CAST_PANEL_STEP, panels 1..3, parts 1..2
+    } cases[] = {
+        {"region after a joint in the first panel",
+         {1, 2, 3},
+         {{1, "A", 1, 4.0}, {1, "B", 3, 5.0}},
+         {{"B"}, {"A"}},
+         {2, 1, 1, 1, 1, 3}},
+        {"two joints in an inner panel",
+         {1, 2, 3},
+         {{1, "A", 2, 2.0}, {1, "B", 2, 6.0}, {1, "C", 4, 0.0}},
+         {{"A"}, {"B"}, {"C"}},
+         {1, 1, 1, 3, 3, 3}},
+        {"girder of one panel cast whole", {2}, {{1, "P", 3, 0.0}}, {{"P"}}, {0, 0, 1, 1, 0, 0}},
+        {"region beyond the far end",
+         {1, 2},
+         {{1, "A", 2, 4.0}, {1, "B", 3, 0.0}, {1, "C", 4, 0.0}},
+         {{"C"}, {"B"}, {"A"}},
+         {3, 3, 3, 2, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        build({c.panels, {}});
+        cast(c.positions, c.steps);
+        EXPECT_EQ(panel_steps(1), c.parts);
+    }
+}
+
 // Step 1 makes panel 1 and the first 4 m of panel 2 composite, step 2 the
 // whole girder; G2 and the cross beam stay bare.
 TEST_F(CastingStates, StepConstantsBlendThePartsOfAJointedPanel) {

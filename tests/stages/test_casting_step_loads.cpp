@@ -189,6 +189,31 @@ TEST_F(CastingStepLoads, RegionOfAnEntryFromTheJointsOfItsPosition) {
     }
 }
 
+// A girder without elements (no first cross beam) fixes no region and adds
+// no joint to the mean.
+TEST_F(CastingStepLoads, GirderWithoutElementsIsPassedOver) {
+    struct Case {
+        const char* what;
+        std::vector<Position> positions;
+        std::vector<std::int32_t> intervals;  // cross beams 1..4
+        double end_mark;                      // DECK_LOAD_LINE(1, 2, 2)
+        std::set<std::int32_t> panels;
+    } cases[] = {
+        {"only on the bare girder", {{1, "P1", 2, 0.0}}, {0, 0, 0, 0}, 0.0, {}},
+        {"on both girders", {{1, "P1", 2, 0.0}, {2, "P1", 2, 4.0}}, {0, 2, 0, 0}, 4000.0, {1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        m.GIRDER_FIRST_PANEL(1) = 0;
+        run(c.positions, {surface("P1", "W", 0.5, 4.0)});
+        for (std::int32_t s = 1; s <= 4; ++s)
+            EXPECT_EQ(m.DECK_LOAD_INTERVAL(1, s), c.intervals[static_cast<std::size_t>(s - 1)]) << s;
+        EXPECT_EQ(m.DECK_LOAD_LINE(1, 2, 2), c.end_mark);
+        expect_panels(1, c.panels, 2.0, 2.0);
+    }
+}
+
 // Point entries go to the point loads; capacities keep one spare.
 TEST_F(CastingStepLoads, PointEntryAndCapacities) {
     const LoadLine point{"P1", sj("桁"), {2 + 1e-6, 1 + 1e-6, 50, 0, 0, 0, 0, 3.1}};
