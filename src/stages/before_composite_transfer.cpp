@@ -12,6 +12,7 @@
 #include "platform/system.h"
 #include "runtime/cp932.h"
 #include "runtime/program_end.h"
+#include "stages/result_store.h"
 
 namespace ortelan {
 
@@ -222,54 +223,7 @@ void read_member_values(Model& m, WorkFileSet& files, EarlierFile& in, const Ent
 // early, differs from this run or holds a step outside its range leaves
 // CASTING_STATE_PRESENT false; the tables read so far keep their contents.
 void read_casting_tail(Model& m, EarlierFile& in) {
-    BinaryFile& f = in.f();
-    m.CASTING_STATE_PRESENT = false;
-    m.NUMBER_CASTING_STEP = 0;
-    bool present = false;
-    std::int32_t unused[3];
-    if (!f.read_logical(present) || !f.read_i32s(unused, 3) || !present) return;
-
-    std::int32_t steps = 0;
-    if (!f.read_i32(steps) || !in.room({steps}, 4)) return;
-    m.NUMBER_CASTING_STEP = steps;
-    m.CAST_STEP_FLAG.resize(steps);
-    if (steps > 0 && !f.read_i32s(m.CAST_STEP_FLAG.data(), static_cast<std::size_t>(steps))) return;
-    // Each step's flag is the position of its subtotal among the carried cases.
-    for (std::int32_t k = 1; k <= steps; ++k)
-        if (m.CAST_STEP_FLAG(k) < 1 || m.CAST_STEP_FLAG(k) > m.CASE_MARK_3) return;
-
-    const std::int32_t ne = m.NUMBER_ELEMENT, ng = m.NUMBER_GIRDER, ns = m.NUMBER_SWAY;
-    std::int32_t elements = 0;
-    if (!f.read_i32(elements) || elements != ne) return;
-    m.CAST_LENGTH.resize(ne);
-    m.CAST_ELEMENT_STEP.resize(ne, 2);
-    if (ne > 0 && !f.read_f64s(m.CAST_LENGTH.data(), static_cast<std::size_t>(ne))) return;
-    for (std::int32_t e = 1; e <= ne; ++e) {
-        std::int32_t pair[2];
-        if (!f.read_i32s(pair, 2)) return;
-        m.CAST_ELEMENT_STEP(e, 1) = pair[0];
-        m.CAST_ELEMENT_STEP(e, 2) = pair[1];
-        for (std::int32_t s : pair)
-            if (s < 1 || s > steps + 1) return;
-    }
-
-    std::int32_t counts[2] = {0, 0};
-    if (!f.read_i32s(counts, 2) || counts[0] != ng || counts[1] != ns) return;
-    m.CAST_PANEL_POSITION.resize(ng, ns - 1);
-    m.CAST_PANEL_STEP.resize(ng, ns - 1, 2);
-    for (std::int32_t g = 1; g <= ng; ++g)
-        for (std::int32_t s = 1; s <= ns - 1; ++s)
-            if (!f.read_f64(m.CAST_PANEL_POSITION(g, s))) return;
-    for (std::int32_t g = 1; g <= ng; ++g)
-        for (std::int32_t s = 1; s <= ns - 1; ++s) {
-            std::int32_t pair[2];
-            if (!f.read_i32s(pair, 2)) return;
-            m.CAST_PANEL_STEP(g, s, 1) = pair[0];
-            m.CAST_PANEL_STEP(g, s, 2) = pair[1];
-            for (std::int32_t p : pair)
-                if (p < 0 || p > steps + 1) return;
-        }
-    m.CASTING_STATE_PRESENT = true;
+    read_casting_state_tail(m, in.f(), CastingTailChecks{.flag_limit = m.CASE_MARK_3});
 }
 
 // Steps 1 to 7 of a transfer of results, for nodes or elements; `with_tail`

@@ -275,51 +275,6 @@ bool room_for(BinaryFile& f, std::int64_t count, std::int64_t item_bytes) {
     return size >= 0 && at >= 0 && count * item_bytes <= size - at;
 }
 
-// The casting-state tail after the element results of .Z3F. The state is
-// taken over only from an after-composite run's tail read whole; otherwise
-// CASTING_STATE_PRESENT stays false (the tables read so far stay).
-void read_casting_tail(Model& m, BinaryFile& f) {
-    m.CASTING_STATE_PRESENT = false;
-    m.NUMBER_CASTING_STEP = 0;
-    bool present = false;
-    std::int32_t marks[3] = {0, 0, 0};
-    if (!f.read_logical(present) || !f.read_i32s(marks, 3) || !present || marks[0] != marks[2]) return;
-
-    const std::int32_t ne = m.NUMBER_ELEMENT, ng = m.NUMBER_GIRDER, ns = m.NUMBER_SWAY;
-    std::int32_t steps = 0;
-    if (!f.read_i32(steps) || !room_for(f, steps, 4)) return;
-    m.NUMBER_CASTING_STEP = steps;
-    m.CAST_STEP_FLAG.resize(steps);
-    if (steps > 0 && !f.read_i32s(m.CAST_STEP_FLAG.data(), static_cast<std::size_t>(steps))) return;
-
-    std::int32_t elements = 0;
-    if (!f.read_i32(elements) || elements != ne) return;
-    m.CAST_LENGTH.resize(ne);
-    m.CAST_ELEMENT_STEP.resize(ne, 2);
-    if (ne > 0 && !f.read_f64s(m.CAST_LENGTH.data(), static_cast<std::size_t>(ne))) return;
-    for (std::int32_t e = 1; e <= ne; ++e) {
-        std::int32_t pair[2];
-        if (!f.read_i32s(pair, 2)) return;
-        m.CAST_ELEMENT_STEP(e, 1) = pair[0];
-        m.CAST_ELEMENT_STEP(e, 2) = pair[1];
-    }
-
-    std::int32_t counts[2] = {0, 0};
-    if (!f.read_i32s(counts, 2) || counts[0] != ng || counts[1] != ns) return;
-    m.CAST_PANEL_POSITION.resize(ng, ns - 1);
-    m.CAST_PANEL_STEP.resize(ng, ns - 1, 2);
-    for (std::int32_t g = 1; g <= ng; ++g)
-        for (std::int32_t s = 1; s <= ns - 1; ++s)
-            if (!f.read_f64(m.CAST_PANEL_POSITION(g, s))) return;
-    for (std::int32_t g = 1; g <= ng; ++g)
-        for (std::int32_t s = 1; s <= ns - 1; ++s) {
-            std::int32_t pair[2];
-            if (!f.read_i32s(pair, 2)) return;
-            m.CAST_PANEL_STEP(g, s, 1) = pair[0];
-            m.CAST_PANEL_STEP(g, s, 2) = pair[1];
-        }
-    m.CASTING_STATE_PRESENT = true;
-}
 
 // The display tables at the extents of the model counts and the case count.
 void hold_display_tables(Model& m) {
@@ -391,6 +346,59 @@ void fill_girder_displacements(Model& m) {
 }  // namespace
 
 // ---------------------------------------------------------------- public
+
+void read_casting_state_tail(Model& m, BinaryFile& f, const CastingTailChecks& checks) {
+    m.CASTING_STATE_PRESENT = false;
+    m.NUMBER_CASTING_STEP = 0;
+    bool present = false;
+    std::int32_t marks[3] = {0, 0, 0};
+    if (!f.read_logical(present) || !f.read_i32s(marks, 3) || !present) return;
+    if (checks.marks_agree && marks[0] != marks[2]) return;
+
+    std::int32_t steps = 0;
+    if (!f.read_i32(steps) || !room_for(f, steps, 4)) return;
+    m.NUMBER_CASTING_STEP = steps;
+    m.CAST_STEP_FLAG.resize(steps);
+    if (steps > 0 && !f.read_i32s(m.CAST_STEP_FLAG.data(), static_cast<std::size_t>(steps))) return;
+    // Each step's flag is the position of its subtotal among the cases.
+    if (checks.flag_limit > 0)
+        for (std::int32_t k = 1; k <= steps; ++k)
+            if (m.CAST_STEP_FLAG(k) < 1 || m.CAST_STEP_FLAG(k) > checks.flag_limit) return;
+    const auto steps_outside = [&](const std::int32_t(&pair)[2], std::int32_t lowest) {
+        return checks.flag_limit > 0 && (pair[0] < lowest || pair[0] > steps + 1 || pair[1] < lowest || pair[1] > steps + 1);
+    };
+
+    const std::int32_t ne = m.NUMBER_ELEMENT, ng = m.NUMBER_GIRDER, ns = m.NUMBER_SWAY;
+    std::int32_t elements = 0;
+    if (!f.read_i32(elements) || elements != ne) return;
+    m.CAST_LENGTH.resize(ne);
+    m.CAST_ELEMENT_STEP.resize(ne, 2);
+    if (ne > 0 && !f.read_f64s(m.CAST_LENGTH.data(), static_cast<std::size_t>(ne))) return;
+    for (std::int32_t e = 1; e <= ne; ++e) {
+        std::int32_t pair[2];
+        if (!f.read_i32s(pair, 2)) return;
+        m.CAST_ELEMENT_STEP(e, 1) = pair[0];
+        m.CAST_ELEMENT_STEP(e, 2) = pair[1];
+        if (steps_outside(pair, 1)) return;
+    }
+
+    std::int32_t counts[2] = {0, 0};
+    if (!f.read_i32s(counts, 2) || counts[0] != ng || counts[1] != ns) return;
+    m.CAST_PANEL_POSITION.resize(ng, ns - 1);
+    m.CAST_PANEL_STEP.resize(ng, ns - 1, 2);
+    for (std::int32_t g = 1; g <= ng; ++g)
+        for (std::int32_t s = 1; s <= ns - 1; ++s)
+            if (!f.read_f64(m.CAST_PANEL_POSITION(g, s))) return;
+    for (std::int32_t g = 1; g <= ng; ++g)
+        for (std::int32_t s = 1; s <= ns - 1; ++s) {
+            std::int32_t pair[2];
+            if (!f.read_i32s(pair, 2)) return;
+            m.CAST_PANEL_STEP(g, s, 1) = pair[0];
+            m.CAST_PANEL_STEP(g, s, 2) = pair[1];
+            if (steps_outside(pair, 0)) return;
+        }
+    m.CASTING_STATE_PRESENT = true;
+}
 
 void write_result_store(Model& m, WorkFileSet& files, bool model_3d, std::string_view input_stem) {
     BinaryFile& z1d = files.binary(WF_Z1D);
@@ -468,7 +476,7 @@ void read_stored_results(Model& m, WorkFileSet& files) {
         m.NUMBER_CASE_NAME = 0;
         return;
     }
-    read_casting_tail(m, z3f);
+    read_casting_state_tail(m, z3f, CastingTailChecks{.marks_agree = true});
 
     hold_display_tables(m);
     fill_girder_forces(m, forces);

@@ -51,4 +51,19 @@ std::array<std::int32_t, 4> diagram_case_range(const Model& m);
 // tail only leaves CASTING_STATE_PRESENT false.
 void read_stored_results(Model& m, WorkFileSet& files);
 
+// What a reader of a casting-state tail asks of it beyond complete counts
+// that fit the model (elements, girders, cross beams).
+struct CastingTailChecks {
+    bool marks_agree = false;      // the first and third word after the logical are equal
+    std::int32_t flag_limit = 0;   // above 0: step flags in 1..flag_limit, element steps in
+                                   // 1..N + 1 and panel steps in 0..N + 1 (N casting steps)
+};
+
+// Reads a casting-state tail from the current position of `f` into the
+// CastingState. CASTING_STATE_PRESENT is set only when the tail is present,
+// read whole and passes `checks`; otherwise it stays false with
+// NUMBER_CASTING_STEP as far as read, the tables read so far keeping their
+// contents. Never fails.
+void read_casting_state_tail(Model& m, BinaryFile& f, const CastingTailChecks& checks);
+
 }  // namespace ortelan
