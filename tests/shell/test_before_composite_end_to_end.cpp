@@ -176,9 +176,10 @@ TEST_F(BeforeCompositeRun, AfterRunCarriesTheBeforeRunsResultsByName) {
     EXPECT_EQ(read_file_bytes(after(".TEM")).rfind("Begin to calculate", 0), 0u);
 }
 
-// The before run casts its slab in three steps; in the after run G2 lies
-// above G1, so that its nodes and elements are numbered differently, and carries the step cases, the subtotals and the
-// casting state of the before run.
+// The before run casts its slab in three steps. In the after run G2 lies
+// above G1, so that its nodes and elements are numbered differently; it
+// carries the step cases, the subtotals and the casting state of the before
+// run (the state is the same for both girders).
 TEST_F(BeforeCompositeRun, AfterRunCarriesACastingRunsResultsAndCastingState) {
     write_file_bytes(dir / "bridge.abd", to_cp932(plane_grid(4, "S1 S4", CASTING_BLOCKS)));
     write_file_bytes(dir / "bridge_after.abd",
