@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "runtime/cp932.h"
+#include "shell/casting_grid_input.h"
 #include "shell/result_member_bytes.h"
 #include "stages/result_store_layout.h"
 #include "support/program_run.h"
@@ -27,29 +28,6 @@ namespace fs = std::filesystem;
 
 bool near_rel(double value, double expected, double tolerance) {
     return std::abs(value - expected) <= tolerance * std::max(std::abs(expected), 1.0);
-}
-
-// A plane grid of `sways` cross beams S1.. at 10 m with the supports
-// `supports`, every section of the girders (A, I, I, J) and of the cross
-// beams the same, and `blocks` after the grid blocks.
-std::string plane_grid(int sways, const std::string& supports, const std::string& blocks) {
-    std::string text =
-        "SLAB CASTING\n[GRID_COMMON]\nANALYSIS_TYPE 解析 2D\nMETAL_E_V 鋼材 2.0E8 0.3\n"
-        "GIRDER_TYPE 桁種別 2\n[END_GRID_COMMON]\n[GRID_GRID]\nGIRDER_N_NAME 主桁 2 G1 G2\n"
-        "LINE_N_NAME 線 2 L1 L2\nSWAY_N_NAME 横桁 " +
-        std::to_string(sways);
-    for (int s = 1; s <= sways; ++s) text += " S" + std::to_string(s);
-    text += "\n[END_GRID_GRID]\n[GRID_COOR]\n";
-    for (int s = 1; s <= sways; ++s) {
-        const std::string at = " S" + std::to_string(s) + " " + std::to_string(10 * (s - 1)) + " ";
-        text += "G1" + at + "0 0\nG2" + at + "-3 0\nL1" + at + "1.5 0\nL2" + at + "-4.5 0\n";
-    }
-    const std::string last = "S" + std::to_string(sways);
-    text += "[END_GRID_COOR]\n[GRID_SPAN]\n" + supports + "\n[END_GRID_SPAN]\n[GRID_SECTION]\n";
-    text += "G1 S1 " + last + " 0.05 0.01 0.01 0.003 1\nG2 S1 " + last + " 0.05 0.01 0.01 0.003 1\n";
-    for (int s = 1; s <= sways; ++s) text += "S" + std::to_string(s) + " G1 G2 0.02 0.004 0.004 0.001 1\n";
-    text += "[END_GRID_SECTION]\n" + blocks;
-    return text;
 }
 
 class CastingRunEndToEnd : public ::testing::Test {
@@ -93,21 +71,6 @@ protected:
 
     TempDir dir;
 };
-
-// A simple span of 30 m (S1-S4). The slab is cast up to P1, 4 m into the
-// second panel, then, with the first region composite, from P1 to P2 on the
-// far end; the third step has a jack only. The input's own node load has no
-// name, so every stage is a casting step.
-const std::string CASTING_BLOCKS =
-    "[GRID_SLAB_SECTION_n07]\nG1 S1 S4 0.10 0.05 0.05 0.004\nG2 S1 S4 0.10 0.05 0.05 0.004\n"
-    "[END_GRID_SLAB_SECTION]\n"
-    "[GRID_SLAB_LOAD_POSITION]\nP1 G1 G2 S2 4.0\nP2 G1 G2 S4 0.0\n[END_GRID_SLAB_LOAD_POSITION]\n"
-    "[GRID_SLAB_LOAD_STEP]\n"
-    "S 1 1 STEP1\n打 P1 生コン S L1 L2 0.25 24.5\n"
-    "S 2 2 STEP2\n合成 P1\n打 P2 生コン S L1 L2 0.25 24.5\n"
-    "S 3 3 STEP3\nジャッキ J1 0 0\n"
-    "[END_GRID_SLAB_LOAD_STEP]\n"
-    "[LOAD_NODE]\nLOAD1 G1-S2 G1-S2 0 FZ -100.0\n[END_LOAD_NODE]\n";
 
 TEST_F(CastingRunEndToEnd, StepsCollectTheirCasesAndSubtotals) {
     const ProgramRun r = analyse(plane_grid(4, "S1 S4", CASTING_BLOCKS));
