@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "frame/frame_stage.h"
+#include "runtime/arrays.h"
 
 namespace ortelan {
 
@@ -30,7 +31,11 @@ struct WorkFileSet;
 // released actions' displacements recovered from the ReleasedElementMatrices
 // records of .TEM), and its direction cosines.
 struct ElementRecovery {
-    std::vector<double> operators;    // 144 per element, row-major: force i from displacement m
+    // 144 per element, row-major: force i from displacement m. A large table
+    // is mapped from the system and given back when it goes: built once per
+    // stage, it would otherwise stay in the C library's heap after the first
+    // (which then raises its mapping threshold) and keep its pages resident.
+    std::vector<double, ZeroedAllocator<double>> operators;
     std::vector<double> dircos;       // 9 per element, row-major (r, c)
     std::vector<std::int64_t> first;  // per element: 0-based equation of DOF 1 of node I, of node J
 };

@@ -19,10 +19,10 @@ void populate_pages(void* p, std::size_t bytes, int threads);
 
 // Gives `v` n zero values; fresh storage (when its capacity is short) has its
 // pages committed on `threads` threads before they are written.
-template <typename T>
-void assign_zeros_committed(std::vector<T>& v, std::size_t n, int threads) {
+template <typename T, typename A>
+void assign_zeros_committed(std::vector<T, A>& v, std::size_t n, int threads) {
     if (v.capacity() < n) {
-        std::vector<T>().swap(v);
+        std::vector<T, A>().swap(v);
         v.reserve(n);
         populate_pages(v.data(), n * sizeof(T), threads);
     }

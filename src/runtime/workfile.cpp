@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include <algorithm>
 #include <atomic>
 #include <bit>
 #include <mutex>
@@ -25,6 +26,8 @@ constexpr std::size_t kStreamBuffer = 1 << 20;
 // Text records are gathered up to this many bytes before they go to the
 // stream: one call for many short lines.
 constexpr std::size_t kTextPiece = 1 << 16;
+// Text is read ahead of the records in pieces of this many bytes.
+constexpr std::size_t kReadAhead = 1 << 16;
 
 // Opens read-write without truncation (or read-only); with regular_only, a
 // symbolic link or anything but a regular file is refused.
@@ -134,6 +137,9 @@ WorkFile::WorkFile(WorkFile&& o) noexcept
     : fp_(std::exchange(o.fp_, nullptr)),
       eof_(o.eof_),
       pending_(std::exchange(o.pending_, {})),
+      ahead_(std::move(o.ahead_)),
+      ahead_begin_(std::exchange(o.ahead_begin_, 0)),
+      ahead_end_(std::exchange(o.ahead_end_, 0)),
       path_(std::move(o.path_)),
       error_(std::move(o.error_)),
       writing_(o.writing_),
@@ -146,6 +152,9 @@ WorkFile& WorkFile::operator=(WorkFile&& o) noexcept {
         fp_ = std::exchange(o.fp_, nullptr);
         eof_ = o.eof_;
         pending_ = std::exchange(o.pending_, {});
+        ahead_ = std::move(o.ahead_);
+        ahead_begin_ = std::exchange(o.ahead_begin_, 0);
+        ahead_end_ = std::exchange(o.ahead_end_, 0);
         path_ = std::move(o.path_);
         error_ = std::move(o.error_);
         writing_ = o.writing_;
@@ -184,8 +193,17 @@ bool WorkFile::hand_over_pending() {
     return ok || fail("write");
 }
 
+bool WorkFile::give_back_read_ahead() {
+    const std::size_t left = ahead_end_ - ahead_begin_;
+    drop_read_ahead();
+    if (left == 0 || !fp_) return true;
+    if (std::fseek(fp_, -static_cast<long>(left), SEEK_CUR) != 0) return fail("seek");
+    return true;
+}
+
 bool WorkFile::rewind() {
     if (!fp_) return false;
+    drop_read_ahead();
     const bool handed = hand_over_pending();
     if (std::fflush(fp_) != 0 || std::fseek(fp_, 0, SEEK_SET) != 0) return fail("rewind");
     writing_ = false;
@@ -195,6 +213,7 @@ bool WorkFile::rewind() {
 
 bool WorkFile::seek_end() {
     if (!fp_) return false;
+    drop_read_ahead();
     const bool handed = hand_over_pending();
     if (std::fseek(fp_, 0, SEEK_END) != 0) return fail("seek");
     writing_ = true;  // at the end: nothing after it to cut
@@ -208,6 +227,7 @@ bool WorkFile::prepare_write() {
         return false;
     }
     if (!writing_) {
+        if (!give_back_read_ahead()) return false;
         if (!truncate_here(fp_)) return fail("write");
         writing_ = true;
         eof_ = false;
@@ -228,6 +248,7 @@ bool WorkFile::prepare_read() {
 
 bool WorkFile::end_file() {
     if (!fp_) return false;
+    if (!give_back_read_ahead()) return false;
     const bool handed = hand_over_pending();
     if (!truncate_here(fp_)) return fail("truncate");
     writing_ = true;
@@ -236,6 +257,7 @@ bool WorkFile::end_file() {
 
 bool WorkFile::flush() {
     if (!fp_) return false;
+    if (!give_back_read_ahead()) return false;
     const bool handed = hand_over_pending();
     if (std::fflush(fp_) != 0) return fail("write");
     return handed;
@@ -251,6 +273,8 @@ bool WorkFile::close(bool keep) {
     fp_ = nullptr;
     buffer_.reset();
     pending_ = std::string();
+    drop_read_ahead();
+    ahead_.reset();
     if (!closed) fail("close");
     if (stream_error) io_error_ = true;
     const bool ok = handed && closed && !stream_error;
@@ -280,6 +304,19 @@ bool TextFile::write_lines(const std::vector<std::string>& records) {
     return true;
 }
 
+bool TextFile::read_ahead() {
+    if (!ahead_) ahead_ = std::make_unique_for_overwrite<char[]>(kReadAhead);
+    const std::size_t got = std::fread(ahead_.get(), 1, kReadAhead, fp_);
+    if (std::ferror(fp_)) return fail("read");
+    ahead_begin_ = 0;
+    ahead_end_ = got;
+    // The end of the file counts as met only when a record needs a byte past
+    // it, as when the records were taken byte by byte: a file that has grown
+    // in the meantime reads on.
+    if (got > 0) std::clearerr(fp_);
+    return true;
+}
+
 ReadLine TextFile::read_line(std::string& record, std::size_t limit) {
     record.clear();
     if (!prepare_read()) return ReadLine::Error;
@@ -288,16 +325,25 @@ ReadLine TextFile::read_line(std::string& record, std::size_t limit) {
     const std::size_t keep = limit == std::string::npos ? limit : limit + 1;
     bool any = false;
     std::size_t length = 0;
-    int c;
     int last = EOF;
-    while ((c = getc_unlocked(fp_)) != EOF) {
+    for (;;) {
+        if (ahead_begin_ == ahead_end_) {
+            if (!read_ahead()) return ReadLine::Error;
+            if (ahead_end_ == 0) break;
+        }
+        const char* from = ahead_.get() + ahead_begin_;
+        const std::size_t held = ahead_end_ - ahead_begin_;
+        const char* end = static_cast<const char*>(std::memchr(from, '\n', held));
+        const std::size_t part = end ? static_cast<std::size_t>(end - from) : held;
         any = true;
-        if (c == '\n') break;
-        if (record.size() < keep) record.push_back(static_cast<char>(c));
-        ++length;
-        last = c;
+        if (part > 0) {
+            if (record.size() < keep) record.append(from, std::min(part, keep - record.size()));
+            length += part;
+            last = static_cast<unsigned char>(from[part - 1]);
+        }
+        ahead_begin_ += end ? part + 1 : part;
+        if (end) break;
     }
-    if (c == EOF && std::ferror(fp_)) return fail("read"), ReadLine::Error;
     if (!any) return ReadLine::End;
     // A CR before the LF belongs to the line end.
     if (last == '\r') {

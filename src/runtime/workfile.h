@@ -72,9 +72,20 @@ protected:
     // Hands the text records not yet written over to the stream (see
     // TextFile); every operation on the stream does this first.
     bool hand_over_pending();
+    // Moves the stream back to the first byte of the text read ahead (see
+    // TextFile) and drops it, so that the stream stands after the last record
+    // read; every operation on the stream but a read does this first.
+    bool give_back_read_ahead();
+    // Drops the text read ahead where the stream is moved anyway.
+    void drop_read_ahead() { ahead_begin_ = ahead_end_ = 0; }
     std::FILE* fp_ = nullptr;
     bool eof_ = false;
     std::string pending_;
+    // Text taken from the stream but not yet read as records: the bytes
+    // [ahead_begin_, ahead_end_) of ahead_ (TextFile only).
+    std::unique_ptr<char[]> ahead_;
+    std::size_t ahead_begin_ = 0;
+    std::size_t ahead_end_ = 0;
 
 private:
     std::filesystem::path path_;
@@ -96,11 +107,17 @@ public:
     // than `limit` bytes gives TooLong with its first `limit` bytes in `record`
     // (the rest of the line is consumed but not stored, so a file without line
     // ends cannot make the record grow past its limit), so the caller can
-    // report it.
+    // report it. The text is taken from the stream in large pieces and
+    // searched for line ends a piece at a time; any other operation on the
+    // file first puts the stream back after the last record read.
     ReadLine read_line(std::string& record, std::size_t limit = std::string::npos);
     // Reads the next record as exactly n bytes, blank-padded (Fortran's Aw read
     // of a record); TooLong when the record was longer than n.
     ReadLine read_record(std::string& record, std::size_t n);
+
+private:
+    // Takes the next piece of text from the stream; false on a read error.
+    bool read_ahead();
 };
 
 class BinaryFile : public WorkFile {

@@ -108,6 +108,8 @@ void read_grid_composite_section(Model& m, WorkFileSet& files, std::int32_t& err
     const std::string girder_title = std::string(texts.stem) + girder_error;
     const std::string sway_title = std::string(texts.stem) + sway_error;
 
+    const LineNameIndex girders(m.NUMBER_GIRDER, m.GIRDER_NAME);
+    const LineNameIndex sways(m.NUMBER_SWAY, m.SWAY_NAME);
     for (const std::string& row : read_stage_block_rows(files.input(), texts.prefix)) {
         SectionLine line;
         if (!read_section_line(row, line)) continue;
@@ -115,14 +117,11 @@ void read_grid_composite_section(Model& m, WorkFileSet& files, std::int32_t& err
             m.SLAB_SECTION_FOUND = true;
             return;
         }
-        const std::int32_t g =
-            find_line_index(line.girder, error_count, listing, m.NUMBER_GIRDER, m.GIRDER_NAME, girder_title);
-        std::int32_t s1 = means_end_cross_beam(line.first) ? 1
-                                                           : find_line_index(line.first, error_count, listing,
-                                                                             m.NUMBER_SWAY, m.SWAY_NAME, sway_title);
+        const std::int32_t g = girders.find(line.girder, error_count, listing, girder_title);
+        std::int32_t s1 =
+            means_end_cross_beam(line.first) ? 1 : sways.find(line.first, error_count, listing, sway_title);
         std::int32_t s2 = means_end_cross_beam(line.last) ? m.NUMBER_SWAY
-                                                          : find_line_index(line.last, error_count, listing,
-                                                                            m.NUMBER_SWAY, m.SWAY_NAME, sway_title);
+                                                          : sways.find(line.last, error_count, listing, sway_title);
         if (g == 0 || s1 == 0 || s2 == 0) continue;
         if (s1 > s2) std::swap(s1, s2);
         if (s1 == s2) s2 = s1 + 1;

@@ -85,7 +85,12 @@ struct UnequalTexts {
 class SlabForceReader {
 public:
     SlabForceReader(Model& m, WorkFileSet& files, std::int32_t& error_count, std::int32_t kind, bool reading)
-        : m_(m), errors_(error_count), texts_(kind_texts(kind)), chk_(reading ? &files.chk() : nullptr) {
+        : m_(m),
+          errors_(error_count),
+          texts_(kind_texts(kind)),
+          chk_(reading ? &files.chk() : nullptr),
+          girders_(m.NUMBER_GIRDER, m.GIRDER_NAME),
+          sways_(m.NUMBER_SWAY, m.SWAY_NAME) {
         limit_ = static_cast<std::int32_t>(std::min<std::int64_t>(m.MAX_LOAD_PER_ELEMENT, m.MEMBER_LOAD_DIR.extent(3)));
         keyword_ = texts_.keyword;
         static const std::string GIRDER_ERROR = to_cp932(": 主桁名入力エラー ");
@@ -161,9 +166,8 @@ private:
     }
 
     void store_line(const ForceLine& f) {
-        const std::int32_t g =
-            find_line_index(f.girder, errors_, chk_, m_.NUMBER_GIRDER, m_.GIRDER_NAME, girder_title_);
-        const std::int32_t s = find_line_index(f.sway, errors_, chk_, m_.NUMBER_SWAY, m_.SWAY_NAME, sway_title_);
+        const std::int32_t g = girders_.find(f.girder, errors_, chk_, girder_title_);
+        const std::int32_t s = sways_.find(f.sway, errors_, chk_, sway_title_);
         if (g <= 0 || s <= 0) return;
 
         std::int32_t e1 = panel_element(g, s);
@@ -315,6 +319,7 @@ private:
     std::int32_t limit_ = 0;
     std::int32_t p_ = 1;
     std::string keyword_, girder_title_, sway_title_;
+    LineNameIndex girders_, sways_;
 };
 
 }  // namespace

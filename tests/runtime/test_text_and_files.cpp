@@ -194,6 +194,52 @@ TEST(TextFile, LongLineIsCutAtItsLimitWhileReadAndTheNextLineFollows) {
     }
 }
 
+TEST(TextFile, RecordsAcrossLargeReadPiecesStayWholeAndAWriteCutsAfterTheLastRead) {
+    // A long first line whose end falls at every place around the 64 KiB
+    // pieces in which text is taken: inside the line, between its CR and LF,
+    // just after the LF.
+    for (std::size_t n = 65530; n <= 65540; ++n) {
+        TempDir dir;
+        const std::string first(n, 'a');
+        write_file_bytes(dir / "a.TEM", first + "\r\nsecond\r\nthird\nfourth");
+        TextFile f;
+        ASSERT_TRUE(f.open(dir / "a.TEM"));
+        std::string rec;
+        ASSERT_EQ(f.read_line(rec), ReadLine::Ok) << n;
+        EXPECT_EQ(rec.size(), n);
+        ASSERT_EQ(f.read_line(rec), ReadLine::Ok) << n;
+        EXPECT_EQ(rec, "second");
+        // The write goes after the last record read, not after the text
+        // taken ahead of it.
+        ASSERT_TRUE(f.write_line("new"));
+        ASSERT_TRUE(f.rewind());
+        ASSERT_EQ(f.read_line(rec, 4), ReadLine::TooLong);
+        EXPECT_EQ(rec, "aaaa");
+        ASSERT_EQ(f.read_line(rec), ReadLine::Ok);
+        EXPECT_EQ(rec, "second");
+        ASSERT_EQ(f.read_line(rec), ReadLine::Ok);
+        EXPECT_EQ(rec, "new");
+        EXPECT_EQ(f.read_line(rec), ReadLine::End);
+        ASSERT_TRUE(f.close());
+        EXPECT_EQ(read_file_bytes(dir / "a.TEM"), first + "\r\nsecond\r\nnew\r\n") << n;
+    }
+}
+
+TEST(TextFile, EndFileAndFlushAfterAReadKeepThePlaceOfTheNextRecord) {
+    TempDir dir;
+    write_file_bytes(dir / "a.TEM", "r1\nr2\nr3\nr4\n");
+    TextFile f;
+    ASSERT_TRUE(f.open(dir / "a.TEM"));
+    std::string rec;
+    ASSERT_EQ(f.read_line(rec), ReadLine::Ok);
+    ASSERT_TRUE(f.flush());
+    ASSERT_EQ(f.read_line(rec), ReadLine::Ok);
+    EXPECT_EQ(rec, "r2");
+    ASSERT_TRUE(f.end_file());
+    ASSERT_TRUE(f.close());
+    EXPECT_EQ(read_file_bytes(dir / "a.TEM"), "r1\nr2\n");
+}
+
 TEST(TextFile, InputOpenRefusesWhatIsNoRegularFileWithoutWaiting) {
     TempDir dir;
     write_file_bytes(dir / "input.inp", "x\r\n");
