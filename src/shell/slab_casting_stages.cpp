@@ -130,7 +130,6 @@ void set_up_slab_casting(AnalysisContext& c) {
     m.SLAB_SECTION_FOUND = false;
     m.SLAB_POSITION_FOUND = false;
     m.SLAB_STEP_FOUND = false;
-    m.CASTING_STATE_PRESENT = false;
     std::int32_t errors = 0;
     read_grid_composite_section(m, files, errors, SECTION_KIND_SLAB, StageBlockPass::Presence);
     read_grid_slab_load_position(m, files, errors, StageBlockPass::Presence);
