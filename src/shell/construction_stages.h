@@ -1,9 +1,9 @@
 #pragma once
 // Construction stages of composite girders, on the driver's side: the set-up
-// at the start of the calculation (after the stage count has been set to 1)
-// and the step at the head of every stage, each chosen by GIRDER_TYPE. Slab
-// casting (type 2) and the time-dependent stages (type 5) have them; every
-// other type runs one stage as it stands.
+// at the start of the calculation (after the stage count has been set to 1
+// and any casting state cleared) and the step at the head of every stage,
+// each chosen by GIRDER_TYPE. Slab casting (type 2) and the time-dependent
+// stages (type 5) have them; every other type runs one stage as it stands.
 #include <cstdint>
 #include <string_view>
 

@@ -21,7 +21,6 @@ namespace {
 struct CastingTexts {
     std::string count_text = to_cp932("131～133床版打設位置・荷重・順序 Number of Errors = ");
     std::string box_title = to_cp932("131～133床版打設位置・荷重・順序　Error in Your Data,");
-    std::string surface_method = to_cp932("面");
     std::string slab_case = to_cp932("_床版");
     std::string jack_case = to_cp932("_ジャッキ");
     std::string no_loads_head = to_cp932(" Warning in 133.床版打設荷重&順序 [GRID_SLAB_LOAD_STEP] : ");
@@ -131,7 +130,6 @@ void set_up_slab_casting(AnalysisContext& c) {
     m.SLAB_SECTION_FOUND = false;
     m.SLAB_POSITION_FOUND = false;
     m.SLAB_STEP_FOUND = false;
-    m.CASTING_STATE_PRESENT = false;
     std::int32_t errors = 0;
     read_grid_composite_section(m, files, errors, SECTION_KIND_SLAB, StageBlockPass::Presence);
     read_grid_slab_load_position(m, files, errors, StageBlockPass::Presence);
@@ -177,7 +175,7 @@ void prepare_casting_step(AnalysisContext& c, std::int32_t stage) {
         m.NUMBER_LOAD_CASE = 0;
         const std::string label = casting_step_label(step, m.NUMBER_CASTING_STEP);
         if (m.STEP_LOAD_COUNT(step) > 0) {
-            if (starts_with(m.STEP_LOAD_METHOD.padded(), t.surface_method)) {
+            if (is_typed_load_method(m.STEP_LOAD_METHOD.padded())) {
                 build_casting_step_loads(m, label, step);
             } else {
                 add_case_without_loads(c, "Step" + label + t.slab_case);

@@ -26,6 +26,10 @@ void read_grid_slab_load_position(Model& m, WorkFileSet& files, std::int32_t& er
 // names to NUMBER_CASTING_LOAD, reports errors and counts them.
 void read_grid_slab_load_step(Model& m, WorkFileSet& files, std::int32_t& error_count, StageBlockPass pass);
 
+// Whether a casting-load method text (STEP_LOAD_METHOD) reads typed casting
+// loads: it begins with "面"; any other reads one value per girder.
+bool is_typed_load_method(std::string_view method);
+
 // Fills the CastingState (all but CAST_STEP_FLAG) from the positions and the
 // composite lines of the steps; the tables exist at their shapes.
 void build_casting_state(Model& m);

@@ -24,11 +24,10 @@ std::string casting_step_label(std::int32_t step, std::int32_t step_count) {
 std::string casting_step_range_label(std::int32_t step, std::int32_t step_count) {
     static const std::string wave = to_cp932("～");
     static const std::string hyphen = "-";
-    const int width = step_width(step_count);
-    const std::string* separator = step_count >= 999 ? &hyphen : &wave;
     const std::string alone = fmt::format("{}", step);
-    if (static_cast<int>(alone.size()) >= width) return alone;
-    return fmt::format("{:0{}}{}{:0{}}", 1, width, *separator, step, width);
+    if (static_cast<int>(alone.size()) >= step_width(step_count)) return alone;
+    const std::string& separator = step_count >= 999 ? hyphen : wave;
+    return casting_step_label(1, step_count) + separator + casting_step_label(step, step_count);
 }
 
 std::string casting_subtotal_name(std::int32_t step, std::int32_t step_count) {

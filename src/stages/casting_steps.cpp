@@ -52,9 +52,11 @@ const Texts& texts() {
     return t;
 }
 
-// A method text beginning with "面" reads typed casting loads; any other
-// reads one value per girder.
-bool is_typed_method(std::string_view method) { return method.starts_with(texts().typed_method); }
+}  // namespace
+
+bool is_typed_load_method(std::string_view method) { return method.starts_with(texts().typed_method); }
+
+namespace {
 
 // A field left empty by a slash or a null item begins with nothing.
 bool is_step_header(std::string_view first) { return first.starts_with('S') || first.starts_with('s'); }
@@ -105,7 +107,7 @@ public:
             m_.MAX_STEP_ITEM_2 = 2;
             m_.MAX_STEP_ITEM_3 = 2;
         }
-        typed_at_end_ = is_typed_method(final_method(rows).padded());
+        typed_at_end_ = is_typed_load_method(final_method(rows).padded());
         for (const std::string& row : rows) read_row(row);
         if (counting_) {
             raise_maxima();
@@ -192,7 +194,7 @@ private:
     }
 
     void read_casting_load(const std::string& row, const RowFields& f) {
-        const bool typed = is_typed_method(m_.STEP_LOAD_METHOD.padded());
+        const bool typed = is_typed_load_method(m_.STEP_LOAD_METHOD.padded());
         if (typed != typed_at_end_) {
             other_method_rows_.push_back(row);
             return;

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -42,24 +41,12 @@ protected:
     fs::path results(const std::string& extension) const { return dir / "grid_計算結果" / ("grid" + extension); }
     std::string text(const std::string& extension) const { return from_cp932(read_file_bytes(results(extension))); }
 
-    // Element indices of the generated model by name, in the order of its
-    // [ELEMENT] rows.
+    // Element indices of the generated model by name, in the order of the
+    // result store's element names.
     std::map<std::string, int> elements() const {
         std::map<std::string, int> index;
-        std::istringstream in(text("_KOVA_ABD.inn"));
-        std::string line, block;
-        while (std::getline(in, line)) {
-            const std::size_t first = line.find_first_not_of(' ');
-            if (first == std::string::npos) continue;
-            line.erase(0, first);
-            if (line.rfind("[", 0) == 0) {
-                block = line.substr(0, line.find_first_of(" ]\r") + 1);
-                continue;
-            }
-            std::istringstream f(line);
-            std::string number, name;
-            if (block == "[ELEMENT]" && (f >> number >> name)) index[name] = static_cast<int>(index.size()) + 1;
-        }
+        const std::vector<std::string> names = read_store_image(read_file_bytes(results(".Z1D"))).element_names;
+        for (std::size_t e = 0; e < names.size(); ++e) index[names[e]] = static_cast<int>(e) + 1;
         return index;
     }
     std::vector<std::string> case_names() const {

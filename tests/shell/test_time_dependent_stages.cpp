@@ -29,8 +29,6 @@
 namespace ortelan::test {
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr double PANEL = 10.0;  // m, one element per panel
 
 // Relative comparison to 1e-9 of `scale` (the load of the case).
