@@ -6,8 +6,6 @@
 // has two parts, part 1 from its first cross beam to the joint and part 2
 // from the joint to its last cross beam. Each part carries the earliest step
 // whose composite lines name its region, and is composite from that step on.
-#include <algorithm>
-
 #include "model/model.h"
 #include "stages/casting.h"
 
@@ -122,32 +120,29 @@ void set_section(Model& m, std::int32_t sec, const Constants& c) {
 }  // namespace
 
 void build_casting_state(Model& m) {
+    const std::int32_t ng = m.NUMBER_GIRDER, panels = m.NUMBER_SWAY - 1, unnamed = m.NUMBER_CASTING_STEP + 1;
     m.CAST_PANEL_POSITION.fill(-1.0);
     m.CAST_LENGTH.fill(-1.0);
     m.CAST_PANEL_STEP.fill(0);
-    m.CAST_ELEMENT_STEP.fill(0);
-    const std::int32_t ng = m.NUMBER_GIRDER, panels = m.NUMBER_SWAY - 1, unnamed = m.NUMBER_CASTING_STEP + 1;
+    // An element on no girder panel belongs to no region.
+    m.CAST_ELEMENT_STEP.fill(unnamed);
 
-    // Joints: a later position in the same panel overwrites an earlier one;
-    // a position on the far-end cross beam lies in no panel.
     for (std::int32_t g = 1; g <= ng; ++g) {
         const GirderSpan span = girder_span(m, g);
         if (span.empty()) continue;
+        // Joints: a later position in the same panel overwrites an earlier
+        // one; a position on the far-end cross beam lies in no panel.
         for (std::int32_t k = 1; k <= m.CAST_POS_COUNT(g); ++k) {
             const PanelPoint p = within_girder(span, m.CAST_POS_SWAY(g, k), m.CAST_POS_OFFSET(g, k));
             if (p.sway != span.end) m.CAST_PANEL_POSITION(g, p.sway) = p.offset;
         }
-    }
-
-    // Regions named by the composite lines, steps in order.
-    for (std::int32_t i = 1; i <= m.NUMBER_CASTING_STEP; ++i)
-        for (std::int32_t j = 1; j <= m.STEP_COMPOSITE_COUNT(i); ++j)
-            for (std::int32_t g = 1; g <= ng; ++g) {
-                const GirderSpan span = girder_span(m, g);
-                if (span.empty()) continue;
+        // Regions named by the composite lines, steps in order.
+        for (std::int32_t i = 1; i <= m.NUMBER_CASTING_STEP; ++i)
+            for (std::int32_t j = 1; j <= m.STEP_COMPOSITE_COUNT(i); ++j) {
                 const std::int32_t k = position_named(m, g, m.STEP_COMPOSITE_NAME(i, j));
                 if (k > 0) mark_region(m, g, span, k, i);
             }
+    }
 
     for (std::int32_t g = 1; g <= ng; ++g)
         for (std::int32_t s = 1; s <= panels; ++s) {
@@ -159,9 +154,6 @@ void build_casting_state(Model& m) {
             }
             m.CAST_LENGTH(e) = m.CAST_PANEL_POSITION(g, s);
         }
-    for (std::int32_t e = 1; e <= m.NUMBER_ELEMENT; ++e)
-        for (std::int32_t part = 1; part <= 2; ++part)
-            if (m.CAST_ELEMENT_STEP(e, part) == 0) m.CAST_ELEMENT_STEP(e, part) = unnamed;
 }
 
 void blend_step_section_constants(Model& m, std::int32_t k) {

@@ -7,17 +7,12 @@
 
 #include "model/model.h"
 #include "stages/casting.h"
+#include "stages/casting_position_table.h"
 #include "support/model_capacities.h"
 
 namespace ortelan::test {
 namespace {
 
-struct Position {
-    std::int32_t girder;
-    std::string name;
-    std::int32_t sway;
-    double offset;
-};
 using Steps = std::vector<std::vector<std::string>>;  // the composite names of each step
 
 struct Constants {
@@ -80,19 +75,9 @@ protected:
     }
 
     // The tables as the block readers leave them, then the state.
-    void cast(const std::vector<Position>& positions, const Steps& steps) {
+    void cast(const std::vector<CastingPosition>& positions, const Steps& steps) {
         const std::int32_t ng = m.NUMBER_GIRDER;
-        m.NUMBER_CASTING_POSITION = static_cast<std::int32_t>(positions.size());
-        m.CAST_POS_COUNT.resize(ng);
-        m.CAST_POS_NAME.resize(ng, m.NUMBER_CASTING_POSITION);
-        m.CAST_POS_SWAY.resize(ng, m.NUMBER_CASTING_POSITION);
-        m.CAST_POS_OFFSET.resize(ng, m.NUMBER_CASTING_POSITION);
-        for (const Position& p : positions) {
-            const std::int32_t k = ++m.CAST_POS_COUNT(p.girder);
-            m.CAST_POS_NAME(p.girder, k) = p.name;
-            m.CAST_POS_SWAY(p.girder, k) = p.sway;
-            m.CAST_POS_OFFSET(p.girder, k) = p.offset;
-        }
+        put_casting_positions(m, positions);
         m.NUMBER_CASTING_STEP = static_cast<std::int32_t>(steps.size());
         m.MAX_STEP_ITEM_1 = 2;
         m.STEP_COMPOSITE_COUNT.resize(m.NUMBER_CASTING_STEP);
@@ -130,7 +115,7 @@ protected:
     std::int32_t cross_beam = 0;
 };
 
-const std::vector<Position> P1_P2 = {{1, "P1", 2, 4.0}, {1, "P2", 4, 0.0}};
+const std::vector<CastingPosition> P1_P2 = {{1, "P1", 2, 4.0}, {1, "P2", 4, 0.0}};
 
 // G1 cast in two regions (P1 in panel 2, P2 on the far end), G2 without
 // positions. Naming P1 again in step 2 (a cumulative list) keeps it in step 1.
@@ -168,7 +153,7 @@ TEST_F(CastingStates, RegionsNameOnlyThePartsTheyCover) {
     struct Case {
         const char* what;
         std::vector<std::int32_t> panels;  // of G1 (G2 has none)
-        std::vector<Position> positions;
+        std::vector<CastingPosition> positions;
         Steps steps;
         std::vector<std::int32_t> parts;  // CAST_PANEL_STEP, panels 1..3, parts 1..2
     } cases[] = {

@@ -9,19 +9,13 @@
 #include <vector>
 
 #include "model/model.h"
-#include "runtime/cp932.h"
 #include "stages/casting.h"
+#include "stages/casting_position_table.h"
 #include "support/model_capacities.h"
+#include "support/test_support.h"
 
 namespace ortelan::test {
 namespace {
-
-struct Position {
-    std::int32_t girder;
-    std::string name;
-    std::int32_t sway;
-    double offset;
-};
 
 // One casting-load line: position, load name, the eight values.
 struct LoadLine {
@@ -38,11 +32,9 @@ LoadLine line_load(std::string position, std::string name, double ratio, double 
     return {std::move(position), std::move(name), {1 + 1e-6, 2 + 1e-6, ratio, value, 0, 0, 0, 2.1}};
 }
 
-std::string sj(const char* utf8) { return to_cp932(utf8); }
-
 // Girders G1, G2 over cross beams S1..S4; P1 at (S2, 4.0) on G1 and
 // (S2, 5.0) on G2, P2 on S4 of both.
-const std::vector<Position> P1_P2 = {{1, "P1", 2, 4.0}, {1, "P2", 4, 0.0}, {2, "P1", 2, 5.0}, {2, "P2", 4, 0.0}};
+const std::vector<CastingPosition> P1_P2 = {{1, "P1", 2, 4.0}, {1, "P2", 4, 0.0}, {2, "P1", 2, 5.0}, {2, "P2", 4, 0.0}};
 
 class CastingStepLoads : public ::testing::Test {
 protected:
@@ -63,19 +55,9 @@ protected:
         m.DECK_LOAD_SURFACE.fill(7.0);
     }
 
-    void run(const std::vector<Position>& positions, const std::vector<LoadLine>& lines,
+    void run(const std::vector<CastingPosition>& positions, const std::vector<LoadLine>& lines,
              std::string_view label = "01") {
-        m.NUMBER_CASTING_POSITION = static_cast<std::int32_t>(positions.size());
-        m.CAST_POS_COUNT.resize(2);
-        m.CAST_POS_NAME.resize(2, m.NUMBER_CASTING_POSITION);
-        m.CAST_POS_SWAY.resize(2, m.NUMBER_CASTING_POSITION);
-        m.CAST_POS_OFFSET.resize(2, m.NUMBER_CASTING_POSITION);
-        for (const Position& p : positions) {
-            const std::int32_t k = ++m.CAST_POS_COUNT(p.girder);
-            m.CAST_POS_NAME(p.girder, k) = p.name;
-            m.CAST_POS_SWAY(p.girder, k) = p.sway;
-            m.CAST_POS_OFFSET(p.girder, k) = p.offset;
-        }
+        put_casting_positions(m, positions);
         // Step 2 holds the lines; step 1 is another step's.
         const auto n = static_cast<std::int32_t>(lines.size());
         m.NUMBER_CASTING_STEP = 2;
@@ -141,7 +123,7 @@ TEST_F(CastingStepLoads, RegionOfAnEntryFromTheJointsOfItsPosition) {
     using Marks = std::map<std::pair<std::int32_t, std::int32_t>, double>;  // (cross beam, end) -> mm
     struct Case {
         const char* what;
-        std::vector<Position> positions;
+        std::vector<CastingPosition> positions;
         const char* name;
         std::vector<std::int32_t> intervals;  // cross beams 1..4
         Marks marks;
@@ -194,7 +176,7 @@ TEST_F(CastingStepLoads, RegionOfAnEntryFromTheJointsOfItsPosition) {
 TEST_F(CastingStepLoads, GirderWithoutElementsIsPassedOver) {
     struct Case {
         const char* what;
-        std::vector<Position> positions;
+        std::vector<CastingPosition> positions;
         std::vector<std::int32_t> intervals;  // cross beams 1..4
         double end_mark;                      // DECK_LOAD_LINE(1, 2, 2)
         std::set<std::int32_t> panels;
