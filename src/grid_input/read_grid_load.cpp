@@ -387,13 +387,7 @@ void LoadBlockReader::read_variation_row(const std::string& row) {
 
 // The end of a reading with errors: the count lines, the box, the editor.
 [[noreturn]] void stop_load_reading(WorkFileSet& files, std::int32_t error_count) {
-    const Texts& t = texts();
-    TextFile& chk = files.chk();
-    chk.write_line(blank_line());
-    chk.write_line(blank_line());
-    write_count_line(chk, t.error_count_label, error_count);
-    chk.write_line(blank_line());
-    stop_reading(files, t.box_text, SEE_CHECK_LISTING_UPPER);
+    stop_reading_with_count(files, texts().error_count_label, error_count, texts().box_text);
 }
 
 }  // namespace

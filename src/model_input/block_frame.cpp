@@ -164,6 +164,16 @@ void stop_reading(WorkFileSet& files, std::string_view first_text, std::string_v
     stop_on_input_error(files, text, INPUT_STOP_CAPTION);
 }
 
+void stop_reading_with_count(WorkFileSet& files, std::string_view count_label, std::int32_t error_count,
+                             std::string_view first_text) {
+    TextFile& chk = files.chk();
+    chk.write_line(blank_line());
+    chk.write_line(blank_line());
+    write_count_line(chk, count_label, error_count);
+    chk.write_line(blank_line());
+    stop_reading(files, first_text, SEE_CHECK_LISTING_UPPER);
+}
+
 InputEchoTrace::InputEchoTrace(WorkFileSet& files, bool enabled) : tem_(files.tem()), enabled_(enabled) {}
 
 void InputEchoTrace::write(std::string_view record) {

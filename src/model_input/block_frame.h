@@ -222,6 +222,12 @@ inline constexpr std::string_view INPUT_STOP_CAPTION = "PRESS <ENTER> KEY TO Exi
 // written its count lines before.
 [[noreturn]] void stop_reading(WorkFileSet& files, std::string_view first_text, std::string_view see_text);
 
+// The same stop after the count lines of a block group: two blank lines,
+// `count_label` with the error count, a blank line; the box shows
+// `first_text` joined to the upper-case advice.
+[[noreturn]] void stop_reading_with_count(WorkFileSet& files, std::string_view count_label, std::int32_t error_count,
+                                          std::string_view first_text);
+
 // ---------------------------------------------------------------- echo trace
 
 // Width of the header and end records of the echo trace (a block may give

@@ -3,9 +3,7 @@
 // set-up whose blocks hold errors.
 #include "shell/construction_stages.h"
 
-#include "model/input_stop.h"
 #include "model_input/block_frame.h"
-#include "runtime/fixed_write.h"
 
 namespace ortelan {
 
@@ -27,12 +25,7 @@ void prepare_construction_stage(AnalysisContext& c, std::int32_t stage) {
 
 void stop_on_stage_block_errors(AnalysisContext& c, std::string_view count_text, std::string_view box_title,
                                 std::int32_t error_count) {
-    TextFile& chk = c.files.chk();
-    chk.write_line(blank_line());
-    chk.write_line(blank_line());
-    write_count_line(chk, count_text, error_count);
-    chk.write_line(blank_line());
-    stop_reading(c.files, box_title, SEE_CHECK_LISTING_UPPER);
+    stop_reading_with_count(c.files, count_text, error_count, box_title);
 }
 
 }  // namespace ortelan

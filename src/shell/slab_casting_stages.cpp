@@ -32,11 +32,6 @@ const CastingTexts& texts() {
     return t;
 }
 
-// Values a step's casting-load line holds in the typed method (two indices,
-// up to four values, the kind in place 8); the per-girder method holds one
-// per girder. Each line is read in the method where it stands, so the table
-// has room for either.
-constexpr std::int32_t TYPED_LOAD_VALUES = 8;
 
 // The bare-girder constants of every section, kept before the composite
 // section block is read into the section table.
@@ -100,7 +95,9 @@ void create_casting_tables(Model& m) {
     m.STEP_COMPOSITE_NAME.resize(steps, m.MAX_STEP_ITEM_1);
     m.STEP_LOAD_POSITION.resize(steps, m.MAX_STEP_ITEM_2);
     m.STEP_LOAD_NAME.resize(steps, m.MAX_STEP_ITEM_2);
-    m.STEP_LOAD_VALUE.resize(steps, m.MAX_STEP_ITEM_2, std::max(TYPED_LOAD_VALUES, girders));
+    // Each casting-load line is read in the method where it stands: room for
+    // a typed line and for one value per girder.
+    m.STEP_LOAD_VALUE.resize(steps, m.MAX_STEP_ITEM_2, std::max(STEP_LOAD_KIND_PLACE, girders));
     m.STEP_JACK_NAME.resize(steps, m.MAX_STEP_ITEM_3);
 }
 

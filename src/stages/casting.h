@@ -26,6 +26,11 @@ void read_grid_slab_load_position(Model& m, WorkFileSet& files, std::int32_t& er
 // names to NUMBER_CASTING_LOAD, reports errors and counts them.
 void read_grid_slab_load_step(Model& m, WorkFileSet& files, std::int32_t& error_count, StageBlockPass pass);
 
+// A typed casting-load line keeps its values in places 1..6 of
+// STEP_LOAD_VALUE and its kind (1.1 surface, 2.1 line, 3.1 point) in this
+// place; the per-girder method keeps one value per girder.
+inline constexpr std::int32_t STEP_LOAD_KIND_PLACE = 8;
+
 // Whether a casting-load method text (STEP_LOAD_METHOD) reads typed casting
 // loads: it begins with "面"; any other reads one value per girder.
 bool is_typed_load_method(std::string_view method);

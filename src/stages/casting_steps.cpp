@@ -30,7 +30,6 @@ constexpr double INDEX_MARGIN = 1.0E-6;
 constexpr double KIND_SURFACE = 1.1;
 constexpr double KIND_LINE = 2.1;
 constexpr double KIND_POINT = 3.1;
-constexpr std::int32_t KIND_SLOT = 8;
 
 struct Texts {
     std::string method_key = to_cp932("打設荷重載荷方法");
@@ -230,7 +229,7 @@ private:
     // Kinds S and L: two deck lines and two values.
     bool store_line_pair_load(std::string_view row, std::int32_t j, bool surface) {
         const Texts& t = texts();
-        m_.STEP_LOAD_VALUE(step_, j, KIND_SLOT) = surface ? KIND_SURFACE : KIND_LINE;
+        m_.STEP_LOAD_VALUE(step_, j, STEP_LOAD_KIND_PLACE) = surface ? KIND_SURFACE : KIND_LINE;
         std::string skip, name1, name2;
         double v1 = 0.0, v2 = 0.0;
         if (!read_free(row, text_item(skip, FIELD_LENGTH), text_item(skip, FIELD_LENGTH), text_item(skip, FIELD_LENGTH),
@@ -252,7 +251,7 @@ private:
     // Kind P: a cross beam, a girder and four values, or one value alone.
     bool store_point_load(std::string_view row, std::int32_t j) {
         const Texts& t = texts();
-        m_.STEP_LOAD_VALUE(step_, j, KIND_SLOT) = KIND_POINT;
+        m_.STEP_LOAD_VALUE(step_, j, STEP_LOAD_KIND_PLACE) = KIND_POINT;
         std::string skip, sway, girder;
         double v[4] = {0.0, 0.0, 0.0, 0.0};
         const auto six_texts_and = [&](auto&&... values) {
