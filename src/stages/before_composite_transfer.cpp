@@ -1,15 +1,18 @@
 #include "stages/before_composite_transfer.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "influence/case_result_file.h"
 #include "model/before_composite_run.h"
 #include "model/companion_files.h"
 #include "model/input_stop.h"
-#include "platform/system.h"
 #include "runtime/cp932.h"
 #include "runtime/program_end.h"
 #include "stages/result_store.h"
@@ -86,8 +89,6 @@ public:
         size_ = member.size();
         return size_ >= 0;
     }
-    ~EarlierFile() { own_.close(); }
-
     BinaryFile& f() { return *file_; }
     const fs::path& path() const { return path_; }
     std::int64_t left() {
@@ -158,11 +159,7 @@ std::string read_store_head(EarlierFile& in, KeepNames keep, StoreHead& h) {
         return {};
     }
     if (!in.skip(h.nodes * NAME_BYTES)) return short_file;
-    if (keep == KeepNames::Elements) {
-        if (!in.room({h.elements}, NAME_BYTES))
-            return "announces " + std::to_string(h.elements) + " elements beyond its size";
-        if (!read_names(h.elements)) return "ends before its element names";
-    }
+    if (keep == KeepNames::Elements && !read_names(h.elements)) return "ends before its element names";
     return {};
 }
 
@@ -181,9 +178,10 @@ template <typename Match>
 void read_member_values(Model& m, WorkFileSet& files, EarlierFile& in, const EntitySet& set,
                         std::int32_t expected_entities, Match match) {
     BinaryFile& f = in.f();
-    std::int32_t header[3] = {0, 0, 0};
-    if (!f.read_i32s(header, 3)) stop_without_earlier_results(files, m, in.path(), "holds no complete header");
-    const std::int32_t nb = header[0], cb = header[1], k = header[2];
+    CaseResultHeader header;
+    if (!read_case_result_header(f, header))
+        stop_without_earlier_results(files, m, in.path(), "holds no complete header");
+    const std::int32_t nb = header.entity_count, cb = header.case_count, k = header.component_count;
     if (expected_entities >= 0 ? nb != expected_entities : nb < 0)
         stop_without_earlier_results(
             files, m, in.path(),
@@ -226,6 +224,20 @@ void read_casting_tail(Model& m, EarlierFile& in) {
     read_casting_state_tail(m, in.f(), CastingTailChecks{.flag_limit = m.CASE_MARK_3});
 }
 
+// Whether the earlier run is this very input.
+bool is_self_transfer(const Model& m, std::string_view input_stem) {
+    return before_composite_run_is_this_input(m.FILENAME_BEFORE, companion_file_name(input_stem));
+}
+
+// The earlier run's file of `extension`. A given name that reduces to no
+// file name ends the program.
+fs::path earlier_file(WorkFileSet& files, const Model& m, std::string_view extension) {
+    if (companion_file_name(m.FILENAME_BEFORE_GIVEN).empty())
+        stop_without_earlier_results(files, m, before_composite_results_folder(m.FILENAME_BEFORE),
+                                     "no file name is given");
+    return before_composite_result_file(m.FILENAME_BEFORE, m.FILENAME_BEFORE_GIVEN, extension);
+}
+
 // Steps 1 to 7 of a transfer of results, for nodes or elements; `with_tail`
 // reads the casting state after the values.
 void transfer_results(Model& m, WorkFileSet& files, const EntitySet& set, std::string_view extension, int result_member,
@@ -241,13 +253,10 @@ void transfer_results(Model& m, WorkFileSet& files, const EntitySet& set, std::s
         return;
     }
 
-    const BeforeCompositeRunFiles run = before_composite_run_files(m);
-    if (run.name.empty()) stop_without_earlier_results(files, m, run.results_folder, "no file name is given");
-
     StoreHead head;
     {
         EarlierFile store;
-        const fs::path path = run.file(".Z1D");
+        const fs::path path = earlier_file(files, m, ".Z1D");
         if (!store.open(path)) stop_without_earlier_results(files, m, path, "cannot be opened");
         const std::string failure = read_store_head(store, with_tail ? KeepNames::Elements : KeepNames::Nodes, head);
         if (!failure.empty()) stop_without_earlier_results(files, m, path, failure);
@@ -267,7 +276,7 @@ void transfer_results(Model& m, WorkFileSet& files, const EntitySet& set, std::s
     };
 
     EarlierFile member;
-    const fs::path path = run.file(extension);
+    const fs::path path = earlier_file(files, m, extension);
     if (!member.open(path)) stop_without_earlier_results(files, m, path, "cannot be opened");
     read_member_values(m, files, member, set, earlier_count, match);
     if (with_tail) read_casting_tail(m, member);
@@ -277,11 +286,8 @@ void transfer_results(Model& m, WorkFileSet& files, const EntitySet& set, std::s
 // section records appended to this run's store.
 void append_store_items(Model& m, WorkFileSet& files, int store_member, std::string_view input_stem) {
     if (is_self_transfer(m, input_stem)) return;
-    const BeforeCompositeRunFiles run = before_composite_run_files(m);
-    if (run.name.empty()) stop_without_earlier_results(files, m, run.results_folder, "no file name is given");
-
     EarlierFile in;
-    const fs::path path = run.file(".Z1D");
+    const fs::path path = earlier_file(files, m, ".Z1D");
     if (!in.open(path)) stop_without_earlier_results(files, m, path, "cannot be opened");
     StoreHead head;
     const std::string failure = read_store_head(in, KeepNames::None, head);
@@ -322,21 +328,6 @@ void append_store_items(Model& m, WorkFileSet& files, int store_member, std::str
 }
 
 }  // namespace
-
-fs::path BeforeCompositeRunFiles::file(std::string_view extension) const {
-    return find_companion_file(results_folder, to_fs_path(name + std::string(extension)).string());
-}
-
-BeforeCompositeRunFiles before_composite_run_files(const Model& m) {
-    BeforeCompositeRunFiles run;
-    run.results_folder = before_composite_results_folder(m.FILENAME_BEFORE);
-    run.name = companion_file_name(m.FILENAME_BEFORE_GIVEN);
-    return run;
-}
-
-bool is_self_transfer(const Model& m, std::string_view input_stem) {
-    return before_composite_run_is_this_input(m.FILENAME_BEFORE, companion_file_name(input_stem));
-}
 
 void merge_before_composite_node_results(Model& m, WorkFileSet& files, std::string_view extension, int result_member,
                                          std::string_view input_stem) {

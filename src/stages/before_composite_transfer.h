@@ -16,9 +16,6 @@
 // left in the file before anything is created or read. A file that cannot be
 // opened, ends early or disagrees with this run ends the program: a box
 // naming the earlier input, then exit status 4 with a reason naming the file.
-#include <cstdint>
-#include <filesystem>
-#include <string>
 #include <string_view>
 
 #include "model/model.h"
@@ -26,26 +23,14 @@
 
 namespace ortelan {
 
-// The earlier run's files: in its results folder ("<name>_計算結果" beside
-// this input, found in any letter case), the plain name of the earlier input
+// The earlier run's files are found by before_composite_result_file
+// (model/before_composite_run.h): the plain name of the earlier input
 // followed by ".Z1D" (its result store), ".Z3D", ".Z3R" or ".Z3F" (its
-// case-result members), found in any letter case. `name` empty when the
-// given name reduces to no file name.
-struct BeforeCompositeRunFiles {
-    std::filesystem::path results_folder;
-    std::string name;
-    std::filesystem::path file(std::string_view extension) const;
-};
-
-// The earlier run's files of the model's FILENAME_BEFORE and
-// FILENAME_BEFORE_GIVEN.
-BeforeCompositeRunFiles before_composite_run_files(const Model& m);
-
-// Whether the earlier run is this very input (the second pass of a
-// card-image input): the plain name of FILENAME_BEFORE equals the base name
-// of `input_stem` (this input's folder and base name) without regard to
-// ASCII case.
-bool is_self_transfer(const Model& m, std::string_view input_stem);
+// case-result members) in its results folder, in any letter case. The
+// earlier run is this very input (the second pass of a card-image input)
+// when the plain name of FILENAME_BEFORE equals the base name of
+// `input_stem` (this input's folder and base name) without regard to ASCII
+// case.
 
 // Fills NODE_RESULT (at least NUMBER_NODE x NUMBER_CASE_NAME x 6) with the
 // earlier run's displacements (`extension` ".Z3D") or reactions (".Z3R"):

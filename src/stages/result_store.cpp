@@ -8,8 +8,8 @@
 #include "influence/case_result_file.h"
 #include "model/output_retry.h"
 #include "model/stored_case_names.h"
-#include "stages/casting.h"
 #include "stages/before_composite_transfer.h"
+#include "stages/casting.h"
 
 namespace ortelan {
 
@@ -275,7 +275,6 @@ bool room_for(BinaryFile& f, std::int64_t count, std::int64_t item_bytes) {
     return size >= 0 && at >= 0 && count * item_bytes <= size - at;
 }
 
-
 // The display tables at the extents of the model counts and the case count.
 void hold_display_tables(Model& m) {
     const std::int32_t nn = m.NUMBER_NODE, ng = m.NUMBER_GIRDER, ns = m.NUMBER_SWAY, nc = m.NUMBER_CASE_NAME;
@@ -365,7 +364,8 @@ void read_casting_state_tail(Model& m, BinaryFile& f, const CastingTailChecks& c
         for (std::int32_t k = 1; k <= steps; ++k)
             if (m.CAST_STEP_FLAG(k) < 1 || m.CAST_STEP_FLAG(k) > checks.flag_limit) return;
     const auto steps_outside = [&](const std::int32_t(&pair)[2], std::int32_t lowest) {
-        return checks.flag_limit > 0 && (pair[0] < lowest || pair[0] > steps + 1 || pair[1] < lowest || pair[1] > steps + 1);
+        return checks.flag_limit > 0 &&
+               (pair[0] < lowest || pair[0] > steps + 1 || pair[1] < lowest || pair[1] > steps + 1);
     };
 
     const std::int32_t ne = m.NUMBER_ELEMENT, ng = m.NUMBER_GIRDER, ns = m.NUMBER_SWAY;

@@ -54,9 +54,9 @@ void read_stored_results(Model& m, WorkFileSet& files);
 // What a reader of a casting-state tail asks of it beyond complete counts
 // that fit the model (elements, girders, cross beams).
 struct CastingTailChecks {
-    bool marks_agree = false;      // the first and third word after the logical are equal
-    std::int32_t flag_limit = 0;   // above 0: step flags in 1..flag_limit, element steps in
-                                   // 1..N + 1 and panel steps in 0..N + 1 (N casting steps)
+    bool marks_agree = false;     // the first and third word after the logical are equal
+    std::int32_t flag_limit = 0;  // above 0: step flags in 1..flag_limit, element steps in
+                                  // 1..N + 1 and panel steps in 0..N + 1 (N casting steps)
 };
 
 // Reads a casting-state tail from the current position of `f` into the
