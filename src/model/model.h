@@ -470,17 +470,17 @@ struct CastingPositionTable {
 
 // Slab-casting steps i = 1..NUMBER_CASTING_STEP and their lines j.
 struct CastingStepTable {
-    Vec<std::int32_t> STEP_COMPOSITE_COUNT;     // [NUMBER_CASTING_STEP] composite lines
-    Vec<std::int32_t> STEP_LOAD_COUNT;          // [NUMBER_CASTING_STEP] casting-load lines
-    Vec<std::int32_t> STEP_JACK_COUNT;          // [NUMBER_CASTING_STEP] jack lines
-    Vec<std::int32_t> STEP_HEADER_VALUE_1;      // [NUMBER_CASTING_STEP] (0 until read)
-    Vec<std::int32_t> STEP_HEADER_VALUE_2;      // [NUMBER_CASTING_STEP] (999 until read)
-    Vec<FixedName<100>> STEP_TITLE;             // [NUMBER_CASTING_STEP]
-    Mat<Name20> STEP_COMPOSITE_NAME;            // [NUMBER_CASTING_STEP, MAX_STEP_ITEM_1] casting-position name
-    Mat<Name20> STEP_LOAD_POSITION;             // [NUMBER_CASTING_STEP, MAX_STEP_ITEM_2] casting-position name
-    Mat<Name20> STEP_LOAD_NAME;                 // [NUMBER_CASTING_STEP, MAX_STEP_ITEM_2]
-    Cube<double> STEP_LOAD_VALUE;               // [NUMBER_CASTING_STEP, MAX_STEP_ITEM_2, max(8, NUMBER_GIRDER)]
-    Mat<FixedName<40>> STEP_JACK_NAME;          // [NUMBER_CASTING_STEP, MAX_STEP_ITEM_3]
+    Vec<std::int32_t> STEP_COMPOSITE_COUNT;  // [NUMBER_CASTING_STEP] composite lines
+    Vec<std::int32_t> STEP_LOAD_COUNT;       // [NUMBER_CASTING_STEP] casting-load lines
+    Vec<std::int32_t> STEP_JACK_COUNT;       // [NUMBER_CASTING_STEP] jack lines
+    Vec<std::int32_t> STEP_HEADER_VALUE_1;   // [NUMBER_CASTING_STEP] (0 until read)
+    Vec<std::int32_t> STEP_HEADER_VALUE_2;   // [NUMBER_CASTING_STEP] (999 until read)
+    Vec<FixedName<100>> STEP_TITLE;          // [NUMBER_CASTING_STEP]
+    Mat<Name20> STEP_COMPOSITE_NAME;         // [NUMBER_CASTING_STEP, MAX_STEP_ITEM_1] casting-position name
+    Mat<Name20> STEP_LOAD_POSITION;          // [NUMBER_CASTING_STEP, MAX_STEP_ITEM_2] casting-position name
+    Mat<Name20> STEP_LOAD_NAME;              // [NUMBER_CASTING_STEP, MAX_STEP_ITEM_2]
+    Cube<double> STEP_LOAD_VALUE;            // [NUMBER_CASTING_STEP, MAX_STEP_ITEM_2, max(8, NUMBER_GIRDER)]
+    Mat<FixedName<40>> STEP_JACK_NAME;       // [NUMBER_CASTING_STEP, MAX_STEP_ITEM_3]
     // The casting-load input method of the step block: a text beginning with
     // "面" (the default "面荷重") reads typed loads, any other per-girder values.
     Name20 STEP_LOAD_METHOD;

@@ -9,17 +9,27 @@ namespace ortelan {
 
 void set_up_construction_stages(AnalysisContext& c) {
     switch (c.model.GIRDER_TYPE) {
-        case GIRDER_BEFORE_COMPOSITE: set_up_slab_casting(c); break;
-        case GIRDER_TIME_DEPENDENT: set_up_time_dependent_stages(c); break;
-        default: break;
+        case GIRDER_BEFORE_COMPOSITE:
+            set_up_slab_casting(c);
+            break;
+        case GIRDER_TIME_DEPENDENT:
+            set_up_time_dependent_stages(c);
+            break;
+        default:
+            break;
     }
 }
 
 void prepare_construction_stage(AnalysisContext& c, std::int32_t stage) {
     switch (c.model.GIRDER_TYPE) {
-        case GIRDER_BEFORE_COMPOSITE: prepare_casting_step(c, stage); break;
-        case GIRDER_TIME_DEPENDENT: prepare_time_dependent_stage(c, stage); break;
-        default: break;
+        case GIRDER_BEFORE_COMPOSITE:
+            prepare_casting_step(c, stage);
+            break;
+        case GIRDER_TIME_DEPENDENT:
+            prepare_time_dependent_stage(c, stage);
+            break;
+        default:
+            break;
     }
 }
 

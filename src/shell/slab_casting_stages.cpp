@@ -32,7 +32,6 @@ const CastingTexts& texts() {
     return t;
 }
 
-
 // The bare-girder constants of every section, kept before the composite
 // section block is read into the section table.
 void keep_base_constants(Model& m) {

@@ -24,7 +24,9 @@ constexpr double MM_PER_M = 1000.0;
 
 std::int32_t whole(double v) { return static_cast<std::int32_t>(std::trunc(v)); }
 
-std::int32_t kind_of(const Model& m, std::int32_t step, std::int32_t j) { return whole(m.STEP_LOAD_VALUE(step, j, STEP_LOAD_KIND_PLACE)); }
+std::int32_t kind_of(const Model& m, std::int32_t step, std::int32_t j) {
+    return whole(m.STEP_LOAD_VALUE(step, j, STEP_LOAD_KIND_PLACE));
+}
 
 // The position of the named case `name`, appended when it is new.
 std::int32_t case_position(Model& m, const Name20& name) {

@@ -120,8 +120,8 @@ void read_grid_composite_section(Model& m, WorkFileSet& files, std::int32_t& err
         const std::int32_t g = girders.find(line.girder, error_count, listing, girder_title);
         std::int32_t s1 =
             means_end_cross_beam(line.first) ? 1 : sways.find(line.first, error_count, listing, sway_title);
-        std::int32_t s2 = means_end_cross_beam(line.last) ? m.NUMBER_SWAY
-                                                          : sways.find(line.last, error_count, listing, sway_title);
+        std::int32_t s2 =
+            means_end_cross_beam(line.last) ? m.NUMBER_SWAY : sways.find(line.last, error_count, listing, sway_title);
         if (g == 0 || s1 == 0 || s2 == 0) continue;
         if (s1 > s2) std::swap(s1, s2);
         if (s1 == s2) s2 = s1 + 1;

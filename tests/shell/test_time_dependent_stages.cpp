@@ -407,7 +407,10 @@ TEST_F(TimeDependentRun, BlockErrorsEndTheRunBeforeAnyStage) {
         "G9 S1 S2 0.05 0.01 0.002 0.003\n[END]\n";
     const std::string sections = section_blocks(false);
     const std::vector<BlockErrorCase> cases{
-        {"an unknown girder in the creep sections", unknown_girder + sections.substr(sections.find("[GRID_SHRINK")), 1, {}},
+        {"an unknown girder in the creep sections",
+         unknown_girder + sections.substr(sections.find("[GRID_SHRINK")),
+         1,
+         {}},
         {"and a position beyond its element in the shrinkage forces",
          unknown_girder + sections.substr(sections.find("[GRID_SHRINK")) + force_block("SHRINK", {"G1 S2 12 0 100"}),
          2,

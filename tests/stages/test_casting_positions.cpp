@@ -96,18 +96,25 @@ TEST_F(CastingPositions, CrossBeamMethodPlacesTheValueBeyondTheCrossBeam) {
         double offset;
     };
     const std::vector<Case> cases = {
-        {"P G1 G1 S2 3.0", 1, 2, 3.0},       {"P G1 G1 S2 -0.25", 1, 2, 2.5},  // a quarter of the panel
-        {"P G1 G1 S2 C", 1, 2, 5.0},         {"P G1 G1 S2 Cent", 1, 2, 5.0},
+        {"P G1 G1 S2 3.0", 1, 2, 3.0},
+        {"P G1 G1 S2 -0.25", 1, 2, 2.5},  // a quarter of the panel
+        {"P G1 G1 S2 C", 1, 2, 5.0},
+        {"P G1 G1 S2 Cent", 1, 2, 5.0},
         {"P G1 G1 S1 -0.5", 1, 1, 5.0},  // the girder's first panel
-        {"P G1 G1 S2 -1.0", 1, 3, 0.0},      {"P G1 G1 S2 -0.9999995", 1, 3, 0.0},
+        {"P G1 G1 S2 -1.0", 1, 3, 0.0},
+        {"P G1 G1 S2 -0.9999995", 1, 3, 0.0},
         {"P G1 G1 S2 -0.999999", 1, 2, 0.999999 * 10},  // still a fraction
-        {"P G1 G1 S2 /", 1, 2, 0.0},  // a slash ends the line: no fifth field, the value stays 0
-        {"P G1 G1 S2 -3.5", 1, 2, 3.5},  // a distance written negative
-        {"P G1 G1 S2 9.9999995", 1, 3, 0.0}, {"P G1 G1 S2 9.999998", 1, 2, 9.999998},
-        {"P G1 G1 S2 12", 1, 3, 0.0},        {"P G1 G1 S4 3", 1, 4, 0.0},     // the girder's last cross beam
-        {"P G1 G1 S4 -0.5", 1, 4, 0.0},      {"P G3 G3 S2 -0.5", 3, 2, 4.0},  // G3's first panel, 8 m
-        {"P G3 G3 S3 -0.5", 3, 3, 6.0},                                       // G3's second panel, 12 m
-        {"P G3 G3 S3 11", 3, 3, 11.0},       {"P G3 G3 S1 3", 3, 2, 0.0},     // before the girder: no panel length
+        {"P G1 G1 S2 /", 1, 2, 0.0},                    // a slash ends the line: no fifth field, the value stays 0
+        {"P G1 G1 S2 -3.5", 1, 2, 3.5},                 // a distance written negative
+        {"P G1 G1 S2 9.9999995", 1, 3, 0.0},
+        {"P G1 G1 S2 9.999998", 1, 2, 9.999998},
+        {"P G1 G1 S2 12", 1, 3, 0.0},
+        {"P G1 G1 S4 3", 1, 4, 0.0},  // the girder's last cross beam
+        {"P G1 G1 S4 -0.5", 1, 4, 0.0},
+        {"P G3 G3 S2 -0.5", 3, 2, 4.0},  // G3's first panel, 8 m
+        {"P G3 G3 S3 -0.5", 3, 3, 6.0},  // G3's second panel, 12 m
+        {"P G3 G3 S3 11", 3, 3, 11.0},
+        {"P G3 G3 S1 3", 3, 2, 0.0},  // before the girder: no panel length
         {"P G3 G3 S1 -0.5", 3, 1, 0.0},
     };
     for (const Case& c : cases) {

@@ -237,7 +237,7 @@ TEST_F(CastingSteps, LinesThatDoNotReadOrNameNothingAreReported) {
         {"ジ J1 a", 1, unknown("ジ J1 a"), 0},
         {"X", 1, unknown("X"), 0},
         {"S 1 タイトル", 1, unknown("S 1 タイトル"), 0},  // no step
-        {",x,y,z", 0, {}, 0},                          // an empty first field: no kind of line
+        {",x,y,z", 0, {}, 0},                             // an empty first field: no kind of line
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
