@@ -66,7 +66,6 @@ void restore_base_constants(Model& m) {
 void create_casting_tables(Model& m) {
     const std::int32_t girders = m.NUMBER_GIRDER;
     const std::int32_t panels = m.NUMBER_SWAY - 1;
-    const std::int32_t steps = m.NUMBER_CASTING_STEP;
     m.CAST_LENGTH.resize(m.NUMBER_ELEMENT);
     m.CAST_ELEMENT_STEP.resize(m.NUMBER_ELEMENT, 2);
     m.CAST_PANEL_POSITION.resize(girders, panels);
@@ -78,26 +77,8 @@ void create_casting_tables(Model& m) {
     m.SLAB_SECTION_IZ.resize(m.NUMBER_SECTION);
     m.SLAB_SECTION_J.resize(m.NUMBER_SECTION);
 
-    m.CAST_POS_COUNT.resize(girders);
-    m.CAST_POS_NAME.resize(girders, m.NUMBER_CASTING_POSITION);
-    m.CAST_POS_SWAY.resize(girders, m.NUMBER_CASTING_POSITION);
-    m.CAST_POS_OFFSET.resize(girders, m.NUMBER_CASTING_POSITION);
-    m.CAST_POS_STATION.resize(girders, m.NUMBER_CASTING_POSITION);
-
-    m.STEP_COMPOSITE_COUNT.resize(steps);
-    m.STEP_LOAD_COUNT.resize(steps);
-    m.STEP_JACK_COUNT.resize(steps);
-    m.STEP_HEADER_VALUE_1.resize(steps);
-    m.STEP_HEADER_VALUE_2.resize(steps);
-    m.STEP_HEADER_VALUE_2.fill(999);
-    m.STEP_TITLE.resize(steps);
-    m.STEP_COMPOSITE_NAME.resize(steps, m.MAX_STEP_ITEM_1);
-    m.STEP_LOAD_POSITION.resize(steps, m.MAX_STEP_ITEM_2);
-    m.STEP_LOAD_NAME.resize(steps, m.MAX_STEP_ITEM_2);
-    // Each casting-load line is read in the method where it stands: room for
-    // a typed line and for one value per girder.
-    m.STEP_LOAD_VALUE.resize(steps, m.MAX_STEP_ITEM_2, std::max(STEP_LOAD_KIND_PLACE, girders));
-    m.STEP_JACK_NAME.resize(steps, m.MAX_STEP_ITEM_3);
+    create_casting_position_table(m);
+    create_casting_step_table(m);
 }
 
 // A load case of the step whose loads this program does not build: it is

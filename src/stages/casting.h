@@ -19,6 +19,14 @@ struct WorkFileSet;
 // errors in the check listing and counts them.
 void read_grid_slab_load_position(Model& m, WorkFileSet& files, std::int32_t& error_count, StageBlockPass pass);
 
+// The tables the reading passes fill, created at the extents their counting
+// passes found: the positions (CAST_POS_COUNT 0), and the steps (counts 0,
+// STEP_HEADER_VALUE_2 999; STEP_LOAD_VALUE with room for a typed line and for
+// one value per girder, since each line is read in the method where it
+// stands).
+void create_casting_position_table(Model& m);
+void create_casting_step_table(Model& m);
+
 // The casting steps block. Presence: counts the steps (NUMBER_CASTING_STEP),
 // the largest line counts of a step (MAX_STEP_ITEM_1..3, at least 2 each) and
 // STEP_LOAD_METHOD, sets SLAB_STEP_FOUND, writes nothing. Reading: fills the

@@ -256,4 +256,14 @@ void read_grid_slab_load_position(Model& m, WorkFileSet& files, std::int32_t& er
     reader.finish();
 }
 
+void create_casting_position_table(Model& m) {
+    const std::int32_t girders = m.NUMBER_GIRDER;
+    const std::int32_t n = m.NUMBER_CASTING_POSITION;
+    m.CAST_POS_COUNT.resize(girders);
+    m.CAST_POS_NAME.resize(girders, n);
+    m.CAST_POS_SWAY.resize(girders, n);
+    m.CAST_POS_OFFSET.resize(girders, n);
+    m.CAST_POS_STATION.resize(girders, n);
+}
+
 }  // namespace ortelan

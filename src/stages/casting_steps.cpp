@@ -311,4 +311,20 @@ void read_grid_slab_load_step(Model& m, WorkFileSet& files, std::int32_t& error_
     reader.read(read_stage_block_rows(files.input(), "[GRID_SLAB_LOAD_S"));
 }
 
+void create_casting_step_table(Model& m) {
+    const std::int32_t steps = m.NUMBER_CASTING_STEP;
+    m.STEP_COMPOSITE_COUNT.resize(steps);
+    m.STEP_LOAD_COUNT.resize(steps);
+    m.STEP_JACK_COUNT.resize(steps);
+    m.STEP_HEADER_VALUE_1.resize(steps);
+    m.STEP_HEADER_VALUE_2.resize(steps);
+    m.STEP_HEADER_VALUE_2.fill(999);
+    m.STEP_TITLE.resize(steps);
+    m.STEP_COMPOSITE_NAME.resize(steps, m.MAX_STEP_ITEM_1);
+    m.STEP_LOAD_POSITION.resize(steps, m.MAX_STEP_ITEM_2);
+    m.STEP_LOAD_NAME.resize(steps, m.MAX_STEP_ITEM_2);
+    m.STEP_LOAD_VALUE.resize(steps, m.MAX_STEP_ITEM_2, std::max(STEP_LOAD_KIND_PLACE, m.NUMBER_GIRDER));
+    m.STEP_JACK_NAME.resize(steps, m.MAX_STEP_ITEM_3);
+}
+
 }  // namespace ortelan

@@ -69,12 +69,7 @@ protected:
         read_grid_slab_load_position(model, files, errors, StageBlockPass::Presence);
         ASSERT_EQ(errors, errors_before);
         ASSERT_TRUE(chk_text().empty());
-        const std::int32_t n = model.NUMBER_CASTING_POSITION;
-        model.CAST_POS_COUNT.resize(3);
-        model.CAST_POS_NAME.resize(3, n);
-        model.CAST_POS_SWAY.resize(3, n);
-        model.CAST_POS_OFFSET.resize(3, n);
-        model.CAST_POS_STATION.resize(3, n);
+        create_casting_position_table(model);
         read_grid_slab_load_position(model, files, errors, StageBlockPass::Reading);
     }
 

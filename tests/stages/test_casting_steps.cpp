@@ -65,19 +65,7 @@ protected:
         read_grid_slab_load_step(model, files, errors, StageBlockPass::Presence);
         ASSERT_EQ(errors, errors_before);
         ASSERT_TRUE(chk_text().empty());
-        const std::int32_t n = model.NUMBER_CASTING_STEP;
-        model.STEP_COMPOSITE_COUNT.resize(n);
-        model.STEP_LOAD_COUNT.resize(n);
-        model.STEP_JACK_COUNT.resize(n);
-        model.STEP_HEADER_VALUE_1.resize(n);
-        model.STEP_HEADER_VALUE_2.resize(n);
-        model.STEP_HEADER_VALUE_2.fill(999);
-        model.STEP_TITLE.resize(n);
-        model.STEP_COMPOSITE_NAME.resize(n, model.MAX_STEP_ITEM_1);
-        model.STEP_LOAD_POSITION.resize(n, model.MAX_STEP_ITEM_2);
-        model.STEP_LOAD_NAME.resize(n, model.MAX_STEP_ITEM_2);
-        model.STEP_LOAD_VALUE.resize(n, model.MAX_STEP_ITEM_2, std::max(8, model.NUMBER_GIRDER));
-        model.STEP_JACK_NAME.resize(n, model.MAX_STEP_ITEM_3);
+        create_casting_step_table(model);
         read_grid_slab_load_step(model, files, errors, StageBlockPass::Reading);
     }
 
