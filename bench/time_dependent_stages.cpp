@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "generated_grid_input.h"
 #include "model/model.h"
 #include "model/request_flags.h"
 #include "platform/console/console_platform.h"
@@ -47,16 +48,9 @@ namespace {
 using namespace ortelan;
 using Clock = std::chrono::steady_clock;
 
-constexpr int GIRDERS = 10;
-constexpr int SWAYS = 200;
-constexpr double GIRDER_SPACING = 2.5;
-constexpr double SWAY_SPACING = 5.0;
-
-std::string sway_name(int s) {
-    if (s == 1 || s == SWAYS) return "S" + std::to_string(s);
-    if (s == 67 || s == 134) return "P" + std::to_string(s);
-    return "C" + std::to_string(s);
-}
+constexpr int GIRDERS = bench::GRID_GIRDERS;
+constexpr int SWAYS = bench::GRID_SWAYS;
+using bench::grid_sway_name;
 
 // A slab-force block with a position at every cross beam of every girder:
 // the moment M (and with `axial` the force P) handed on from panel to panel.
@@ -66,7 +60,7 @@ std::string force_block(const char* kind, int moment, bool axial) {
     for (int g = 1; g <= GIRDERS; ++g)
         for (int c = 1; c <= SWAYS; ++c) {
             const int left = c == 1 ? 0 : -moment, right = c == SWAYS ? 0 : moment;
-            s << "G" << g << " " << sway_name(c) << " 0 " << left << " " << right;
+            s << "G" << g << " " << grid_sway_name(c) << " 0 " << left << " " << right;
             if (axial) s << " " << (c == 1 ? 0 : -1000) << " " << (c == SWAYS ? 0 : 1000);
             s << "\r\n";
         }
@@ -80,13 +74,7 @@ std::string generated_input() {
     s << "[GRID_OPTION]\r\nNO_STATIC_C " << to_cp932("静定") << " YES\r\n[END_GRID_OPTION]\r\n";
     s << "[GRID_COMMON]\r\nLINE_FILE_EXT_NAME " << to_cp932("線形ファイル") << " LI9\r\nANALYSIS_TYPE "
       << to_cp932("解析") << " 2D\r\nGIRDER_TYPE " << to_cp932("主桁 合成2") << "\r\n[END_GRID_COMMON]\r\n";
-    s << "[GRID_GRID]\r\nGIRDER_N_NAME " << to_cp932("主桁") << " " << GIRDERS;
-    for (int g = 1; g <= GIRDERS; ++g) s << (g % 10 == 1 ? "\r\n" : " ") << "G" << g;
-    s << "\r\nLINE_N_NAME " << to_cp932("線") << " 2 L1 L2\r\nSWAY_N_NAME " << to_cp932("横桁") << " " << SWAYS;
-    for (int c = 1; c <= SWAYS; ++c) s << (c % 10 == 1 ? "\r\n" : " ") << sway_name(c);
-    s << "\r\n[END_GRID_GRID]\r\n";
-    s << "[GRID_SECTION]\r\n+0 0 0 0.05 0.02 0.002 0.0005 1\r\n-0 0 0 0.01 0.001 0.0002 0.0001 1\r\n"
-         "[END_GRID_SECTION]\r\n";
+    s << bench::grid_and_section_blocks();
     for (const char* kind : {"CREEP", "SHRINK", "PLUS_TEMP", "MINUS_TEMP"}) {
         s << "[GRID_" << kind << "_SECTION]\r\n";
         for (int g = 1; g <= GIRDERS; ++g) s << "G" << g << " 0 0 0.06 0.03 0.003 0.0006\r\n";
@@ -94,23 +82,6 @@ std::string generated_input() {
     }
     s << force_block("CREEP", 100, false) << force_block("SHRINK", 500, true) << force_block("PLUS_TEMP", 50, false)
       << force_block("MINUS_TEMP", 20, false);
-    return s.str();
-}
-
-std::string generated_alignment() {
-    std::ostringstream s;
-    s << "1 " << GIRDERS + 2 << " " << SWAYS << "\r\n";
-    for (int g = 1; g <= GIRDERS; ++g) s << "G" << g << "\r\n";
-    s << "L1\r\nL2\r\n";
-    for (int c = 1; c <= SWAYS; ++c) s << sway_name(c) << "\r\n";
-    for (int c = 1; c <= SWAYS; ++c) {
-        const double x = SWAY_SPACING * (c - 1);
-        s << c << " " << sway_name(c) << "\r\n";
-        for (int g = 1; g <= GIRDERS; ++g)
-            s << "G" << g << " " << x << " " << GIRDER_SPACING * (GIRDERS - g) << " 0.0\r\n";
-        s << "L1 " << x << " " << GIRDER_SPACING * (GIRDERS - 1) + 1.0 << " 0.0\r\n";
-        s << "L2 " << x << " -1.0 0.0\r\n";
-    }
     return s.str();
 }
 
@@ -149,7 +120,7 @@ void BM_TimeDependentStages(benchmark::State& state) {
     std::filesystem::create_directories(dir);
     {
         std::ofstream(dir / "grid.abd", std::ios::binary) << generated_input();
-        std::ofstream(dir / "grid.LI9", std::ios::binary) << generated_alignment();
+        std::ofstream(dir / "grid.LI9", std::ios::binary) << bench::generated_alignment();
     }
     // The stage passes of every kind, timed where the set-up has just read
     // the blocks: the model is the one the stages solve.

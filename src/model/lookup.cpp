@@ -26,6 +26,24 @@ std::int32_t IntegerIndex::find(std::int32_t value) const {
     return it == first_.end() ? -1 : it->second;
 }
 
+LineNameIndex::LineNameIndex(std::int32_t count, const Vec<Name20>& names) : count_(count), names_(names) {
+    const std::int64_t n = std::max<std::int64_t>(std::min<std::int64_t>(count, names.extent()), 0);
+    first_.reserve(static_cast<std::size_t>(n));
+    for (std::int64_t i = 1; i <= n; ++i) first_.emplace(names(i).trimmed(), i);  // keeps the first
+}
+
+std::int32_t LineNameIndex::find(std::string_view name, std::int32_t& error_count, TextFile* listing,
+                                 std::string_view message) const {
+    if (const std::int32_t i = find_silently(name); i > 0) return i;
+    // A miss is reported by the lookup itself, which finds no entry either.
+    return find_line_index(name, error_count, listing, count_, names_, message);
+}
+
+std::int32_t LineNameIndex::find_silently(std::string_view name) const {
+    const auto it = first_.find(trim_right(name));
+    return it == first_.end() ? 0 : it->second;
+}
+
 namespace {
 
 // The report of a node number that no node bears (see find_node_index).

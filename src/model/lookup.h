@@ -69,6 +69,24 @@ std::int32_t find_line_index(std::string_view name, std::int32_t& error_count, T
 // The silent form of find_line_index: the index, or 0 with nothing reported.
 std::int32_t find_line_index_silently(std::string_view name, std::int32_t count, const Vec<Name20>& names);
 
+// Entries 1..count of a name table by their trimmed text, built once for the
+// many lookups of a block or a transfer: find() gives what find_line_index
+// gives (the first index of the name, else 0, with the miss reported in the
+// same way), find_silently() what find_line_index_silently gives. The names
+// must not change meanwhile.
+class LineNameIndex {
+public:
+    LineNameIndex(std::int32_t count, const Vec<Name20>& names);
+    std::int32_t find(std::string_view name, std::int32_t& error_count, TextFile* listing,
+                      std::string_view message) const;
+    std::int32_t find_silently(std::string_view name) const;
+
+private:
+    std::int32_t count_;
+    const Vec<Name20>& names_;
+    std::unordered_map<std::string_view, std::int32_t> first_;
+};
+
 // A part of a grid node name (girder name, "-", cross-beam name), by the first
 // character of `kind`: 'S' the part after the first "-" (blank when there is
 // none), 'G' the part before it (the whole name when there is none); any

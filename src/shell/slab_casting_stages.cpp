@@ -32,34 +32,6 @@ const CastingTexts& texts() {
     return t;
 }
 
-// The bare-girder constants of every section, kept before the composite
-// section block is read into the section table.
-void keep_base_constants(Model& m) {
-    const std::int32_t n = m.NUMBER_SECTION;
-    m.BASE_SECTION_AREA.resize(n);
-    m.BASE_SECTION_IY.resize(n);
-    m.BASE_SECTION_IZ.resize(n);
-    m.BASE_SECTION_J.resize(n);
-    for (std::int32_t k = 1; k <= n; ++k) {
-        m.BASE_SECTION_AREA(k) = m.SECTION_AREA(k);
-        m.BASE_SECTION_IY(k) = m.SECTION_IY(k);
-        m.BASE_SECTION_IZ(k) = m.SECTION_IZ(k);
-        m.BASE_SECTION_J(k) = m.SECTION_J(k);
-    }
-}
-
-// The composite section block writes its constants into the section table as
-// it reads them; the ordinary stage and every part not yet composite use the
-// bare-girder constants.
-void restore_base_constants(Model& m) {
-    for (std::int32_t k = 1; k <= m.NUMBER_SECTION; ++k) {
-        m.SECTION_AREA(k) = m.BASE_SECTION_AREA(k);
-        m.SECTION_IY(k) = m.BASE_SECTION_IY(k);
-        m.SECTION_IZ(k) = m.BASE_SECTION_IZ(k);
-        m.SECTION_J(k) = m.BASE_SECTION_J(k);
-    }
-}
-
 // The casting tables at the extents the counting passes found, in the order
 // of their use: the casting state, the base and composite constants, the
 // positions, the steps.
@@ -71,7 +43,7 @@ void create_casting_tables(Model& m) {
     m.CAST_PANEL_POSITION.resize(girders, panels);
     m.CAST_PANEL_STEP.resize(girders, panels, 2);
 
-    keep_base_constants(m);
+    keep_base_section_constants(m);
     m.SLAB_SECTION_AREA.resize(m.NUMBER_SECTION);
     m.SLAB_SECTION_IY.resize(m.NUMBER_SECTION);
     m.SLAB_SECTION_IZ.resize(m.NUMBER_SECTION);
@@ -123,7 +95,10 @@ void set_up_slab_casting(AnalysisContext& c) {
     read_grid_slab_load_position(m, files, errors, StageBlockPass::Reading);
     read_grid_slab_load_step(m, files, errors, StageBlockPass::Reading);
     build_casting_state(m);
-    restore_base_constants(m);
+    // The composite section block wrote its constants into the section
+    // table; the ordinary stage and every part not yet composite use the
+    // bare-girder constants.
+    restore_base_section_constants(m);
 
     // 6.
     if (errors > 0) stop_on_stage_block_errors(c, t.count_text, t.box_title, errors);

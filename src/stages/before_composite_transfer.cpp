@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <initializer_list>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "influence/case_result_file.h"
 #include "model/before_composite_run.h"
 #include "model/companion_files.h"
 #include "model/input_stop.h"
+#include "model/lookup.h"
 #include "runtime/cp932.h"
 #include "runtime/program_end.h"
 #include "stages/result_store.h"
@@ -264,15 +264,11 @@ void transfer_results(Model& m, WorkFileSet& files, const EntitySet& set, std::s
     const std::int32_t earlier_count = with_tail ? head.elements : head.nodes;
 
     // This run's entities by trimmed name, the lowest index of each name.
-    std::unordered_map<std::string_view, std::int32_t> first_of;
-    first_of.reserve(static_cast<std::size_t>(std::max(set.count, 0)));
-    for (std::int32_t j = 1; j <= set.count && j <= set.names.extent(); ++j)
-        first_of.emplace(set.names(j).trimmed(), j);
+    const LineNameIndex first_of(set.count, set.names);
     auto match = [&](std::int32_t e) -> std::int32_t {
         const std::string& name = head.names[static_cast<std::size_t>(e - 1)];
         if (e <= set.count && e <= set.names.extent() && set.names(e).trimmed() == name) return e;
-        const auto it = first_of.find(name);
-        return it == first_of.end() ? 0 : it->second;
+        return first_of.find_silently(name);
     };
 
     EarlierFile member;

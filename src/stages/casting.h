@@ -47,6 +47,12 @@ bool is_typed_load_method(std::string_view method);
 // composite lines of the steps; the tables exist at their shapes.
 void build_casting_state(Model& m);
 
+// The bare-girder constants of every section kept (BASE_SECTION_*, created
+// at NUMBER_SECTION) before the composite section block is read into the
+// section table, and put back into it.
+void keep_base_section_constants(Model& m);
+void restore_base_section_constants(Model& m);
+
 // The section constants of casting step k (1..NUMBER_CASTING_STEP): the base
 // constants, with the girder panels composite as far as step k makes them.
 void blend_step_section_constants(Model& m, std::int32_t k);

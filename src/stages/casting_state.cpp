@@ -3,8 +3,8 @@
 // The casting positions cut every girder into casting regions: a region runs
 // from the girder's previous position (or its first cross beam) to a named
 // position. A position inside a panel is that panel's joint; the panel then
-// has two parts, part 1 from its first cross beam to the joint and part 2
-// from the joint to its last cross beam. Each part carries the earliest step
+// has two parts, the first from its first cross beam to the joint and the
+// second from the joint to its last cross beam. Each part carries the earliest step
 // whose composite lines name its region, and is composite from that step on.
 #include "model/model.h"
 #include "stages/casting.h"
@@ -64,19 +64,19 @@ void mark_region(Model& m, std::int32_t g, const GirderSpan& span, std::int32_t 
     // A region that begins at the far-end cross beam lies beyond the girder.
     if (s0 == t) return;
     // A region ending in the panel it begins in ends at that panel's joint:
-    // it lies in part 1.
+    // it lies in the panel's first part.
     if (s1 == s0) {
         name_part(m, g, s0, 1, step);
         return;
     }
     // A region that begins at an earlier position inside the last panel
-    // covers only that panel's part 2; the girder's first region covers the
+    // covers only that panel's second part; the girder's first region covers the
     // first panel from its first cross beam, even on a girder of one panel.
     if (k > 1 && s1 == t && s0 == t - 1) {
         name_part(m, g, t - 1, 2, step);
         return;
     }
-    // Part 1 of the first panel lies before the joint of position k - 1,
+    // The first part of the first panel lies before the joint of position k - 1,
     // outside any later region.
     if (k == 1) name_part(m, g, s0, 1, step);
     if (s1 == t) {
@@ -156,8 +156,26 @@ void build_casting_state(Model& m) {
         }
 }
 
-void blend_step_section_constants(Model& m, std::int32_t k) {
+void keep_base_section_constants(Model& m) {
+    const std::int32_t n = m.NUMBER_SECTION;
+    m.BASE_SECTION_AREA.resize(n);
+    m.BASE_SECTION_IY.resize(n);
+    m.BASE_SECTION_IZ.resize(n);
+    m.BASE_SECTION_J.resize(n);
+    for (std::int32_t sec = 1; sec <= n; ++sec) {
+        m.BASE_SECTION_AREA(sec) = m.SECTION_AREA(sec);
+        m.BASE_SECTION_IY(sec) = m.SECTION_IY(sec);
+        m.BASE_SECTION_IZ(sec) = m.SECTION_IZ(sec);
+        m.BASE_SECTION_J(sec) = m.SECTION_J(sec);
+    }
+}
+
+void restore_base_section_constants(Model& m) {
     for (std::int32_t sec = 1; sec <= m.NUMBER_SECTION; ++sec) set_section(m, sec, base_constants(m, sec));
+}
+
+void blend_step_section_constants(Model& m, std::int32_t k) {
+    restore_base_section_constants(m);
 
     // A part is composite from the step that names it on; a part no step
     // names (NUMBER_CASTING_STEP + 1) never is.

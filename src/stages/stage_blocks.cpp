@@ -6,17 +6,6 @@
 
 namespace ortelan {
 
-LineNameIndex::LineNameIndex(std::int32_t count, const Vec<Name20>& names) : count_(count), names_(names) {
-    for (std::int32_t i = 1; i <= count; ++i) first_.emplace(names(i).trimmed(), i);
-}
-
-std::int32_t LineNameIndex::find(std::string_view name, std::int32_t& error_count, TextFile* listing,
-                                 std::string_view message) const {
-    if (const auto it = first_.find(trim_right(name)); it != first_.end()) return it->second;
-    // A miss is reported by the lookup itself, which finds no entry either.
-    return find_line_index(name, error_count, listing, count_, names_, message);
-}
-
 std::vector<std::string> read_stage_block_rows(TextFile& input, std::string_view prefix) {
     constexpr std::size_t RECORD_LENGTH = 512;
     std::string lower(prefix);

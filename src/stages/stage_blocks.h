@@ -7,11 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
-
-#include "runtime/arrays.h"
-#include "runtime/cp932.h"
 
 namespace ortelan {
 
@@ -38,22 +34,6 @@ inline constexpr std::int32_t SECTION_KIND_MINUS_TEMPERATURE = 4;
 // to 512 bytes and left-adjusted, up to a line beginning "[E" or "[e" or the
 // end of the input. None without a header.
 std::vector<std::string> read_stage_block_rows(TextFile& input, std::string_view prefix);
-
-// The girder or cross-beam names of the model by their trimmed text, built
-// once for the many lookups of a block: find() gives what find_line_index
-// gives (the first index of the name, else 0, with the miss reported in the
-// same way). The names must not change meanwhile.
-class LineNameIndex {
-public:
-    LineNameIndex(std::int32_t count, const Vec<Name20>& names);
-    std::int32_t find(std::string_view name, std::int32_t& error_count, TextFile* listing,
-                      std::string_view message) const;
-
-private:
-    std::int32_t count_;
-    const Vec<Name20>& names_;
-    std::unordered_map<std::string_view, std::int32_t> first_;
-};
 
 // Composite-girder section block of `section_kind` (0..4; another value
 // returns at once): the girder panels' section constants and the kind's

@@ -20,7 +20,7 @@ struct Constants {
 };
 constexpr Constants BASE{0.05, 0.02, 0.01, 0.001};
 constexpr Constants COMPOSITE{0.10, 0.05, 0.03, 0.004};
-// (6 base + 4 composite) / 10: a joint 4 m into a 10 m panel, part 1 composite.
+// (6 base + 4 composite) / 10: a joint 4 m into a 10 m panel, its first part composite.
 constexpr Constants BLEND_4{0.07, 0.032, 0.018, 0.0022};
 
 // Cross beams S1..S4, panels of 10 m; every girder element and the cross-beam
@@ -155,7 +155,7 @@ TEST_F(CastingStates, RegionsNameOnlyThePartsTheyCover) {
         std::vector<std::int32_t> panels;  // of G1 (G2 has none)
         std::vector<CastingPosition> positions;
         Steps steps;
-        std::vector<std::int32_t> parts;  // CAST_PANEL_STEP, panels 1..3, parts 1..2
+        std::vector<std::int32_t> parts;  // CAST_PANEL_STEP, panels 1..3, each its two parts
     } cases[] = {
         {"region after a joint in the first panel",
          {1, 2, 3},
@@ -210,7 +210,7 @@ TEST_F(CastingStates, PositionsOutsideAGirderStayWithinItsPanels) {
         double plan_length;
         Constants step_1, step_2;
     } cases[] = {
-        {10.0, BASE, COMPOSITE},  // joint at 0.0: part 1 has no length
+        {10.0, BASE, COMPOSITE},  // joint at 0.0: the first part has no length
         {0.0, COMPOSITE, COMPOSITE},
     };
     for (const Case& c : cases) {
