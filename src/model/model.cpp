@@ -182,6 +182,7 @@ void visit_catalogue(Model& m, F&& f) {
     const std::int64_t IV = c.MAX_INTERVAL;
     f("INTERVAL_RANGE", m.INTERVAL_RANGE, IV, 2);
     f("INTERVAL_SECTION_COUNT", m.INTERVAL_SECTION_COUNT, IV);
+    f("INTERVAL_SPAN", m.INTERVAL_SPAN, IV);
     f("LANE_SECTION_POSITION", m.LANE_SECTION_POSITION, std::int64_t{c.MAX_LIVE_SECTION});
     // InfluenceWorkspace
     f("IL_WORK_VECTOR_1", m.IL_WORK_VECTOR_1, N6);

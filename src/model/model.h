@@ -390,15 +390,22 @@ struct FatigueLaneTable {
 struct SpanTable {
     Mat<double> IMPACT_SPAN_LENGTH;  // [MAX_IMPACT_GROUP, MAX_SPAN] row 1 span lengths, 2.. impact groups
     Mat<std::int32_t> SPAN_SWAY;     // [MAX_SWAY, 2] the two cross beams bounding each span
-    Mat<double> SPAN_LANE;           // [MAX_SWAY, 2] left and right carriageway values
+    Mat<double> SPAN_LANE;           // [MAX_SWAY, 2] plan X, Y of the carriageway's reference point
 };
 
 struct LaneCrossSection {
+    // The live-load kind whose sections the tables hold (2 B L load, 3 A L
+    // load, 4 B T load, 5 A T load) and its edge-line ids left to right:
+    // 1, 2 the carriageway nearer the top-most line, 3, 4 the other (0 none).
+    std::int32_t LIVE_KIND = 0;
+    Vec<std::int32_t> LIVE_EDGE_LINE = Vec<std::int32_t>(4);
     Mat<std::int32_t> INTERVAL_RANGE;          // [MAX_INTERVAL, 2]
     Vec<std::int32_t> INTERVAL_SECTION_COUNT;  // [MAX_INTERVAL]
+    Vec<std::int32_t> INTERVAL_SPAN;           // [MAX_INTERVAL] the span the interval was built from
     Vec<double> LANE_SECTION_POSITION;         // [MAX_LIVE_SECTION]
     // allocated by the live-load loop:
-    Vec<std::int32_t> LANE_SECTION_FLAG;   // [MAX_LIVE_SECTION]
+    Vec<std::int32_t> LANE_SECTION_FLAG;         // [MAX_LIVE_SECTION] points (negated: uniform section)
+    Vec<std::int32_t> LANE_SECTION_FIRST_COUNT;  // [MAX_LIVE_SECTION] points of the first carriageway
     Mat<std::int32_t> LANE_SECTION_REF_1;  // [MAX_LIVE_SECTION, MAX_GIRDER + 5]
     Mat<std::int32_t> LANE_SECTION_REF_2;  // [MAX_LIVE_SECTION, MAX_GIRDER + 5]
     Mat<double> LANE_SECTION_X_1;          // [MAX_LIVE_SECTION, MAX_GIRDER + 5]
