@@ -53,12 +53,9 @@ struct DriverTexts {
     std::string grid_point_sway = to_cp932("    横桁 = ");
     std::string grid_point_box =
         to_cp932("111.枝桁[GRID-EDA] Error in Your Data,") + " See *.chk & Correct *.abd, Then try again !  ";
-    std::string live_cases_head = to_cp932(" 名前付き荷重ケースの活荷重（");
-    std::string live_cases_tail =
-        to_cp932("）の影響線載荷による評価はこのプログラムではまだできません。死荷重のケースだけを評価します。");
-    std::string live_kind_separator = to_cp932("、");
-    std::string live_kind_names[4] = {to_cp932("B 活荷重 (L荷重)"), to_cp932("A 活荷重 (L荷重)"),
-                                      to_cp932("B 活荷重 (T荷重)"), to_cp932("A 活荷重 (T荷重)")};
+    std::string t_load_head = to_cp932(" 名前付き荷重ケースの活荷重（");
+    std::string t_load_tail = to_cp932("）のT荷重は、このプログラムではまだ解析できません。T荷重のケースは 0 のままです。");
+    std::string t_kind_names[2] = {to_cp932("B 活荷重 (T荷重)"), to_cp932("A 活荷重 (T荷重)")};
     std::string not_analysed = to_cp932(" *** 解析できません *** ");
     std::string card_kind = to_cp932("カード形式格子入力 (*.ucg)");
     std::string not_yet = to_cp932(" の解析は、このプログラムではまだできません。");
@@ -147,25 +144,19 @@ void end_unavailable_card_image(AnalysisContext& c) {
                           t.input_name + std::string(trim_right(c.shell.INPUT_FILE_NAME))});
 }
 
-// The live loads of a grid model's named cases (B and A L loads, B and A T
-// loads; the crowd is loaded with the dead loads) are loaded on the influence
-// lines by a later part of the program: the run names the kinds requested in
-// the check listing. A slab-casting run loads no live load in any stage and
-// notes nothing.
+// The T loads of a grid model's named cases (B and A T loads) are not
+// loaded on the influence lines yet: each kind requested is named in the
+// check listing, its T cases and T combinations stay 0. A slab-casting run
+// loads no live load in any stage and notes nothing.
 void note_live_loads_not_evaluated(const Model& m, WorkFileSet& files) {
     if (m.GIRDER_TYPE == GIRDER_BEFORE_COMPOSITE) return;
     const DriverTexts& t = texts();
-    const std::int32_t requests[4] = {m.LIVE_REQUEST_BL, m.LIVE_REQUEST_AL, m.LIVE_REQUEST_BT, m.LIVE_REQUEST_AT};
-    std::string kinds;
-    for (int k = 0; k < 4; ++k) {
-        if (requests[k] <= 0) continue;
-        if (!kinds.empty()) kinds += t.live_kind_separator;
-        kinds += t.live_kind_names[k];
-    }
-    if (kinds.empty()) return;
+    const std::int32_t requests[2] = {m.LIVE_REQUEST_BT, m.LIVE_REQUEST_AT};
+    if (requests[0] <= 0 && requests[1] <= 0) return;
     TextFile& chk = files.chk();
     chk.write_line(blank_line());
-    chk.write_line(free_line({t.live_cases_head + kinds + t.live_cases_tail}));
+    for (int k = 0; k < 2; ++k)
+        if (requests[k] > 0) chk.write_line(free_line({t.t_load_head + t.t_kind_names[k] + t.t_load_tail}));
     chk.write_line(blank_line());
 }
 
