@@ -154,7 +154,9 @@ void build_model(Model& m) {
             for (int p = 1; p <= n; ++p) {
                 m.LANE_SECTION_REF_1(t, p) = s;
                 m.LANE_SECTION_REF_2(t, p) = p == 1 ? 1 : p == n ? 2 : -(p - 1);
-                m.LANE_SECTION_X_1(t, p) = p == 1 ? 0.0 : p == n ? layout.lower_edge : 1.0 + GRID_GIRDER_SPACING * (p - 2);
+                m.LANE_SECTION_X_1(t, p) = p == 1   ? 0.0
+                                           : p == n ? layout.lower_edge
+                                                    : 1.0 + GRID_GIRDER_SPACING * (p - 2);
                 m.LANE_SECTION_X_2(t, p) = 0.0;
             }
         }

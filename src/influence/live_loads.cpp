@@ -27,9 +27,7 @@ namespace {
 constexpr double MAIN_WIDTH = 5.5;
 constexpr double AT_NODE = 1.0E-6;  // a relative position at most this lies on the cross beam
 
-[[noreturn]] void end_internal(const std::string& reason) {
-    end_program(EXIT_INTERNAL_ERROR, "live loads: " + reason);
-}
+[[noreturn]] void end_internal(const std::string& reason) { end_program(EXIT_INTERNAL_ERROR, "live loads: " + reason); }
 
 // The case positions of one live kind (0: the case does not exist).
 struct KindCases {
@@ -82,10 +80,10 @@ struct LiveCall {
     KindCases kind;
     bool DUMMY_OUTER_GIRDERS = false;
     LaneAlong lane;
-    std::int32_t sections = 0;                // cross sections of all intervals
-    std::int32_t point_capacity = 0;          // points a section may hold
-    std::vector<std::int32_t> interval_of;    // [sections + 1] the interval of each section
-    std::vector<std::int32_t> interval_first; // [intervals + 1] the first section of each interval
+    std::int32_t sections = 0;                 // cross sections of all intervals
+    std::int32_t point_capacity = 0;           // points a section may hold
+    std::vector<std::int32_t> interval_of;     // [sections + 1] the interval of each section
+    std::vector<std::int32_t> interval_first;  // [intervals + 1] the first section of each interval
     Cube<double>* result = nullptr;
 };
 
@@ -111,10 +109,10 @@ struct LiveWorkspace {
     DeckOrdinateWorkspace deck;
     Cube<double> LL_STATION_ENVELOPE;  // [NUMBER_SWAY, 12, 4]
     SideVector EDGE_SIDE_ORDINATE_I[4], EDGE_SIDE_ORDINATE_J[4];
-    Vec<double> SECTION_POINT_X;       // [points]
-    Mat<double> SECTION_POINT_VALUE;   // [points, 12]
-    Mat<double> left, right;           // [points, 12] the point's two reference values
-    Vec<double> SIDE_POINT_SHEAR, SIDE_POINT_AXIAL;  // [points]
+    Vec<double> SECTION_POINT_X;                               // [points]
+    Mat<double> SECTION_POINT_VALUE;                           // [points, 12]
+    Mat<double> left, right;                                   // [points, 12] the point's two reference values
+    Vec<double> SIDE_POINT_SHEAR, SIDE_POINT_AXIAL;            // [points]
     Mat<double> LANE_SECTION_VALUES_2, LANE_SECTION_VALUES_1;  // [sections, 12]
     OwnState own;
     SideVector maximum, minimum;
@@ -217,8 +215,7 @@ void locate_own_sections(const Model& m, const LiveCall& call, LiveWorkspace& ws
         const std::int32_t a = m.INTERVAL_RANGE(k, 1), b = m.INTERVAL_RANGE(k, 2);
         if (!(a < high && low < b)) continue;
         own.enclosing[static_cast<std::size_t>(k)] = 1;
-        for (std::int32_t t = call.interval_first[static_cast<std::size_t>(k)]; t <= m.INTERVAL_SECTION_COUNT(k);
-             ++t) {
+        for (std::int32_t t = call.interval_first[static_cast<std::size_t>(k)]; t <= m.INTERVAL_SECTION_COUNT(k); ++t) {
             const std::int32_t n = std::abs(m.LANE_SECTION_FLAG(t));
             for (std::int32_t p = 1; p <= n; ++p) {
                 if (m.LANE_SECTION_REF_2(t, p) != -own.g || !(m.LANE_SECTION_X_2(t, p) < AT_NODE)) continue;
@@ -271,8 +268,8 @@ struct SectionPoints {
 
 // The left and right reference values of point a of section t (Part of the
 // ordinate formation common to every target).
-void reference_values(const Model& m, const LiveCall& call, const OrdinateTable& o, LiveWorkspace& ws,
-                      std::int32_t t, std::int32_t a) {
+void reference_values(const Model& m, const LiveCall& call, const OrdinateTable& o, LiveWorkspace& ws, std::int32_t t,
+                      std::int32_t a) {
     const std::int32_t r1 = m.LANE_SECTION_REF_1(t, a), r2 = m.LANE_SECTION_REF_2(t, a);
     const std::int32_t sways = m.NUMBER_SWAY, girders = m.NUMBER_GIRDER;
     const std::int32_t ncomp = call.ncomp;
@@ -535,8 +532,7 @@ void load_section_across(const Model& m, const LiveCall& call, LiveWorkspace& ws
         return;
     }
 
-    integrate_cross_section_by_main_width(MAIN_WIDTH, call.range, call.ncomp, line, own_point, ws.maximum,
-                                          ws.minimum);
+    integrate_cross_section_by_main_width(MAIN_WIDTH, call.range, call.ncomp, line, own_point, ws.maximum, ws.minimum);
     for (std::int32_t c = 1; c <= call.ncomp; ++c) {
         ws.LANE_SECTION_VALUES_2(t, c) = ws.maximum(c);
         ws.LANE_SECTION_VALUES_1(t, c) = ws.minimum(c);
@@ -624,8 +620,7 @@ void load_l_along(const Model& m, const LiveCall& call, LiveWorkspace& ws, std::
     }
 }
 
-void load_target(const Model& m, const LiveCall& call, std::int32_t target, const OrdinateTable& o,
-                 LiveWorkspace& ws) {
+void load_target(const Model& m, const LiveCall& call, std::int32_t target, const OrdinateTable& o, LiveWorkspace& ws) {
     DeadLoadTargetMode mode;
     mode.element = call.element;
     prepare_dead_load_target(m, mode, target, o, ws.deck);
@@ -649,18 +644,31 @@ void load_target(const Model& m, const LiveCall& call, std::int32_t target, cons
 
 void require_case(const Model& m, std::int32_t position, const char* what) {
     if (position >= 1 && position <= m.NUMBER_CASE_NAME) return;
-    end_internal(std::string("the case ") + what + " at position " + std::to_string(position) +
-                 " is not among the " + std::to_string(m.NUMBER_CASE_NAME) + " named cases");
+    end_internal(std::string("the case ") + what + " at position " + std::to_string(position) + " is not among the " +
+                 std::to_string(m.NUMBER_CASE_NAME) + " named cases");
 }
 
 // The case positions the call writes and reads lie within the named cases.
 void check_case_positions(const Model& m, const LiveCall& call) {
     const KindCases& k = call.kind;
-    const std::int32_t optional[] = {k.p1_max,      k.p1_min,      k.p2_max,         k.p2_min,
-                                     k.t_max,       k.t_min,       k.dead_max,       k.dead_min,
-                                     k.counter_max, k.counter_min, k.staged_max,     k.staged_min,
-                                     k.staged_counter_max, k.staged_counter_min, k.crowd_live_max,
-                                     k.crowd_live_min, m.CASE_SLOT(1), m.CASE_SLOT(2)};
+    const std::int32_t optional[] = {k.p1_max,
+                                     k.p1_min,
+                                     k.p2_max,
+                                     k.p2_min,
+                                     k.t_max,
+                                     k.t_min,
+                                     k.dead_max,
+                                     k.dead_min,
+                                     k.counter_max,
+                                     k.counter_min,
+                                     k.staged_max,
+                                     k.staged_min,
+                                     k.staged_counter_max,
+                                     k.staged_counter_min,
+                                     k.crowd_live_max,
+                                     k.crowd_live_min,
+                                     m.CASE_SLOT(1),
+                                     m.CASE_SLOT(2)};
     for (std::int32_t p : optional)
         if (p != 0) require_case(m, p, "of the live kind");
     const bool combinations = k.dead_max > 0 || k.dead_min > 0 || k.counter_max > 0 || k.counter_min > 0;
@@ -670,8 +678,8 @@ void check_case_positions(const Model& m, const LiveCall& call) {
     }
     if (m.CASE_MARK_5 != 0) require_case(m, m.CASE_MARK_5, "CASE_MARK_5 (earlier dead load plus snow)");
     if (call.element && m.CASTING_STATE_PRESENT && m.NUMBER_CASTING_STEP > 0)
-        require_case(m, m.NUMBER_CASTING_STEP <= m.CAST_STEP_FLAG.extent() ? m.CAST_STEP_FLAG(m.NUMBER_CASTING_STEP)
-                                                                          : 0,
+        require_case(m,
+                     m.NUMBER_CASTING_STEP <= m.CAST_STEP_FLAG.extent() ? m.CAST_STEP_FLAG(m.NUMBER_CASTING_STEP) : 0,
                      "of the last casting step's subtotal");
 }
 
@@ -747,8 +755,8 @@ void lay_lane(const Model& m, LiveCall& call) {
     call.sections = intervals > 0 ? std::max<std::int32_t>(m.INTERVAL_SECTION_COUNT(intervals), 0) : 0;
     lane.LANE_LENGTH = 0.0;
     if (call.sections > 0)
-        lane.LANE_LENGTH = lane.INTERVAL_START[static_cast<std::size_t>(intervals - 1)] +
-                           m.LANE_SECTION_POSITION(call.sections);
+        lane.LANE_LENGTH =
+            lane.INTERVAL_START[static_cast<std::size_t>(intervals - 1)] + m.LANE_SECTION_POSITION(call.sections);
     call.interval_of.assign(static_cast<std::size_t>(call.sections) + 1, 0);
     call.interval_first.assign(static_cast<std::size_t>(intervals) + 1, 1);
     std::int32_t first = 1;

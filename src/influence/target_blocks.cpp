@@ -111,8 +111,8 @@ int target_pass_workers(const Model& m, int requested, std::int32_t targets) {
 // Progress, the stop flag and the reading stay on the calling thread in
 // target order; the loading of a target runs on a worker and writes only
 // that target's rows.
-bool read_and_load_targets(const Model& m, WorkFileSet& files, const TargetPass& pass,
-                           const std::atomic<bool>& stop, const TargetLoad& load) {
+bool read_and_load_targets(const Model& m, WorkFileSet& files, const TargetPass& pass, const std::atomic<bool>& stop,
+                           const TargetLoad& load) {
     const std::int32_t targets = pass.targets;
     if (targets <= 0) return true;
     const std::int64_t nodes = std::max<std::int32_t>(m.NUMBER_NODE, 0);
@@ -131,8 +131,7 @@ bool read_and_load_targets(const Model& m, WorkFileSet& files, const TargetPass&
 
     // The progress text is built afresh before every call from the first 511
     // bytes of the caller's; its storage is taken once.
-    const std::string base =
-        pass.progress_text.substr(0, std::min(pass.progress_text.size(), STATUS_PROGRESS_WIDTH));
+    const std::string base = pass.progress_text.substr(0, std::min(pass.progress_text.size(), STATUS_PROGRESS_WIDTH));
     std::string shown;
     shown.reserve(STATUS_PROGRESS_WIDTH + 1);
     const bool show = has_platform();

@@ -54,7 +54,7 @@ using TargetLoad = std::function<void(std::int32_t target, const OrdinateTable& 
 // or unreadable member ends the program with status 4, a record of another
 // target than the one expected with status 5; a failure inside a worker is
 // passed on (the first in target order) once the workers have stopped.
-bool read_and_load_targets(const Model& m, WorkFileSet& files, const TargetPass& pass,
-                           const std::atomic<bool>& stop, const TargetLoad& load);
+bool read_and_load_targets(const Model& m, WorkFileSet& files, const TargetPass& pass, const std::atomic<bool>& stop,
+                           const TargetLoad& load);
 
 }  // namespace ortelan

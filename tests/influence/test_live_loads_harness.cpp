@@ -80,7 +80,7 @@ protected:
                                      .girders = 2,
                                      .sways = sways,
                                      .cross_beams = sways,
-                                     .live_sections = sways});
+                                     .live_sections = sways + lay.spans});
         m->GIRDER_TYPE = GIRDER_NON_COMPOSITE;
         m->NUMBER_TIME_DEPENDENT_CASE = 3;
         m->NUMBER_LOAD_CASE = 1;
@@ -98,9 +98,8 @@ protected:
         options.IS_GRID_MODEL = true;
         std::vector<double> x;
         for (std::int32_t s = 1; s <= sways; ++s) x.push_back(PANEL * (s - 1));
-        test::fill_deck_grid(*m, {x, {0.0, lay.width}, lay.width}, [&](std::int32_t g, std::int32_t s) {
-            return id(g, s);
-        });
+        test::fill_deck_grid(*m, {x, {0.0, lay.width}, lay.width},
+                             [&](std::int32_t g, std::int32_t s) { return id(g, s); });
         run_stage();
         save_influence_lines_displacement(*m, files);
         save_influence_lines_reaction(*m, files);
@@ -111,12 +110,11 @@ protected:
         m->NUMBER_CASE_NAME = CASES;
         m->CASE_MARK_1 = DEAD_TOTAL;
         const std::pair<std::int32_t, std::int32_t> slots[] = {
-            {1, CROWD_MAX},      {2, CROWD_MIN},      {3, BL_P1_MAX},       {4, BL_P1_MIN},
-            {5, BL_P2_MAX},      {6, BL_P2_MIN},      {7, AL_P1_MAX},       {8, AL_P1_MIN},
-            {9, AL_P2_MAX},      {10, AL_P2_MIN},     {11, BT_MAX},         {12, BT_MIN},
-            {15, BL_DEAD_MAX},   {16, BL_DEAD_MIN},   {17, BL_COUNTER_MAX}, {18, BL_COUNTER_MIN},
-            {19, AL_DEAD_MAX},   {20, AL_DEAD_MIN},   {21, AL_COUNTER_MAX}, {22, AL_COUNTER_MIN},
-            {101, BL_CROWD_MAX}, {102, BL_CROWD_MIN}};
+            {1, CROWD_MAX},       {2, CROWD_MIN},     {3, BL_P1_MAX},    {4, BL_P1_MIN},       {5, BL_P2_MAX},
+            {6, BL_P2_MIN},       {7, AL_P1_MAX},     {8, AL_P1_MIN},    {9, AL_P2_MAX},       {10, AL_P2_MIN},
+            {11, BT_MAX},         {12, BT_MIN},       {15, BL_DEAD_MAX}, {16, BL_DEAD_MIN},    {17, BL_COUNTER_MAX},
+            {18, BL_COUNTER_MIN}, {19, AL_DEAD_MAX},  {20, AL_DEAD_MIN}, {21, AL_COUNTER_MAX}, {22, AL_COUNTER_MIN},
+            {101, BL_CROWD_MAX},  {102, BL_CROWD_MIN}};
         for (const auto& [slot, position] : slots) m->CASE_SLOT(slot) = position;
 
         for (std::int32_t n = 1; n <= m->NUMBER_NODE; ++n) {
@@ -332,10 +330,14 @@ TEST_F(LiveHarness, ShearTakesTheElementSideAtItsOwnSections) {
         std::int32_t c, k;
         double value;
     } rows[] = {
-        {BL_P1_MAX, 3, 0.5 * 12.0 * 4.0 * 5.0 * IMPACT},     {BL_P1_MIN, 3, -0.5 * 12.0 * 4.0 * 0.625 * IMPACT},
-        {BL_P2_MAX, 3, 50.625},                               {BL_P2_MIN, 3, -5.625},
-        {BL_P1_MAX, 9, -77.14285714285714},                   {BL_P1_MIN, 9, 77.14285714285714},
-        {BL_P2_MAX, 9, -22.5},                                {BL_P2_MIN, 9, 22.5},
+        {BL_P1_MAX, 3, 0.5 * 12.0 * 4.0 * 5.0 * IMPACT},
+        {BL_P1_MIN, 3, -0.5 * 12.0 * 4.0 * 0.625 * IMPACT},
+        {BL_P2_MAX, 3, 50.625},
+        {BL_P2_MIN, 3, -5.625},
+        {BL_P1_MAX, 9, -77.14285714285714},
+        {BL_P1_MIN, 9, 77.14285714285714},
+        {BL_P2_MAX, 9, -22.5},
+        {BL_P2_MIN, 9, 22.5},
     };
     for (const auto& row : rows)
         EXPECT_TRUE(near_rel(f(e, row.c, row.k), row.value, 1e-9))

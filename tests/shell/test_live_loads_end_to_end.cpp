@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "casting_grid_input.h"
 #include "runtime/cp932.h"
 #include "shell/analysis_steps.h"
 #include "shell/command_line_analysis.h"
 #include "shell/result_member_bytes.h"
 #include "stages/result_store_layout.h"
-#include "casting_grid_input.h"
 #include "support/program_run.h"
 #include "support/scripted_fixture.h"
 #include "support/test_support.h"
@@ -124,8 +124,7 @@ TEST_F(LiveLoadRun, BLiveLoadOnTheExampleMatchesBeamTheory) {
         ASSERT_GT(e, 0) << g;
         EXPECT_TRUE(near_rel(forces(e, p1, 12), band)) << g << ": " << forces(e, p1, 12);
         EXPECT_TRUE(near_rel(forces(e, p2, 12), uniform)) << g << ": " << forces(e, p2, 12);
-        EXPECT_TRUE(near_rel(forces(e, with_dead, 12),
-                             forces(e, total, 12) + forces(e, snow, 12) + band + uniform))
+        EXPECT_TRUE(near_rel(forces(e, with_dead, 12), forces(e, total, 12) + forces(e, snow, 12) + band + uniform))
             << g << ": " << forces(e, with_dead, 12);
     }
 }
@@ -189,9 +188,9 @@ TEST_F(LiveLoadSteps, OnlyTheRequestedKindsRunInTheirOrder) {
     for (const std::string& t : rec.texts)
         if (t.find("活荷重 (") != std::string::npos) live.push_back(t);
     const std::vector<std::string> expected = {
-        " A 活荷重 (L荷重) ：  横断面の作成", " A 活荷重 (L荷重) (変位の計算)：", " A 活荷重 (L荷重) (反力の計算)：",
+        " A 活荷重 (L荷重) ：  横断面の作成", " A 活荷重 (L荷重) (変位の計算)：",   " A 活荷重 (L荷重) (反力の計算)：",
         " A 活荷重 (L荷重) (断面力の計算)：", " B 活荷重 (T荷重) ：  横断面の作成", " B 活荷重 (T荷重) (変位の計算)：",
-        " B 活荷重 (T荷重) (反力の計算)：", " B 活荷重 (T荷重) (断面力の計算)："};
+        " B 活荷重 (T荷重) (反力の計算)：",   " B 活荷重 (T荷重) (断面力の計算)："};
     std::size_t next = 0;
     for (const std::string& t : live) {
         if (next < expected.size() && t.find(expected[next]) != std::string::npos) ++next;
