@@ -333,9 +333,8 @@ void own_point_values(const Model& m, const LiveCall& call, LiveWorkspace& ws, s
         row(a, sh) = v(sh);
         row(a, ax) = v(ax);
     };
-    auto keep_side = [&](std::int32_t sh, std::int32_t ax, double shear, double axial) {
-        (void)sh;
-        (void)ax;
+    // The values of a uniform own section's point for the second pass.
+    auto keep_side = [&](double shear, double axial) {
         ws.SIDE_POINT_SHEAR(a) = shear;
         ws.SIDE_POINT_AXIAL(a) = axial;
     };
@@ -363,15 +362,15 @@ void own_point_values(const Model& m, const LiveCall& call, LiveWorkspace& ws, s
             if (sp.uniform) {
                 if (sp.own_i) {
                     if (own_girder)
-                        keep_side(shI, axI, ws.deck.IL_SIDE_SECTION_I(shI), ws.deck.IL_SIDE_SECTION_I(axI));
+                        keep_side(ws.deck.IL_SIDE_SECTION_I(shI), ws.deck.IL_SIDE_SECTION_I(axI));
                     else
-                        keep_side(shI, axI, ws.left(a, shI), ws.left(a, axI));
+                        keep_side(ws.left(a, shI), ws.left(a, axI));
                 }
                 if (sp.own_j) {
                     if (own_girder)
-                        keep_side(shJ, axJ, ws.deck.IL_SIDE_SECTION_J(shJ), ws.deck.IL_SIDE_SECTION_J(axJ));
+                        keep_side(ws.deck.IL_SIDE_SECTION_J(shJ), ws.deck.IL_SIDE_SECTION_J(axJ));
                     else
-                        keep_side(shJ, axJ, ws.left(a, shJ), ws.left(a, axJ));
+                        keep_side(ws.left(a, shJ), ws.left(a, axJ));
                 }
             } else if (sp.own_point.point == 0 && own_girder && (r1 == sI || r1 == sJ)) {
                 const bool end_i = r1 == sI;
@@ -410,8 +409,8 @@ void own_point_values(const Model& m, const LiveCall& call, LiveWorkspace& ws, s
     const SideVector& edge_j = ws.EDGE_SIDE_ORDINATE_J[e - 1];
     if (r <= AT_NODE) {
         if (sp.uniform) {
-            if (sp.own_i) keep_side(shI, axI, edge_i(shI), edge_i(axI));
-            if (sp.own_j) keep_side(shJ, axJ, edge_j(shJ), edge_j(axJ));
+            if (sp.own_i) keep_side(edge_i(shI), edge_i(axI));
+            if (sp.own_j) keep_side(edge_j(shJ), edge_j(axJ));
         } else {
             const double position = m.LANE_SECTION_POSITION(t);
             if (r1 == sI && own.has_position_i &&
@@ -784,9 +783,8 @@ void mark_uniform_sections(Model& m, const LiveCall& call) {
     }
 }
 
-bool run_live_loads(Model& m, WorkFileSet& files, const InfluenceChannel& channel, const LiveLoadOptions& options,
-                    const std::atomic<bool>& stop, LiveCall& call, int influence_member, int result_member,
-                    Cube<double>& block) {
+bool run_live_loads(Model& m, WorkFileSet& files, const LiveLoadOptions& options, const std::atomic<bool>& stop,
+                    LiveCall& call, int influence_member, int result_member, Cube<double>& block) {
     call.kind = kind_cases(m, m.LIVE_KIND);
     call.DUMMY_OUTER_GIRDERS = options.DUMMY_OUTER_GIRDERS;
     lay_lane(m, call);
@@ -813,7 +811,6 @@ bool run_live_loads(Model& m, WorkFileSet& files, const InfluenceChannel& channe
     pass.window_unit = options.window_unit;
     pass.workers = target_pass_workers(m, options.worker_threads, call.targets);
     pass.block = &block;
-    (void)channel;
 
     std::vector<LiveWorkspace> workspaces(static_cast<std::size_t>(pass.workers));
     for (LiveWorkspace& ws : workspaces) size_live_workspace(m, call, ws);
@@ -843,7 +840,7 @@ bool compute_live_load_node_results(Model& m, WorkFileSet& files, const Influenc
     call.ncomp = 6;
     call.range = m.MODEL_3D ? ComponentRange{1, 6, 1} : ComponentRange{3, 5, 1};
     call.result = &m.NODE_RESULT;
-    return run_live_loads(m, files, channel, options, stop, call, call.reactions ? WF_Z2R : WF_Z2D,
+    return run_live_loads(m, files, options, stop, call, call.reactions ? WF_Z2R : WF_Z2D,
                           call.reactions ? WF_Z3R : WF_Z3D, m.IL_BLOCK_NODE);
 }
 
@@ -855,8 +852,8 @@ bool compute_live_load_member_forces(Model& m, WorkFileSet& files, const Influen
     call.ncomp = 12;
     call.range = ComponentRange{1, 12, 1};
     call.result = &m.ELEMENT_RESULT;
-    return run_live_loads(m, files, channel, options, stop, call, channel.INFLUENCE_CHANNEL_UNIT,
-                          channel.RESULT_CHANNEL_UNIT, m.IL_BLOCK_FORCE);
+    return run_live_loads(m, files, options, stop, call, channel.INFLUENCE_CHANNEL_UNIT, channel.RESULT_CHANNEL_UNIT,
+                          m.IL_BLOCK_FORCE);
 }
 
 }  // namespace ortelan
