@@ -136,9 +136,9 @@ private:
         if (m_.LANE_SECTION_REF_2.empty()) m_.LANE_SECTION_REF_2.resize(ls, lp);
         if (m_.LANE_SECTION_X_1.empty()) m_.LANE_SECTION_X_1.resize(ls, lp);
         if (m_.LANE_SECTION_X_2.empty()) m_.LANE_SECTION_X_2.resize(ls, lp);
-        interval_limit_ = static_cast<std::int32_t>(
-            std::min({std::int64_t{li}, m_.INTERVAL_RANGE.extent(1), m_.INTERVAL_SECTION_COUNT.extent(),
-                      m_.INTERVAL_SPAN.extent()}));
+        interval_limit_ =
+            static_cast<std::int32_t>(std::min({std::int64_t{li}, m_.INTERVAL_RANGE.extent(1),
+                                                m_.INTERVAL_SECTION_COUNT.extent(), m_.INTERVAL_SPAN.extent()}));
         section_limit_ = static_cast<std::int32_t>(
             std::min({std::int64_t{ls}, m_.LANE_SECTION_POSITION.extent(), m_.LANE_SECTION_FLAG.extent(),
                       m_.LANE_SECTION_FIRST_COUNT.extent(), m_.LANE_SECTION_REF_1.extent(1),
@@ -177,11 +177,10 @@ private:
         const std::string name(m_.SWAY_NAME(j).trimmed());
         files_.chk().write_line(free_line({t_.missing_1, t_.missing_2, name}));
         files_.chk().write_line(free_line({t_.missing_hint}));
-        const std::string box =
-            t_.box_head + t_.box_sway + name + ")" + t_.box_tail + "\n\n" + t_.missing_hint;
-        stop_with_box_only(files_, box, t_.caption,
-                           "input error: a live-load cross section meets neither its lines nor the cross beam " +
-                               from_cp932(name));
+        const std::string box = t_.box_head + t_.box_sway + name + ")" + t_.box_tail + "\n\n" + t_.missing_hint;
+        stop_with_box_only(
+            files_, box, t_.caption,
+            "input error: a live-load cross section meets neither its lines nor the cross beam " + from_cp932(name));
     }
 
     // ---- intervals ----
@@ -189,9 +188,9 @@ private:
     void add_interval(std::int32_t a, std::int32_t b, std::int32_t span) {
         const std::int32_t i = m_.NUMBER_INTERVAL + 1;
         if (i > interval_limit_)
-            stop_with_line(files_, free_line({t_.too_many_intervals, interval_limit_}),
-                           "input error: more live-load intervals than MAX_INTERVAL (" +
-                               std::to_string(interval_limit_) + ")");
+            stop_with_line(
+                files_, free_line({t_.too_many_intervals, interval_limit_}),
+                "input error: more live-load intervals than MAX_INTERVAL (" + std::to_string(interval_limit_) + ")");
         m_.NUMBER_INTERVAL = i;
         m_.INTERVAL_RANGE(i, 1) = a;
         m_.INTERVAL_RANGE(i, 2) = b;
@@ -251,8 +250,7 @@ private:
         chk.write_line(blank_line());
         chk.write_line(free_line({t_.interval_count, m_.NUMBER_INTERVAL}));
         for (std::int32_t i = 1; i <= m_.NUMBER_INTERVAL; ++i)
-            chk.write_line(format_line("(I4,A20,A3,A20)", {i, m_.SWAY_NAME(m_.INTERVAL_RANGE(i, 1)).trimmed(),
-                                                           t_.tilde,
+            chk.write_line(format_line("(I4,A20,A3,A20)", {i, m_.SWAY_NAME(m_.INTERVAL_RANGE(i, 1)).trimmed(), t_.tilde,
                                                            m_.SWAY_NAME(m_.INTERVAL_RANGE(i, 2)).trimmed()}));
         chk.write_line(blank_line());
     }
@@ -267,8 +265,8 @@ private:
         position = 0.0;
         if (first == 0) return {0, 0};
         if (second == 0) {
-            const std::string line = free_line({t_.no_second_edge, kind_name(), t_.carriageway, number, t_.left_edge,
-                                                name_of(first).trimmed()});
+            const std::string line = free_line(
+                {t_.no_second_edge, kind_name(), t_.carriageway, number, t_.left_edge, name_of(first).trimmed()});
             stop_with_line(files_, line,
                            "input error: the live-load carriageway " + std::to_string(number) +
                                " has a left edge line and no right one");
@@ -437,9 +435,9 @@ private:
             for (std::int32_t s = first; s <= m_.INTERVAL_SECTION_COUNT(i); ++s) {
                 const double d = m_.LANE_SECTION_POSITION(s);
                 files_.chk().write_line(free_line({"    "}));
-                files_.chk().write_line(format_line("(A,I4,2X,A,I6,A,E13.6,A)", {"SECTION=", i, t_.section_number, s,
-                                                                                 t_.section_distance, d,
-                                                                                 t_.section_note}));
+                files_.chk().write_line(
+                    format_line("(A,I4,2X,A,I6,A,E13.6,A)",
+                                {"SECTION=", i, t_.section_number, s, t_.section_distance, d, t_.section_note}));
                 bool missing = false;
                 for (std::int32_t t = 1; t <= nslot; ++t) {
                     const auto ts = static_cast<std::size_t>(t);
@@ -475,10 +473,11 @@ private:
         const std::int32_t first_tried = (a + b) / 2 < slot_segment_[1] ? b : a;
         std::int32_t j0 = first_tried;
         for (int attempt = 0; attempt < 2; ++attempt) {
-            for (std::int32_t g = 0; g <= ng + 1; ++g) polyline_[static_cast<std::size_t>(g)] = girder_or_edge_point(g, j0);
+            for (std::int32_t g = 0; g <= ng + 1; ++g)
+                polyline_[static_cast<std::size_t>(g)] = girder_or_edge_point(g, j0);
             Fallback fb;
-            const PolylineCrossing c = intersect_normal_with_polyline(false, d, pa, pb, 1, ng + 2, polyline_.data(),
-                                                                      fb.point);
+            const PolylineCrossing c =
+                intersect_normal_with_polyline(false, d, pa, pb, 1, ng + 2, polyline_.data(), fb.point);
             if (c.segment != 0) {
                 fb.made = true;
                 fb.segment = c.segment;
@@ -579,8 +578,8 @@ private:
             m_.LANE_SECTION_X_2(s, p) = pt.fraction;
             m_.LANE_SECTION_X_1(s, p) = pt.left;
             files_.chk().write_line(format_line("(A,I4,A,A5,A,A5,A,E12.5,A,E12.5)",
-                                                {"  POINT=", p, t_.point_line, name, t_.point_sway, sway,
-                                                 t_.point_left, pt.left, t_.point_fraction, pt.fraction}));
+                                                {"  POINT=", p, t_.point_line, name, t_.point_sway, sway, t_.point_left,
+                                                 pt.left, t_.point_fraction, pt.fraction}));
         }
     }
 

@@ -32,8 +32,7 @@ void intersect_slope_line_with_segment(PlanPoint& p, double slope, const PlanPoi
 // deck at cross beam j: (lo, hi) = (0, 1) before girder 1, (g, g) on girder
 // g, (g - 1, g) between two girders, (NG, NG + 1) beyond the last. lo and hi
 // are left as they are when the deck has no girder.
-void locate_distance_in_stations(const Model& m, std::int32_t id, std::int32_t j, std::int32_t& lo,
-                                 std::int32_t& hi);
+void locate_distance_in_stations(const Model& m, std::int32_t id, std::int32_t j, std::int32_t& lo, std::int32_t& hi);
 
 // The foot of the perpendicular from p on the line ab, and where it lies:
 // 0 between a and b (ends included), 1 before a, 2 beyond b.

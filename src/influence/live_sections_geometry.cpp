@@ -97,8 +97,7 @@ void intersect_slope_line_with_segment(PlanPoint& p, double slope, const PlanPoi
     }
 }
 
-void locate_distance_in_stations(const Model& m, std::int32_t id, std::int32_t j, std::int32_t& lo,
-                                 std::int32_t& hi) {
+void locate_distance_in_stations(const Model& m, std::int32_t id, std::int32_t j, std::int32_t& lo, std::int32_t& hi) {
     const std::int32_t ng = m.NUMBER_GIRDER;
     if (ng < 1) return;
     const double d = distance(point_of(m, id, j), point_of(m, m.UPPER_LINE_INDEX, j));

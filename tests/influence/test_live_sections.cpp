@@ -46,8 +46,8 @@ struct Deck {
     double lane_station = 4.5;  // the carriageway's reference point
 };
 
-const std::vector<NamedStation> DECK_LINES = {
-    {"地覆左", 0.0}, {"地覆右", 9.0}, {"左車道端", 0.5}, {"右車道端", 8.5}, {"中央左", 4.0}, {"中央右", 5.0}};
+const std::vector<NamedStation> DECK_LINES = {{"地覆左", 0.0},   {"地覆右", 9.0}, {"左車道端", 0.5},
+                                              {"右車道端", 8.5}, {"中央左", 4.0}, {"中央右", 5.0}};
 const std::vector<NamedStation> GIRDERS = {{"G1", 1.5}, {"G2", 4.5}, {"G3", 7.5}};
 
 // Cross beams across a straight deck along X at the given positions.
@@ -84,11 +84,9 @@ protected:
         const auto lines = static_cast<std::int32_t>(d.lines.size());
         const auto girders = static_cast<std::int32_t>(d.girders.size());
         free_model_arrays(m);
-        size_model_tables(m, {.lines = lines,
-                              .girders = girders,
-                              .sways = sways,
-                              .cross_beams = sways,
-                              .live_sections = live_sections});
+        size_model_tables(
+            m,
+            {.lines = lines, .girders = girders, .sways = sways, .cross_beams = sways, .live_sections = live_sections});
         m.NUMBER_LINE = lines;
         m.NUMBER_GIRDER = girders;
         m.NUMBER_SWAY = sways;
@@ -160,7 +158,8 @@ protected:
 
     std::vector<std::pair<std::int32_t, std::int32_t>> intervals() const {
         std::vector<std::pair<std::int32_t, std::int32_t>> r;
-        for (std::int32_t i = 1; i <= m.NUMBER_INTERVAL; ++i) r.emplace_back(m.INTERVAL_RANGE(i, 1), m.INTERVAL_RANGE(i, 2));
+        for (std::int32_t i = 1; i <= m.NUMBER_INTERVAL; ++i)
+            r.emplace_back(m.INTERVAL_RANGE(i, 1), m.INTERVAL_RANGE(i, 2));
         return r;
     }
     std::vector<double> positions() const {
@@ -412,13 +411,29 @@ TEST_F(LiveSections, EdgePairsAreOrderedAcrossTheDeck) {
         std::string listed;
     };
     const Case cases[] = {
-        {"one pair given right to left", {4, 3, 0, 0}, {3, 4, 0, 0}, {3, -1, -2, -3, 4}, 5,
+        {"one pair given right to left",
+         {4, 3, 0, 0},
+         {3, 4, 0, 0},
+         {3, -1, -2, -3, 4},
+         5,
          " 車道左右線 =          左車道端  ～  右車道端   ->  A活荷重(L荷重)"},
-        {"second pair left of the first", {6, 4, 3, 5}, {3, 5, 6, 4}, {3, -1, 5, 6, -3, 4}, 3,
+        {"second pair left of the first",
+         {6, 4, 3, 5},
+         {3, 5, 6, 4},
+         {3, -1, 5, 6, -3, 4},
+         3,
          " 車道左右線 =          左車道端  ～  右車道端   ->  A活荷重(L荷重)"},
-        {"only the second pair", {0, 0, 4, 3}, {0, 0, 3, 4}, {3, -1, -2, -3, 4}, 0,
+        {"only the second pair",
+         {0, 0, 4, 3},
+         {0, 0, 3, 4},
+         {3, -1, -2, -3, 4},
+         0,
          " 車道左右線 =          左車道端  ～  右車道端   ->  A活荷重(L荷重)"},
-        {"a girder as an edge", {-1, 4, 0, 0}, {-1, 4, 0, 0}, {-1, -1, -2, -3, 4}, 5,
+        {"a girder as an edge",
+         {-1, 4, 0, 0},
+         {-1, 4, 0, 0},
+         {-1, -1, -2, -3, 4},
+         5,
          " 車道左右線 =          G1  ～  右車道端   ->  A活荷重(L荷重)"},
         {"no pair", {0, 0, 0, 0}, {0, 0, 0, 0}, {}, 0, "  ERROR: 車道左右線の計算  0 0"},
     };
@@ -512,10 +527,11 @@ TEST_F(LiveSections, SectionMissingALineAndBothEndCrossBeamsStops) {
     EXPECT_EQ(Lines(lines.end() - 2, lines.end()),
               (Lines{" 横断面と横桁，主桁との交点が存在しない:   横桁・対傾構 = S5",
                      " 101.最上・下側線名及び活荷重基準線名を確認してください！"}));
-    EXPECT_EQ(calls("message_box"),
-              (Lines{"message_box|PRESS <OK> KEY TO Exit ...|活荷重境界線交点座標ERROR？( 横桁・対傾構 = S5) See *.chk & "
-                     "Contact to the DISTRIBUTER !  \\n\\n101.最上・下側線名及び活荷重基準線名を確認してください！"
-                     "|ok|information|default=0|application|=ok"}));
+    EXPECT_EQ(
+        calls("message_box"),
+        (Lines{"message_box|PRESS <OK> KEY TO Exit ...|活荷重境界線交点座標ERROR？( 横桁・対傾構 = S5) See *.chk & "
+               "Contact to the DISTRIBUTER !  \\n\\n101.最上・下側線名及び活荷重基準線名を確認してください！"
+               "|ok|information|default=0|application|=ok"}));
     EXPECT_TRUE(calls("run_editor_and_wait").empty());
     // LINE_POINT is back as it was given.
     EXPECT_EQ(m.LINE_POINT(3, 5, 1), 20.0);

@@ -84,14 +84,42 @@ TEST(LiveSectionGeometry, NormalOfTheChordAgainstAPolyline) {
         {"beyond the last point", false, 9.0, {0, 0}, {10, 0}, level, 0, 0.0, {99, 99}},
         {"beyond the last point, extended", true, 9.0, {0, 0}, {10, 0}, level, 2, -0.25, {9, 1}},
         {"before the first point, extended", true, -2.0, {0, 0}, {10, 0}, level, 1, -0.5, {-2, 1}},
-        {"within 1e-5 of the chord length past the end", false, 8.00005, {0, 0}, {10, 0}, level, 3,
-         0.0000125, {8.00005, 1}},
-        {"a repeated point is passed over", false, 6.0, {0, 0}, {10, 0}, {{0, 1}, {4, 1}, {4, 1}, {8, 1}}, 3, 0.5,
+        {"within 1e-5 of the chord length past the end",
+         false,
+         8.00005,
+         {0, 0},
+         {10, 0},
+         level,
+         3,
+         0.0000125,
+         {8.00005, 1}},
+        {"a repeated point is passed over",
+         false,
+         6.0,
+         {0, 0},
+         {10, 0},
+         {{0, 1}, {4, 1}, {4, 1}, {8, 1}},
+         3,
+         0.5,
          {6, 1}},
         {"every point the same", false, 0.0, {0, 0}, {10, 0}, {{0, 1}, {0, 1}, {0, 1}}, 0, 0.0, {99, 99}},
-        {"chord along Y: the normal is level", false, 2.5, {0, 0}, {0, 10}, {{1, 0}, {1, 5}, {2, 10}}, 1, 0.5,
+        {"chord along Y: the normal is level",
+         false,
+         2.5,
+         {0, 0},
+         {0, 10},
+         {{1, 0}, {1, 5}, {2, 10}},
+         1,
+         0.5,
          {1, 2.5}},
-        {"oblique chord, level segment", false, 5.0, {0, 0}, {3, 4}, {{-4, 8}, {4, 8}}, 1, (4 - 7.0 / 3.0) / 8.0,
+        {"oblique chord, level segment",
+         false,
+         5.0,
+         {0, 0},
+         {3, 4},
+         {{-4, 8}, {4, 8}},
+         1,
+         (4 - 7.0 / 3.0) / 8.0,
          {-7.0 / 3.0, 8}},
         {"segment along the normal", false, 2.0, {0, 0}, {10, 0}, {{2, 0}, {2, 5}}, 0, 0.0, {99, 99}},
         {"coincident chord ends", true, 2.0, {3, 3}, {3, 3}, level, 0, 0.0, {99, 99}},
@@ -100,7 +128,8 @@ TEST(LiveSectionGeometry, NormalOfTheChordAgainstAPolyline) {
         SCOPED_TRACE(c.name);
         PlanPoint x{99, 99};
         const auto last = static_cast<std::int32_t>(c.polyline.size());
-        const PolylineCrossing r = intersect_normal_with_polyline(c.extend, c.d, c.a, c.b, 1, last, c.polyline.data(), x);
+        const PolylineCrossing r =
+            intersect_normal_with_polyline(c.extend, c.d, c.a, c.b, 1, last, c.polyline.data(), x);
         EXPECT_EQ(r.segment, c.segment);
         EXPECT_NEAR(r.fraction, c.fraction, 1e-9);
         EXPECT_NEAR(x.x, c.x.x, 1e-9);
