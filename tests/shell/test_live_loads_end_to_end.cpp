@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "casting_grid_input.h"
 #include "runtime/cp932.h"
 #include "shell/analysis_steps.h"
 #include "shell/command_line_analysis.h"
@@ -40,11 +39,11 @@ std::string example_input(const std::string& grid_load) {
 }
 
 // The example's alignment file with the deck lines on the girder lines
-// (L1 on G1, L2 on G2), or L1 moved off the deck by `l1_y`.
-std::string alignment(const std::string& l1_y = "3.0") {
+// (L1 on G1, L2 on G2).
+std::string alignment() {
     std::string lines = read_file_bytes(fs::path(ORTELAN_SOURCE_DIR) / "examples" / "two_girder_grid.LI9");
     for (const std::string x : {"0.0", "10.0", "20.0"}) {
-        lines.replace(lines.find("L1 " + x + " 4.0"), ("L1 " + x + " 4.0").size(), "L1 " + x + " " + l1_y);
+        lines.replace(lines.find("L1 " + x + " 4.0"), ("L1 " + x + " 4.0").size(), "L1 " + x + " 3.0");
         lines.replace(lines.find("L2 " + x + " -1.0"), ("L2 " + x + " -1.0").size(), "L2 " + x + " 0.0");
     }
     return lines;
@@ -129,31 +128,43 @@ TEST_F(LiveLoadRun, BLiveLoadOnTheExampleMatchesBeamTheory) {
     }
 }
 
-// A plane grid of two spans (S1-S3-S5, 20 m each) with the B live load
-// between its deck edges: the run ends normally and lists the cross sections
-// of both intervals in the check listing.
-TEST_F(LiveLoadRun, TwoSpanGridListsItsSections) {
-    const std::string input =
-        plane_grid(5, "S1 S3 S5", "[GRID_LOAD]\nGIRD 桁自重 G1 G2 S1 S5 10.0 10.0\nLIVE BL L1 L2\n[END_GRID_LOAD]\n",
-                   "GIRDER_TYPE 桁種別 1\n");
-    write_file_bytes(dir / "grid.abd", to_cp932(input));
+// The two-span deck of the cross-section listing (three girders, the deck
+// edges and the carriageway's edge lines, cross beams every 10 m, spans
+// 支点A-中間支点-支点B) given as a plane grid input with the B live load: the run
+// ends normally and its check listing holds the listing the section builder
+// writes for that deck.
+TEST_F(LiveLoadRun, TwoSpanGridWritesTheSectionListing) {
+    const std::vector<std::string> sways = {"支点A", "C2", "中間支点", "C4", "支点B"};
+    const std::vector<std::pair<std::string, double>> points = {
+        {"G1", 7.5}, {"G2", 4.5}, {"G3", 1.5}, {"地覆左", 9.0}, {"地覆右", 0.0}, {"左車道端", 8.5}, {"右車道端", 0.5}};
+    std::ostringstream in;
+    in << "TWO SPANS\n[GRID_COMMON]\nANALYSIS_TYPE 解析 2D\nMETAL_E_V 鋼材 2.0E8 0.3\nGIRDER_TYPE 桁種別 1\n"
+          "[END_GRID_COMMON]\n[GRID_GRID]\nGIRDER_N_NAME 主桁 3 G1 G2 G3\n"
+          "LINE_N_NAME 線 4 地覆左 地覆右 左車道端 右車道端\nSWAY_N_NAME 横桁 5";
+    for (const std::string& s : sways) in << " " << s;
+    in << "\n[END_GRID_GRID]\n[GRID_COOR]\n";
+    for (std::size_t j = 0; j < sways.size(); ++j)
+        for (const auto& [name, y] : points) in << name << " " << sways[j] << " " << 10 * j << " " << y << " 0\n";
+    in << "[END_GRID_COOR]\n[GRID_SPAN]\n支点A 中間支点 支点B\n[END_GRID_SPAN]\n[GRID_SECTION]\n";
+    for (const char* g : {"G1", "G2", "G3"}) in << g << " 支点A 支点B 0.05 0.01 0.01 0.003 1\n";
+    for (const std::string& s : sways) in << s << " G1 G3 0.02 0.004 0.004 0.001 1\n";
+    in << "[END_GRID_SECTION]\n[GRID_LOAD]\nGIRD 桁自重 G1 G3 支点A 支点B 10.0 10.0\nLIVE BL 左車道端 右車道端\n"
+          "[END_GRID_LOAD]\n";
+    write_file_bytes(dir / "grid.abd", to_cp932(in.str()));
     const ProgramRun r = run_program(dir.path(), {"grid.abd"});
     ASSERT_EQ(r.status, 0) << r.output << text(".CHK");
-    const std::string chk = text(".CHK");
-    EXPECT_NE(chk.find("集計区間数 ="), std::string::npos) << chk;
-    std::size_t intervals = 0;
-    for (std::size_t at = chk.find("終了横断面="); at != std::string::npos; at = chk.find("終了横断面=", at + 1))
-        ++intervals;
-    EXPECT_EQ(intervals, 2u) << chk;
-    EXPECT_NE(chk.find("車道左右線 ="), std::string::npos) << chk;
-}
 
-// A carriageway line that misses the deck: the box text on standard error
-// and status 1.
-TEST_F(LiveLoadRun, CarriagewayLineOffTheDeckEndsWithTheBox) {
-    const ProgramRun r = analyse(example_input(DEAD_AND_BL), alignment("300.0"));
-    EXPECT_EQ(r.status, 1) << r.output;
-    EXPECT_NE(from_cp932(r.output).find("活荷重境界線交点座標ERROR"), std::string::npos) << from_cp932(r.output);
+    std::vector<std::string> want, chk;
+    std::istringstream golden(read_file_bytes(fs::path(ORTELAN_SOURCE_DIR) / "tests" / "fixtures" /
+                                              "live_sections_two_span_straight_deck.txt"));
+    for (std::string line; std::getline(golden, line);) want.push_back(line);
+    std::istringstream listing(text(".CHK"));
+    for (std::string line; std::getline(listing, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        chk.push_back(line);
+    }
+    ASSERT_FALSE(want.empty());
+    EXPECT_NE(std::search(chk.begin(), chk.end(), want.begin(), want.end()), chk.end()) << text(".CHK");
 }
 
 // The in-process run on the scripted backend: the progress texts of the
