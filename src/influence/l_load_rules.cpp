@@ -124,41 +124,37 @@ ComponentList list_components(const ComponentRange& range) {
 }
 
 // The cross-section tables read along the carriageway, by plain pointers
-// for the inner loops (their extents are checked once per call).
+// for the inner loops (their extents are checked once per call): the
+// positions, the intervals' section counts, and per listed component its
+// column of each value table (row t - 1 for section t).
 struct LaneView {
-    const double* position_ = nullptr;
-    const std::int32_t* section_count_ = nullptr;
-    const double* values_2_ = nullptr;
-    const double* values_1_ = nullptr;
-    std::int64_t rows_2_ = 0;
-    std::int64_t rows_1_ = 0;
+    const double* positions = nullptr;
+    const std::int32_t* section_counts = nullptr;
+    const double* column_2[12]{};
+    const double* column_1[12]{};
 
-    double position(std::int32_t t) const { return position_[t - 1]; }
-    double value_2(std::int32_t t, std::int32_t c) const { return values_2_[(t - 1) + (c - 1) * rows_2_]; }
-    double value_1(std::int32_t t, std::int32_t c) const { return values_1_[(t - 1) + (c - 1) * rows_1_]; }
-    std::int32_t first_section(std::int32_t k) const { return k == 1 ? 1 : section_count_[k - 2] + 1; }
-    std::int32_t last_section(std::int32_t k) const { return section_count_[k - 1]; }
+    double position(std::int32_t t) const { return positions[t - 1]; }
+    std::int32_t first_section(std::int32_t k) const { return k == 1 ? 1 : section_counts[k - 2] + 1; }
+    std::int32_t last_section(std::int32_t k) const { return section_counts[k - 1]; }
 };
 
 LaneView view_lane(const Model& m, std::int32_t intervals, const ComponentList& comps, const Mat<double>& values_2,
                    const Mat<double>& values_1) {
     LaneView v;
-    v.position_ = m.LANE_SECTION_POSITION.data();
-    v.section_count_ = m.INTERVAL_SECTION_COUNT.data();
-    v.values_2_ = values_2.data();
-    v.values_1_ = values_1.data();
-    v.rows_2_ = values_2.extent(1);
-    v.rows_1_ = values_1.extent(1);
+    v.positions = m.LANE_SECTION_POSITION.data();
+    v.section_counts = m.INTERVAL_SECTION_COUNT.data();
     // The checked accessors stop a build with bounds checks here when a
     // table is shorter than the sections it is read for.
     const std::int32_t last = m.INTERVAL_SECTION_COUNT(intervals);
     (void)m.INTERVAL_SPAN(intervals);
-    if (last >= 1) {
-        (void)m.LANE_SECTION_POSITION(last);
-        for (std::int32_t j = 0; j < comps.count; ++j) {
-            (void)values_2(last, comps.k[j]);
-            (void)values_1(last, comps.k[j]);
-        }
+    if (last < 1) return v;  // no sections: nothing is read
+    (void)m.LANE_SECTION_POSITION(last);
+    for (std::int32_t j = 0; j < comps.count; ++j) {
+        const std::int32_t c = comps.k[j];
+        (void)values_2(last, c);
+        (void)values_1(last, c);
+        v.column_2[j] = values_2.data() + (c - 1) * values_2.extent(1);
+        v.column_1[j] = values_1.data() + (c - 1) * values_1.extent(1);
     }
     return v;
 }
@@ -302,12 +298,24 @@ void sweep_l_load_band(const Model& m, const LaneAlong& lane, const ComponentRan
     const double step = steps >= 1.0 ? room / steps : 0.0;
     const bool moves = steps >= 1.0 && std::isfinite(step) && step > 0.0;
 
+    // An interval that ends at or before the band's start adds nothing now
+    // or at any later place: those before k0 are passed over for good.
+    std::int32_t k0 = 1;
+    auto behind = [&](std::int32_t k, double start) {
+        const std::int32_t w = lv.last_section(k);
+        return w <= lv.first_section(k) ||
+               start >= lane.INTERVAL_START[static_cast<std::size_t>(k - 1)] + lv.position(w);
+    };
+
     double b0 = lv.position(1);
+    std::int32_t factor_interval = 0;  // the interval whose impact factor `factor` is
+    double factor = 1.0;
     for (;;) {
         double positive[12]{};
         double negative[12]{};
         const double b1 = b0 + band_length;
-        for (std::int32_t k = 1; k <= intervals; ++k) {
+        while (k0 <= intervals && behind(k0, b0)) ++k0;
+        for (std::int32_t k = k0; k <= intervals; ++k) {
             const std::int32_t u = lv.first_section(k);
             const std::int32_t w = lv.last_section(k);
             if (w <= u) continue;
@@ -317,10 +325,13 @@ void sweep_l_load_band(const Model& m, const LaneAlong& lane, const ComponentRan
             if (b1 <= first || b0 >= last) continue;  // no overlap of positive length
             const double lo = std::max(b0, first) - s;
             const double hi = std::min(b1, last) - s;
-            const double factor = interval_factor(m, impact, k);
+            if (k != factor_interval) {
+                factor_interval = k;
+                factor = interval_factor(m, impact, k);
+            }
             // Only the pairs that overlap [lo, hi] add anything: from the first
             // whose end lies beyond lo up to the last that starts before hi.
-            const double* ends = lv.position_;  // ends[t] is the position of section t + 1
+            const double* ends = lv.positions;  // ends[t] is the position of section t + 1
             std::int32_t t = static_cast<std::int32_t>(std::upper_bound(ends + u, ends + w, lo) - ends);
             for (; t < w; ++t) {
                 const double p0 = lv.position(t);
@@ -331,17 +342,20 @@ void sweep_l_load_band(const Model& m, const LaneAlong& lane, const ComponentRan
                 const double a = std::max(p0, lo);
                 const double b = std::min(p1, hi);
                 if (!(a < b)) continue;
-                const double ra = (a - p0) / width;
-                const double rb = (b - p0) / width;
+                // A pair wholly under the band needs no division: 0 / width
+                // and width / width are exactly 0 and 1.
+                const double ra = a == p0 ? 0.0 : (a - p0) / width;
+                const double rb = b == p1 ? 1.0 : (b - p0) / width;
                 const double weight = 0.5 * factor * (b - a);
                 const bool own_start = starts.at(t);
                 for (std::int32_t j = 0; j < comps.count; ++j) {
-                    const std::int32_t c = comps.k[j];
-                    double s2 = lv.value_2(t, c);
-                    double s1 = lv.value_1(t, c);
-                    if (own_start) starts.apply(t, c, s2, s1);
-                    const double d2 = lv.value_2(t + 1, c) - s2;
-                    const double d1 = lv.value_1(t + 1, c) - s1;
+                    const double* v2 = lv.column_2[j] + (t - 1);
+                    const double* v1 = lv.column_1[j] + (t - 1);
+                    double s2 = v2[0];
+                    double s1 = v1[0];
+                    if (own_start) starts.apply(t, comps.k[j], s2, s1);
+                    const double d2 = v2[1] - s2;
+                    const double d1 = v1[1] - s1;
                     positive[j] += ((s2 + d2 * ra) + (s2 + d2 * rb)) * weight;
                     negative[j] += ((s1 + d1 * ra) + (s1 + d1 * rb)) * weight;
                 }
@@ -377,11 +391,13 @@ void load_l_uniform_by_span(const Model& m, const LaneAlong& lane, const Compone
             const bool own_start = starts.at(t);
             for (std::int32_t j = 0; j < comps.count; ++j) {
                 const std::int32_t c = comps.k[j];
-                double s2 = lv.value_2(t, c);
-                double s1 = lv.value_1(t, c);
+                const double* v2 = lv.column_2[j] + (t - 1);
+                const double* v1 = lv.column_1[j] + (t - 1);
+                double s2 = v2[0];
+                double s1 = v1[0];
                 if (own_start) starts.apply(t, c, s2, s1);
-                maximum(c) += (s2 + lv.value_2(t + 1, c)) * width * 0.5 * p2 * factor;
-                minimum(c) += (s1 + lv.value_1(t + 1, c)) * width * 0.5 * p2 * factor;
+                maximum(c) += (s2 + v2[1]) * width * 0.5 * p2 * factor;
+                minimum(c) += (s1 + v1[1]) * width * 0.5 * p2 * factor;
             }
         }
     }

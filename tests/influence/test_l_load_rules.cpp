@@ -248,7 +248,7 @@ TEST(SpanLaw, UniformIntensityBySpanLength) {
 
 // Intervals given by their sections' positions (from the interval's start),
 // their starts along the carriageway and their spans.
-struct LaneSpec {
+struct LaneLayout {
     std::vector<std::vector<double>> positions;
     std::vector<double> starts;
     std::vector<std::int32_t> spans;
@@ -262,10 +262,10 @@ struct Lane {
     std::vector<double> at;  // each section's distance along the carriageway
     std::int32_t sections = 0;
 
-    explicit Lane(const LaneSpec& spec) : m(std::make_unique<Model>()) {
-        const auto intervals = static_cast<std::int32_t>(spec.positions.size());
-        for (const auto& p : spec.positions) sections += static_cast<std::int32_t>(p.size());
-        const auto spans = static_cast<std::int32_t>(spec.span_lengths.size());
+    explicit Lane(const LaneLayout& layout) : m(std::make_unique<Model>()) {
+        const auto intervals = static_cast<std::int32_t>(layout.positions.size());
+        for (const auto& p : layout.positions) sections += static_cast<std::int32_t>(p.size());
+        const auto spans = static_cast<std::int32_t>(layout.span_lengths.size());
         m->NUMBER_INTERVAL = intervals;
         m->NUMBER_LIVE_SECTION = sections;
         m->NUMBER_SPAN = spans;
@@ -274,22 +274,22 @@ struct Lane {
         m->LANE_SECTION_POSITION.resize(sections + 3);
         m->IMPACT_SPAN_LENGTH.resize(3, spans);
         for (std::int32_t s = 1; s <= spans; ++s) {
-            m->IMPACT_SPAN_LENGTH(1, s) = spec.span_lengths[static_cast<std::size_t>(s - 1)];
+            m->IMPACT_SPAN_LENGTH(1, s) = layout.span_lengths[static_cast<std::size_t>(s - 1)];
             m->IMPACT_SPAN_LENGTH(2, s) = m->IMPACT_SPAN_LENGTH(1, s);
         }
         std::int32_t t = 0;
         for (std::int32_t k = 1; k <= intervals; ++k) {
             const auto i = static_cast<std::size_t>(k - 1);
-            for (double p : spec.positions[i]) {
+            for (double p : layout.positions[i]) {
                 m->LANE_SECTION_POSITION(++t) = p;
-                at.push_back(spec.starts[i] + p);
+                at.push_back(layout.starts[i] + p);
             }
             m->INTERVAL_SECTION_COUNT(k) = t;
-            m->INTERVAL_SPAN(k) = spec.spans[i];
+            m->INTERVAL_SPAN(k) = layout.spans[i];
         }
         along.intervals = intervals;
-        along.INTERVAL_START = spec.starts;
-        along.LANE_LENGTH = spec.starts[static_cast<std::size_t>(intervals - 1)] + spec.positions.back().back();
+        along.INTERVAL_START = layout.starts;
+        along.LANE_LENGTH = layout.starts[static_cast<std::size_t>(intervals - 1)] + layout.positions.back().back();
         values_2.resize(sections + 3, 12);
         values_1.resize(sections + 3, 12);
     }
@@ -317,7 +317,7 @@ struct Lane {
 // A 20 m span with sections at 0, 5, 10, 15, 20 m: the influence line of the
 // midspan moment, a triangle of peak L/4 = 5 (positive side), and a ramp
 // -x on the negative side.
-LaneSpec triangle_span() { return {{{0, 5, 10, 15, 20}}, {0.0, 20.0}, {1}, {20.0}}; }
+LaneLayout triangle_span() { return {{{0, 5, 10, 15, 20}}, {0.0, 20.0}, {1}, {20.0}}; }
 double triangle(double x) { return x <= 10.0 ? x / 2.0 : (20.0 - x) / 2.0; }
 double ramp_down(double x) { return -x; }
 
