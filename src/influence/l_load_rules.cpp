@@ -192,6 +192,11 @@ struct OwnStarts {
     }
 };
 
+// The positive and the negative side of one component, worked on side by
+// side: each lane of the vector takes exactly the rounding its own scalar
+// operation would, so the sums are those of two scalar loops.
+using Sides = double __attribute__((vector_size(16)));
+
 double interval_factor(const Model& m, const ImpactSettings& impact, std::int32_t k) {
     return impact.on ? impact_factor(m, impact.group, m.INTERVAL_SPAN(k)) : 1.0;
 }
@@ -311,8 +316,7 @@ void sweep_l_load_band(const Model& m, const LaneAlong& lane, const ComponentRan
     std::int32_t factor_interval = 0;  // the interval whose impact factor `factor` is
     double factor = 1.0;
     for (;;) {
-        double positive[12]{};
-        double negative[12]{};
+        Sides sums[12]{};
         const double b1 = b0 + band_length;
         while (k0 <= intervals && behind(k0, b0)) ++k0;
         for (std::int32_t k = k0; k <= intervals; ++k) {
@@ -348,23 +352,29 @@ void sweep_l_load_band(const Model& m, const LaneAlong& lane, const ComponentRan
                 const double rb = b == p1 ? 1.0 : (b - p0) / width;
                 const double weight = 0.5 * factor * (b - a);
                 const bool own_start = starts.at(t);
+                const Sides vra = {ra, ra};
+                const Sides vrb = {rb, rb};
+                const Sides vw = {weight, weight};
                 for (std::int32_t j = 0; j < comps.count; ++j) {
                     const double* v2 = lv.column_2[j] + (t - 1);
                     const double* v1 = lv.column_1[j] + (t - 1);
-                    double s2 = v2[0];
-                    double s1 = v1[0];
-                    if (own_start) starts.apply(t, comps.k[j], s2, s1);
-                    const double d2 = v2[1] - s2;
-                    const double d1 = v1[1] - s1;
-                    positive[j] += ((s2 + d2 * ra) + (s2 + d2 * rb)) * weight;
-                    negative[j] += ((s1 + d1 * ra) + (s1 + d1 * rb)) * weight;
+                    Sides start = {v2[0], v1[0]};
+                    if (own_start) {
+                        double s2 = v2[0];
+                        double s1 = v1[0];
+                        starts.apply(t, comps.k[j], s2, s1);
+                        start = Sides{s2, s1};
+                    }
+                    const Sides end = {v2[1], v1[1]};
+                    const Sides d = end - start;
+                    sums[j] += ((start + d * vra) + (start + d * vrb)) * vw;
                 }
             }
         }
         for (std::int32_t j = 0; j < comps.count; ++j) {
             const std::int32_t c = comps.k[j];
-            maximum(c) = std::max(maximum(c), positive[j]);
-            minimum(c) = std::min(minimum(c), negative[j]);
+            maximum(c) = std::max(maximum(c), sums[j][0]);
+            minimum(c) = std::min(minimum(c), sums[j][1]);
         }
         if (!moves || lane.LANE_LENGTH <= b1) break;
         b0 += step;
