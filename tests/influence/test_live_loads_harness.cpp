@@ -305,6 +305,21 @@ TEST_F(LiveHarness, ALiveLoadTakesTheShorterBand) {
     EXPECT_EQ(f(element(1, 3), BL_P1_MAX, 5), 0.0);
 }
 
+// An element's end forces take the impact factor of its impact group: a
+// given factor of 1.25 (stored as -0.25) for the element starting at
+// midspan, while p2 keeps the span law of the span length.
+TEST_F(LiveHarness, EndForcesTakeTheElementsImpactGroup) {
+    ASSERT_NO_FATAL_FAILURE(build({}));
+    m->NUMBER_IMPACT_GROUP = 2;
+    m->IMPACT_SPAN_LENGTH(2, 1) = -0.25;
+    m->ELEMENT_IMPACT_GROUP(element(1, 3)) = 2;
+    ASSERT_NO_FATAL_FAILURE(run_kind(2));
+    const Cube<double> f = forces();
+    EXPECT_TRUE(near_rel(f(element(1, 3), BL_P1_MAX, 5), 0.5 * 10.0 * 4.0 * 37.5 * 1.25, 1e-9));
+    EXPECT_TRUE(near_rel(f(element(1, 3), BL_P2_MAX, 5), 0.5 * 3.5 * 4.0 * 50.0 * 1.25, 1e-9));
+    EXPECT_TRUE(near_rel(f(element(1, 2), BL_P2_MAX, 11), -450.0, 1e-9));
+}
+
 // Girders 11 m apart: 5.5 m at full intensity where the ordinate is largest,
 // the rest at half: 2 x (5.5 x 0.75 + 0.5 x 5.5 x 0.25) = 9.625 x the
 // girder's ordinate.
