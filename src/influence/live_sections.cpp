@@ -482,6 +482,13 @@ private:
                 fb.made = true;
                 fb.segment = c.segment;
                 fb.fraction = c.fraction;
+                // A crossing taken as the polyline's last point (within the
+                // tolerance just beyond it) stays at the end of the last
+                // segment: there is no point after the bottom-most line.
+                if (fb.segment > ng + 1) {
+                    fb.segment = ng + 1;
+                    fb.fraction = 1.0;
+                }
                 fb.sway = j0;
                 return fb;
             }

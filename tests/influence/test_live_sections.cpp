@@ -474,6 +474,30 @@ TEST_F(LiveSections, EdgeGivenAsAGirderIsNeitherMovedNorSaved) {
               lines.end());
 }
 
+TEST_F(LiveSections, FallbackOnTheLastPointOfACrossBeamStaysOnItsLastSegment) {
+    // Cross beams at 45 degrees; the right edge L7 runs 5e-5 m (in X) outside
+    // the bottom-most line. The last section of S1-S3 goes through L7's point
+    // at cross beam 3, misses the left edge within the interval and crosses
+    // cross beam 3 just beyond its bottom-most point (within the tolerance):
+    // the point is the end of the last segment, G3 to the bottom-most line.
+    Deck d = two_span_deck();
+    for (auto& n : d.across) n = {std::sqrt(0.5), std::sqrt(0.5)};
+    d.lines.push_back({"外縁", 9.0 + 5e-5 * std::sqrt(2.0)});
+    make(d);
+    lanes(2, {3, 7, 0, 0});
+    ASSERT_EQ(build(), -1);
+    const std::int32_t s = m.INTERVAL_SECTION_COUNT(1);
+    EXPECT_NEAR(m.LANE_SECTION_POSITION(s), 20.0 + 4.5 * std::sqrt(0.5) + 5e-5, 1e-9);
+    EXPECT_EQ(point_ids(s), (std::vector<std::int32_t>{3, 7}));
+    EXPECT_EQ(m.LANE_SECTION_REF_1(s, 1), -4);
+    EXPECT_EQ(m.LANE_SECTION_X_2(s, 1), 1.0);
+    EXPECT_NEAR(m.LANE_SECTION_X_1(s, 1), 9.0 * std::sqrt(0.5) + 5e-5, 1e-9);
+    const Lines lines = utf8_chk();
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "  POINT=   1  線= *中間横桁= *G3   左から距離= 0.63640E+01  横桁相対位置= 0.10000E+01"),
+              lines.end());
+}
+
 TEST_F(LiveSections, GirderWithoutACrossingOfItsOwnIsLeftOut) {
     // G2 starts 0.5 m after cross beam 1: the section at 0 crosses G1 and G3
     // but not G2, which has no place between them.
