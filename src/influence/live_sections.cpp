@@ -251,7 +251,7 @@ private:
         chk.write_line(free_line({t_.interval_count, m_.NUMBER_INTERVAL}));
         for (std::int32_t i = 1; i <= m_.NUMBER_INTERVAL; ++i)
             chk.write_line(format_line("(I4,A20,A3,A20)", {i, m_.SWAY_NAME(m_.INTERVAL_RANGE(i, 1)).trimmed(), t_.tilde,
-                                                           m_.SWAY_NAME(m_.INTERVAL_RANGE(i, 2)).trimmed()}));
+                                                           m_.SWAY_NAME(m_.INTERVAL_RANGE(i, 2)).padded()}));
         chk.write_line(blank_line());
     }
 
