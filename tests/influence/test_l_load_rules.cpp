@@ -379,6 +379,21 @@ TEST(Band, UniformLoadBySpanLaw) {
     EXPECT_NEAR(maximum(1), 0.35 * 50.0, 1e-12);
 }
 
+TEST(Band, ExtremesStartAtZeroWhileTheUniformLoadIsAPlainSum) {
+    // Every positive-side total below 0 and every negative-side one above:
+    // no band place raises the maximum above 0 or lowers the minimum below,
+    // while the uniform load adds the totals as they are (3.5 x 20 m).
+    Lane lane(triangle_span());
+    lane.fill([](double) { return -1.0; }, [](double) { return 1.0; });
+    SideVector maximum, minimum;
+    lane.band(10.0, maximum, minimum);
+    EXPECT_EQ(maximum(1), 0.0);
+    EXPECT_EQ(minimum(1), 0.0);
+    lane.uniform(maximum, minimum);
+    EXPECT_NEAR(maximum(1), -70.0, 1e-12);
+    EXPECT_NEAR(minimum(1), 70.0, 1e-12);
+}
+
 TEST(Band, AxialExtremesExchangedForTwelveComponents) {
     Lane lane(triangle_span());
     lane.fill(triangle, [](double x) { return -triangle(x); });
