@@ -35,6 +35,10 @@ constexpr double QUADRATIC_LEAD = 1.0E-12;    // |C|, |B| above this: a quadrati
 constexpr double PARAMETER_SLACK = 1.0E-6;    // the piece's parameter range widened by this
 constexpr double SIXTY_DEGREES = 1.0471975511965976;
 constexpr int NEWTON_STEPS = 4;
+// A refined root counts only where the cubic vanishes there to this fraction
+// of the size of its terms: Newton's method started from a root of the
+// truncated equation far from any root of the whole cubic may stop short.
+constexpr double ROOT_RESIDUAL = 1.0E-12;
 // The bounding box of a segment is widened by this fraction of its largest
 // coordinate: the crossing with a segment parallel to an axis has one exact
 // coordinate, which the cubic, evaluated at its computed root, meets only to
@@ -77,8 +81,9 @@ double slope_at(const CubicPiece& p, double t) { return p.b + 2.0 * p.c * t + 3.
 // (a piece of a nearly straight curve keeps a small C and D), and the
 // quadratic form loses a small root to cancellation, so the point of the
 // curve at the unrefined root can lie off the segment. A step is kept only
-// where it brings the cubic nearer to 0.
-double refine_root(double t, double a, double b, double c, double d) {
+// where it brings the cubic nearer to 0. Nothing when the refined root is
+// still no root of the whole cubic.
+std::optional<double> refine_root(double t, double a, double b, double c, double d) {
     auto f = [&](double s) { return ((d * s + c) * s + b) * s + a; };
     double best = std::fabs(f(t));
     for (int step = 0; step < NEWTON_STEPS && best > 0.0; ++step) {
@@ -90,6 +95,8 @@ double refine_root(double t, double a, double b, double c, double d) {
         t = next;
         best = residual;
     }
+    const double size = std::fabs(a) + std::fabs(b * t) + std::fabs(c * t * t) + std::fabs(d * t * t * t);
+    if (!(best <= ROOT_RESIDUAL * size)) return std::nullopt;
     return t;
 }
 
@@ -156,16 +163,22 @@ struct WheelLines {
 
 // The crossing of the wheel curve (pieces of one run) with cross beam jj's
 // girder segments: the pieces in order, within each the segments in order.
+// Only when the roots as the closed forms give them meet no segment are the
+// pieces searched again with the roots refined, so the crossings found
+// without refinement stay as they are.
 std::optional<PlanPoint> cross_cross_beam(const Model& m, const PlanCurve& wheel, std::int32_t jj) {
     const std::int32_t c = m.SWAY_CROSS_INDEX(jj);
     const std::size_t pieces = wheel.x.size();
-    for (std::size_t k = 0; k < pieces; ++k) {
-        const double h = wheel.parameter[k + 1] - wheel.parameter[k];
-        for (std::int32_t g = 1; g <= m.NUMBER_GIRDER - 1; ++g) {
-            const PlanPoint p1{m.GIRDER_POINT(g, c, 1), m.GIRDER_POINT(g, c, 2)};
-            const PlanPoint p2{m.GIRDER_POINT(g + 1, c, 1), m.GIRDER_POINT(g + 1, c, 2)};
-            if (auto x = intersect_line_with_cubic(p1, p2, h, wheel.x[k], wheel.y[k], k == 0, k + 1 == pieces))
-                return x;
+    for (const bool refine : {false, true}) {
+        for (std::size_t k = 0; k < pieces; ++k) {
+            const double h = wheel.parameter[k + 1] - wheel.parameter[k];
+            for (std::int32_t g = 1; g <= m.NUMBER_GIRDER - 1; ++g) {
+                const PlanPoint p1{m.GIRDER_POINT(g, c, 1), m.GIRDER_POINT(g, c, 2)};
+                const PlanPoint p2{m.GIRDER_POINT(g + 1, c, 1), m.GIRDER_POINT(g + 1, c, 2)};
+                if (auto x = intersect_line_with_cubic(p1, p2, h, wheel.x[k], wheel.y[k], k == 0, k + 1 == pieces,
+                                                       refine))
+                    return x;
+            }
         }
     }
     return std::nullopt;
@@ -320,7 +333,8 @@ std::vector<CubicPiece> fit_akima_spline(std::span<const double> x, std::span<co
 }
 
 std::optional<PlanPoint> intersect_line_with_cubic(const PlanPoint& p1, const PlanPoint& p2, double h,
-                                                   const CubicPiece& cx, const CubicPiece& cy, bool first, bool last) {
+                                                   const CubicPiece& cx, const CubicPiece& cy, bool first, bool last,
+                                                   bool refine) {
     // The curve put into the segment's line: D t^3 + C t^2 + B t + A = 0.
     double a = 0.0, b = 0.0, c = 0.0, d = 0.0;
     if (std::fabs(p2.x - p1.x) > VERTICAL_SEGMENT) {
@@ -371,7 +385,12 @@ std::optional<PlanPoint> intersect_line_with_cubic(const PlanPoint& p1, const Pl
     const double x_low = std::min(p1.x, p2.x) - slack, x_high = std::max(p1.x, p2.x) + slack;
     const double y_low = std::min(p1.y, p2.y) - slack, y_high = std::max(p1.y, p2.y) + slack;
     for (std::size_t k = 0; k < count; ++k) {
-        const double t = refine_root(roots[k], a, b, c, d);
+        double t = roots[k];
+        if (refine) {
+            const std::optional<double> refined = refine_root(t, a, b, c, d);
+            if (!refined) continue;
+            t = *refined;
+        }
         if (!(t >= -PARAMETER_SLACK || first) || !(t <= h + PARAMETER_SLACK || last)) continue;
         const PlanPoint x{value_at(cx, t), value_at(cy, t)};
         if (x.x >= x_low && x.x <= x_high && x.y >= y_low && x.y <= y_high) return x;

@@ -40,10 +40,14 @@ std::vector<CubicPiece> fit_akima_spline(std::span<const double> x, std::span<co
 // `last` the upper one, for the first and last piece of a curve, whose
 // extensions count). The crossing must lie within the segment's bounding
 // box (widened only by the rounding of its coordinates). The roots of the
-// cubic, each refined on the whole cubic, are tried in a fixed order and the
-// first one that qualifies is returned; nothing when none does.
+// cubic are tried in a fixed order and the first one that qualifies is
+// returned; nothing when none does. With `refine` each root is first refined
+// on the whole cubic (the closed forms neglect small lead coefficients and
+// lose small roots to cancellation), and one that does not settle on a root
+// of it is skipped.
 std::optional<PlanPoint> intersect_line_with_cubic(const PlanPoint& p1, const PlanPoint& p2, double h,
-                                                   const CubicPiece& cx, const CubicPiece& cy, bool first, bool last);
+                                                   const CubicPiece& cx, const CubicPiece& cy, bool first, bool last,
+                                                   bool refine = false);
 
 // Converts every fatigue lane whose first line is given and whose second is
 // 0: two new deck lines, the wheel lines `wheel_spacing` / 2 to the left (a

@@ -179,8 +179,9 @@ TEST(CubicCrossingRange, SegmentsParallelToTheAxesAreMet) {
 // The pieces of a nearly straight curve: a cubic term below the cubic
 // threshold still moves the point at t = 10 by 0.5 mm, and a small quadratic
 // term puts the crossing near the start into the quadratic form, whose small
-// root cancels. Both crossings lie on the segment, as the full cubic has it.
-TEST(CubicCrossingRange, SmallLeadCoefficientsStillCount) {
+// root cancels. The closed forms miss both crossings of the segment parallel
+// to the Y axis; refined, both lie on the segment, as the full cubic has it.
+TEST(CubicCrossingRange, SmallLeadCoefficientsCountWhenTheRootsAreRefined) {
     struct Case {
         const char* name;
         CubicPiece cx;
@@ -191,11 +192,30 @@ TEST(CubicCrossingRange, SmallLeadCoefficientsStillCount) {
     const CubicPiece cy{0.0, 0.1, 0.0, 0.0};
     for (const Case& c : cases) {
         const double xs = value_at(c.cx, c.at);
-        const auto x = intersect_line_with_cubic({xs, -5.0}, {xs, 5.0}, 20.0, c.cx, cy, false, false);
+        EXPECT_FALSE(intersect_line_with_cubic({xs, -5.0}, {xs, 5.0}, 20.0, c.cx, cy, false, false)) << c.name;
+        const auto x = intersect_line_with_cubic({xs, -5.0}, {xs, 5.0}, 20.0, c.cx, cy, false, false, true);
         ASSERT_TRUE(x.has_value()) << c.name;
         EXPECT_NEAR(x->x, xs, 1e-14) << c.name;
         EXPECT_NEAR(x->y, 0.1 * c.at, 1e-14) << c.name;
     }
+}
+
+// The same curve crossing a slanted segment: the closed forms neglect the
+// cubic term (D = -5.0E-7) and solve the linear equation -1.1 t + 11.0005 = 0;
+// its root, inside the segment's box, is taken as it is. Refined, the
+// crossing is the curve's true one at t = 10.
+TEST(CubicCrossingRange, RootsFoundByTheClosedFormsAreTakenAsTheyAre) {
+    const CubicPiece cx{0.0, 1.0, 0.0, 5.0e-7}, cy{0.0, 0.1, 0.0, 0.0};
+    const PlanPoint p1{10.0005 - 5.0, 1.0 + 5.0}, p2{10.0005 + 5.0, 1.0 - 5.0};
+    const double t = 11.0005 / 1.1;
+    const auto x = intersect_line_with_cubic(p1, p2, 20.0, cx, cy, false, false);
+    ASSERT_TRUE(x.has_value());
+    EXPECT_NEAR(x->x, t + 5.0e-7 * t * t * t, 1e-12);
+    EXPECT_NEAR(x->y, 0.1 * t, 1e-12);
+    const auto refined = intersect_line_with_cubic(p1, p2, 20.0, cx, cy, false, false, true);
+    ASSERT_TRUE(refined.has_value());
+    EXPECT_NEAR(refined->x, 10.0005, 1e-12);
+    EXPECT_NEAR(refined->y, 1.0, 1e-12);
 }
 
 // ---------------------------------------------------------------- decks
@@ -430,6 +450,41 @@ TEST_F(LaneLines, CircularCentreLineGivesConcentricWheelLines) {
             EXPECT_NEAR(std::hypot(p.x, p.y), r, 1e-4) << line << " at " << j;
             // On the radial cross beam.
             EXPECT_NEAR(p.x * std::sin(a) - p.y * std::cos(a), 0.0, 1e-9) << line << " at " << j;
+        }
+    }
+}
+
+// A circle of radius 200 m run clockwise, cross beams every 10 m: at some
+// cross beams the closed forms put the crossing just beyond the end of one
+// piece and just before the start of the next, as they neglect a cubic term
+// below their threshold. The refined roots find it; the left wheel line lies
+// outside.
+TEST_F(LaneLines, CrossingsMissedByTheClosedFormsAreFoundRefined) {
+    const double radius = 200.0, step = 10.0 / radius, start = 0.3;
+    Deck d;
+    d.lines.emplace_back();
+    d.line_names = {"CL"};
+    d.girders.resize(2);
+    d.girder_names = {"GO", "GI"};
+    for (int j = 0; j < 9; ++j) {
+        const double a = start - j * step;
+        d.lines[0].push_back({radius * std::cos(a), radius * std::sin(a)});
+        d.girders[0].push_back({203.0 * std::cos(a), 203.0 * std::sin(a)});
+        d.girders[1].push_back({197.0 * std::cos(a), 197.0 * std::sin(a)});
+    }
+    load(d);
+    add_lane(1, 0);
+    build_moving_load_lane_lines(m, files, W);
+
+    ASSERT_EQ(m.NUMBER_LINE, 3);
+    EXPECT_EQ(m.NUMBER_FATIGUE_LANE, 1);
+    EXPECT_TRUE(calls("message_box").empty());
+    for (std::int32_t j = 1; j <= 9; ++j) {
+        const double a = start - (j - 1) * step;
+        for (const auto& [line, r] : {std::pair{2, radius + HALF}, std::pair{3, radius - HALF}}) {
+            const PlanPoint p = line_point(line, j);
+            EXPECT_NEAR(std::hypot(p.x, p.y), r, 1e-4) << line << " at " << j;
+            EXPECT_NEAR(p.x * std::sin(a) - p.y * std::cos(a), 0.0, 1e-4) << line << " at " << j;
         }
     }
 }
