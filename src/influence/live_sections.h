@@ -17,14 +17,22 @@ struct WorkFileSet;
 // LANE_SECTION_POSITION, LANE_SECTION_FLAG, LANE_SECTION_FIRST_COUNT,
 // LANE_SECTION_REF_1/2, LANE_SECTION_X_1/2) for the kind m.LIVE_KIND (2..5)
 // and lists them in the check listing. LINE_POINT leaves the call as it
-// entered it. A section line that meets neither its lines nor the end cross
-// beams of its interval, and a count beyond its capacity, end the program
-// with status 1.
+// entered it. Section tables that are not allocated yet are created here at
+// MAX_LIVE_SECTION (x MAX_GIRDER + 5). A section line that meets neither its
+// lines nor the end cross beams of its interval (degenerate plan geometry
+// included), an edge pair given without its second line, and a count beyond
+// its capacity end the program with status 1.
 void build_live_load_cross_sections(Model& m, WorkFileSet& files);
 
 // Replaces p by the crossing of the line through p with plan slope `slope`
 // and the line through a and b.
 void intersect_slope_line_with_segment(PlanPoint& p, double slope, const PlanPoint& a, const PlanPoint& b);
+
+// The girders that bracket line id `id` (deck line > 0, girder -g) across the
+// deck at cross beam j: (lo, hi) = (0, 1) before girder 1, (g, g) on girder
+// g, (g - 1, g) between two girders, (NG, NG + 1) beyond the last. lo and hi
+// are left as they are when the deck has no girder.
+void locate_distance_in_stations(const Model& m, std::int32_t id, std::int32_t j, std::int32_t& lo, std::int32_t& hi);
 
 // The foot of the perpendicular from p on the line ab, and where it lies:
 // 0 between a and b (ends included), 1 before a, 2 beyond b.
@@ -39,6 +47,8 @@ SegmentFoot project_point_to_segment(const PlanPoint& p, const PlanPoint& a, con
 // allows a crossing on the extension of the first or last segment. Returns
 // the segment i (crossing between points i and i + 1; 0 when none) and the
 // fraction along it; x is set to the crossing, unchanged when there is none.
+// Coincident a and b give no crossing; a segment of zero length is passed
+// over.
 struct PolylineCrossing {
     std::int32_t segment = 0;
     double fraction = 0.0;

@@ -12,6 +12,8 @@
 #include "grid_input/read_grid_at_same_time.h"
 #include "grid_input/read_grid_input.h"
 #include "grid_input/read_grid_l_load.h"
+#include "influence/lane_lines.h"
+#include "influence/t_load_rule.h"
 #include "model/input_stop.h"
 #include "model/lookup.h"
 #include "model/output_retry.h"
@@ -371,13 +373,15 @@ bool read_and_check(AnalysisContext& c) {
     if (m.NUMBER_CASE_NAME == 0 && run.TRAIN_BLOCK_FOUND == 0 && !casting_cases) run.IS_GRID_MODEL = false;
     if (run.IS_GRID_MODEL && m.NUMBER_CASE_NAME > 0) note_live_loads_not_evaluated(m, files);
 
-    // 17. Files by model kind. (The moving-load lane lines of a grid model
-    // come with the influence-line loading.)
+    // 17. Files and fatigue lanes by model kind: the lanes given by their
+    // centre line get their wheel lines before the line tables are saved.
     if (!run.IS_GRID_MODEL) {
         delete_when_empty(files, WF_Z2D);
         delete_when_empty(files, WF_Z2F);
         delete_when_empty(files, WF_Z2R);
-    } else if (m.NUMBER_FATIGUE_LANE == 0) {
+    } else if (m.NUMBER_FATIGUE_LANE > 0) {
+        build_moving_load_lane_lines(m, files, T_WHEEL_SPACING);
+    } else {
         delete_when_empty(files, WF_SPE);
         delete_when_empty(files, WF_ZFA);
     }
