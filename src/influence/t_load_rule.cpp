@@ -38,16 +38,21 @@ void add_shifted(std::vector<double>& out, double base, double lo, double hi) {
 // For the ascending candidates moved by `shift` (the left wheel, or the right
 // wheel T_WHEEL_SPACING further on) within the points a..b: the segment under
 // each wheel (its left point) and the relative place in it, into entry
-// `slot` of the candidate's pair. A wheel on coincident points takes the
-// segment that ends there.
+// `slot` of the candidate's pair. A wheel within POSITION_TOLERANCE of a
+// point stands on it (relative place 0 or 1); a wheel on coincident points
+// takes the segment that ends there.
 void locate(const Vec<double>& x, std::int32_t a, std::int32_t b, const std::vector<double>& position, double shift,
             std::vector<std::int32_t>& segment, std::vector<double>& weight, std::size_t slot) {
     std::int32_t s = a;
     for (std::size_t i = 0; i < position.size(); ++i) {
         const double u = position[i] + shift;
-        while (s < b - 1 && x(s + 1) < u) ++s;
+        while (s < b - 1 && x(s + 1) < u - POSITION_TOLERANCE) ++s;
         const double width = x(s + 1) - x(s);
-        const double t = width < NARROW_SEGMENT ? 0.0 : std::clamp((u - x(s)) / width, 0.0, 1.0);
+        double t = 0.0;
+        if (x(s + 1) - u <= POSITION_TOLERANCE)
+            t = 1.0;
+        else if (u - x(s) > POSITION_TOLERANCE && width >= NARROW_SEGMENT)
+            t = std::clamp((u - x(s)) / width, 0.0, 1.0);
         segment[2 * i + slot] = s;
         weight[2 * i + slot] = t;
     }
@@ -91,16 +96,34 @@ bool build_candidates(const Vec<double>& x, std::int32_t a, std::int32_t b, TLoa
     return true;
 }
 
+// The ordinate of component k under a wheel in segment s at relative place
+// t. With an own point of the component (`own_value` set), the element-side
+// value r holds at the point q itself and at q's end of the segment on the
+// element side (side -1 the segment ending at q, 1 the one starting there).
+double ordinate(const Mat<double>& v, std::int32_t k, std::int32_t s, double t, const OwnPoint& own, bool own_value,
+                double r) {
+    double start = v(s, k), end = v(s + 1, k);
+    if (own_value) {
+        const std::int32_t q = own.point;
+        if ((t == 1.0 && s + 1 == q) || (t == 0.0 && s == q)) return r;
+        if (own.side < 0 && s + 1 == q) end = r;
+        if (own.side > 0 && s == q) start = r;
+    }
+    return start + (end - start) * t;
+}
+
 // The best sets of vehicles on the carriageway for component k: the largest
 // and the smallest sum of the two wheels' ordinates.
-void search_component(const Mat<double>& v, std::int32_t k, TLoadScratch& w, double& largest, double& smallest) {
+void search_component(const Mat<double>& v, std::int32_t k, const OwnPoint& own, TLoadScratch& w, double& largest,
+                      double& smallest) {
     const std::size_t c = w.position.size();
+    const bool own_value = own.side != 0 && (k == own.c1 || k == own.c2);
+    const double r = k == own.c2 ? own.r2 : own.r1;
     w.best_max[0] = 0.0;
     w.best_min[0] = 0.0;
     for (std::size_t i = 0; i < c; ++i) {
-        const std::int32_t sl = w.segment[2 * i], sr = w.segment[2 * i + 1];
-        const double tl = w.weight[2 * i], tr = w.weight[2 * i + 1];
-        const double sum = v(sl, k) + (v(sl + 1, k) - v(sl, k)) * tl + v(sr, k) + (v(sr + 1, k) - v(sr, k)) * tr;
+        const double sum = ordinate(v, k, w.segment[2 * i], w.weight[2 * i], own, own_value, r) +
+                           ordinate(v, k, w.segment[2 * i + 1], w.weight[2 * i + 1], own, own_value, r);
         const auto before = static_cast<std::size_t>(w.previous[i]);
         w.best_max[i + 1] = std::max(w.best_max[i], sum + w.best_max[before]);
         w.best_min[i + 1] = std::min(w.best_min[i], sum + w.best_min[before]);
@@ -150,7 +173,7 @@ void TLoadScratch::reserve(std::int32_t max_points, double max_width) {
 }
 
 void place_t_load_across(double wheel_load, const TransverseLine& line, const ComponentRange& range,
-                         TLoadScratch& scratch, SideVector& maximum, SideVector& minimum) {
+                         const OwnPoint& own, TLoadScratch& scratch, SideVector& maximum, SideVector& minimum) {
     maximum = {};
     minimum = {};
     if (line.n < 2 || line.x == nullptr || line.values == nullptr) return;
@@ -164,7 +187,7 @@ void place_t_load_across(double wheel_load, const TransverseLine& line, const Co
         for (std::int32_t k = range.first; k <= range.last; k += step) {
             if (k >= 1 && k <= 12) {
                 double largest = 0.0, smallest = 0.0;
-                search_component(*line.values, k, scratch, largest, smallest);
+                search_component(*line.values, k, own, scratch, largest, smallest);
                 maximum(k) += wheel_load * largest;
                 minimum(k) += wheel_load * smallest;
             }

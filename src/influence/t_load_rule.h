@@ -60,8 +60,13 @@ struct TLoadScratch {
 // candidates are the positions that put a wheel on a point of the line or at
 // a bound of the carriageway, shifted by whole vehicle widths, and a dynamic
 // programme over them picks the best set of vehicles for either side.
+// `own` (side 0: none) is the own point of an element's own section: its
+// components c1 and c2 take the element-side values r1 and r2 at the point
+// and at its end of the segment on the element side (side -1 the segment
+// that ends there, 1 the one that starts there), as the main-width rule
+// takes them.
 void place_t_load_across(double wheel_load, const TransverseLine& line, const ComponentRange& range,
-                         TLoadScratch& scratch, SideVector& maximum, SideVector& minimum);
+                         const OwnPoint& own, TLoadScratch& scratch, SideVector& maximum, SideVector& minimum);
 
 // The check-listing lines that state how the T load of the kind named
 // `kind_name` is placed, with the wheel load of the unit system of METAL_E.

@@ -56,10 +56,10 @@ struct Sums {
     SideVector max, min;
 };
 
-Sums place(const Line& l, ComponentRange range = {1, 12, 1}, double wheel = P) {
+Sums place(const Line& l, ComponentRange range = {1, 12, 1}, double wheel = P, const OwnPoint& own = {}) {
     TLoadScratch scratch(l.line.n, 20.0);
     Sums s;
-    place_t_load_across(wheel, l.line, range, scratch, s.max, s.min);
+    place_t_load_across(wheel, l.line, range, own, scratch, s.max, s.min);
     return s;
 }
 
@@ -114,6 +114,35 @@ TEST(TLoadSearch, NegativeSideGivesTheMinimumFromItsOwnVehiclesAlone) {
     const Sums sb = place(b);
     EXPECT_NEAR(sb.max(4), P * 12.0 / 5.5, 1e-12);
     EXPECT_NEAR(sb.min(4), -P * 12.0 / 5.5, 1e-12);
+}
+
+TEST(TLoadSearch, OwnPointTakesTheElementSideValueOnItsSideAndAtThePoint) {
+    // 0, 1, 1, 0 at 0, 2, 4, 6 m; the own point 2 (at 2 m) gives component 3
+    // the element-side value 3, component 5 the value -1; the other
+    // components keep the plain line, whose best is two vehicles (left wheels
+    // 0.25 .. 1.25 m) at 0.125 + 1 + 1 + 0.625 = 2.75.
+    const Line l({0.0, 2.0, 4.0, 6.0}, {0.0, 1.0, 1.0, 0.0});
+    struct Case {
+        std::int32_t side;
+        double max3;  // the two vehicles at 0.25 and 3.0 m, the first one's right wheel on the own point
+        double min5;  // the vehicle at 0.25 m alone
+    };
+    const Case cases[] = {
+        // Segment 1-2 ends at 3 (-1): 0.375 + 3 + 1 + 0.625; -0.125 - 1.
+        {-1, 5.0, -1.125},
+        // Segment 2-3 starts at 3 (-1): 0.125 + 3 + (3 - 1) + 0.625; 0.125 - 1.
+        {1, 5.75, -0.875},
+    };
+    for (const Case& c : cases) {
+        const OwnPoint own{c.side, 2, 3, 3.0, 5, -1.0};
+        const Sums s = place(l, {1, 12, 1}, 1.0, own);
+        EXPECT_NEAR(s.max(3), c.max3, 1e-12) << c.side;
+        EXPECT_NEAR(s.max(4), 2.75, 1e-12) << c.side;
+        EXPECT_EQ(s.min(3), 0.0) << c.side;
+        EXPECT_NEAR(s.min(5), c.min5, 1e-12) << c.side;
+    }
+    // Side 0 replaces nothing.
+    EXPECT_NEAR(place(l, {3, 3, 1}, 1.0, OwnPoint{0, 2, 3, 3.0, 5, -1.0}).max(3), 2.75, 1e-12);
 }
 
 TEST(TLoadSearch, TooNarrowOrDegenerateSectionsCarryNothing) {
@@ -233,7 +262,7 @@ TEST(TLoadSearch, NoGridPlacementBeatsTheExactSearchOnRandomLines) {
         for (std::size_t i = 0; i < xs.size(); ++i) ys.push_back(value(rng));
         const Line l(xs, ys);
         Sums s;
-        place_t_load_across(1.0, l.line, {1, 1, 1}, scratch, s.max, s.min);
+        place_t_load_across(1.0, l.line, {1, 1, 1}, OwnPoint{}, scratch, s.max, s.min);
         // The grid is at most h from an exact optimum's vehicles; the line's
         // slope bounds the loss per wheel.
         double slope = 0.0;
