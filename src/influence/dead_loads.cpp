@@ -1,24 +1,16 @@
 #include "influence/dead_loads.h"
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstddef>
-#include <exception>
-#include <mutex>
-#include <string>
-#include <thread>
 #include <vector>
 
-#include "frame/frame_stage.h"
 #include "influence/case_result_file.h"
 #include "influence/dead_load_items.h"
 #include "influence/dead_load_totals.h"
 #include "influence/deck_workspace.h"
+#include "influence/target_blocks.h"
 #include "model/model.h"
-#include "model/progress.h"
 #include "model/work_files.h"
-#include "platform/platform.h"
-#include "runtime/program_end.h"
 #include "stages/before_composite_transfer.h"
 
 namespace ortelan {
@@ -36,100 +28,24 @@ struct LoaderCall {
     Cube<double>* block = nullptr;    // IL_BLOCK_NODE or IL_BLOCK_FORCE
 };
 
-[[noreturn]] void end_on_short_lines(const WorkFileSet& files, int member) {
-    end_program(EXIT_FILE_ERROR, files.member_name(member) + ": the influence lines end early or cannot be read");
-}
-
-// Whether node t has no translational support: its UX, UY and UZ codes are
-// all the free code.
-bool without_translational_support(const Model& m, std::int32_t t, std::int32_t free_code) {
-    const std::int64_t base = 6 * static_cast<std::int64_t>(t - 1);
-    for (std::int64_t d = 1; d <= 3; ++d)
-        if (base + d > m.BOUNDARY_CODE.extent() || m.BOUNDARY_CODE(base + d) != free_code) return false;
-    return true;
-}
-
-// The hand-over of targets from the calling thread to the workers. The
-// calling thread reads target b into position b % B of the block (B lines)
-// and releases it; a worker claims the released targets in order, loads
-// one and frees its position. The calling thread waits only when the
-// position it needs next is still being loaded, and a worker only when
-// nothing is released, so that a thread seldom waits for another.
-class TargetHandOver {
-public:
-    explicit TargetHandOver(std::int64_t positions) : busy_(static_cast<std::size_t>(positions), 0) {}
-
-    // Calling thread: waits until `position` is free.
-    void wait_free(std::int64_t position) {
-        std::unique_lock<std::mutex> lock(mu_);
-        waiting_for_ = position;
-        free_cv_.wait(lock, [&] { return busy_[static_cast<std::size_t>(position)] == 0; });
-        waiting_for_ = -1;
-    }
-    // Calling thread: target b, read into `position`, may be loaded.
-    void release(std::int64_t b, std::int64_t position) {
-        {
-            std::lock_guard<std::mutex> lock(mu_);
-            busy_[static_cast<std::size_t>(position)] = 1;
-            released_ = b + 1;
-        }
-        work_cv_.notify_one();
-    }
-    // Calling thread: no further target comes (`cancel`: the released ones
-    // that no worker has claimed are dropped).
-    void finish(bool cancel) {
-        {
-            std::lock_guard<std::mutex> lock(mu_);
-            finished_ = true;
-            if (cancel) released_ = claimed_;
-        }
-        work_cv_.notify_all();
-    }
-    // Worker: the next target to load, -1 when there is none any more.
-    std::int64_t claim() {
-        std::unique_lock<std::mutex> lock(mu_);
-        work_cv_.wait(lock, [&] { return finished_ || claimed_ < released_; });
-        return claimed_ < released_ ? claimed_++ : -1;
-    }
-    // Worker: the target at `position` is loaded.
-    void done(std::int64_t position) {
-        bool wake = false;
-        {
-            std::lock_guard<std::mutex> lock(mu_);
-            busy_[static_cast<std::size_t>(position)] = 0;
-            wake = waiting_for_ == position;
-        }
-        if (wake) free_cv_.notify_one();
-    }
-
-private:
-    std::mutex mu_;
-    std::condition_variable work_cv_, free_cv_;
-    std::vector<char> busy_;
-    std::int64_t released_ = 0, claimed_ = 0, waiting_for_ = -1;
-    bool finished_ = false;
-};
-
-// Reads the influence lines target by target and loads each with the items.
-// The record of target b (0-based) is read into position b % B of the block
-// array (B targets, each line contiguous: a record holds the target's line
-// node-major, as the kernels take it), so that no more than one block of
-// lines is held. Progress, the stop flag and the reading stay on the calling
-// thread in target order; the loading of a target runs on a worker with a
-// workspace of its own and writes only that target's rows. Returns false when
-// a stop request ended it.
+// Reads the influence lines target by target and loads each with the items
+// (target_blocks.h), each worker with a workspace of its own.
 bool load_influence_lines(Model& m, WorkFileSet& files, const InfluenceChannel& channel, const DeadLoadOptions& options,
                           const std::atomic<bool>& stop, const LoaderCall& call, const DeadLoadItems& items) {
-    const std::int32_t targets = call.entities;
-    const std::int64_t nodes = std::max<std::int32_t>(m.NUMBER_NODE, 0);
-    const std::int64_t line_reals = nodes * call.ncomp;
-    const std::int64_t positions = std::min<std::int64_t>(std::max<std::int32_t>(m.INFLUENCE_BLOCK, 1), targets);
-    Cube<double>& block = *call.block;
-    if (static_cast<std::int64_t>(block.size()) < positions * line_reals) block.resize(nodes, positions, call.ncomp);
+    TargetPass pass;
+    pass.member = channel.INFLUENCE_CHANNEL_UNIT;
+    pass.targets = call.entities;
+    pass.ncomp = call.ncomp;
+    pass.progress_every = call.progress_every;
+    pass.elements = call.mode.element;
+    pass.reactions = call.reactions;
+    pass.free_code = options.free_code;
+    pass.progress_text = options.progress_text;
+    pass.window_unit = options.window_unit;
+    pass.workers = target_pass_workers(m, options.worker_threads, call.entities);
+    pass.block = call.block;
 
-    int workers = options.worker_threads > 0 ? options.worker_threads : configured_worker_threads();
-    workers = static_cast<int>(std::max<std::int64_t>(1, std::min<std::int64_t>(workers, positions)));
-    std::vector<DeckOrdinateWorkspace> workspaces(static_cast<std::size_t>(workers));
+    std::vector<DeckOrdinateWorkspace> workspaces(static_cast<std::size_t>(pass.workers));
     for (DeckOrdinateWorkspace& ws : workspaces) {
         size_deck_workspace(ws, m.NUMBER_SWAY, m.NUMBER_GIRDER);
         ws.DUMMY_OUTER_GIRDERS = options.DUMMY_OUTER_GIRDERS;
@@ -140,54 +56,12 @@ bool load_influence_lines(Model& m, WorkFileSet& files, const InfluenceChannel& 
     // every addition.
     const std::int32_t cases = std::max<std::int32_t>(m.NUMBER_CASE_NAME, 0);
     std::vector<Cube<double>> own_rows;
-    own_rows.reserve(static_cast<std::size_t>(workers));
-    for (int w = 0; w < workers; ++w) own_rows.emplace_back(1, cases, call.ncomp);
-    // The target of each block position, 0 for one that is passed over.
-    std::vector<std::int32_t> target_at(static_cast<std::size_t>(positions), 0);
-
-    const int member = channel.INFLUENCE_CHANNEL_UNIT;
-    BinaryFile& in = files.binary(member);
-    if (!in.is_open() || !in.rewind()) end_on_short_lines(files, member);
-
-    // The progress text is built afresh before every call from the first 511
-    // bytes of the caller's; its storage is taken once.
-    const std::string base =
-        options.progress_text.substr(0, std::min(options.progress_text.size(), STATUS_PROGRESS_WIDTH));
-    std::string shown;
-    shown.reserve(STATUS_PROGRESS_WIDTH + 1);
-    const bool show = has_platform();
-
-    // Progress, stop flag and the record of target b; false on a stop.
-    auto read_target = [&](std::int64_t b, std::int64_t at) {
-        if (b % call.progress_every == 0 && show) {
-            shown.assign(base);
-            show_status_progress(options.window_unit, static_cast<int>(b * 100 / targets), shown);
-        }
-        if (stop.load()) return false;
-        std::int32_t id = 0;
-        if (!in.read_i32(id) || !in.read_f64s(block.data() + at * line_reals, static_cast<std::size_t>(line_reals)))
-            end_on_short_lines(files, member);
-        // The lines stand in target order; any other record (a repeated or
-        // missing target) would give two workers the same result rows.
-        if (id != b + 1)
-            end_program(EXIT_INTERNAL_ERROR, files.member_name(member) + ": an influence line of target " +
-                                                 std::to_string(id) + " stands where target " + std::to_string(b + 1) +
-                                                 " is expected");
-        bool passed_over = false;
-        if (!call.mode.element) {
-            passed_over = id <= m.NODE_UNUSED.extent() && is_true(m.NODE_UNUSED(id));
-            if (call.reactions) passed_over = passed_over || without_translational_support(m, id, options.free_code);
-        }
-        target_at[static_cast<std::size_t>(at)] = passed_over ? 0 : id;
-        return true;
-    };
+    own_rows.reserve(static_cast<std::size_t>(pass.workers));
+    for (int w = 0; w < pass.workers; ++w) own_rows.emplace_back(1, cases, call.ncomp);
 
     const Model& model = m;
     Cube<double>& result = *call.result;
-    auto load_target = [&](std::int64_t at, int w) {
-        const std::int32_t t = target_at[static_cast<std::size_t>(at)];
-        if (t == 0) return;
-        const OrdinateTable o{block.data() + at * line_reals, call.ncomp};
+    auto load_target = [&](std::int32_t t, const OrdinateTable& o, int w) {
         DeckOrdinateWorkspace& ws = workspaces[static_cast<std::size_t>(w)];
         Cube<double>& rows = own_rows[static_cast<std::size_t>(w)];
         for (std::int32_t k = 1; k <= call.ncomp; ++k)
@@ -197,67 +71,7 @@ bool load_influence_lines(Model& m, WorkFileSet& files, const InfluenceChannel& 
         for (std::int32_t k = 1; k <= call.ncomp; ++k)
             for (std::int32_t c = 1; c <= cases; ++c) result(t, c, k) = rows(1, c, k);
     };
-
-    if (workers == 1) {
-        for (std::int64_t b = 0; b < targets; ++b) {
-            if (!read_target(b, b % positions)) return false;
-            load_target(b % positions, 0);
-        }
-        return true;
-    }
-
-    // A failure inside a worker is kept (the first in target order) and
-    // passed on once the workers have stopped.
-    TargetHandOver hand_over(positions);
-    std::mutex failure_mu;
-    std::exception_ptr failure;
-    std::int64_t failed_at = targets;
-    std::atomic<bool> failed{false};
-    auto work = [&](int w) {
-        for (std::int64_t b; (b = hand_over.claim()) >= 0;) {
-            if (!failed.load()) {
-                try {
-                    load_target(b % positions, w);
-                } catch (...) {
-                    std::lock_guard<std::mutex> lock(failure_mu);
-                    if (b < failed_at) {
-                        failed_at = b;
-                        failure = std::current_exception();
-                    }
-                    failed.store(true);
-                }
-            }
-            hand_over.done(b % positions);
-        }
-    };
-    // The workers are told to finish and joined whatever ends the loop, so
-    // that a failure they kept is complete when it is passed on.
-    struct Crew {
-        TargetHandOver& hand_over;
-        std::vector<std::thread> threads;
-        bool cancel = true;
-        ~Crew() {
-            hand_over.finish(cancel);
-            for (std::thread& t : threads) t.join();
-        }
-    };
-    bool complete = true;
-    {
-        Crew crew{hand_over, {}};
-        for (int w = 0; w < workers; ++w) crew.threads.emplace_back(work, w);
-        for (std::int64_t b = 0; b < targets && !failed.load(); ++b) {
-            const std::int64_t at = b % positions;
-            hand_over.wait_free(at);
-            if (!read_target(b, at)) {
-                complete = false;
-                break;
-            }
-            hand_over.release(b, at);
-        }
-        crew.cancel = !complete || failed.load();
-    }
-    if (failure) std::rethrow_exception(failure);
-    return complete;
+    return read_and_load_targets(m, files, pass, stop, load_target);
 }
 
 bool run_dead_loads(Model& m, WorkFileSet& files, const InfluenceChannel& channel, const DeadLoadOptions& options,

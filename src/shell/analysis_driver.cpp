@@ -55,17 +55,16 @@ struct DriverTexts {
     std::string grid_point_sway = to_cp932("    横桁 = ");
     std::string grid_point_box =
         to_cp932("111.枝桁[GRID-EDA] Error in Your Data,") + " See *.chk & Correct *.abd, Then try again !  ";
-    std::string live_cases_head = to_cp932(" 名前付き荷重ケースの活荷重（");
-    std::string live_cases_tail =
-        to_cp932("）の影響線載荷による評価はこのプログラムではまだできません。死荷重のケースだけを評価します。");
-    std::string live_kind_separator = to_cp932("、");
-    std::string live_kind_names[4] = {to_cp932("B 活荷重 (L荷重)"), to_cp932("A 活荷重 (L荷重)"),
-                                      to_cp932("B 活荷重 (T荷重)"), to_cp932("A 活荷重 (T荷重)")};
+    std::string t_load_head = to_cp932(" 名前付き荷重ケースの活荷重（");
+    std::string t_load_tail =
+        to_cp932("）のT荷重は、このプログラムではまだ解析できません。T荷重のケースは 0 のままです。");
+    std::string t_kind_names[2] = {to_cp932("B 活荷重 (T荷重)"), to_cp932("A 活荷重 (T荷重)")};
     std::string not_analysed = to_cp932(" *** 解析できません *** ");
     std::string card_kind = to_cp932("カード形式格子入力 (*.ucg)");
     std::string not_yet = to_cp932(" の解析は、このプログラムではまだできません。");
     std::string input_name = to_cp932(" 入力ファイル = ");
-    std::string train_note = to_cp932(" [TRAIN] 列車荷重のブロックがありますが、列車荷重の解析はこのプログラムではまだできません。");
+    std::string train_note =
+        to_cp932(" [TRAIN] 列車荷重のブロックがありますが、列車荷重の解析はこのプログラムではまだできません。");
 };
 
 const DriverTexts& texts() {
@@ -145,29 +144,23 @@ void end_refused_input(AnalysisContext& c, const std::vector<std::string>& lines
 // A card-image input: its reading is not part of this program yet.
 void end_unavailable_card_image(AnalysisContext& c) {
     const DriverTexts& t = texts();
-    end_refused_input(c, {t.not_analysed + t.card_kind + t.not_yet,
-                          t.input_name + std::string(trim_right(c.shell.INPUT_FILE_NAME))});
+    end_refused_input(
+        c, {t.not_analysed + t.card_kind + t.not_yet, t.input_name + std::string(trim_right(c.shell.INPUT_FILE_NAME))});
 }
 
-// The live loads of a grid model's named cases (B and A L loads, B and A T
-// loads; the crowd is loaded with the dead loads) are loaded on the influence
-// lines by a later part of the program: the run names the kinds requested in
-// the check listing. A slab-casting run loads no live load in any stage and
-// notes nothing.
+// The T loads of a grid model's named cases (B and A T loads) are not
+// loaded on the influence lines yet: each kind requested is named in the
+// check listing, its T cases and T combinations stay 0. A slab-casting run
+// loads no live load in any stage and notes nothing.
 void note_live_loads_not_evaluated(const Model& m, WorkFileSet& files) {
     if (m.GIRDER_TYPE == GIRDER_BEFORE_COMPOSITE) return;
     const DriverTexts& t = texts();
-    const std::int32_t requests[4] = {m.LIVE_REQUEST_BL, m.LIVE_REQUEST_AL, m.LIVE_REQUEST_BT, m.LIVE_REQUEST_AT};
-    std::string kinds;
-    for (int k = 0; k < 4; ++k) {
-        if (requests[k] <= 0) continue;
-        if (!kinds.empty()) kinds += t.live_kind_separator;
-        kinds += t.live_kind_names[k];
-    }
-    if (kinds.empty()) return;
+    const std::int32_t requests[2] = {m.LIVE_REQUEST_BT, m.LIVE_REQUEST_AT};
+    if (requests[0] <= 0 && requests[1] <= 0) return;
     TextFile& chk = files.chk();
     chk.write_line(blank_line());
-    chk.write_line(free_line({t.live_cases_head + kinds + t.live_cases_tail}));
+    for (int k = 0; k < 2; ++k)
+        if (requests[k] > 0) chk.write_line(free_line({t.t_load_head + t.t_kind_names[k] + t.t_load_tail}));
     chk.write_line(blank_line());
 }
 
@@ -448,9 +441,8 @@ bool show_until_calculation(AnalysisContext& c, bool after_calculation) {
     };
     d.RESULTS_STATE = c.run.RESULTS_STATE;
     d.ANALYSIS_TYPE_3D = c.model.MODEL_3D;
-    const DrawingLoopEnd end = after_calculation
-                                   ? rerun_drawing_loop_after_calculation(c.shell, c.files, c.model, d)
-                                   : run_drawing_loop(c.shell, c.files, c.model, d);
+    const DrawingLoopEnd end = after_calculation ? rerun_drawing_loop_after_calculation(c.shell, c.files, c.model, d)
+                                                 : run_drawing_loop(c.shell, c.files, c.model, d);
     c.run.RESULTS_STATE = d.RESULTS_STATE;
     return end == DrawingLoopEnd::Calculate;
 }
@@ -479,8 +471,7 @@ void leave_analysis(AnalysisContext& c) {
     const DriverTexts& t = texts();
     f.FRAME_CLOSE_ALLOWED.store(true);
     if (!c.stopped) restore_earlier_marker(c);
-    if (f.EXIT_REQUESTED.load())
-        end_program(c.stopped ? EXIT_USER_STOPPED : EXIT_COMPLETED, "exit requested");
+    if (f.EXIT_REQUESTED.load()) end_program(c.stopped ? EXIT_USER_STOPPED : EXIT_COMPLETED, "exit requested");
     std::string failure;
     if (!c.files.close_all(&failure)) {
         // A write that failed only at the close: the listing may be cut, so
@@ -540,7 +531,8 @@ void map_grid_nodes_to_indices(Model& m, WorkFileSet& files, bool mark_influence
                 if (mark_influence) m.NODE_INFLUENCE(i) = LOGICAL_TRUE;
             }
             const std::int32_t point = m.GRID_POINT_MAP(g, s);
-            if (point > 0) m.GRID_POINT_MAP(g, s) = std::max(find_integer_index(m.NUMBER_NODE, m.NODE_NUMBER, point), 0);
+            if (point > 0)
+                m.GRID_POINT_MAP(g, s) = std::max(find_integer_index(m.NUMBER_NODE, m.NODE_NUMBER, point), 0);
         }
 }
 

@@ -9,6 +9,8 @@
 #include "influence/dead_loads.h"
 #include "influence/influence_channel.h"
 #include "influence/influence_lines.h"
+#include "influence/live_loads.h"
+#include "influence/live_sections.h"
 #include "model/progress.h"
 #include "model/request_flags.h"
 #include "runtime/cp932.h"
@@ -26,6 +28,13 @@ struct StepTexts {
     std::string dead_displacement = to_cp932("死荷重(変位の計算)：  ");
     std::string dead_reaction = to_cp932("死荷重(反力の計算)：");
     std::string dead_force = to_cp932("死荷重(断面力の計算)：");
+    // The live kinds 2..5 (18 bytes each) and their steps.
+    std::string live_kind_names[4] = {to_cp932(" B 活荷重 (L荷重) "), to_cp932(" A 活荷重 (L荷重) "),
+                                      to_cp932(" B 活荷重 (T荷重) "), to_cp932(" A 活荷重 (T荷重) ")};
+    std::string live_sections = to_cp932("：  横断面の作成");
+    std::string live_displacement = to_cp932("(変位の計算)：");
+    std::string live_reaction = to_cp932("(反力の計算)：");
+    std::string live_force = to_cp932("(断面力の計算)：");
 };
 
 const StepTexts& texts() {
@@ -112,8 +121,80 @@ void load_dead_loads(AnalysisContext& c) {
     leave_when_stopped(forces_done);
 }
 
+// The live-load cross-section tables, created once per stage before the
+// live kinds; they stay until the next stage creates them again.
+void create_lane_section_tables(Model& m) {
+    const std::int32_t sections = m.MAX_LIVE_SECTION, points = m.MAX_GIRDER + 5;
+    m.LANE_SECTION_FLAG.resize(sections);
+    m.LANE_SECTION_FIRST_COUNT.resize(sections);
+    m.LANE_SECTION_REF_1.resize(sections, points);
+    m.LANE_SECTION_REF_2.resize(sections, points);
+    m.LANE_SECTION_X_1.resize(sections, points);
+    m.LANE_SECTION_X_2.resize(sections, points);
+    m.LANE_SECTION_VALUES_1.resize(sections, 12);
+    m.LANE_SECTION_VALUES_2.resize(sections, 12);
+}
+
+// One live kind: its cross sections, its node displacements and reactions,
+// its section forces. The first kind of the stage also exchanges the crowd
+// cases of the section forces.
+void load_live_kind(AnalysisContext& c, std::int32_t kind, bool first_kind) {
+    const StepTexts& t = texts();
+    Model& m = c.model;
+    const std::atomic<bool>& stop = request_flags().STOP_REQUESTED;
+    const std::string& name = t.live_kind_names[kind - 2];
+
+    m.LIVE_KIND = kind;
+    show_step(c, name + t.live_sections);
+    build_live_load_cross_sections(m, c.files);
+    check_stop_request();
+
+    LiveLoadOptions options;
+    options.DUMMY_OUTER_GIRDERS = c.run.DUMMY_OUTER_GIRDERS;
+    options.first_live_kind = first_kind;
+    options.window_unit = c.files.TEXT_WINDOW_UNIT;
+
+    // The node steps show their texts with their percentage.
+    m.NODE_RESULT.resize(m.NUMBER_NODE, m.NUMBER_CASE_NAME, 6);
+    m.IL_BLOCK_NODE.resize(m.NUMBER_NODE, m.INFLUENCE_BLOCK, 6);
+    options.progress_text = name + t.live_displacement;
+    leave_when_stopped(
+        compute_live_load_node_results(m, c.files, InfluenceChannel{WF_Z3D, WF_Z2D, WF_OUT, 6}, options, stop));
+    options.progress_text = name + t.live_reaction;
+    const bool reactions_done =
+        compute_live_load_node_results(m, c.files, InfluenceChannel{WF_Z3R, WF_Z2R, WF_OUT, 6}, options, stop);
+    m.NODE_RESULT.clear();
+    m.IL_BLOCK_NODE.clear();
+    leave_when_stopped(reactions_done);
+
+    m.ELEMENT_RESULT.resize(m.NUMBER_ELEMENT, m.NUMBER_CASE_NAME, 12);
+    m.IL_BLOCK_FORCE.resize(m.NUMBER_NODE, m.INFLUENCE_BLOCK, 12);
+    options.progress_text = name + t.live_force;
+    show_step(c, options.progress_text);
+    const bool forces_done =
+        compute_live_load_member_forces(m, c.files, InfluenceChannel{WF_Z3F, WF_Z2F, WF_OUT, 12}, options, stop);
+    m.ELEMENT_RESULT.clear();
+    m.IL_BLOCK_FORCE.clear();
+    leave_when_stopped(forces_done);
+}
+
+// The live kinds 2 (B L load), 3 (A L load), 4 (B T load) and 5 (A T load)
+// in this order, each when requested; none in a slab-casting run.
 void load_live_loads(AnalysisContext& c, std::int32_t stage) {
-    if (const auto& place = step_places().live_loads) place(c, stage);
+    if (const auto& place = step_places().live_loads) {
+        place(c, stage);
+        return;
+    }
+    Model& m = c.model;
+    create_lane_section_tables(m);
+    if (m.GIRDER_TYPE == GIRDER_BEFORE_COMPOSITE) return;
+    const std::int32_t requests[4] = {m.LIVE_REQUEST_BL, m.LIVE_REQUEST_AL, m.LIVE_REQUEST_BT, m.LIVE_REQUEST_AT};
+    bool first_kind = true;
+    for (std::int32_t kind = 2; kind <= 5; ++kind) {
+        if (requests[kind - 2] <= 0) continue;
+        load_live_kind(c, kind, first_kind);
+        first_kind = false;
+    }
 }
 
 // No stop check follows the trains: the train analysis and the stage close

@@ -1,0 +1,261 @@
+// The B live load on the influence lines of the 10 x 200 grid of the
+// generated grid input (generated_grid_input.h: 10 girders 2.5 m apart, 200
+// cross beams 5 m apart, vertical supports on cross beams 1, 67, 134 and 200:
+// three spans; 2000 nodes, 1990 girder and 1800 cross-beam elements), one
+// straight carriageway between the two deck edges: one interval per span and
+// a cross section at every cross beam with the two edge points and the ten
+// girders. Node displacements, reactions and end forces of one kind (the
+// three passes the driver makes), each on 1 and on 4 worker threads.
+//
+// The influence lines are synthetic: a smooth function of the load position
+// per target and component, written once into a temporary folder. The
+// loaders' work does not depend on the values of the ordinates, so no frame
+// solution is needed.
+//
+// Counters: s_call the loader's call (read, load, combinations, write);
+// MB_lines the influence member read. The result members are written afresh
+// before every call (outside the timing). Run by hand.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "generated_grid_input.h"
+#include "grid_model.h"
+#include "influence/case_result_file.h"
+#include "influence/deck_grid_fixture.h"
+#include "influence/live_loads.h"
+#include "model/model.h"
+#include "model/work_files.h"
+#include "support/model_capacities.h"
+
+namespace {
+
+using namespace ortelan;
+using namespace ortelan::bench;
+
+constexpr int kGirders = GRID_GIRDERS;
+constexpr int kSways = GRID_SWAYS;
+constexpr int kCases = 20;
+
+struct LiveLoadGrid {
+    std::unique_ptr<Model> m;
+    WorkFileSet files;
+    std::filesystem::path dir;
+    ~LiveLoadGrid() {
+        files.close_all();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+};
+
+std::int32_t node_of(std::int32_t g, std::int32_t s) { return (g - 1) * kSways + s; }
+
+void build_model(Model& m) {
+    const int nodes = kGirders * kSways;
+    const int girder_elements = kGirders * (kSways - 1);
+    const int elements = girder_elements + (kGirders - 1) * kSways;
+    test::size_model_tables(m, {.nodes = nodes,
+                                .elements = elements,
+                                .lines = 2,
+                                .girders = kGirders,
+                                .sways = kSways,
+                                .cross_beams = kSways,
+                                .live_sections = kSways + 3});
+    m.GIRDER_TYPE = GIRDER_NON_COMPOSITE;
+    m.NUMBER_NODE = nodes;
+    m.NUMBER_ELEMENT = elements;
+    m.INFLUENCE_BLOCK = FIXED_INFLUENCE_BLOCK;
+    m.MODEL_3D = false;
+    m.METAL_E = 2.0E8;
+    test::DeckGridLayout layout;
+    for (int s = 0; s < kSways; ++s) layout.sway_x.push_back(GRID_SWAY_SPACING * s);
+    for (int g = 0; g < kGirders; ++g) layout.girder_station.push_back(1.0 + GRID_GIRDER_SPACING * g);
+    layout.lower_edge = 2.0 + GRID_GIRDER_SPACING * (kGirders - 1);
+    test::fill_deck_grid(m, layout, node_of);
+
+    int e = 0;
+    auto add = [&](int a, int b, int section, double length) {
+        ++e;
+        m.ELEMENT_NODES(e, 1) = a;
+        m.ELEMENT_NODES(e, 2) = b;
+        m.ELEMENT_SECTION(e) = section;
+        m.ELEMENT_LENGTH(e) = length;
+        m.ELEMENT_PLAN_LENGTH(e) = length;
+        for (int k = 1; k <= 4; ++k) m.ELEMENT_LLOAD_P1(e, k) = k <= 2 ? 10.0 : 12.0;
+        m.ELEMENT_IMPACT_GROUP(e) = 1;
+    };
+    for (int g = 1; g <= kGirders; ++g)
+        for (int s = 1; s < kSways; ++s) add(node_of(g, s), node_of(g, s + 1), 1, GRID_SWAY_SPACING);
+    for (int s = 1; s <= kSways; ++s)
+        for (int g = 1; g < kGirders; ++g) add(node_of(g, s), node_of(g + 1, s), 2, GRID_GIRDER_SPACING);
+    for (int n = 1; n <= nodes; ++n) {
+        m.NODE_LLOAD_P1(n, 1) = 10.0;
+        m.NODE_LLOAD_P1(n, 2) = 12.0;
+    }
+
+    const int supports[4] = {1, 67, 134, kSways};
+    for (int s : supports)
+        for (int g = 1; g <= kGirders; ++g) m.BOUNDARY_CODE(6 * (node_of(g, s) - 1) + 3) = 1;
+    m.NUMBER_SPAN = 3;
+    for (int span = 1; span <= 3; ++span) {
+        m.SPAN_SWAY(span, 1) = supports[span - 1];
+        m.SPAN_SWAY(span, 2) = supports[span];
+        m.IMPACT_SPAN_LENGTH(1, span) = GRID_SWAY_SPACING * (supports[span] - supports[span - 1]);
+    }
+
+    // Cases: 1 the dead load, 2 the total, 3 snow, 4 dead + snow, 5, 6 crowd,
+    // 7..10 the B L load's P1 and P2, 11..14 its combinations, 15, 16 crowd
+    // with the live load.
+    m.NUMBER_CASE_NAME = kCases;
+    m.CASE_MARK_1 = 2;
+    m.CASE_SLOT(1) = 5;
+    m.CASE_SLOT(2) = 6;
+    for (int k = 3; k <= 6; ++k) m.CASE_SLOT(k) = k + 4;
+    for (int k = 15; k <= 18; ++k) m.CASE_SLOT(k) = k - 4;
+    m.CASE_SLOT(101) = 15;
+    m.CASE_SLOT(102) = 16;
+
+    // One straight carriageway between the deck edges (lines 1 and 2): one
+    // interval per span, a section at every cross beam.
+    m.LIVE_KIND = 2;
+    m.LIVE_EDGE_LINE(1) = 1;
+    m.LIVE_EDGE_LINE(2) = 2;
+    const std::int32_t points = m.MAX_GIRDER + 5;
+    m.LANE_SECTION_FLAG.resize(m.MAX_LIVE_SECTION);
+    m.LANE_SECTION_FIRST_COUNT.resize(m.MAX_LIVE_SECTION);
+    m.LANE_SECTION_REF_1.resize(m.MAX_LIVE_SECTION, points);
+    m.LANE_SECTION_REF_2.resize(m.MAX_LIVE_SECTION, points);
+    m.LANE_SECTION_X_1.resize(m.MAX_LIVE_SECTION, points);
+    m.LANE_SECTION_X_2.resize(m.MAX_LIVE_SECTION, points);
+    for (int s = 1; s <= kSways; ++s) {
+        m.SPAN_LANE(s, 1) = GRID_SWAY_SPACING * (s - 1);
+        m.SPAN_LANE(s, 2) = 0.5 * layout.lower_edge;
+    }
+    m.NUMBER_INTERVAL = 3;
+    int t = 0;
+    for (int k = 1; k <= 3; ++k) {
+        const int a = supports[k - 1], b = supports[k];
+        m.INTERVAL_RANGE(k, 1) = a;
+        m.INTERVAL_RANGE(k, 2) = b;
+        m.INTERVAL_SPAN(k) = k;
+        for (int s = a; s <= b; ++s) {
+            ++t;
+            m.LANE_SECTION_POSITION(t) = GRID_SWAY_SPACING * (s - a);
+            const int n = kGirders + 2;
+            m.LANE_SECTION_FLAG(t) = n;
+            m.LANE_SECTION_FIRST_COUNT(t) = n;
+            for (int p = 1; p <= n; ++p) {
+                m.LANE_SECTION_REF_1(t, p) = s;
+                m.LANE_SECTION_REF_2(t, p) = p == 1 ? 1 : p == n ? 2 : -(p - 1);
+                m.LANE_SECTION_X_1(t, p) = p == 1   ? 0.0
+                                           : p == n ? layout.lower_edge
+                                                    : 1.0 + GRID_GIRDER_SPACING * (p - 2);
+                m.LANE_SECTION_X_2(t, p) = 0.0;
+            }
+        }
+        m.INTERVAL_SECTION_COUNT(k) = t;
+    }
+    m.NUMBER_LIVE_SECTION = t;
+}
+
+// The synthetic influence line of target t, component k at node n (girder
+// g, cross beam s): a smooth hump around the target's own place along the
+// deck, varying across it and changing sign.
+double ordinate(int t, int targets, int k, int g, int s) {
+    const double centre = (t % kSways) + 0.5;
+    const double d = (s - centre) / 40.0;
+    return std::exp(-d * d) * (1.0 + 0.1 * k) * std::cos(0.2 * g + 0.01 * t) - 0.2 * std::exp(-d * d * 0.25) +
+           1.0E-3 * (t % 7) / targets;
+}
+
+void write_lines(BinaryFile& f, int targets, int ncomp) {
+    std::vector<double> row(static_cast<std::size_t>(kGirders * kSways * ncomp));
+    f.rewind();
+    for (int t = 1; t <= targets; ++t) {
+        for (int g = 1; g <= kGirders; ++g)
+            for (int s = 1; s <= kSways; ++s)
+                for (int k = 1; k <= ncomp; ++k)
+                    row[static_cast<std::size_t>((node_of(g, s) - 1) * ncomp + (k - 1))] =
+                        ordinate(t, targets, k, g, s);
+        f.write_i32(t);
+        f.write_f64s(row.data(), row.size());
+    }
+    f.end_file();
+    f.flush();
+}
+
+LiveLoadGrid& grid() {
+    static std::unique_ptr<LiveLoadGrid> g;
+    if (!g) {
+        g = std::make_unique<LiveLoadGrid>();
+        LiveLoadGrid& made = *g;
+        made.m = std::make_unique<Model>();
+        build_model(*made.m);
+        made.dir = std::filesystem::temp_directory_path() / ("ortelan_bench_live_" + std::to_string(getpid()));
+        std::filesystem::create_directories(made.dir);
+        for (int k : {WF_CHK, WF_Z2D, WF_Z2R, WF_Z2F, WF_Z3D, WF_Z3R, WF_Z3F}) {
+            const auto path = made.dir / ("grid" + std::string(work_file_extension(k)));
+            made.files.WORK_FILE_NAME[k] = path;
+            if (is_text_member(k))
+                made.files.text(k).open(path);
+            else
+                made.files.binary(k).open(path);
+        }
+        const Model& m = *made.m;
+        write_lines(made.files.binary(WF_Z2D), m.NUMBER_NODE, 6);
+        write_lines(made.files.binary(WF_Z2R), m.NUMBER_NODE, 6);
+        write_lines(made.files.binary(WF_Z2F), m.NUMBER_ELEMENT, 12);
+    }
+    return *g;
+}
+
+struct MemberRun {
+    int influence, result, ncomp;
+    bool elements;
+};
+const MemberRun kRuns[3] = {
+    {WF_Z2D, WF_Z3D, 6, false},
+    {WF_Z2R, WF_Z3R, 6, false},
+    {WF_Z2F, WF_Z3F, 12, true},
+};
+
+void BM_LiveLoads(benchmark::State& state) {
+    const MemberRun& run = kRuns[state.range(0)];
+    LiveLoadGrid& g = grid();
+    Model& m = *g.m;
+    LiveLoadOptions options;
+    options.window_unit = -1;
+    options.worker_threads = static_cast<int>(state.range(1));
+    const InfluenceChannel channel{run.result, run.influence, 0, run.ncomp};
+    const std::atomic<bool> stop{false};
+    const std::int32_t entities = run.elements ? m.NUMBER_ELEMENT : m.NUMBER_NODE;
+    double seconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Cube<double>& result = run.elements ? m.ELEMENT_RESULT : m.NODE_RESULT;
+        Cube<double>& block = run.elements ? m.IL_BLOCK_FORCE : m.IL_BLOCK_NODE;
+        result.resize(entities, m.NUMBER_CASE_NAME, run.ncomp);
+        write_case_results(g.files, run.result, CaseResultHeader{entities, kCases, run.ncomp}, result);
+        block.resize(m.NUMBER_NODE, m.INFLUENCE_BLOCK, run.ncomp);
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        const bool done = run.elements ? compute_live_load_member_forces(m, g.files, channel, options, stop)
+                                       : compute_live_load_node_results(m, g.files, channel, options, stop);
+        seconds = seconds_since(t0);
+        if (!done) state.SkipWithError("stopped");
+    }
+    state.counters["s_call"] = seconds;
+    state.counters["MB_lines"] = static_cast<double>(g.files.binary(run.influence).size()) / (1024.0 * 1024.0);
+}
+
+// member (0 displacements, 1 reactions, 2 end forces), worker threads
+BENCHMARK(BM_LiveLoads)->ArgsProduct({{0, 1, 2}, {1, 4}})->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+}  // namespace
