@@ -299,8 +299,8 @@ TEST(TLoadRuleLines, StateTheRuleOncePerKindInTheUnitSystemsWheelLoad) {
     const auto path = dir / "rule.chk";
     TextFile chk;
     ASSERT_TRUE(chk.open(path));
-    write_t_load_rule_lines(chk, sj(" B 活荷重 (T荷重) "), 2.0E8);
-    write_t_load_rule_lines(chk, sj(" A 活荷重 (T荷重) "), 2.1E7);
+    write_t_load_rule_lines(chk, sj("B 活荷重 (T荷重)"), 2.0E8);
+    write_t_load_rule_lines(chk, sj("A 活荷重 (T荷重)"), 2.1E7);
     ASSERT_TRUE(chk.close());
     EXPECT_EQ(read_file_bytes(path), golden_bytes("t_load_rule_lines_b_kn_a_tf.txt"));
 }

@@ -80,7 +80,7 @@ TEST_F(LiveLoadRun, BLiveLoadOnTheExampleMatchesBeamTheory) {
     const std::string chk = text(".CHK");
     EXPECT_NE(chk.find("集計区間数 ="), std::string::npos) << chk;
     EXPECT_NE(chk.find("B活荷重(L荷重)"), std::string::npos) << chk;
-    EXPECT_EQ(chk.find("T荷重は"), std::string::npos) << chk;
+    EXPECT_EQ(chk.find("(T荷重)の載荷方法："), std::string::npos) << chk;
 
     const StoreImage store = read_store_image(read_file_bytes(results(".Z1D")));
     ASSERT_TRUE(store.complete);
@@ -209,9 +209,9 @@ TEST_F(LiveLoadSteps, OnlyTheRequestedKindsRunInTheirOrder) {
         EXPECT_EQ(t.find(" A 活荷重 (T荷重) "), std::string::npos) << t;
     }
     EXPECT_EQ(next, expected.size()) << (live.empty() ? std::string("no live-load text") : live.back());
-    // The B T load is noted as not analysed, the A L load is not.
-    EXPECT_NE(chk().find("活荷重（B 活荷重 (T荷重)）のT荷重は"), std::string::npos) << chk();
-    EXPECT_EQ(chk().find("活荷重（A 活荷重 (L荷重)）"), std::string::npos) << chk();
+    // The B T load states its rule, the A L load states none.
+    EXPECT_NE(chk().find(" B 活荷重 (T荷重)の載荷方法："), std::string::npos) << chk();
+    EXPECT_EQ(chk().find("A 活荷重 (L荷重)の載荷方法："), std::string::npos) << chk();
 }
 
 TEST_F(LiveLoadSteps, BeforeCompositeRunShowsNoLiveLoadText) {
