@@ -5,7 +5,8 @@
 // straight carriageway between the two deck edges: one interval per span and
 // a cross section at every cross beam with the two edge points and the ten
 // girders. Node displacements, reactions and end forces of one kind (the
-// three passes the driver makes), each on 1 and on 4 worker threads.
+// three passes the driver makes), each on 1 and on 4 worker threads, for the
+// B L load and the B T load.
 //
 // The influence lines are synthetic: a smooth function of the load position
 // per target and component, written once into a temporary folder. The
@@ -233,6 +234,7 @@ void BM_LiveLoads(benchmark::State& state) {
     LiveLoadOptions options;
     options.window_unit = -1;
     options.worker_threads = static_cast<int>(state.range(1));
+    m.LIVE_KIND = static_cast<std::int32_t>(state.range(2));
     const InfluenceChannel channel{run.result, run.influence, 0, run.ncomp};
     const std::atomic<bool> stop{false};
     const std::int32_t entities = run.elements ? m.NUMBER_ELEMENT : m.NUMBER_NODE;
@@ -255,7 +257,12 @@ void BM_LiveLoads(benchmark::State& state) {
     state.counters["MB_lines"] = static_cast<double>(g.files.binary(run.influence).size()) / (1024.0 * 1024.0);
 }
 
-// member (0 displacements, 1 reactions, 2 end forces), worker threads
-BENCHMARK(BM_LiveLoads)->ArgsProduct({{0, 1, 2}, {1, 4}})->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+// member (0 displacements, 1 reactions, 2 end forces), worker threads, live
+// kind (2 the B L load, 4 the B T load)
+BENCHMARK(BM_LiveLoads)
+    ->ArgsProduct({{0, 1, 2}, {1, 4}, {2, 4}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 }  // namespace

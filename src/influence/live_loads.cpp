@@ -15,6 +15,7 @@
 #include "influence/l_load_rules.h"
 #include "influence/live_load_types.h"
 #include "influence/live_sections.h"
+#include "influence/t_load_rule.h"
 #include "influence/target_blocks.h"
 #include "model/model.h"
 #include "model/work_files.h"
@@ -116,6 +117,7 @@ struct LiveWorkspace {
     Mat<double> LANE_SECTION_VALUES_2, LANE_SECTION_VALUES_1;  // [sections, 12]
     OwnState own;
     SideVector maximum, minimum;
+    TLoadScratch t_scratch;  // the T load's placement search
 };
 
 void size_live_workspace(const Model& m, const LiveCall& call, LiveWorkspace& ws) {
@@ -133,6 +135,13 @@ void size_live_workspace(const Model& m, const LiveCall& call, LiveWorkspace& ws
     ws.LANE_SECTION_VALUES_2.resize(rows, 12);
     ws.LANE_SECTION_VALUES_1.resize(rows, 12);
     ws.own.enclosing.assign(static_cast<std::size_t>(call.lane.intervals) + 1, 0);
+    if (call.kind.t_load) {
+        double width = 0.0;
+        for (std::int32_t t = 1; t <= call.sections; ++t)
+            for (std::int32_t a = 1; a <= std::min(std::abs(m.LANE_SECTION_FLAG(t)), call.point_capacity); ++a)
+                width = std::max(width, m.LANE_SECTION_X_1(t, a));
+        ws.t_scratch.reserve(points, width);
+    }
 }
 
 // The ordinate of grid point (g, s); 0 where the grid has no node.
@@ -478,26 +487,58 @@ std::int32_t first_carriageway_end(const Model& m, std::int32_t t, std::int32_t 
 // element target (side 0 none). A uniform section through one of the
 // element's own nodes comes a second time with `variant` set: then the
 // shear and axial components of `variant_range` (axial first, step to the
-// shear component) hold the element-side values of the jump.
+// shear component) hold the element-side values of the jump. The axle on an
+// own section is tried with the element-side and with the plain ordinates;
+// the section keeps the extremes of both in LANE_SECTION_VALUES_2 (largest
+// sum) and LANE_SECTION_VALUES_1 (smallest).
 void take_t_load_section(const Model& m, const LiveCall& call, LiveWorkspace& ws, std::int32_t t,
                          const TransverseLine& line, const OwnPoint& own, bool variant,
                          const ComponentRange& variant_range) {
-    (void)m, (void)call, (void)ws, (void)t, (void)line, (void)own, (void)variant, (void)variant_range;
+    const double wheel = t_wheel_load(m.METAL_E);
+    const OwnPoint none{};
+    if (!variant) {
+        place_t_load_across(wheel, line, call.range, none, ws.t_scratch, ws.maximum, ws.minimum);
+        for (std::int32_t c = 1; c <= call.ncomp; ++c) {
+            ws.LANE_SECTION_VALUES_2(t, c) = ws.maximum(c);
+            ws.LANE_SECTION_VALUES_1(t, c) = ws.minimum(c);
+        }
+        if (own.side == 0) return;
+    }
+    place_t_load_across(wheel, line, variant ? variant_range : call.range, variant ? none : own, ws.t_scratch,
+                        ws.maximum, ws.minimum);
+    for (std::int32_t c = 1; c <= call.ncomp; ++c) {
+        ws.LANE_SECTION_VALUES_2(t, c) = std::max(ws.LANE_SECTION_VALUES_2(t, c), ws.maximum(c));
+        ws.LANE_SECTION_VALUES_1(t, c) = std::min(ws.LANE_SECTION_VALUES_1(t, c), ws.minimum(c));
+    }
 }
 
-// After the target's sections: the T load's extremes into the kind's T cases
-// (call.kind.t_max, t_min; target rows `target` of *call.result, components
-// 1..call.ncomp, J-end components of an element with the minimum in the
-// maximum case, the UZ of node displacements likewise). Nothing is written
-// yet: the T cases stay as the dead-load step created them.
+// After the target's sections: the extremes over all sections, each times
+// the impact factor of its interval's span (none for displacements; group 1
+// for reactions, the element's ELEMENT_IMPACT_GROUP for end forces), join
+// the kind's T cases; the J-end components of an element and the UZ of node
+// displacements take the smallest sum into the maximum case.
 void write_t_load_cases(const Model& m, const LiveCall& call, LiveWorkspace& ws, std::int32_t target) {
-    (void)m, (void)call, (void)ws, (void)target;
+    const bool impact = call.element || call.reactions;
+    const std::int32_t group = call.element ? m.ELEMENT_IMPACT_GROUP(target) : 1;
+    SideVector largest{}, smallest{};
+    for (std::int32_t k = 1; k <= call.lane.intervals; ++k) {
+        const double factor = impact ? impact_factor(m, group, m.INTERVAL_SPAN(k)) : 1.0;
+        const std::int32_t last = std::min(m.INTERVAL_SECTION_COUNT(k), call.sections);
+        for (std::int32_t t = call.interval_first[static_cast<std::size_t>(k)]; t <= last; ++t)
+            for (std::int32_t c = 1; c <= call.ncomp; ++c) {
+                largest(c) = std::max(largest(c), factor * ws.LANE_SECTION_VALUES_2(t, c));
+                smallest(c) = std::min(smallest(c), factor * ws.LANE_SECTION_VALUES_1(t, c));
+            }
+    }
+    Cube<double>& result = *call.result;
+    const KindCases& k = call.kind;
+    for (std::int32_t c = 1; c <= call.ncomp; ++c) {
+        double t_max = largest(c), t_min = smallest(c);
+        if ((call.displacement && c == 3) || (call.element && c > 6)) std::swap(t_max, t_min);
+        if (k.t_max > 0) result(target, k.t_max, c) += t_max;
+        if (k.t_min > 0) result(target, k.t_min, c) += t_min;
+    }
 }
-
-// After all targets: the T kind's combinations (call.kind.dead_max ...
-// staged_counter_min) from the T cases, as the L kinds' combinations are
-// formed from P1 and P2 (form_l_combinations). Nothing is written yet.
-void form_t_load_combinations(const Model& m, const LiveCall& call) { (void)m, (void)call; }
 
 // ---------------------------------------------------------------------------
 // One target.
@@ -689,6 +730,7 @@ void exchange_section_flag_pairs(const Model& m, const LiveCall& call, bool crow
     std::vector<std::pair<std::int32_t, std::int32_t>> pairs;
     if (k.p1_max > 0) pairs.emplace_back(k.p1_max, k.p1_min);
     if (k.p2_max > 0) pairs.emplace_back(k.p2_max, k.p2_min);
+    if (k.t_max > 0) pairs.emplace_back(k.t_max, k.t_min);
     if (crowd && m.CASE_SLOT(1) > 0 && m.CASE_SLOT(2) > 0) pairs.emplace_back(m.CASE_SLOT(1), m.CASE_SLOT(2));
     Cube<double>& result = *call.result;
     for (std::int32_t e = 1; e <= call.targets; ++e) {
@@ -700,11 +742,11 @@ void exchange_section_flag_pairs(const Model& m, const LiveCall& call, bool crow
     }
 }
 
-// The L kind's combinations: dead + snow + crowd + P1 + P2, crowd + P1 + P2
+// The kind's combinations: dead + snow + crowd + P1 + P2, crowd + P1 + P2
 // and the staged one, each side; for end forces then the counteracting
-// cases. Assigned, never accumulated.
-void form_l_combinations(const Model& m, const LiveCall& call) {
-    const KindCases& k = call.kind;
+// cases. Assigned, never accumulated. A T kind takes its T case in place of
+// P1 + P2 and has no crowd-plus-live case.
+void form_live_combinations(const Model& m, const LiveCall& call, const KindCases& k) {
     Cube<double>& result = *call.result;
     const std::int32_t cm1 = m.CASE_MARK_1, cm5 = m.CASE_MARK_5;
     const std::int32_t crowd_max = m.CASE_SLOT(1), crowd_min = m.CASE_SLOT(2);
@@ -821,10 +863,12 @@ bool run_live_loads(Model& m, WorkFileSet& files, const LiveLoadOptions& options
     if (!done) return false;
 
     if (call.element) exchange_section_flag_pairs(m, call, options.first_live_kind);
-    if (call.kind.t_load)
-        form_t_load_combinations(m, call);
-    else
-        form_l_combinations(m, call);
+    KindCases terms = call.kind;
+    if (terms.t_load) {
+        terms.p1_max = terms.t_max;
+        terms.p1_min = terms.t_min;
+    }
+    form_live_combinations(m, call, terms);
     write_case_results(files, result_member, header, result);
     return true;
 }

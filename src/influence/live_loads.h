@@ -10,7 +10,9 @@
 // kind's combinations with the dead load, snow and crowd are formed.
 //
 // The T-load kinds (4 B, 5 A) pass through the same reading and ordinate
-// formation; their T cases and T combinations are left as they stand.
+// formation; on every cross section the vehicles of the T load are placed
+// across (t_load_rule.h), and the extreme over the sections, with the impact
+// factor of the L load, goes into the kind's T cases and T combinations.
 #include <atomic>
 #include <cstdint>
 #include <string>

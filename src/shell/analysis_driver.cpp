@@ -55,9 +55,6 @@ struct DriverTexts {
     std::string grid_point_sway = to_cp932("    横桁 = ");
     std::string grid_point_box =
         to_cp932("111.枝桁[GRID-EDA] Error in Your Data,") + " See *.chk & Correct *.abd, Then try again !  ";
-    std::string t_load_head = to_cp932(" 名前付き荷重ケースの活荷重（");
-    std::string t_load_tail =
-        to_cp932("）のT荷重は、このプログラムではまだ解析できません。T荷重のケースは 0 のままです。");
     std::string t_kind_names[2] = {to_cp932("B 活荷重 (T荷重)"), to_cp932("A 活荷重 (T荷重)")};
     std::string not_analysed = to_cp932(" *** 解析できません *** ");
     std::string card_kind = to_cp932("カード形式格子入力 (*.ucg)");
@@ -148,20 +145,16 @@ void end_unavailable_card_image(AnalysisContext& c) {
         c, {t.not_analysed + t.card_kind + t.not_yet, t.input_name + std::string(trim_right(c.shell.INPUT_FILE_NAME))});
 }
 
-// The T loads of a grid model's named cases (B and A T loads) are not
-// loaded on the influence lines yet: each kind requested is named in the
-// check listing, its T cases and T combinations stay 0. A slab-casting run
-// loads no live load in any stage and notes nothing.
-void note_live_loads_not_evaluated(const Model& m, WorkFileSet& files) {
+// The T loads of a grid model's named cases (B and A T loads) are placed by
+// this program's own rule: each kind requested states it in the check
+// listing. A slab-casting run loads no live load in any stage and states
+// nothing.
+void note_t_load_rules(const Model& m, WorkFileSet& files) {
     if (m.GIRDER_TYPE == GIRDER_BEFORE_COMPOSITE) return;
     const DriverTexts& t = texts();
     const std::int32_t requests[2] = {m.LIVE_REQUEST_BT, m.LIVE_REQUEST_AT};
-    if (requests[0] <= 0 && requests[1] <= 0) return;
-    TextFile& chk = files.chk();
-    chk.write_line(blank_line());
     for (int k = 0; k < 2; ++k)
-        if (requests[k] > 0) chk.write_line(free_line({t.t_load_head + t.t_kind_names[k] + t.t_load_tail}));
-    chk.write_line(blank_line());
+        if (requests[k] > 0) write_t_load_rule_lines(files.chk(), t.t_kind_names[k], m.METAL_E);
 }
 
 // A grid input: read, generated into the general model text, and that text
@@ -364,7 +357,7 @@ bool read_and_check(AnalysisContext& c) {
     run.TRAIN_BLOCK_FOUND = detect_train_block ? detect_train_block(c) : note_train_block(files);
     const bool casting_cases = m.GIRDER_TYPE == GIRDER_BEFORE_COMPOSITE && run.CASTING_STEPS_COUNTED;
     if (m.NUMBER_CASE_NAME == 0 && run.TRAIN_BLOCK_FOUND == 0 && !casting_cases) run.IS_GRID_MODEL = false;
-    if (run.IS_GRID_MODEL && m.NUMBER_CASE_NAME > 0) note_live_loads_not_evaluated(m, files);
+    if (run.IS_GRID_MODEL && m.NUMBER_CASE_NAME > 0) note_t_load_rules(m, files);
 
     // 17. Files and fatigue lanes by model kind: the lanes given by their
     // centre line get their wheel lines before the line tables are saved.

@@ -9,8 +9,12 @@
 // is b x girder 1's ordinate.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -56,7 +60,17 @@ enum Case : std::int32_t {
     AL_COUNTER_MIN,
     BL_CROWD_MAX,
     BL_CROWD_MIN,
-    CASES = BL_CROWD_MIN
+    AT_MAX,
+    AT_MIN,
+    BT_DEAD_MAX,
+    BT_DEAD_MIN,
+    BT_COUNTER_MAX,
+    BT_COUNTER_MIN,
+    AT_DEAD_MAX,
+    AT_DEAD_MIN,
+    BT_STAGED_MAX,
+    BT_STAGED_COUNTER_MAX,
+    CASES = BT_STAGED_COUNTER_MAX
 };
 
 // Values the dead-load step is taken to have left in every component.
@@ -110,11 +124,14 @@ protected:
         m->NUMBER_CASE_NAME = CASES;
         m->CASE_MARK_1 = DEAD_TOTAL;
         const std::pair<std::int32_t, std::int32_t> slots[] = {
-            {1, CROWD_MAX},       {2, CROWD_MIN},     {3, BL_P1_MAX},    {4, BL_P1_MIN},       {5, BL_P2_MAX},
-            {6, BL_P2_MIN},       {7, AL_P1_MAX},     {8, AL_P1_MIN},    {9, AL_P2_MAX},       {10, AL_P2_MIN},
-            {11, BT_MAX},         {12, BT_MIN},       {15, BL_DEAD_MAX}, {16, BL_DEAD_MIN},    {17, BL_COUNTER_MAX},
-            {18, BL_COUNTER_MIN}, {19, AL_DEAD_MAX},  {20, AL_DEAD_MIN}, {21, AL_COUNTER_MAX}, {22, AL_COUNTER_MIN},
-            {101, BL_CROWD_MAX},  {102, BL_CROWD_MIN}};
+            {1, CROWD_MAX},      {2, CROWD_MIN},      {3, BL_P1_MAX},       {4, BL_P1_MIN},
+            {5, BL_P2_MAX},      {6, BL_P2_MIN},      {7, AL_P1_MAX},       {8, AL_P1_MIN},
+            {9, AL_P2_MAX},      {10, AL_P2_MIN},     {11, BT_MAX},         {12, BT_MIN},
+            {15, BL_DEAD_MAX},   {16, BL_DEAD_MIN},   {17, BL_COUNTER_MAX}, {18, BL_COUNTER_MIN},
+            {19, AL_DEAD_MAX},   {20, AL_DEAD_MIN},   {21, AL_COUNTER_MAX}, {22, AL_COUNTER_MIN},
+            {101, BL_CROWD_MAX}, {102, BL_CROWD_MIN}, {13, AT_MAX},         {14, AT_MIN},
+            {23, BT_DEAD_MAX},   {24, BT_DEAD_MIN},   {25, BT_COUNTER_MAX}, {26, BT_COUNTER_MIN},
+            {27, AT_DEAD_MAX},   {28, AT_DEAD_MIN},   {43, BT_STAGED_MAX},  {45, BT_STAGED_COUNTER_MAX}};
         for (const auto& [slot, position] : slots) m->CASE_SLOT(slot) = position;
 
         for (std::int32_t n = 1; n <= m->NUMBER_NODE; ++n) {
@@ -448,16 +465,130 @@ TEST_F(LiveHarness, StopLeavesTheMemberAsItWas) {
     EXPECT_EQ(bytes(WF_Z3F), before[2]);
 }
 
-// A T kind runs the same passes and leaves every case of the L kinds, and so
-// the members, as they were (its T cases stay 0 for now).
-TEST_F(LiveHarness, TKindLeavesTheLKindsCases) {
+// The T kinds run the same passes and leave every case of the L kinds (and
+// the dead, snow and crowd cases) exactly as they were.
+TEST_F(LiveHarness, TKindsLeaveTheLKindsCases) {
     ASSERT_NO_FATAL_FAILURE(build({}));
     ASSERT_NO_FATAL_FAILURE(run_kind(2));
-    const std::string after_bl[3] = {bytes(WF_Z3D), bytes(WF_Z3R), bytes(WF_Z3F)};
+    ASSERT_NO_FATAL_FAILURE(run_kind(3, false));
+    const Cube<double> before[3] = {displacements(), reactions(), forces()};
     ASSERT_NO_FATAL_FAILURE(run_kind(4, false));
-    EXPECT_EQ(bytes(WF_Z3D), after_bl[0]);
-    EXPECT_EQ(bytes(WF_Z3R), after_bl[1]);
-    EXPECT_EQ(bytes(WF_Z3F), after_bl[2]);
+    ASSERT_NO_FATAL_FAILURE(run_kind(5, false));
+    const Cube<double> after[3] = {displacements(), reactions(), forces()};
+    const std::int32_t t_cases[] = {BT_MAX,      BT_MIN,      AT_MAX,         AT_MIN,
+                                    BT_DEAD_MAX, BT_DEAD_MIN, BT_COUNTER_MAX, BT_COUNTER_MIN,
+                                    AT_DEAD_MAX, AT_DEAD_MIN, BT_STAGED_MAX,  BT_STAGED_COUNTER_MAX};
+    for (int k = 0; k < 3; ++k)
+        for (std::int32_t e = 1; e <= before[k].extent(1); ++e)
+            for (std::int32_t c = 1; c <= CASES; ++c) {
+                if (std::find(std::begin(t_cases), std::end(t_cases), c) != std::end(t_cases)) continue;
+                for (std::int32_t n = 1; n <= before[k].extent(3); ++n)
+                    ASSERT_EQ(std::bit_cast<std::uint64_t>(after[k](e, c, n)),
+                              std::bit_cast<std::uint64_t>(before[k](e, c, n)))
+                        << "member " << k << " entity " << e << " case " << c << " component " << n;
+            }
+    // The T cases are filled.
+    EXPECT_GT(after[2](element(1, 3), BT_MAX, 5), 0.0);
+    EXPECT_GT(after[2](element(1, 3), AT_MAX, 5), 0.0);
+}
+
+// The B T load, b = 4 m: one vehicle, its wheels 0.25 and 2.0 m from girder
+// 1 (a second would reach 4.75 m), so the transverse sum is P x 1.4375 x
+// girder 1's ordinate; the axle on the section of the largest ordinate.
+TEST_F(LiveHarness, BTLoadMatchesBeamTheory) {
+    ASSERT_NO_FATAL_FAILURE(build({}));
+    ASSERT_NO_FATAL_FAILURE(run_kind(4));
+    constexpr double P = 100.0, ACROSS = (1.0 - 0.25 / 4.0) + (1.0 - 2.0 / 4.0);
+    const Cube<double> f = forces();
+    const std::int32_t mid_i = element(1, 3), mid_j = element(1, 2);
+    const double moment = P * 5.0 * ACROSS * IMPACT;
+    EXPECT_TRUE(near_rel(moment, 924.1071428571, 1e-12));
+    EXPECT_TRUE(near_rel(f(mid_i, BT_MAX, 5), moment, 1e-9)) << f(mid_i, BT_MAX, 5);
+    EXPECT_EQ(f(mid_i, BT_MIN, 5), 0.0);
+    EXPECT_TRUE(near_rel(f(mid_j, BT_MAX, 11), -moment, 1e-9)) << f(mid_j, BT_MAX, 11);
+    EXPECT_EQ(f(mid_j, BT_MIN, 11), 0.0);
+
+    // The shear at end I of the element from 5 to 10 m: the axle on its own
+    // section, with the element-side ordinate 0.75 for the maximum and the
+    // plain -0.25 for the minimum.
+    const std::int32_t e = element(1, 2);
+    EXPECT_TRUE(near_rel(f(e, BT_MAX, 3), P * 0.75 * ACROSS * IMPACT, 1e-9)) << f(e, BT_MAX, 3);
+    EXPECT_TRUE(near_rel(f(e, BT_MAX, 3), 138.6160714286, 1e-9));
+    EXPECT_TRUE(near_rel(f(e, BT_MIN, 3), -46.2053571429, 1e-9)) << f(e, BT_MIN, 3);
+
+    // The combinations: dead total + snow + crowd + the T case of the side;
+    // at end J the live part opposes the dead load and outweighs it more than
+    // three times: the live part alone.
+    EXPECT_TRUE(near_rel(f(mid_i, BT_DEAD_MAX, 5), V_DEAD_TOTAL + V_SNOW + V_CROWD_MAX + moment, 1e-9));
+    EXPECT_TRUE(near_rel(f(mid_i, BT_DEAD_MIN, 5), V_DEAD_TOTAL + V_SNOW + V_CROWD_MIN, 1e-9));
+    EXPECT_TRUE(near_rel(f(mid_i, BT_COUNTER_MAX, 5), V_DEAD_TOTAL + V_SNOW + V_CROWD_MAX + moment, 1e-9));
+    EXPECT_TRUE(near_rel(f(mid_j, BT_COUNTER_MAX, 11), V_CROWD_MAX - moment, 1e-9)) << f(mid_j, BT_COUNTER_MAX, 11);
+    // No crowd-plus-live case for a T kind; the L kinds' cases stay 0.
+    EXPECT_EQ(f(mid_i, BL_CROWD_MAX, 5), 0.0);
+    EXPECT_EQ(f(mid_i, BL_P1_MAX, 5), 0.0);
+    EXPECT_EQ(f(mid_i, AT_MAX, 5), 0.0);
+
+    const Cube<double> r = reactions();
+    EXPECT_TRUE(near_rel(r(id(1, 1), BT_MAX, 3), P * ACROSS * IMPACT, 1e-9)) << r(id(1, 1), BT_MAX, 3);
+    EXPECT_TRUE(near_rel(r(id(1, 1), BT_MAX, 3), 184.8214285714, 1e-9));
+    EXPECT_EQ(r(id(1, 1), BT_MIN, 3), 0.0);
+
+    // The midspan deflection without impact, downward into the maximum:
+    // L^3 / 48 EI under the axle at midspan.
+    const test::BeamProperties b;
+    const double deflection = SPAN * SPAN * SPAN / (48.0 * b.E * b.Iy);
+    const Cube<double> u = displacements();
+    EXPECT_TRUE(near_rel(u(id(1, 3), BT_MAX, 3), -P * ACROSS * deflection, 1e-9)) << u(id(1, 3), BT_MAX, 3);
+    EXPECT_EQ(u(id(1, 3), BT_MIN, 3), 0.0);
+}
+
+// Girders 11 m apart: four vehicles, left wheels at 0.25, 3.0, 5.75 and 8.5
+// m, right wheels 1.75 m further (a fifth would reach 11.25 m).
+TEST_F(LiveHarness, WideCarriagewayTakesFourVehicles) {
+    ASSERT_NO_FATAL_FAILURE(build({.spans = 1, .width = 11.0}));
+    ASSERT_NO_FATAL_FAILURE(run_kind(4));
+    const Cube<double> f = forces();
+    EXPECT_TRUE(near_rel(f(element(1, 3), BT_MAX, 5), 100.0 * 5.0 * (8.0 - 42.0 / 11.0) * IMPACT, 1e-9));
+    EXPECT_TRUE(near_rel(f(element(1, 3), BT_MAX, 5), 2688.3116883117, 1e-9)) << f(element(1, 3), BT_MAX, 5);
+}
+
+// The A and B T loads are one rule (no floor-member factor): equal values in
+// every member; an earlier dead load (CASE_MARK_5) joins the staged cases.
+TEST_F(LiveHarness, ATAndBTLoadsAreEqualAndStagedCasesAddTheEarlierDeadLoad) {
+    ASSERT_NO_FATAL_FAILURE(build({.spans = 2, .width = 4.0}));
+    m->CASE_MARK_5 = DEAD_SNOW;
+    ASSERT_NO_FATAL_FAILURE(run_kind(4));
+    ASSERT_NO_FATAL_FAILURE(run_kind(5, false));
+    for (const Cube<double>& r : {displacements(), reactions(), forces()})
+        for (std::int32_t e = 1; e <= r.extent(1); ++e)
+            for (std::int32_t c = 1; c <= r.extent(3); ++c) {
+                ASSERT_EQ(r(e, AT_MAX, c), r(e, BT_MAX, c)) << e << " " << c;
+                ASSERT_EQ(r(e, AT_MIN, c), r(e, BT_MIN, c)) << e << " " << c;
+            }
+    const Cube<double> f = forces();
+    const std::int32_t e = element(1, 2);
+    const double earlier = V_DEAD_TOTAL + V_SNOW;
+    EXPECT_TRUE(near_rel(f(e, BT_STAGED_MAX, 11), f(e, BT_DEAD_MAX, 11) + earlier, 1e-12));
+    // W = 110 + 110 against V = 5 + the T maximum at end J: V alone.
+    const double live = V_CROWD_MAX + f(e, BT_MAX, 11);
+    ASSERT_LT(live, -220.0 / 0.3);
+    EXPECT_TRUE(near_rel(f(e, BT_COUNTER_MAX, 11), live, 1e-12)) << f(e, BT_COUNTER_MAX, 11);
+    EXPECT_TRUE(near_rel(f(e, BT_STAGED_COUNTER_MAX, 11), live + earlier, 1e-12));
+}
+
+// With SECTION_FLAG set, components 3, 6, 9 and 12 of the T pair change
+// places: the maximum case of a shear holds the smallest sum.
+TEST_F(LiveHarness, SectionFlagExchangesTheTPair) {
+    ASSERT_NO_FATAL_FAILURE(build({}));
+    m->SECTION_FLAG(1) = LOGICAL_TRUE;
+    ASSERT_NO_FATAL_FAILURE(run_kind(4));
+    const Cube<double> f = forces();
+    const std::int32_t e = element(1, 2);
+    EXPECT_LT(f(e, BT_MAX, 3), 0.0);
+    EXPECT_GT(f(e, BT_MIN, 3), 0.0);
+    EXPECT_GT(f(e, BT_MAX, 9), 0.0);
+    EXPECT_LT(f(e, BT_MIN, 9), 0.0);
+    EXPECT_GT(f(element(1, 3), BT_MAX, 5), 0.0);
 }
 
 // The crowd cases of an element whose section has SECTION_FLAG set are

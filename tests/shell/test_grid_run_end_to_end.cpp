@@ -256,25 +256,29 @@ INSTANTIATE_TEST_SUITE_P(
                       UnitLoadCase{"HalfUnitLoad", "[GRID_OPTION]\nFZ_INFL 鉛直単位荷重 50\n[END_GRID_OPTION]\n", 0.5}),
     [](const ::testing::TestParamInfo<UnitLoadCase>& i) { return std::string(i.param.name); });
 
-// A requested T load is not analysed yet: the check listing names its kind,
-// and only the T kinds requested (an L load is evaluated). A before-composite
-// run loads no live load in any stage, so it notes nothing.
-TEST_F(GridRun, RequestedTLoadKindsAreNoted) {
-    const std::string note = "のT荷重は、このプログラムではまだ解析できません。";
+// A requested T load states the rule that places it in the check listing,
+// once for each T kind requested (an L load states none). A
+// before-composite run loads no live load in any stage, so it states
+// nothing.
+TEST_F(GridRun, RequestedTLoadKindsStateTheirRule) {
+    const std::string rule = "の載荷方法：";
     std::string input = example();
     input.insert(input.find("[LOAD_ELEM]"),
                  "[GRID_LOAD]\nGIRD 桁自重 G1 G2 S1 S3 10.0 10.0\nLIVE AL L1 L2\nLIVE BT L1 L2\n[END_GRID_LOAD]\n");
     const ProgramRun r = analyse(input);
     ASSERT_EQ(r.status, 0) << r.output << text(".CHK");
     const std::string chk = text(".CHK");
-    EXPECT_NE(chk.find("活荷重（B 活荷重 (T荷重)）" + note), std::string::npos) << chk;
-    EXPECT_EQ(chk.find("活荷重（A 活荷重 (L荷重)）"), std::string::npos) << chk;
-    EXPECT_EQ(chk.find("活荷重（A 活荷重 (T荷重)）"), std::string::npos) << chk;
+    const std::size_t at = chk.find(" B 活荷重 (T荷重)" + rule);
+    EXPECT_NE(at, std::string::npos) << chk;
+    EXPECT_EQ(chk.find(" B 活荷重 (T荷重)" + rule, at + 1), std::string::npos) << chk;
+    EXPECT_NE(chk.find("輪荷重 P = 100 kN"), std::string::npos) << chk;
+    EXPECT_EQ(chk.find("A 活荷重 (L荷重)" + rule), std::string::npos) << chk;
+    EXPECT_EQ(chk.find("A 活荷重 (T荷重)" + rule), std::string::npos) << chk;
 
     input.insert(input.find("[END_GRID_COMMON]"), "GIRDER_TYPE 主桁 合成前\n");
     const ProgramRun before = analyse(input);
     ASSERT_EQ(before.status, 0) << before.output << text(".CHK");
-    EXPECT_EQ(text(".CHK").find(note), std::string::npos) << text(".CHK");
+    EXPECT_EQ(text(".CHK").find(rule), std::string::npos) << text(".CHK");
 }
 
 // The deck of the example with its deck lines on the girder lines, loaded by

@@ -80,7 +80,7 @@ TEST_F(LiveLoadRun, BLiveLoadOnTheExampleMatchesBeamTheory) {
     const std::string chk = text(".CHK");
     EXPECT_NE(chk.find("集計区間数 ="), std::string::npos) << chk;
     EXPECT_NE(chk.find("B活荷重(L荷重)"), std::string::npos) << chk;
-    EXPECT_EQ(chk.find("T荷重は"), std::string::npos) << chk;
+    EXPECT_EQ(chk.find("(T荷重)の載荷方法："), std::string::npos) << chk;
 
     const StoreImage store = read_store_image(read_file_bytes(results(".Z1D")));
     ASSERT_TRUE(store.complete);
@@ -125,6 +125,58 @@ TEST_F(LiveLoadRun, BLiveLoadOnTheExampleMatchesBeamTheory) {
         EXPECT_TRUE(near_rel(forces(e, p2, 12), uniform)) << g << ": " << forces(e, p2, 12);
         EXPECT_TRUE(near_rel(forces(e, with_dead, 12), forces(e, total, 12) + forces(e, snow, 12) + band + uniform))
             << g << ": " << forces(e, with_dead, 12);
+    }
+}
+
+// The B T load on the example with the carriageway's edges given as two more
+// deck lines, L3 and L4, 0.375 m and 2.625 m from girder 1: exactly one
+// vehicle fits, its wheels 0.625 m and 2.375 m from girder 1, symmetric
+// about the deck's middle, so its sum is the two girders' ordinates added,
+// the single girder's L/4 = 5 at midspan, whatever the cross beams carry.
+TEST_F(LiveLoadRun, BTLoadOnTheExampleMatchesBeamTheory) {
+    std::string lines = read_file_bytes(fs::path(ORTELAN_SOURCE_DIR) / "examples" / "two_girder_grid.LI9");
+    lines.replace(lines.find("1 4 3"), 5, "1 6 3");
+    lines.replace(lines.find("G1 G2 L1 L2"), 11, "G1 G2 L1 L2 L3 L4");
+    for (const std::string x : {"0.0", "10.0", "20.0"}) {
+        const std::string last = "L2 " + x + " -1.0 0.0";
+        lines.insert(lines.find(last) + last.size(), "\nL3 " + x + " 2.625 0.0\nL4 " + x + " 0.375 0.0");
+    }
+    std::string input = example_input("GIRD 桁自重 G1 G2 S1 S3 10.0 10.0\nLIVE BT L3 L4\n");
+    input.replace(input.find("2 L1 L2"), 7, "4 L1 L2 L3 L4");
+    const ProgramRun r = analyse(input, lines);
+    ASSERT_EQ(r.status, 0) << r.output << text(".CHK");
+
+    const std::string chk = text(".CHK");
+    EXPECT_NE(chk.find(" B 活荷重 (T荷重)の載荷方法："), std::string::npos) << chk;
+    EXPECT_NE(chk.find("車輪間隔 = 1.75 m"), std::string::npos) << chk;
+    EXPECT_EQ(chk.find("解析できません"), std::string::npos) << chk;
+
+    const StoreImage store = read_store_image(read_file_bytes(results(".Z1D")));
+    ASSERT_TRUE(store.complete);
+    const auto at = std::find(store.case_names.begin(), store.case_names.end(), sj("B活T荷重 - 最大"));
+    ASSERT_NE(at, store.case_names.end());
+    const int t_max = static_cast<int>(at - store.case_names.begin()) + 1;
+
+    // The girders' first elements in the generated model's [ELEMENT] rows.
+    const std::string inn = text("_KOVA_ABD.inn");
+    const std::size_t begin = inn.find("[ELEMENT]");
+    std::istringstream rows(inn.substr(begin, inn.find("[END", begin) - begin));
+    std::vector<std::string> elements;
+    std::string row;
+    std::getline(rows, row);
+    while (std::getline(rows, row)) {
+        std::string number, name;
+        std::istringstream f(row);
+        if (f >> number >> name) elements.push_back(name);
+    }
+    const CaseMember forces = read_case_member(results(".Z3F"));
+    const double moment = 100.0 * 5.0 * IMPACT;
+    EXPECT_TRUE(near_rel(moment, 642.8571428571));
+    for (const std::string g : {"G1", "G2"}) {
+        const auto e = std::find(elements.begin(), elements.end(), g + "-S1&" + g + "-C2");
+        ASSERT_NE(e, elements.end()) << g;
+        const int k = static_cast<int>(e - elements.begin()) + 1;
+        EXPECT_TRUE(near_rel(forces(k, t_max, 12), moment)) << g << ": " << forces(k, t_max, 12);
     }
 }
 
@@ -209,9 +261,9 @@ TEST_F(LiveLoadSteps, OnlyTheRequestedKindsRunInTheirOrder) {
         EXPECT_EQ(t.find(" A 活荷重 (T荷重) "), std::string::npos) << t;
     }
     EXPECT_EQ(next, expected.size()) << (live.empty() ? std::string("no live-load text") : live.back());
-    // The B T load is noted as not analysed, the A L load is not.
-    EXPECT_NE(chk().find("活荷重（B 活荷重 (T荷重)）のT荷重は"), std::string::npos) << chk();
-    EXPECT_EQ(chk().find("活荷重（A 活荷重 (L荷重)）"), std::string::npos) << chk();
+    // The B T load states its rule, the A L load states none.
+    EXPECT_NE(chk().find(" B 活荷重 (T荷重)の載荷方法："), std::string::npos) << chk();
+    EXPECT_EQ(chk().find("A 活荷重 (L荷重)の載荷方法："), std::string::npos) << chk();
 }
 
 TEST_F(LiveLoadSteps, BeforeCompositeRunShowsNoLiveLoadText) {
