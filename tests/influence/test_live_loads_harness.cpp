@@ -712,6 +712,44 @@ TEST_F(LiveHarness, UniformSectionTakesItsLeftValues) {
     EXPECT_TRUE(near_rel(f(element(1, 3), BL_P1_MAX, 5), 964.2857142857, 1e-9)) << f(element(1, 3), BL_P1_MAX, 5);
 }
 
+// One span laid as two intervals of 10 m (sections at 0, 5, 10 in each);
+// girder 1's point at 15 m is stored as the end of the panel before it, so
+// no section passes through node I of girder 1's element from 15 to 20 m
+// and its own section is sought by its projected position 5.0 in the second
+// interval. The section at 5 m of the first interval lies at the same
+// distance from its own interval's start and is no own section: the shear
+// at end I keeps its plain ordinates (section values 4 x -x/L up to -3 at
+// 15 m, 0 at 20 m), so nothing is positive and the P2 minimum is
+// 0.5 x 3.5 x 9/7 x (-2.5 - 7.5 - 12.5 - 7.5).
+TEST_F(LiveHarness, OwnSectionByPositionOnlyInTheElementsInterval) {
+    ASSERT_NO_FATAL_FAILURE(build({}));
+    m->NUMBER_INTERVAL = 2;
+    std::int32_t t = 0;
+    for (std::int32_t k = 1; k <= 2; ++k) {
+        const std::int32_t a = 2 * k - 1;
+        m->INTERVAL_RANGE(k, 1) = a;
+        m->INTERVAL_RANGE(k, 2) = a + 2;
+        m->INTERVAL_SPAN(k) = 1;
+        for (std::int32_t s = a; s <= a + 2; ++s) {
+            ++t;
+            m->LANE_SECTION_POSITION(t) = PANEL * (s - a);
+            for (std::int32_t g = 1; g <= 2; ++g) {
+                m->LANE_SECTION_REF_1(t, g) = s;
+                m->LANE_SECTION_X_2(t, g) = 0.0;
+            }
+        }
+        m->INTERVAL_SECTION_COUNT(k) = t;
+    }
+    m->NUMBER_LIVE_SECTION = t;
+    m->LANE_SECTION_REF_1(5, 1) = 3;
+    m->LANE_SECTION_X_2(5, 1) = 1.0;
+    ASSERT_NO_FATAL_FAILURE(run_kind(2));
+    const Cube<double> f = forces();
+    const std::int32_t e = element(1, 4);
+    EXPECT_EQ(f(e, BL_P2_MAX, 3), 0.0);
+    EXPECT_TRUE(near_rel(f(e, BL_P2_MIN, 3), 0.5 * 3.5 * IMPACT * -30.0, 1e-9)) << f(e, BL_P2_MIN, 3);
+}
+
 // What the tables cannot place ends the program with status 5 before any
 // index is taken: a point on a deck line that is none of the kind's edge
 // lines, a cross-beam point without a girder to its right; and so does a
