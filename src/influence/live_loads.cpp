@@ -453,7 +453,9 @@ SectionPoints form_section_points(const Model& m, const LiveCall& call, const Or
                      " points, more than its tables hold");
     sp.uniform = call.element && flag < 0;
     const OwnState& own = ws.own;
-    if (own.active) {
+    // Positions count from the start of their interval: only the sections of
+    // an interval that encloses the element can lie at its nodes.
+    if (own.active && own.enclosing[static_cast<std::size_t>(call.interval_of[static_cast<std::size_t>(t)])] != 0) {
         sp.own_i = own_section_of_i(m, own, t);
         sp.own_j = own_section_of_j(m, own, t);
     }

@@ -70,15 +70,22 @@ enum Case : std::int32_t {
     AT_DEAD_MIN,
     BT_STAGED_MAX,
     BT_STAGED_COUNTER_MAX,
-    CASES = BT_STAGED_COUNTER_MAX
+    BL_STAGED_MAX,
+    BL_STAGED_MIN,
+    BL_STAGED_COUNTER_MAX,
+    BL_STAGED_COUNTER_MIN,
+    EARLIER_DEAD_SNOW,  // CASE_MARK_5 when set
+    CAST_SUBTOTAL,      // the last casting step's subtotal when set
+    CASES = CAST_SUBTOTAL
 };
 
 // Values the dead-load step is taken to have left in every component.
 constexpr double V_DEAD_TOTAL = 100.0, V_SNOW = 10.0, V_CROWD_MAX = 5.0, V_CROWD_MIN = -3.0;
 
 struct Layout {
-    std::int32_t spans = 1;  // simply supported spans of SPAN, continuous over the piers
-    double width = 4.0;      // girder spacing, the carriageway between the girder lines
+    std::int32_t spans = 1;    // simply supported spans of SPAN, continuous over the piers
+    double width = 4.0;        // girder spacing, the carriageway between the girder lines
+    std::int32_t girders = 2;  // independent girders, the carriageway from the first to the last
 };
 
 class LiveHarness : public test::StageFixture {
@@ -88,10 +95,11 @@ protected:
         sways = 4 * lay.spans + 1;
         ASSERT_NO_FATAL_FAILURE(open_members("bridge", {WF_Z2D, WF_Z2F, WF_Z2R, WF_Z3D, WF_Z3R, WF_Z3F}));
         m = std::make_unique<Model>();
-        test::size_model_tables(*m, {.nodes = 2 * sways,
-                                     .elements = 2 * (sways - 1),
+        const std::int32_t girders = lay.girders;
+        test::size_model_tables(*m, {.nodes = girders * sways,
+                                     .elements = girders * (sways - 1),
                                      .lines = 2,
-                                     .girders = 2,
+                                     .girders = girders,
                                      .sways = sways,
                                      .cross_beams = sways,
                                      .live_sections = sways + lay.spans});
@@ -102,17 +110,19 @@ protected:
         m->LOAD_CASE_OUTPUT_ORDER(1) = 1;
         m->NUMBER_SECTION = m->NUMBER_MATERIAL = 1;
         set_properties(test::BeamProperties{});
-        for (std::int32_t g = 1; g <= 2; ++g)
+        for (std::int32_t g = 1; g <= girders; ++g)
             for (std::int32_t s = 1; s <= sways; ++s) node(PANEL * (s - 1), lay.width * (g - 1), 0.0);
-        for (std::int32_t g = 1; g <= 2; ++g)
+        for (std::int32_t g = 1; g <= girders; ++g)
             for (std::int32_t s = 1; s < sways; ++s) beam(id(g, s), id(g, s + 1), 0, 1, 0);
-        for (std::int32_t g = 1; g <= 2; ++g)
+        for (std::int32_t g = 1; g <= girders; ++g)
             for (std::int32_t s = 1; s <= sways; s += 4) support(id(g, s), s == 1 ? "111100" : "011000");
         for (std::int32_t n = 1; n <= m->NUMBER_NODE; ++n) m->NODE_INFLUENCE(n) = LOGICAL_TRUE;
         options.IS_GRID_MODEL = true;
         std::vector<double> x;
         for (std::int32_t s = 1; s <= sways; ++s) x.push_back(PANEL * (s - 1));
-        test::fill_deck_grid(*m, {x, {0.0, lay.width}, lay.width},
+        std::vector<double> stations;
+        for (std::int32_t g = 1; g <= girders; ++g) stations.push_back(lay.width * (g - 1));
+        test::fill_deck_grid(*m, {x, stations, stations.back()},
                              [&](std::int32_t g, std::int32_t s) { return id(g, s); });
         run_stage();
         save_influence_lines_displacement(*m, files);
@@ -131,7 +141,8 @@ protected:
             {19, AL_DEAD_MAX},   {20, AL_DEAD_MIN},   {21, AL_COUNTER_MAX}, {22, AL_COUNTER_MIN},
             {101, BL_CROWD_MAX}, {102, BL_CROWD_MIN}, {13, AT_MAX},         {14, AT_MIN},
             {23, BT_DEAD_MAX},   {24, BT_DEAD_MIN},   {25, BT_COUNTER_MAX}, {26, BT_COUNTER_MIN},
-            {27, AT_DEAD_MAX},   {28, AT_DEAD_MIN},   {43, BT_STAGED_MAX},  {45, BT_STAGED_COUNTER_MAX}};
+            {27, AT_DEAD_MAX},   {28, AT_DEAD_MIN},   {43, BT_STAGED_MAX},  {45, BT_STAGED_COUNTER_MAX},
+            {35, BL_STAGED_MAX}, {36, BL_STAGED_MIN}, {37, BL_STAGED_COUNTER_MAX}, {38, BL_STAGED_COUNTER_MIN}};
         for (const auto& [slot, position] : slots) m->CASE_SLOT(slot) = position;
 
         for (std::int32_t n = 1; n <= m->NUMBER_NODE; ++n) {
@@ -158,11 +169,12 @@ protected:
     std::int32_t element(std::int32_t g, std::int32_t s) const { return (g - 1) * (sways - 1) + s; }
 
     // The cross sections as the section builder lays them for edges given as
-    // the two girders: one interval per span, a section at every cross beam
-    // with girder 1's point and girder 2's point at relative position 0.
+    // the first and the last girder: one interval per span, a section at
+    // every cross beam with every girder's point at relative position 0.
     void lay_sections() {
+        const std::int32_t girders = lay.girders;
         m->LIVE_EDGE_LINE(1) = -1;
-        m->LIVE_EDGE_LINE(2) = -2;
+        m->LIVE_EDGE_LINE(2) = -girders;
         m->LIVE_EDGE_LINE(3) = m->LIVE_EDGE_LINE(4) = 0;
         const std::int32_t points = m->MAX_GIRDER + 5;
         m->LANE_SECTION_FLAG.resize(m->MAX_LIVE_SECTION);
@@ -173,7 +185,7 @@ protected:
         m->LANE_SECTION_X_2.resize(m->MAX_LIVE_SECTION, points);
         for (std::int32_t s = 1; s <= sways; ++s) {
             m->SPAN_LANE(s, 1) = PANEL * (s - 1);
-            m->SPAN_LANE(s, 2) = 0.5 * lay.width;
+            m->SPAN_LANE(s, 2) = 0.5 * lay.width * (girders - 1);
         }
         m->NUMBER_INTERVAL = lay.spans;
         std::int32_t t = 0;
@@ -185,9 +197,9 @@ protected:
             for (std::int32_t s = a; s <= a + 4; ++s) {
                 ++t;
                 m->LANE_SECTION_POSITION(t) = PANEL * (s - a);
-                m->LANE_SECTION_FLAG(t) = 2;
-                m->LANE_SECTION_FIRST_COUNT(t) = 2;
-                for (std::int32_t g = 1; g <= 2; ++g) {
+                m->LANE_SECTION_FLAG(t) = girders;
+                m->LANE_SECTION_FIRST_COUNT(t) = girders;
+                for (std::int32_t g = 1; g <= girders; ++g) {
                     m->LANE_SECTION_REF_1(t, g) = s;
                     m->LANE_SECTION_REF_2(t, g) = -g;
                     m->LANE_SECTION_X_1(t, g) = lay.width * (g - 1);
@@ -223,6 +235,7 @@ protected:
         LiveLoadOptions o;
         o.worker_threads = workers;
         o.window_unit = 1;
+        o.DUMMY_OUTER_GIRDERS = dummy_outer_girders;
         return o;
     }
 
@@ -256,6 +269,7 @@ protected:
     }
 
     Layout lay;
+    bool dummy_outer_girders = false;
     std::int32_t sways = 0;
     std::atomic<bool> stop{false};
 };
@@ -376,6 +390,81 @@ TEST_F(LiveHarness, ShearTakesTheElementSideAtItsOwnSections) {
             << "case " << row.c << " component " << row.k << ": " << f(e, row.c, row.k);
     EXPECT_TRUE(near_rel(f(e, BL_P1_MAX, 3), 154.2857142857, 1e-9));
     EXPECT_TRUE(near_rel(f(e, BL_P1_MIN, 3), -19.2857142857, 1e-9));
+}
+
+// The girder falls by 3.75 m over every 5 m panel once the unit loads are
+// solved (ordinates of the level beam, axial ordinates 0): c = 0.8 and
+// s = -dz / L = 0.6. At end I the element side of 5 m is c - 0.25 in shear
+// and s in axial force, at end J c - 0.5 and s: the shear sums of the panel
+// from the own section grow by the jump, the axial force sees only the
+// triangle 4 s -> 0 over that panel (area 10 s; the axial extremes change
+// sides, and the J end's once more). The level girder jumps by 0 in axial
+// force.
+TEST_F(LiveHarness, InclinedGirderJumpsByCosAndMinusSin) {
+    const double p2_area = 0.5 * 3.5 * IMPACT;  // the P2 case per unit of transverse-value area
+    struct Row {
+        std::int32_t c, k;
+        double level, inclined;
+    };
+    const Row rows[] = {
+        {BL_P2_MAX, 3, 50.625, p2_area * (2.5 * (4.0 * 0.8 + 1.0) + 10.0)},
+        {BL_P2_MIN, 3, -5.625, -5.625},
+        {BL_P2_MAX, 1, 0.0, 0.0},
+        {BL_P2_MIN, 1, 0.0, p2_area * 10.0 * 0.6},
+        {BL_P2_MAX, 7, 0.0, p2_area * 10.0 * 0.6},
+        {BL_P2_MIN, 7, 0.0, 0.0},
+        {BL_P2_MAX, 9, -22.5, -22.5},
+        {BL_P2_MIN, 9, 22.5, p2_area * 10.0 * 0.8},
+    };
+    for (const bool inclined : {false, true}) {
+        SCOPED_TRACE(inclined ? "inclined" : "level");
+        ASSERT_NO_FATAL_FAILURE(build({}));
+        if (inclined) {
+            for (std::int32_t s = 1; s <= sways; ++s) m->NODE_COORD(id(1, s), 3) = -0.75 * PANEL * (s - 1);
+            for (std::int32_t s = 1; s < sways; ++s) m->ELEMENT_LENGTH(element(1, s)) = 6.25;
+        }
+        ASSERT_NO_FATAL_FAILURE(run_kind(2));
+        const Cube<double> f = forces();
+        const std::int32_t e = element(1, 2);
+        for (const Row& row : rows) {
+            const double want = inclined ? row.inclined : row.level;
+            EXPECT_NEAR(f(e, row.c, row.k), want, 1e-9 * std::max(1.0, std::abs(want)))
+                << "case " << row.c << " component " << row.k;
+        }
+    }
+}
+
+// Three girders 2 m apart, the outer two dummy girders. Their elements get
+// no own section: the shear of girder 1's element from 5 to 10 m keeps the
+// outside values -0.25 at 5 m and -0.5 at 10 m (transverse value 2 x the
+// ordinate; positive sums 7.5 and 2.5 instead of 11.25 and 5). Girder 2's
+// element treats the points of all three girders at its own sections as its
+// own: the element side 0.75 at 5 m (0.5 at 10 m for end J) stands across
+// the whole 4 m, a transverse value of 8 x the ordinate instead of the
+// triangle's 4 x (positive sums 30 and 15 instead of 22.5 and 10).
+TEST_F(LiveHarness, DummyOuterGirdersShareTheMiddleGirdersOwnSections) {
+    const double p2_area = 0.5 * 3.5 * IMPACT;
+    const struct {
+        const char* what;
+        bool dummy;
+        std::int32_t g;
+        double shear_i_max, shear_j_min;
+    } rows[] = {
+        {"girder 1, plain", false, 1, p2_area * 11.25, p2_area * 5.0},
+        {"girder 1, dummy outer girders", true, 1, p2_area * 7.5, p2_area * 2.5},
+        {"girder 2, plain", false, 2, 50.625, 22.5},
+        {"girder 2, dummy outer girders", true, 2, p2_area * (20.0 + 7.5 + 2.5), p2_area * 15.0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_NO_FATAL_FAILURE(build({.spans = 1, .width = 2.0, .girders = 3}));
+        dummy_outer_girders = row.dummy;
+        ASSERT_NO_FATAL_FAILURE(run_kind(2));
+        const Cube<double> f = forces();
+        const std::int32_t e = element(row.g, 2);
+        EXPECT_TRUE(near_rel(f(e, BL_P2_MAX, 3), row.shear_i_max, 1e-9)) << f(e, BL_P2_MAX, 3);
+        EXPECT_TRUE(near_rel(f(e, BL_P2_MIN, 9), row.shear_j_min, 1e-9)) << f(e, BL_P2_MIN, 9);
+    }
 }
 
 // Displacements carry no impact, and the downward (negative) totals of UZ are
@@ -625,6 +714,67 @@ TEST_F(LiveHarness, CrowdPairIsExchangedOnceByTheFirstKind) {
     }
 }
 
+// Without crowd cases the combinations leave the crowd term out.
+TEST_F(LiveHarness, CombinationsWithoutCrowdCases) {
+    ASSERT_NO_FATAL_FAILURE(build({}));
+    m->CASE_SLOT(1) = m->CASE_SLOT(2) = 0;
+    ASSERT_NO_FATAL_FAILURE(run_kind(2));
+    const Cube<double> f = forces();
+    const std::int32_t e = element(1, 3);
+    const double p1 = 0.5 * 10.0 * 4.0 * 37.5 * IMPACT;
+    EXPECT_TRUE(near_rel(f(e, BL_DEAD_MAX, 5), V_DEAD_TOTAL + V_SNOW + p1 + 450.0, 1e-9)) << f(e, BL_DEAD_MAX, 5);
+    EXPECT_TRUE(near_rel(f(e, BL_DEAD_MIN, 5), V_DEAD_TOTAL + V_SNOW, 1e-9)) << f(e, BL_DEAD_MIN, 5);
+    EXPECT_TRUE(near_rel(f(e, BL_CROWD_MAX, 5), p1 + 450.0, 1e-9)) << f(e, BL_CROWD_MAX, 5);
+    EXPECT_TRUE(near_rel(f(e, BL_STAGED_MAX, 5), V_DEAD_TOTAL + V_SNOW + p1 + 450.0, 1e-9));
+}
+
+// The dead load that the counteracting rule weighs is the dead load with
+// snow plus the earlier run's (CASE_MARK_5) and the last casting step's
+// subtotal. At end J of the element ending at midspan the live part
+// V = 5 - 964.29 - 450 opposes the dead load 110: alone V; with 2000 more
+// dead load (from the earlier run or the last casting step) the
+// dead load outweighs 0.3 |V|: 110 + 1.3 V. The staged cases add the
+// earlier run's case. The casting step counts only with a casting state.
+TEST_F(LiveHarness, CounteractingDeadLoadTakesTheEarlierRunAndTheLastCastingStep) {
+    const double live = V_CROWD_MAX - 0.5 * 10.0 * 4.0 * 37.5 * IMPACT - 450.0;
+    const double ds = V_DEAD_TOTAL + V_SNOW;
+    const struct {
+        const char* what;
+        double earlier, subtotal;
+        bool casting;
+        double counter;
+    } rows[] = {
+        {"dead load alone", 0.0, 0.0, false, live},
+        {"earlier run", 2000.0, 0.0, false, ds + 1.3 * live},
+        {"last casting step", 0.0, 2000.0, true, ds + 1.3 * live},
+        {"casting step not counted without casting state", 0.0, 2000.0, false, live},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_NO_FATAL_FAILURE(build({}));
+        m->CASE_MARK_5 = EARLIER_DEAD_SNOW;
+        m->CASTING_STATE_PRESENT = row.casting;
+        m->NUMBER_CASTING_STEP = 1;
+        m->CAST_STEP_FLAG.resize(1);
+        m->CAST_STEP_FLAG(1) = CAST_SUBTOTAL;
+        Cube<double> image = forces();
+        for (std::int32_t e = 1; e <= m->NUMBER_ELEMENT; ++e)
+            for (std::int32_t c = 1; c <= 12; ++c) {
+                image(e, EARLIER_DEAD_SNOW, c) = row.earlier;
+                image(e, CAST_SUBTOTAL, c) = row.subtotal;
+            }
+        write_case_results(files, WF_Z3F, CaseResultHeader{m->NUMBER_ELEMENT, CASES, 12}, image);
+        ASSERT_NO_FATAL_FAILURE(run_kind(2));
+        const Cube<double> f = forces();
+        const std::int32_t e = element(1, 2);
+        EXPECT_TRUE(near_rel(f(e, BL_DEAD_MAX, 11), ds + live, 1e-9)) << f(e, BL_DEAD_MAX, 11);
+        EXPECT_TRUE(near_rel(f(e, BL_STAGED_MAX, 11), ds + live + row.earlier, 1e-9)) << f(e, BL_STAGED_MAX, 11);
+        EXPECT_TRUE(near_rel(f(e, BL_COUNTER_MAX, 11), row.counter, 1e-9)) << f(e, BL_COUNTER_MAX, 11);
+        EXPECT_TRUE(near_rel(f(e, BL_STAGED_COUNTER_MAX, 11), row.counter + row.earlier, 1e-9))
+            << f(e, BL_STAGED_COUNTER_MAX, 11);
+    }
+}
+
 // The counteracting rule of a dead load W and a live part V of opposite
 // signs: V alone when |W| <= 0.3 |V|, else W + 1.3 V; of one sign W + V.
 TEST(LiveLoadCombinations, CounteractingRule) {
@@ -660,6 +810,56 @@ TEST_F(LiveHarness, UniformSectionsAreMarked) {
     const Cube<double> second = forces();
     const std::int32_t e = element(1, 3);
     EXPECT_TRUE(near_rel(second(e, BL_P2_MAX, 5), 2.0 * first(e, BL_P2_MAX, 5), 1e-12));
+}
+
+// A uniform section whose points all lie at 0.4 of the next panel takes its
+// left values, the ordinates at its cross beam, without interpolation: the
+// midspan moment is that of sections on the cross beams.
+TEST_F(LiveHarness, UniformSectionTakesItsLeftValues) {
+    ASSERT_NO_FATAL_FAILURE(build({}));
+    for (std::int32_t g = 1; g <= 2; ++g) m->LANE_SECTION_X_2(3, g) = 0.4;
+    ASSERT_NO_FATAL_FAILURE(run_kind(2));
+    const Cube<double> f = forces();
+    EXPECT_TRUE(near_rel(f(element(1, 3), BL_P2_MAX, 5), 450.0, 1e-9)) << f(element(1, 3), BL_P2_MAX, 5);
+    EXPECT_TRUE(near_rel(f(element(1, 3), BL_P1_MAX, 5), 964.2857142857, 1e-9)) << f(element(1, 3), BL_P1_MAX, 5);
+}
+
+// One span laid as two intervals of 10 m (sections at 0, 5, 10 in each);
+// girder 1's point at 15 m is stored as the end of the panel before it, so
+// no section passes through node I of girder 1's element from 15 to 20 m
+// and its own section is sought by its projected position 5.0 in the second
+// interval. The section at 5 m of the first interval lies at the same
+// distance from its own interval's start and is no own section: the shear
+// at end I keeps its plain ordinates (section values 4 x -x/L up to -3 at
+// 15 m, 0 at 20 m), so nothing is positive and the P2 minimum is
+// 0.5 x 3.5 x 9/7 x (-2.5 - 7.5 - 12.5 - 7.5).
+TEST_F(LiveHarness, OwnSectionByPositionOnlyInTheElementsInterval) {
+    ASSERT_NO_FATAL_FAILURE(build({}));
+    m->NUMBER_INTERVAL = 2;
+    std::int32_t t = 0;
+    for (std::int32_t k = 1; k <= 2; ++k) {
+        const std::int32_t a = 2 * k - 1;
+        m->INTERVAL_RANGE(k, 1) = a;
+        m->INTERVAL_RANGE(k, 2) = a + 2;
+        m->INTERVAL_SPAN(k) = 1;
+        for (std::int32_t s = a; s <= a + 2; ++s) {
+            ++t;
+            m->LANE_SECTION_POSITION(t) = PANEL * (s - a);
+            for (std::int32_t g = 1; g <= 2; ++g) {
+                m->LANE_SECTION_REF_1(t, g) = s;
+                m->LANE_SECTION_X_2(t, g) = 0.0;
+            }
+        }
+        m->INTERVAL_SECTION_COUNT(k) = t;
+    }
+    m->NUMBER_LIVE_SECTION = t;
+    m->LANE_SECTION_REF_1(5, 1) = 3;
+    m->LANE_SECTION_X_2(5, 1) = 1.0;
+    ASSERT_NO_FATAL_FAILURE(run_kind(2));
+    const Cube<double> f = forces();
+    const std::int32_t e = element(1, 4);
+    EXPECT_EQ(f(e, BL_P2_MAX, 3), 0.0);
+    EXPECT_TRUE(near_rel(f(e, BL_P2_MIN, 3), 0.5 * 3.5 * IMPACT * -30.0, 1e-9)) << f(e, BL_P2_MIN, 3);
 }
 
 // What the tables cannot place ends the program with status 5 before any
