@@ -80,7 +80,7 @@ enum Case : std::int32_t {
 };
 
 // Values the dead-load step is taken to have left in every component.
-constexpr double V_DEAD_TOTAL = 100.0, V_SNOW = 10.0, V_CROWD_MAX = 5.0, V_CROWD_MIN = -3.0;
+constexpr double V_DEAD_TOTAL = 100.0, V_SNOW = 10.0, V_CROWD_MAX = 5.0, V_CROWD_MIN = -3.0, V_EARLIER = 1000.0;
 
 struct Layout {
     std::int32_t spans = 1;    // simply supported spans of SPAN, continuous over the piers
@@ -223,6 +223,7 @@ protected:
                     image(e, DEAD_SNOW, c) = V_DEAD_TOTAL + V_SNOW;
                     image(e, CROWD_MAX, c) = V_CROWD_MAX;
                     image(e, CROWD_MIN, c) = V_CROWD_MIN;
+                    image(e, EARLIER_DEAD_SNOW, c) = V_EARLIER;
                 }
             write_case_results(files, k, CaseResultHeader{entities, CASES, ncomp}, image);
         };
@@ -520,6 +521,44 @@ TEST_F(LiveHarness, GapBetweenTwoCarriagewaysCarriesNothing) {
     EXPECT_EQ(f(element(1, 3), BL_P1_MAX, 5), 0.0);
     EXPECT_EQ(f(element(1, 3), BL_P2_MAX, 5), 0.0);
     EXPECT_EQ(reactions()(id(1, 1), BL_P1_MAX, 3), 0.0);
+}
+
+// Without crowd cases the combinations leave the crowd term out; the staged
+// cases add the case at CASE_MARK_5 to the dead-plus-live ones. Combination
+// cases are assigned, whatever they held before.
+TEST_F(LiveHarness, CombinationsWithoutCrowdAndWithTheEarlierRun) {
+    ASSERT_NO_FATAL_FAILURE(build({}));
+    m->CASE_SLOT(1) = m->CASE_SLOT(2) = 0;
+    m->CASE_SLOT(35) = BL_STAGED_MAX;
+    m->CASE_SLOT(36) = BL_STAGED_MIN;
+    m->CASE_MARK_5 = EARLIER_DEAD_SNOW;
+    // Stale values in the combination cases of the reaction member.
+    {
+        Cube<double> image = reactions();
+        for (std::int32_t n = 1; n <= m->NUMBER_NODE; ++n)
+            for (std::int32_t c = 1; c <= 6; ++c)
+                for (std::int32_t k : {BL_DEAD_MAX, BL_DEAD_MIN, BL_CROWD_MAX, BL_CROWD_MIN, BL_STAGED_MAX})
+                    image(n, k, c) = 7.0;
+        write_case_results(files, WF_Z3R, CaseResultHeader{m->NUMBER_NODE, CASES, 6}, image);
+    }
+    m->LIVE_KIND = 2;
+    m->NODE_RESULT.resize(m->NUMBER_NODE, m->NUMBER_CASE_NAME, 6);
+    ASSERT_TRUE(compute_live_load_node_results(*m, files, {WF_Z3R, WF_Z2R, WF_OUT, 6}, live_options(), stop));
+    const Cube<double> r = reactions();
+    const std::int32_t support = id(1, 1);
+    const double p1 = 0.5 * 12.0 * 4.0 * (10.0 - 100.0 / 40.0) * IMPACT, p2 = 90.0;
+    const double dead = V_DEAD_TOTAL + V_SNOW;
+    EXPECT_TRUE(near_rel(r(support, BL_DEAD_MAX, 3), dead + p1 + p2, 1e-9)) << r(support, BL_DEAD_MAX, 3);
+    EXPECT_TRUE(near_rel(r(support, BL_DEAD_MIN, 3), dead, 1e-12)) << r(support, BL_DEAD_MIN, 3);
+    EXPECT_TRUE(near_rel(r(support, BL_CROWD_MAX, 3), p1 + p2, 1e-9)) << r(support, BL_CROWD_MAX, 3);
+    EXPECT_EQ(r(support, BL_CROWD_MIN, 3), 0.0);
+    EXPECT_TRUE(near_rel(r(support, BL_STAGED_MAX, 3), dead + p1 + p2 + V_EARLIER, 1e-9))
+        << r(support, BL_STAGED_MAX, 3);
+    EXPECT_TRUE(near_rel(r(support, BL_STAGED_MIN, 3), dead + V_EARLIER, 1e-12)) << r(support, BL_STAGED_MIN, 3);
+    // A component the plane grid does not load: the dead part alone.
+    EXPECT_TRUE(near_rel(r(support, BL_STAGED_MAX, 1), dead + V_EARLIER, 1e-12)) << r(support, BL_STAGED_MAX, 1);
+    // The crowd cases, no longer named, are left as they were.
+    EXPECT_EQ(r(support, CROWD_MAX, 3), V_CROWD_MAX);
 }
 
 // The members are byte-identical whatever the number of worker threads.

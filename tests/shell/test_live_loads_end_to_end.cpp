@@ -219,6 +219,38 @@ TEST_F(LiveLoadRun, TwoSpanGridWritesTheSectionListing) {
     EXPECT_NE(std::search(chk.begin(), chk.end(), want.begin(), want.end()), chk.end()) << text(".CHK");
 }
 
+// A cross beam laid along the carriageway: C2 runs from G1 to G2 parallel to
+// the reference line through the deck's middle, which so never crosses it.
+// The cross sections cannot be laid: the box on standard error, status 1,
+// and the run stays uncompleted.
+TEST_F(LiveLoadRun, CrossBeamTheCarriagewayNeverMeetsEndsWithTheBox) {
+    std::ostringstream in;
+    in << "CROSS BEAM ALONG THE DECK\n[GRID_COMMON]\nANALYSIS_TYPE 解析 2D\nMETAL_E_V 鋼材 2.0E8 0.3\n"
+          "GIRDER_TYPE 桁種別 1\n[END_GRID_COMMON]\n[GRID_GRID]\nGIRDER_N_NAME 主桁 2 G1 G2\n"
+          "LINE_N_NAME 線 2 L1 L2\nSWAY_N_NAME 横桁 3 S1 C2 S3\n[END_GRID_GRID]\n[GRID_COOR]\n"
+          "G1 S1 0 3 0\nG2 S1 0 0 0\nL1 S1 0 3 0\nL2 S1 0 0 0\n"
+          "G1 C2 8 1.5 0\nG2 C2 12 1.5 0\nL1 C2 8 1.5 0\nL2 C2 12 1.5 0\n"
+          "G1 S3 20 3 0\nG2 S3 20 0 0\nL1 S3 20 3 0\nL2 S3 20 0 0\n"
+          "[END_GRID_COOR]\n[GRID_SPAN]\nS1 S3\n[END_GRID_SPAN]\n[GRID_SECTION]\n"
+          "G1 S1 S3 0.05 0.01 0.01 0.003 1\nG2 S1 S3 0.05 0.01 0.01 0.003 1\n"
+          "S1 G1 G2 0.02 0.004 0.004 0.001 1\nC2 G1 G2 0.02 0.004 0.004 0.001 1\n"
+          "S3 G1 G2 0.02 0.004 0.004 0.001 1\n[END_GRID_SECTION]\n"
+          "[GRID_LOAD]\nGIRD 桁自重 G1 G2 S1 S3 10.0 10.0\nLIVE BL L1 L2\n[END_GRID_LOAD]\n";
+    write_file_bytes(dir / "grid.abd", to_cp932(in.str()));
+    const ProgramRun r = run_program(dir.path(), {"grid.abd"});
+    EXPECT_EQ(r.status, 1) << r.output << text(".CHK");
+    EXPECT_NE(r.output.find("活荷重境界線交点座標ERROR？( 横桁・対傾構 = C2) See *.chk & Contact to the DISTRIBUTER !"),
+              std::string::npos)
+        << r.output;
+    const std::string chk = text(".CHK");
+    EXPECT_NE(chk.find(" 横断面と横桁，主桁との交点が存在しない:   横桁・対傾構 = C2\r\n"
+                       " 101.最上・下側線名及び活荷重基準線名を確認してください！"),
+              std::string::npos)
+        << chk;
+    // The run did not complete: the next analysis of the input calculates again.
+    EXPECT_EQ(read_file_bytes(results(".TEM")).rfind("Begin to calculate", 0), 0u);
+}
+
 // The in-process run on the scripted backend: the progress texts of the
 // live-load loop in its order, kind by kind.
 class LiveLoadSteps : public ScriptedFixture {
