@@ -518,7 +518,9 @@ void take_t_load_section(const Model& m, const LiveCall& call, LiveWorkspace& ws
 // the impact factor of its interval's span (none for displacements; group 1
 // for reactions, the element's ELEMENT_IMPACT_GROUP for end forces), join
 // the kind's T cases; the J-end components of an element and the UZ of node
-// displacements take the smallest sum into the maximum case.
+// displacements take the smallest sum into the maximum case. An element's
+// axial forces (components 1 and 7) change places first, as the L load's
+// totals do, so that the maximum case of either load holds the same extreme.
 void write_t_load_cases(const Model& m, const LiveCall& call, LiveWorkspace& ws, std::int32_t target) {
     const bool impact = call.element || call.reactions;
     const std::int32_t group = call.element ? m.ELEMENT_IMPACT_GROUP(target) : 1;
@@ -536,6 +538,7 @@ void write_t_load_cases(const Model& m, const LiveCall& call, LiveWorkspace& ws,
     const KindCases& k = call.kind;
     for (std::int32_t c = 1; c <= call.ncomp; ++c) {
         double t_max = largest(c), t_min = smallest(c);
+        if (call.ncomp == 12 && (c == 1 || c == 7)) std::swap(t_max, t_min);
         if ((call.displacement && c == 3) || (call.element && c > 6)) std::swap(t_max, t_min);
         if (k.t_max > 0) result(target, k.t_max, c) += t_max;
         if (k.t_min > 0) result(target, k.t_min, c) += t_min;

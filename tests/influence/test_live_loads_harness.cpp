@@ -86,6 +86,7 @@ struct Layout {
     std::int32_t spans = 1;    // simply supported spans of SPAN, continuous over the piers
     double width = 4.0;        // girder spacing, the carriageway between the girder lines
     std::int32_t girders = 2;  // independent girders, the carriageway from the first to the last
+    double slope = 0.0;        // the girders rise by this per metre along the deck
 };
 
 class LiveHarness : public test::StageFixture {
@@ -111,7 +112,7 @@ protected:
         m->NUMBER_SECTION = m->NUMBER_MATERIAL = 1;
         set_properties(test::BeamProperties{});
         for (std::int32_t g = 1; g <= girders; ++g)
-            for (std::int32_t s = 1; s <= sways; ++s) node(PANEL * (s - 1), lay.width * (g - 1), 0.0);
+            for (std::int32_t s = 1; s <= sways; ++s) node(PANEL * (s - 1), lay.width * (g - 1), rise(s));
         for (std::int32_t g = 1; g <= girders; ++g)
             for (std::int32_t s = 1; s < sways; ++s) beam(id(g, s), id(g, s + 1), 0, 1, 0);
         for (std::int32_t g = 1; g <= girders; ++g)
@@ -124,6 +125,8 @@ protected:
         for (std::int32_t g = 1; g <= girders; ++g) stations.push_back(lay.width * (g - 1));
         test::fill_deck_grid(*m, {x, stations, stations.back()},
                              [&](std::int32_t g, std::int32_t s) { return id(g, s); });
+        for (std::int32_t g = 1; g <= girders; ++g)
+            for (std::int32_t s = 1; s <= sways; ++s) m->NODE_COORD(id(g, s), 3) = rise(s);
         run_stage();
         save_influence_lines_displacement(*m, files);
         save_influence_lines_reaction(*m, files);
@@ -163,6 +166,7 @@ protected:
         write_dead_members();
     }
 
+    double rise(std::int32_t s) const { return lay.slope * PANEL * (s - 1); }
     static std::int32_t id_of(std::int32_t sways, std::int32_t g, std::int32_t s) { return (g - 1) * sways + s; }
     std::int32_t id(std::int32_t g, std::int32_t s) const { return id_of(sways, g, s); }
     // Girder g's element in panel s.
@@ -812,6 +816,39 @@ TEST_F(LiveHarness, CounteractingDeadLoadTakesTheEarlierRunAndTheLastCastingStep
         EXPECT_TRUE(near_rel(f(e, BL_STAGED_COUNTER_MAX, 11), row.counter + row.earlier, 1e-9))
             << f(e, BL_STAGED_COUNTER_MAX, 11);
     }
+}
+
+// Girders rising 3 in 4 along the deck (sin = 0.6), pinned at 0 and on a
+// roller free along the deck at 20 m: vertical reactions only, so the axial
+// force at an end is 0.6 x the vertical force carried past it. Element 2 of
+// girder 1 (5 to 10 m): at end I (component 1) -0.6 x/20 for a load up to
+// 5 m and 0.6 (1 - x/20) beyond, at the sections 0, -0.15, 0.3, 0.15, 0; at
+// end J (component 7) 0.6 x/20 up to 5 m and 0.6 (x/20 - 1) from 10 m on, 0,
+// 0.15, -0.3, -0.15, 0. With the dummy outer girders girder 1's elements
+// have no own section, so the sections carry these ordinates as they are.
+// The T load's totals take the L load's exchange of the axial extremes: the
+// maximum case of component 1 holds the smallest sum, that of component 7
+// (exchanged again as a J-end component) the largest, and for every element
+// the maximum and minimum cases of the L and T loads lie on the same side.
+TEST_F(LiveHarness, TLoadAxialForcesTakeTheExchangeOfTheLLoad) {
+    ASSERT_NO_FATAL_FAILURE(build({.spans = 1, .width = 4.0, .slope = 0.75}));
+    dummy_outer_girders = true;
+    ASSERT_NO_FATAL_FAILURE(run_kind(2));
+    ASSERT_NO_FATAL_FAILURE(run_kind(4, false));
+    const Cube<double> f = forces();
+    const double vehicle = 100.0 * ((1.0 - 0.25 / 4.0) + (1.0 - 2.0 / 4.0)) * IMPACT;
+    const std::int32_t e = element(1, 2);
+    EXPECT_TRUE(near_rel(f(e, BT_MAX, 1), -0.15 * vehicle, 1e-9)) << f(e, BT_MAX, 1);
+    EXPECT_TRUE(near_rel(f(e, BT_MIN, 1), 0.3 * vehicle, 1e-9)) << f(e, BT_MIN, 1);
+    EXPECT_TRUE(near_rel(f(e, BT_MAX, 7), 0.15 * vehicle, 1e-9)) << f(e, BT_MAX, 7);
+    EXPECT_TRUE(near_rel(f(e, BT_MIN, 7), -0.3 * vehicle, 1e-9)) << f(e, BT_MIN, 7);
+    auto sign = [](double v) { return (v > 0.0) - (v < 0.0); };
+    for (std::int32_t s = 1; s <= 4; ++s)
+        for (const std::int32_t c : {1, 7}) {
+            const std::int32_t g1 = element(1, s);
+            EXPECT_EQ(sign(f(g1, BT_MAX, c)), sign(f(g1, BL_P2_MAX, c))) << "element " << g1 << " component " << c;
+            EXPECT_EQ(sign(f(g1, BT_MIN, c)), sign(f(g1, BL_P2_MIN, c))) << "element " << g1 << " component " << c;
+        }
 }
 
 // The counteracting rule of a dead load W and a live part V of opposite
