@@ -16,42 +16,33 @@
 // as the driver creates it (outside the timing). Run by hand.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <vector>
 
+#include "generated_grid_input.h"
 #include "grid_model.h"
 #include "influence/dead_loads.h"
 #include "influence/deck_grid_fixture.h"
 #include "model/model.h"
 #include "model/work_files.h"
 #include "support/model_capacities.h"
+#include "synthetic_influence_lines.h"
 
 namespace {
 
 using namespace ortelan;
 using namespace ortelan::bench;
 
-constexpr int kGirders = 10;
-constexpr int kSways = 200;
+constexpr int kGirders = GRID_GIRDERS;
+constexpr int kSways = GRID_SWAYS;
 
 struct DeadLoadGrid {
-    std::unique_ptr<Model> m;
-    WorkFileSet files;
-    std::filesystem::path dir;
-    ~DeadLoadGrid() {
-        files.close_all();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
+    std::unique_ptr<Model> m = std::make_unique<Model>();
+    SyntheticLineFiles io{"ortelan_bench_dead"};
 };
-
-std::int32_t node_of(std::int32_t g, std::int32_t s) { return (g - 1) * kSways + s; }
 
 void build_model(Model& m) {
     const int nodes = kGirders * kSways;
@@ -73,7 +64,7 @@ void build_model(Model& m) {
     for (int s = 0; s < kSways; ++s) layout.sway_x.push_back(5.0 * s);
     for (int g = 0; g < kGirders; ++g) layout.girder_station.push_back(1.0 + 2.5 * g);
     layout.lower_edge = 2.0 + 2.5 * (kGirders - 1);
-    test::fill_deck_grid(m, layout, node_of);
+    test::fill_deck_grid(m, layout, grid_node_of);
 
     // Girder elements (girder by girder), then the cross beams; the sections
     // are those of a three-dimensional model.
@@ -87,16 +78,16 @@ void build_model(Model& m) {
         m.ELEMENT_PLAN_LENGTH(e) = length;
     };
     for (int g = 1; g <= kGirders; ++g)
-        for (int s = 1; s < kSways; ++s) add(node_of(g, s), node_of(g, s + 1), 1, 5.0);
+        for (int s = 1; s < kSways; ++s) add(grid_node_of(g, s), grid_node_of(g, s + 1), 1, 5.0);
     for (int s = 1; s <= kSways; ++s)
-        for (int g = 1; g < kGirders; ++g) add(node_of(g, s), node_of(g + 1, s), 2, 2.5);
+        for (int g = 1; g < kGirders; ++g) add(grid_node_of(g, s), grid_node_of(g + 1, s), 2, 2.5);
     m.SECTION_FLAG(1) = LOGICAL_TRUE;
     m.SECTION_FLAG(2) = LOGICAL_TRUE;
 
     // Three spans: vertical supports on four cross beams.
     const int supports[4] = {1, 67, 133, kSways};
     for (int s : supports)
-        for (int g = 1; g <= kGirders; ++g) m.BOUNDARY_CODE(6 * (node_of(g, s) - 1) + 3) = 1;
+        for (int g = 1; g <= kGirders; ++g) m.BOUNDARY_CODE(6 * (grid_node_of(g, s) - 1) + 3) = 1;
     m.NUMBER_SPAN = 3;
     for (int span = 1; span <= 3; ++span) {
         m.SPAN_SWAY(span, 1) = supports[span - 1];
@@ -160,59 +151,18 @@ double ordinate(int t, int targets, int k, int g, int s) {
     return std::exp(-d * d) * (1.0 + 0.1 * k) * std::cos(0.2 * g + 0.01 * t) + 1.0E-3 * (t % 7) / targets;
 }
 
-void write_lines(BinaryFile& f, int targets, int ncomp) {
-    std::vector<double> row(static_cast<std::size_t>(kGirders * kSways * ncomp));
-    f.rewind();
-    for (int t = 1; t <= targets; ++t) {
-        for (int g = 1; g <= kGirders; ++g)
-            for (int s = 1; s <= kSways; ++s)
-                for (int k = 1; k <= ncomp; ++k)
-                    row[static_cast<std::size_t>((node_of(g, s) - 1) * ncomp + (k - 1))] =
-                        ordinate(t, targets, k, g, s);
-        f.write_i32(t);
-        f.write_f64s(row.data(), row.size());
-    }
-    f.end_file();
-    f.flush();
-}
-
 DeadLoadGrid& grid() {
     static std::unique_ptr<DeadLoadGrid> g;
     if (!g) {
         g = std::make_unique<DeadLoadGrid>();
-        DeadLoadGrid& made = *g;
-        made.m = std::make_unique<Model>();
-        build_model(*made.m);
-        made.dir = std::filesystem::temp_directory_path() / ("ortelan_bench_dead_" + std::to_string(getpid()));
-        std::filesystem::create_directories(made.dir);
-        for (int k : {WF_CHK, WF_Z2D, WF_Z2R, WF_Z2F, WF_Z3D, WF_Z3R, WF_Z3F}) {
-            const auto path = made.dir / ("grid" + std::string(work_file_extension(k)));
-            made.files.WORK_FILE_NAME[k] = path;
-            if (is_text_member(k))
-                made.files.text(k).open(path);
-            else
-                made.files.binary(k).open(path);
-        }
-        const Model& m = *made.m;
-        write_lines(made.files.binary(WF_Z2D), m.NUMBER_NODE, 6);
-        write_lines(made.files.binary(WF_Z2R), m.NUMBER_NODE, 6);
-        write_lines(made.files.binary(WF_Z2F), m.NUMBER_ELEMENT, 12);
+        build_model(*g->m);
+        write_synthetic_members(g->io.files, g->m->NUMBER_NODE, g->m->NUMBER_ELEMENT, ordinate);
     }
     return *g;
 }
 
-struct MemberRun {
-    int influence, result, ncomp;
-    bool elements;
-};
-const MemberRun kRuns[3] = {
-    {WF_Z2D, WF_Z3D, 6, false},
-    {WF_Z2R, WF_Z3R, 6, false},
-    {WF_Z2F, WF_Z3F, 12, true},
-};
-
 void BM_DeadLoads(benchmark::State& state) {
-    const MemberRun& run = kRuns[state.range(0)];
+    const MemberRun& run = MEMBER_RUNS[state.range(0)];
     DeadLoadGrid& g = grid();
     Model& m = *g.m;
     DeadLoadOptions options;
@@ -229,13 +179,13 @@ void BM_DeadLoads(benchmark::State& state) {
         block.resize(m.NUMBER_NODE, m.INFLUENCE_BLOCK, run.ncomp);
         state.ResumeTiming();
         const auto t0 = std::chrono::steady_clock::now();
-        const bool done = run.elements ? compute_dead_load_member_forces(m, g.files, channel, options, stop)
-                                       : compute_dead_load_node_results(m, g.files, channel, options, stop);
+        const bool done = run.elements ? compute_dead_load_member_forces(m, g.io.files, channel, options, stop)
+                                       : compute_dead_load_node_results(m, g.io.files, channel, options, stop);
         seconds = seconds_since(t0);
         if (!done) state.SkipWithError("stopped");
     }
     state.counters["s_call"] = seconds;
-    state.counters["MB_lines"] = static_cast<double>(g.files.binary(run.influence).size()) / (1024.0 * 1024.0);
+    state.counters["MB_lines"] = static_cast<double>(g.io.files.binary(run.influence).size()) / (1024.0 * 1024.0);
 }
 
 // member (0 displacements, 1 reactions, 2 end forces), worker threads
