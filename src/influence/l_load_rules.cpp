@@ -26,29 +26,41 @@ Side side_of_mode(std::string_view mode) {
     return Side::none;
 }
 
+// One segment of a transverse line as the level search reads it: its
+// width (end minus start position) and its two ordinates.
+struct LevelSegment {
+    double dx = 0.0;
+    double ya = 0.0;
+    double yb = 0.0;
+};
+
+double width_of(const LineSegment& s) { return s.xb - s.xa; }
+double width_of(const LevelSegment& s) { return s.dx; }
+
 // Length and doubled area of the positive (negative) part of the segments
 // with every value reduced by `level`. A segment that crosses the level
-// contributes the triangle on its side.
-void measure_side(std::span<const LineSegment> segments, Side side, double level, double& length,
-                  double& doubled_area) {
-    length = 0.0;
-    doubled_area = 0.0;
-    for (const LineSegment& s : segments) {
+// contributes the triangle on its side. Only the measures asked for are
+// stored; each is summed segment by segment in order.
+template <Side side, bool want_length, bool want_area, class Segment>
+void measure_side(std::span<const Segment> segments, double level, double& length, double& doubled_area) {
+    double sum_length = 0.0;
+    double sum_area = 0.0;
+    for (const Segment& s : segments) {
         const double ya = s.ya - level;
         const double yb = s.yb - level;
-        const double dx = s.xb - s.xa;
-        if (side == Side::positive) {
+        const double dx = width_of(s);
+        if constexpr (side == Side::positive) {
             if (!(ya > 0.0 || yb > 0.0)) continue;
             if (ya < 0.0 || yb < 0.0) {
                 double l = 0.0;
                 if (ya >= 0.0) {
                     l = dx * ya / (ya - yb);
-                    doubled_area += ya * l;
+                    if constexpr (want_area) sum_area += ya * l;
                 } else {
                     l = dx * yb / (yb - ya);
-                    doubled_area += yb * l;
+                    if constexpr (want_area) sum_area += yb * l;
                 }
-                length += l;
+                if constexpr (want_length) sum_length += l;
                 continue;
             }
         } else {
@@ -57,42 +69,91 @@ void measure_side(std::span<const LineSegment> segments, Side side, double level
                 double l = 0.0;
                 if (ya <= 0.0) {
                     l = dx * ya / (ya - yb);
-                    doubled_area += ya * l;
+                    if constexpr (want_area) sum_area += ya * l;
                 } else {
                     l = dx * yb / (yb - ya);
-                    doubled_area += yb * l;
+                    if constexpr (want_area) sum_area += yb * l;
                 }
-                length += l;
+                if constexpr (want_length) sum_length += l;
                 continue;
             }
         }
-        length += dx;
-        doubled_area += (ya + yb) * dx;
+        if constexpr (want_length) sum_length += dx;
+        if constexpr (want_area) sum_area += (ya + yb) * dx;
     }
+    if constexpr (want_length) length = sum_length;
+    if constexpr (want_area) doubled_area = sum_area;
 }
+
+template <bool want_length, bool want_area>
+void measure_by_side(std::span<const LineSegment> segments, Side side, double level, double& length,
+                     double& doubled_area) {
+    if (side == Side::positive)
+        measure_side<Side::positive, want_length, want_area>(segments, level, length, doubled_area);
+    else
+        measure_side<Side::negative, want_length, want_area>(segments, level, length, doubled_area);
+}
+
+// The test |fc| / width <= kLevelTolerance of the level search without its
+// division: the quotient never falls as |fc| grows, so the test holds
+// exactly for |fc| up to the largest value that still passes it, found once
+// per width next to tolerance x width. A width outside the normal range keeps
+// the division.
+class LevelTolerance {
+public:
+    explicit LevelTolerance(double width) : width_(width) {
+        if (!(width >= 1.0E-100 && width <= 1.0E100)) return;
+        double limit = kLevelTolerance * width;
+        for (int n = 0; n < 64 && !passes(limit); ++n) limit = std::nextafter(limit, 0.0);
+        for (int n = 0; n < 64; ++n) {
+            const double next = std::nextafter(limit, 1.0E300);
+            if (!passes(next)) {
+                exact_ = passes(limit);
+                limit_ = limit;
+                return;
+            }
+            limit = next;
+        }
+    }
+
+    bool met(double fc) const { return exact_ ? std::abs(fc) <= limit_ : passes(std::abs(fc)); }
+
+private:
+    bool passes(double size) const { return size / width_ <= kLevelTolerance; }
+
+    double width_ = 0.0;
+    double limit_ = 0.0;
+    bool exact_ = false;
+};
 
 // The main-width value of one side whose extreme ordinate is `extreme`:
 // twice the integral when the side is no wider than the main width, else
 // width x c + half the doubled areas beyond c and beyond 0, the level c found
-// by regula falsi between 0 and the extreme.
-double main_width_value(std::span<const LineSegment> segments, Side side, double width, double extreme) {
+// by regula falsi between 0 and the extreme. `segments` may leave out those
+// wholly on the other side of 0: the level stays on the side's own side of
+// 0, where they add nothing.
+template <Side side>
+double main_width_value(std::span<const LevelSegment> segments, double width, const LevelTolerance& tolerance,
+                        double extreme) {
     double length = 0.0;
     double doubled_area = 0.0;
-    measure_side(segments, side, 0.0, length, doubled_area);
+    measure_side<side, true, true>(segments, 0.0, length, doubled_area);
     if (!(length > width)) return doubled_area;
 
+    // Every level's doubled area is taken along with its length: the last
+    // level's is the one kept.
     double a = 0.0;
     double fa = length - width;
     double b = extreme;
     double fb = -width;
     double c = 0.0;
-    double unused = 0.0;
+    double doubled_area_c = 0.0;
     for (int evaluation = 1;; ++evaluation) {
         c = a + (b - a) * fa / (fa - fb);
         double length_c = 0.0;
-        measure_side(segments, side, c, length_c, unused);
+        measure_side<side, true, true>(segments, c, length_c, doubled_area_c);
         const double fc = length_c - width;
-        if (std::abs(fc) / width <= kLevelTolerance || evaluation >= kLevelEvaluations) break;
+        if (tolerance.met(fc) || evaluation >= kLevelEvaluations) break;
         if (fc > 0.0) {
             a = c;
             fa = fc;
@@ -101,9 +162,6 @@ double main_width_value(std::span<const LineSegment> segments, Side side, double
             fb = fc;
         }
     }
-    double length_c = 0.0;
-    double doubled_area_c = 0.0;
-    measure_side(segments, side, c, length_c, doubled_area_c);
     return width * c + (doubled_area_c + doubled_area) * 0.5;
 }
 
@@ -197,6 +255,19 @@ struct OwnStarts {
 // operation would, so the sums are those of two scalar loops.
 using Sides = double __attribute__((vector_size(16)));
 
+// What a pair of neighbouring sections adds for one component, both sides
+// side by side, as far as it does not depend on the band's place: the start
+// value s, the rise d to the end value, the values s + d x 0 and s + d x 1
+// at the pair's ends, and the whole pair's term (both ends' values times
+// half the factor times the width) for a band that covers it.
+struct PairTerms {
+    Sides start;
+    Sides rise;
+    Sides at_start;
+    Sides at_end;
+    Sides whole;
+};
+
 double interval_factor(const Model& m, const ImpactSettings& impact, std::int32_t k) {
     return impact.on ? impact_factor(m, impact.group, m.INTERVAL_SPAN(k)) : 1.0;
 }
@@ -217,7 +288,7 @@ void measure_line_part_by_sign(std::span<const LineSegment> segments, std::strin
         doubled_area = 0.0;
         return;
     }
-    measure_side(segments, side, level, length, doubled_area);
+    measure_by_side<true, true>(segments, side, level, length, doubled_area);
 }
 
 void measure_line_length_by_sign(std::span<const LineSegment> segments, std::string_view mode, double& length,
@@ -225,7 +296,7 @@ void measure_line_length_by_sign(std::span<const LineSegment> segments, std::str
     const Side side = side_of_mode(mode);
     if (side == Side::none) return;
     double unused = 0.0;
-    measure_side(segments, side, level, length, unused);
+    measure_by_side<true, false>(segments, side, level, length, unused);
 }
 
 double impact_factor(const Model& m, std::int32_t group, std::int32_t span) {
@@ -254,17 +325,35 @@ void integrate_cross_section_by_main_width(double main_width, const ComponentRan
     const Mat<double>& v = *line.values;
     if (n == 2 && std::abs(x(2) - x(1)) <= kCoincidentPoints) return;
 
-    thread_local std::vector<LineSegment> segments;
-    segments.reserve(static_cast<std::size_t>(n));
+    // The segments that carry load (not across the gap, not too narrow) are
+    // the same for every component; per component those reaching above 0
+    // serve the positive side, those reaching below 0 the negative one.
+    thread_local std::vector<std::int32_t> ends;
+    thread_local std::vector<double> widths;
+    thread_local std::vector<LevelSegment> above, below;
+    ends.clear();
+    widths.clear();
+    ends.reserve(static_cast<std::size_t>(n));
+    widths.reserve(static_cast<std::size_t>(n));
+    above.reserve(static_cast<std::size_t>(n));
+    below.reserve(static_cast<std::size_t>(n));
+    for (std::int32_t i = 2; i <= n; ++i) {
+        if (i - 1 == line.gap) continue;  // between the two carriageways
+        const double dx = x(i) - x(i - 1);
+        if (dx < kNarrowSegment) continue;
+        ends.push_back(i);
+        widths.push_back(dx);
+    }
+    const LevelTolerance tolerance(main_width);
     const ComponentList comps = list_components(range);
     for (std::int32_t j = 0; j < comps.count; ++j) {
         const std::int32_t k = comps.k[j];
-        segments.clear();
+        above.clear();
+        below.clear();
         double top = -1.0E100;
         double bot = 1.0E100;
-        for (std::int32_t i = 2; i <= n; ++i) {
-            if (i - 1 == line.gap) continue;  // between the two carriageways
-            if (x(i) - x(i - 1) < kNarrowSegment) continue;
+        for (std::size_t e = 0; e < ends.size(); ++e) {
+            const std::int32_t i = ends[e];
             double ya = v(i - 1, k);
             double yb = v(i, k);
             if (own.side == -1 && i == own.point) {
@@ -274,12 +363,13 @@ void integrate_cross_section_by_main_width(double main_width, const ComponentRan
                 if (k == own.c1) ya = own.r1;
                 if (k == own.c2) ya = own.r2;
             }
-            segments.push_back({x(i - 1), x(i), ya, yb});
+            if (ya > 0.0 || yb > 0.0) above.push_back({widths[e], ya, yb});
+            if (ya < 0.0 || yb < 0.0) below.push_back({widths[e], ya, yb});
             top = std::max({top, ya, yb});
             bot = std::min({bot, ya, yb});
         }
-        if (top > kSignificant) maximum(k) = main_width_value(segments, Side::positive, main_width, top);
-        if (bot < -kSignificant) minimum(k) = main_width_value(segments, Side::negative, main_width, bot);
+        if (top > kSignificant) maximum(k) = main_width_value<Side::positive>(above, main_width, tolerance, top);
+        if (bot < -kSignificant) minimum(k) = main_width_value<Side::negative>(below, main_width, tolerance, bot);
     }
 }
 
@@ -295,6 +385,45 @@ void sweep_l_load_band(const Model& m, const LaneAlong& lane, const ComponentRan
     const LaneView lv = view_lane(m, intervals, comps, values_2, values_1);
     if (lv.last_section(intervals) < 1) return;
     const OwnStarts starts{own};
+    const std::int32_t count = comps.count;
+
+    // The terms of every pair within an interval, once per call: the
+    // band's places then add the whole pairs under it as they stand and
+    // work out the two cut ones from their start values and rises.
+    thread_local std::vector<PairTerms> pair_terms;
+    const std::int32_t sections = lv.last_section(intervals);
+    pair_terms.resize(static_cast<std::size_t>(sections) * static_cast<std::size_t>(count));
+    for (std::int32_t k = 1; k <= intervals; ++k) {
+        const std::int32_t u = lv.first_section(k);
+        const std::int32_t w = lv.last_section(k);
+        if (w <= u) continue;
+        const double factor = interval_factor(m, impact, k);
+        for (std::int32_t t = u; t < w; ++t) {
+            const double width = lv.position(t + 1) - lv.position(t);
+            const double weight = 0.5 * factor * width;
+            const Sides vw = {weight, weight};
+            const bool own_start = starts.at(t);
+            PairTerms* terms = pair_terms.data() + static_cast<std::size_t>(t - 1) * static_cast<std::size_t>(count);
+            for (std::int32_t j = 0; j < count; ++j) {
+                const double* v2 = lv.column_2[j] + (t - 1);
+                const double* v1 = lv.column_1[j] + (t - 1);
+                Sides start = {v2[0], v1[0]};
+                if (own_start) {
+                    double s2 = v2[0];
+                    double s1 = v1[0];
+                    starts.apply(t, comps.k[j], s2, s1);
+                    start = Sides{s2, s1};
+                }
+                const Sides end = {v2[1], v1[1]};
+                PairTerms& p = terms[j];
+                p.start = start;
+                p.rise = end - start;
+                p.at_start = start + p.rise * Sides{0.0, 0.0};
+                p.at_end = start + p.rise * Sides{1.0, 1.0};
+                p.whole = (p.at_start + p.at_end) * vw;
+            }
+        }
+    }
 
     // N steps of equal length take the band's start from the first section
     // until its end reaches the end of the carriageway.
@@ -346,32 +475,46 @@ void sweep_l_load_band(const Model& m, const LaneAlong& lane, const ComponentRan
                 const double a = std::max(p0, lo);
                 const double b = std::min(p1, hi);
                 if (!(a < b)) continue;
-                // A pair wholly under the band needs no division: 0 / width
-                // and width / width are exactly 0 and 1.
-                const double ra = a == p0 ? 0.0 : (a - p0) / width;
-                const double rb = b == p1 ? 1.0 : (b - p0) / width;
+                const PairTerms* terms =
+                    pair_terms.data() + static_cast<std::size_t>(t - 1) * static_cast<std::size_t>(count);
+                const bool from_start = a == p0;
+                const bool to_end = b == p1;
+                if (from_start && to_end) {
+                    for (std::int32_t j = 0; j < count; ++j) sums[j] += terms[j].whole;
+                    continue;
+                }
+                // A cut pair: the values at the band's ends within it,
+                // (s + d x ra) + (s + d x rb), times half the factor times
+                // the covered length.
                 const double weight = 0.5 * factor * (b - a);
-                const bool own_start = starts.at(t);
-                const Sides vra = {ra, ra};
-                const Sides vrb = {rb, rb};
                 const Sides vw = {weight, weight};
-                for (std::int32_t j = 0; j < comps.count; ++j) {
-                    const double* v2 = lv.column_2[j] + (t - 1);
-                    const double* v1 = lv.column_1[j] + (t - 1);
-                    Sides start = {v2[0], v1[0]};
-                    if (own_start) {
-                        double s2 = v2[0];
-                        double s1 = v1[0];
-                        starts.apply(t, comps.k[j], s2, s1);
-                        start = Sides{s2, s1};
+                if (from_start) {
+                    const double rb = (b - p0) / width;
+                    const Sides vrb = {rb, rb};
+                    for (std::int32_t j = 0; j < count; ++j) {
+                        const PairTerms& p = terms[j];
+                        sums[j] += (p.at_start + (p.start + p.rise * vrb)) * vw;
                     }
-                    const Sides end = {v2[1], v1[1]};
-                    const Sides d = end - start;
-                    sums[j] += ((start + d * vra) + (start + d * vrb)) * vw;
+                } else if (to_end) {
+                    const double ra = (a - p0) / width;
+                    const Sides vra = {ra, ra};
+                    for (std::int32_t j = 0; j < count; ++j) {
+                        const PairTerms& p = terms[j];
+                        sums[j] += ((p.start + p.rise * vra) + p.at_end) * vw;
+                    }
+                } else {
+                    const double ra = (a - p0) / width;
+                    const double rb = (b - p0) / width;
+                    const Sides vra = {ra, ra};
+                    const Sides vrb = {rb, rb};
+                    for (std::int32_t j = 0; j < count; ++j) {
+                        const PairTerms& p = terms[j];
+                        sums[j] += ((p.start + p.rise * vra) + (p.start + p.rise * vrb)) * vw;
+                    }
                 }
             }
         }
-        for (std::int32_t j = 0; j < comps.count; ++j) {
+        for (std::int32_t j = 0; j < count; ++j) {
             const std::int32_t c = comps.k[j];
             maximum(c) = std::max(maximum(c), sums[j][0]);
             minimum(c) = std::min(minimum(c), sums[j][1]);

@@ -5,8 +5,9 @@
 // uniform p2 by the span law, each with the impact factor of its span.
 //
 // None of the routines keeps state or allocates per call (the main-width
-// rule reuses one scratch list per thread), so the loaders' worker threads
-// may call them side by side.
+// rule and the band reuse scratch tables per thread, grown to the largest
+// line or lane met), so the loaders' worker threads may call them side by
+// side.
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -65,7 +66,6 @@ void integrate_cross_section_by_main_width(double main_width, const ComponentRan
 // and spans are the LaneCrossSection tables; `lane` gives the intervals'
 // starts and the length. Entries 1..12 are set to 0 first; with ncomp 12 the
 // maximum and minimum of components 1 and 7 are exchanged at the end.
-// Allocates nothing.
 void sweep_l_load_band(const Model& m, const LaneAlong& lane, const ComponentRange& range, std::int32_t ncomp,
                        double band_length, const ImpactSettings& impact, const OwnSections& own,
                        const Mat<double>& values_2, const Mat<double>& values_1, SideVector& maximum,
