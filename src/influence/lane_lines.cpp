@@ -184,8 +184,7 @@ bool lay_wheel_lines(const Model& m, std::int32_t centre_id, double wheel_spacin
     if (ns < 2 || m.NUMBER_GIRDER < 2) return false;
     const auto count = static_cast<std::size_t>(ns) + 1;
     std::vector<PlanPoint> centre(count);
-    for (std::int32_t j = 1; j <= ns; ++j)
-        centre[static_cast<std::size_t>(j)] = line_point_at_sway(m, centre_id, j);
+    for (std::int32_t j = 1; j <= ns; ++j) centre[static_cast<std::size_t>(j)] = line_point_at_sway(m, centre_id, j);
     std::vector<double> chords;
     if (!chord_parameters(centre, 1, static_cast<std::size_t>(ns), chords)) return false;
 

@@ -109,7 +109,8 @@ public:
     void run() {
         prepare_tables();
         LinePointKeeper keeper(m_);
-        if (m_.NUMBER_SWAY >= 1) w0_ = plan_distance(point_of(m_.UPPER_LINE_INDEX, 1), point_of(m_.LOWER_LINE_INDEX, 1));
+        if (m_.NUMBER_SWAY >= 1)
+            w0_ = plan_distance(point_of(m_.UPPER_LINE_INDEX, 1), point_of(m_.LOWER_LINE_INDEX, 1));
         build_intervals();
         order_edge_lines(keeper);
         place_sections();
