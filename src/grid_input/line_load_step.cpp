@@ -1,10 +1,10 @@
 #include "grid_input/line_load_step.h"
 
-#include <cmath>
 #include <string>
 
 #include "grid_input/grid_reading_stops.h"
 #include "grid_input/panel_widths.h"
+#include "model/plan_point.h"
 #include "runtime/cp932.h"
 #include "runtime/fixed_write.h"
 
@@ -28,16 +28,6 @@ const Texts& texts() {
     static const Texts t;
     return t;
 }
-
-// The plan point of bounding line `ref` (a deck line, or minus a girder) at
-// cross beam s.
-PlanPoint bounding_point(const Model& m, std::int32_t ref, std::int32_t s) {
-    const std::int32_t c = m.SWAY_CROSS_INDEX(s);
-    if (ref > 0) return PlanPoint{m.LINE_POINT(ref, c, 1), m.LINE_POINT(ref, c, 2)};
-    return PlanPoint{m.GIRDER_POINT(-ref, c, 1), m.GIRDER_POINT(-ref, c, 2)};
-}
-
-double plan_distance(const PlanPoint& a, const PlanPoint& b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
 class StripLoad {
 public:
@@ -75,8 +65,8 @@ public:
                 }
                 return Result::Scaled;
             }
-            const PlanPoint p3 = bounding_point(m_, first, s), p4 = bounding_point(m_, first, t);
-            const PlanPoint p5 = bounding_point(m_, second, s), p6 = bounding_point(m_, second, t);
+            const PlanPoint p3 = line_point_at_sway(m_, first, s), p4 = line_point_at_sway(m_, first, t);
+            const PlanPoint p5 = line_point_at_sway(m_, second, s), p6 = line_point_at_sway(m_, second, t);
             if (plan_distance(p3, p4) < SAME_POINT || plan_distance(p5, p6) < SAME_POINT) {
                 from = s;
                 to = t;
@@ -99,8 +89,8 @@ private:
 
     // The load line's point just before (k = 1) or after (k = 2) cross beam s.
     PlanPoint load_point(std::int32_t s, std::int32_t k) const {
-        const PlanPoint a = bounding_point(m_, m_.DECK_LOAD_LINES(i_, 1), s);
-        const PlanPoint b = bounding_point(m_, m_.DECK_LOAD_LINES(i_, 2), s);
+        const PlanPoint a = line_point_at_sway(m_, m_.DECK_LOAD_LINES(i_, 1), s);
+        const PlanPoint b = line_point_at_sway(m_, m_.DECK_LOAD_LINES(i_, 2), s);
         const double f = m_.DECK_LOAD_SURFACE(i_, 2, s, k);
         return PlanPoint{a.x + f * (b.x - a.x), a.y + f * (b.y - a.y)};
     }

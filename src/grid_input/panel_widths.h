@@ -4,12 +4,9 @@
 // becomes a load per length.
 #include <cstdint>
 
-namespace ortelan {
+#include "model/plan_point.h"
 
-struct PlanPoint {
-    double x = 0.0;
-    double y = 0.0;
-};
+namespace ortelan {
 
 // P1 and P2 are the load line's points at the two ends of a panel and
 // `length` = |P1P2| (at least 0.0001); P3 and P4 are the first bounding

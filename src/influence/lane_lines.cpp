@@ -100,20 +100,13 @@ std::optional<double> refine_root(double t, double a, double b, double c, double
     return t;
 }
 
-PlanPoint point_of_line(const Model& m, std::int32_t id, std::int32_t cross) {
-    if (id > 0) return {m.LINE_POINT(id, cross, 1), m.LINE_POINT(id, cross, 2)};
-    return {m.GIRDER_POINT(-id, cross, 1), m.GIRDER_POINT(-id, cross, 2)};
-}
-
-double distance(const PlanPoint& a, const PlanPoint& b) { return std::hypot(b.x - a.x, b.y - a.y); }
-
 // Cumulative chord lengths of points[first..last] (0-based), starting at 0.
 // False when two consecutive points coincide: the curve has no parameter there.
 bool chord_parameters(const std::vector<PlanPoint>& points, std::size_t first, std::size_t last,
                       std::vector<double>& out) {
     out.assign(1, 0.0);
     for (std::size_t j = first + 1; j <= last; ++j) {
-        const double step = distance(points[j - 1], points[j]);
+        const double step = plan_distance(points[j - 1], points[j]);
         if (!(step > 0.0)) return false;
         out.push_back(out.back() + step);
     }
@@ -191,8 +184,7 @@ bool lay_wheel_lines(const Model& m, std::int32_t centre_id, double wheel_spacin
     if (ns < 2 || m.NUMBER_GIRDER < 2) return false;
     const auto count = static_cast<std::size_t>(ns) + 1;
     std::vector<PlanPoint> centre(count);
-    for (std::int32_t j = 1; j <= ns; ++j)
-        centre[static_cast<std::size_t>(j)] = point_of_line(m, centre_id, m.SWAY_CROSS_INDEX(j));
+    for (std::int32_t j = 1; j <= ns; ++j) centre[static_cast<std::size_t>(j)] = line_point_at_sway(m, centre_id, j);
     std::vector<double> chords;
     if (!chord_parameters(centre, 1, static_cast<std::size_t>(ns), chords)) return false;
 

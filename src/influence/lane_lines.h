@@ -13,7 +13,7 @@
 #include <span>
 #include <vector>
 
-#include "grid_input/panel_widths.h"
+#include "model/plan_point.h"
 
 namespace ortelan {
 

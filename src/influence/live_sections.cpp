@@ -60,8 +60,6 @@ const Texts& texts() {
     return t;
 }
 
-double distance(const PlanPoint& p, const PlanPoint& q) { return std::hypot(p.x - q.x, p.y - q.y); }
-
 // Writes the line, flushes the listing and ends the program with status 1.
 [[noreturn]] void stop_with_line(WorkFileSet& files, const std::string& line, std::string reason) {
     files.chk().write_line(line);
@@ -111,7 +109,8 @@ public:
     void run() {
         prepare_tables();
         LinePointKeeper keeper(m_);
-        if (m_.NUMBER_SWAY >= 1) w0_ = distance(point_of(m_.UPPER_LINE_INDEX, 1), point_of(m_.LOWER_LINE_INDEX, 1));
+        if (m_.NUMBER_SWAY >= 1)
+            w0_ = plan_distance(point_of(m_.UPPER_LINE_INDEX, 1), point_of(m_.LOWER_LINE_INDEX, 1));
         build_intervals();
         order_edge_lines(keeper);
         place_sections();
@@ -148,11 +147,7 @@ private:
                       m_.LANE_SECTION_X_1.extent(2), m_.LANE_SECTION_X_2.extent(2)}));
     }
 
-    PlanPoint point_of(std::int32_t id, std::int32_t j) const {
-        const std::int32_t c = m_.SWAY_CROSS_INDEX(j);
-        if (id > 0) return {m_.LINE_POINT(id, c, 1), m_.LINE_POINT(id, c, 2)};
-        return {m_.GIRDER_POINT(-id, c, 1), m_.GIRDER_POINT(-id, c, 2)};
-    }
+    PlanPoint point_of(std::int32_t id, std::int32_t j) const { return line_point_at_sway(m_, id, j); }
     // Girder g's point at cross beam j; below 1 the top-most line, above the
     // last girder the bottom-most line.
     PlanPoint girder_or_edge_point(std::int32_t g, std::int32_t j) const {
@@ -206,7 +201,7 @@ private:
             const std::int32_t b = m_.SPAN_SWAY(s, 2);
             const PlanPoint pa = lane(a);
             const PlanPoint pb = lane(b);
-            if (!(distance(pa, pb) > TINY)) stop_missing_crossing(a);
+            if (!(plan_distance(pa, pb) > TINY)) stop_missing_crossing(a);
             const bool chord_vertical = std::abs(pb.x - pa.x) <= TINY;
             double dmax = 0.0, dmin = 0.0;
             std::int32_t jmax = 0, jmin = 0;
@@ -220,7 +215,7 @@ private:
                 if ((chord_vertical && std::abs(slope) >= 1.0E+100) || !std::isfinite(moved.x) ||
                     !std::isfinite(moved.y))
                     stop_missing_crossing(j);
-                const double dev = distance(moved, u) - distance(c, u);
+                const double dev = plan_distance(moved, u) - plan_distance(c, u);
                 if (dev > dmax) {
                     dmax = dev;
                     jmax = j;
@@ -315,7 +310,7 @@ private:
             const std::int32_t b = m_.INTERVAL_RANGE(i, 2);
             const PlanPoint pa = lane(a);
             const PlanPoint pb = lane(b);
-            if (!(distance(pa, pb) > TINY)) stop_missing_crossing(a);
+            if (!(plan_distance(pa, pb) > TINY)) stop_missing_crossing(a);
             const std::int32_t base = i > 1 ? m_.INTERVAL_SECTION_COUNT(i - 1) : 0;
             std::int32_t count = 0;
             for (std::int32_t j = a; j <= b; ++j) {
@@ -342,7 +337,7 @@ private:
                     PlanPoint p = point_of(line, j);
                     if (n <= 4 && line > 0 && (j == a || j == b)) p = settle_edge_point(line, j, n, kept);
                     const SegmentFoot f = project_point_to_segment(p, pa, pb);
-                    double dist = distance(f.foot, pa);
+                    double dist = plan_distance(f.foot, pa);
                     if (f.code == 1) dist = -dist;
                     if (makes_section(dist, line, n, base, count, merge_tol)) {
                         if (base + count + 1 > section_limit_)
@@ -373,9 +368,9 @@ private:
         const PlanPoint q1 = girder_or_edge_point(left_side ? g - 1 : g, j);
         const PlanPoint q2 = girder_or_edge_point(left_side ? g : g + 1, j);
         const double c = (p.x - q2.x) * (q1.y - p.y) - (p.x - q1.x) * (q2.y - p.y);
-        const double d1 = distance(p, q1);
-        const double d2 = distance(p, q2);
-        if (std::abs(c) > 1.0E-4 && d1 + d2 > 1.0E-6 && distance(q1, q2) > 1.0E-6) {
+        const double d1 = plan_distance(p, q1);
+        const double d2 = plan_distance(p, q2);
+        if (std::abs(c) > 1.0E-4 && d1 + d2 > 1.0E-6 && plan_distance(q1, q2) > 1.0E-6) {
             const double r = d1 / (d1 + d2);
             p = {q1.x + (q2.x - q1.x) * r, q1.y + (q2.y - q1.y) * r};
             const std::int32_t cross = m_.SWAY_CROSS_INDEX(j);
@@ -513,9 +508,9 @@ private:
         std::vector<double> dl(static_cast<std::size_t>(nslot + 1), 0.0);
         for (std::int32_t t = 2; t <= nslot; ++t) {
             const auto ts = static_cast<std::size_t>(t);
-            if (slot_segment_[ts] != 0) dl[ts] = distance(slot_point_[ts], origin);
+            if (slot_segment_[ts] != 0) dl[ts] = plan_distance(slot_point_[ts], origin);
         }
-        const double d0 = fb.made ? distance(fb.point, origin) : 0.0;
+        const double d0 = fb.made ? plan_distance(fb.point, origin) : 0.0;
         points_.clear();
         std::int32_t n = 0;
         std::int32_t first_count = 0;

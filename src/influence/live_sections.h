@@ -5,7 +5,7 @@
 // the plan geometry they are built with.
 #include <cstdint>
 
-#include "grid_input/panel_widths.h"
+#include "model/plan_point.h"
 
 namespace ortelan {
 

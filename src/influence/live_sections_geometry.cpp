@@ -12,8 +12,6 @@ namespace {
 
 constexpr double TINY = 1.0E-100;
 
-double distance(const PlanPoint& p, const PlanPoint& q) { return std::hypot(p.x - q.x, p.y - q.y); }
-
 // Where f lies against the segment ab on the axis the segment extends more
 // along: 0 inside (ends included), 1 before a, 2 beyond b.
 std::int32_t position_code(const PlanPoint& f, const PlanPoint& a, const PlanPoint& b) {
@@ -29,12 +27,6 @@ std::int32_t position_code(const PlanPoint& f, const PlanPoint& a, const PlanPoi
         if (cf < cb) return 2;
     }
     return 0;
-}
-
-PlanPoint point_of(const Model& m, std::int32_t id, std::int32_t j) {
-    const std::int32_t c = m.SWAY_CROSS_INDEX(j);
-    if (id > 0) return {m.LINE_POINT(id, c, 1), m.LINE_POINT(id, c, 2)};
-    return {m.GIRDER_POINT(-id, c, 1), m.GIRDER_POINT(-id, c, 2)};
 }
 
 // The crossing of the normal through mid (chord direction dx, dy) with the
@@ -100,7 +92,7 @@ void intersect_slope_line_with_segment(PlanPoint& p, double slope, const PlanPoi
 void locate_distance_in_stations(const Model& m, std::int32_t id, std::int32_t j, std::int32_t& lo, std::int32_t& hi) {
     const std::int32_t ng = m.NUMBER_GIRDER;
     if (ng < 1) return;
-    const double d = distance(point_of(m, id, j), point_of(m, m.UPPER_LINE_INDEX, j));
+    const double d = plan_distance(line_point_at_sway(m, id, j), line_point_at_sway(m, m.UPPER_LINE_INDEX, j));
     if (m.GIRDER_STATION_AT_SWAY(1, j) > d) {
         lo = 0;
         hi = 1;
@@ -158,13 +150,13 @@ PolylineCrossing intersect_normal_with_polyline(bool extend, double d, const Pla
     for (std::int32_t i = first; i <= last - 1; ++i) {
         const PlanPoint& q1 = polyline[i - 1];
         const PlanPoint& q2 = polyline[i];
-        const double segment_length = distance(q1, q2);
+        const double segment_length = plan_distance(q1, q2);
         if (!(segment_length > TINY)) continue;  // coincident points: no direction to cross
         PlanPoint c;
         if (!normal_meets_segment(mid, dx, dy, q1, q2, c)) continue;
         const std::int32_t code = position_code(c, q1, q2);
-        const double r1 = distance(c, q1);
-        const double r2 = distance(c, q2);
+        const double r1 = plan_distance(c, q1);
+        const double r2 = plan_distance(c, q2);
         const double close_enough = 1.0E-5 * tolerance_length;
         if (code == 0 || r1 < close_enough || r2 < close_enough) {
             const double f = r1 / segment_length;

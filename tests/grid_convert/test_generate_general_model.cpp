@@ -34,17 +34,6 @@ const std::string HAND_CHECKED_INPUT =
     "DEAD 1002 0 0 -10\n"
     "[END_LOAD_NODE]\n";
 
-// The golden file (UTF-8, LF) as the program writes it: CP932 with CR LF.
-std::string golden_bytes(const char* name) {
-    const std::string text = read_file_bytes(std::filesystem::path(ORTELAN_FIXTURE_DIR) / name);
-    std::string crlf;
-    for (char c : text) {
-        if (c == '\n') crlf += '\r';
-        crlf += c;
-    }
-    return to_cp932(crlf);
-}
-
 class Generation : public GenerationTest {};
 
 TEST_F(Generation, PlaneGridOfThreeGirdersAndFourCrossBeamsWritesTheHandCheckedText) {
@@ -54,7 +43,8 @@ TEST_F(Generation, PlaneGridOfThreeGirdersAndFourCrossBeamsWritesTheHandCheckedT
     ASSERT_EQ(generate(HAND_CHECKED_INPUT), -1);
     files.text(WF_ZAB).flush();
     EXPECT_EQ(read_file_bytes(files.WORK_FILE_NAME[WF_ZAB]),
-              golden_bytes("plane_grid_3_girders_4_cross_beams_generated_zab.txt"));
+              golden_listing_bytes(std::filesystem::path(ORTELAN_FIXTURE_DIR) /
+                                   "plane_grid_3_girders_4_cross_beams_generated_zab.txt"));
 
     // 12 grid nodes and the k point; 9 girder and 8 cross-beam elements.
     EXPECT_EQ(model.NUMBER_NODE, 13);

@@ -420,25 +420,35 @@ TEST_F(LaneLines, LongNamesKeepWhatFitsOfTheSuffix) {
 
 // ---------------------------------------------------------------- curves
 
+constexpr double CIRCLE_RADIUS = 200.0;
+constexpr double CIRCLE_START = 0.3;
+
+// The centre line CL on the circle of radius 200 m about the origin, girders
+// GO and GI on the circles of radius 203 and 197, and `count` radial cross
+// beams at the angles 0.3 + j x `angle_step`, j = 0, 1, ...
+Deck circular_deck(double angle_step, int count) {
+    Deck d;
+    d.lines.emplace_back();
+    d.line_names = {"CL"};
+    d.girders.resize(2);
+    d.girder_names = {"GO", "GI"};
+    for (int j = 0; j < count; ++j) {
+        const double a = CIRCLE_START + j * angle_step;
+        d.lines[0].push_back({CIRCLE_RADIUS * std::cos(a), CIRCLE_RADIUS * std::sin(a)});
+        d.girders[0].push_back({203.0 * std::cos(a), 203.0 * std::sin(a)});
+        d.girders[1].push_back({197.0 * std::cos(a), 197.0 * std::sin(a)});
+    }
+    return d;
+}
+
 // The centre line on a circle of radius 200 m about the origin, 60 m of it
 // with radial cross beams every 5 m, girders on the circles of radius 197 and
 // 203. Every inner cross beam bends the line, so with one span the line is
 // one run, and the wheel lines follow the circles of radius 200 -+ W/2 (the
 // left one inside: the line runs counter-clockwise).
 TEST_F(LaneLines, CircularCentreLineGivesConcentricWheelLines) {
-    const double radius = 200.0, step = 5.0 / radius, start = 0.3;
-    Deck d;
-    d.lines.emplace_back();
-    d.line_names = {"CL"};
-    d.girders.resize(2);
-    d.girder_names = {"GO", "GI"};
-    for (int j = 0; j <= 12; ++j) {
-        const double a = start + j * step;
-        d.lines[0].push_back({radius * std::cos(a), radius * std::sin(a)});
-        d.girders[0].push_back({203.0 * std::cos(a), 203.0 * std::sin(a)});
-        d.girders[1].push_back({197.0 * std::cos(a), 197.0 * std::sin(a)});
-    }
-    load(d);
+    const double radius = CIRCLE_RADIUS, step = 5.0 / radius, start = CIRCLE_START;
+    load(circular_deck(step, 13));
     add_lane(1, 0);
     build_moving_load_lane_lines(m, files, W);
 
@@ -460,19 +470,8 @@ TEST_F(LaneLines, CircularCentreLineGivesConcentricWheelLines) {
 // below their threshold. The refined roots find it; the left wheel line lies
 // outside.
 TEST_F(LaneLines, CrossingsMissedByTheClosedFormsAreFoundRefined) {
-    const double radius = 200.0, step = 10.0 / radius, start = 0.3;
-    Deck d;
-    d.lines.emplace_back();
-    d.line_names = {"CL"};
-    d.girders.resize(2);
-    d.girder_names = {"GO", "GI"};
-    for (int j = 0; j < 9; ++j) {
-        const double a = start - j * step;
-        d.lines[0].push_back({radius * std::cos(a), radius * std::sin(a)});
-        d.girders[0].push_back({203.0 * std::cos(a), 203.0 * std::sin(a)});
-        d.girders[1].push_back({197.0 * std::cos(a), 197.0 * std::sin(a)});
-    }
-    load(d);
+    const double radius = CIRCLE_RADIUS, step = 10.0 / radius, start = CIRCLE_START;
+    load(circular_deck(-step, 9));
     add_lane(1, 0);
     build_moving_load_lane_lines(m, files, W);
 

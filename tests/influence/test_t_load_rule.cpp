@@ -283,17 +283,6 @@ TEST(TLoadSearch, NoGridPlacementBeatsTheExactSearchOnRandomLines) {
 
 // ------------------------------------------------------- listing lines
 
-// The golden file (UTF-8, LF) as the program writes it: CP932 with CR LF.
-std::string golden_bytes(const char* name) {
-    const std::string text = read_file_bytes(std::filesystem::path(ORTELAN_FIXTURE_DIR) / name);
-    std::string crlf;
-    for (char c : text) {
-        if (c == '\n') crlf += '\r';
-        crlf += c;
-    }
-    return to_cp932(crlf);
-}
-
 TEST(TLoadRuleLines, StateTheRuleOncePerKindInTheUnitSystemsWheelLoad) {
     TempDir dir;
     const auto path = dir / "rule.chk";
@@ -302,7 +291,8 @@ TEST(TLoadRuleLines, StateTheRuleOncePerKindInTheUnitSystemsWheelLoad) {
     write_t_load_rule_lines(chk, sj("B 活荷重 (T荷重)"), 2.0E8);
     write_t_load_rule_lines(chk, sj("A 活荷重 (T荷重)"), 2.1E7);
     ASSERT_TRUE(chk.close());
-    EXPECT_EQ(read_file_bytes(path), golden_bytes("t_load_rule_lines_b_kn_a_tf.txt"));
+    EXPECT_EQ(read_file_bytes(path),
+              golden_listing_bytes(std::filesystem::path(ORTELAN_FIXTURE_DIR) / "t_load_rule_lines_b_kn_a_tf.txt"));
 }
 
 }  // namespace

@@ -36,6 +36,16 @@ void write_file_bytes(const std::filesystem::path& p, std::string_view bytes) {
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+std::string golden_listing_bytes(const std::filesystem::path& p) {
+    const std::string text = read_file_bytes(p);
+    std::string crlf;
+    for (char c : text) {
+        if (c == '\n') crlf += '\r';
+        crlf += c;
+    }
+    return to_cp932(crlf);
+}
+
 std::vector<std::string> split_at(std::string_view text, std::string_view separator) {
     std::vector<std::string> pieces;
     std::size_t pos = 0;

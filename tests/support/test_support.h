@@ -24,6 +24,9 @@ private:
 std::string read_file_bytes(const std::filesystem::path& p);
 void write_file_bytes(const std::filesystem::path& p, std::string_view bytes);
 
+// A golden text file (UTF-8, LF) as the program writes it: CP932 with CR LF.
+std::string golden_listing_bytes(const std::filesystem::path& p);
+
 // The pieces of `text` between the separators `separator` (a last piece
 // without one counts too; nothing after a final separator).
 std::vector<std::string> split_at(std::string_view text, std::string_view separator);
