@@ -29,6 +29,7 @@
 #include "influence/case_result_file.h"
 #include "influence/deck_grid_fixture.h"
 #include "influence/live_loads.h"
+#include "influence/live_sections.h"
 #include "model/model.h"
 #include "model/work_files.h"
 #include "support/model_capacities.h"
@@ -118,13 +119,7 @@ void build_model(Model& m) {
     m.LIVE_KIND = 2;
     m.LIVE_EDGE_LINE(1) = 1;
     m.LIVE_EDGE_LINE(2) = 2;
-    const std::int32_t points = m.MAX_GIRDER + 5;
-    m.LANE_SECTION_FLAG.resize(m.MAX_LIVE_SECTION);
-    m.LANE_SECTION_FIRST_COUNT.resize(m.MAX_LIVE_SECTION);
-    m.LANE_SECTION_REF_1.resize(m.MAX_LIVE_SECTION, points);
-    m.LANE_SECTION_REF_2.resize(m.MAX_LIVE_SECTION, points);
-    m.LANE_SECTION_X_1.resize(m.MAX_LIVE_SECTION, points);
-    m.LANE_SECTION_X_2.resize(m.MAX_LIVE_SECTION, points);
+    create_lane_section_tables(m);
     for (int s = 1; s <= kSways; ++s) {
         m.SPAN_LANE(s, 1) = GRID_SWAY_SPACING * (s - 1);
         m.SPAN_LANE(s, 2) = 0.5 * layout.lower_edge;

@@ -129,12 +129,7 @@ private:
         if (m_.INTERVAL_SECTION_COUNT.empty()) m_.INTERVAL_SECTION_COUNT.resize(li);
         if (m_.INTERVAL_SPAN.empty()) m_.INTERVAL_SPAN.resize(li);
         if (m_.LANE_SECTION_POSITION.empty()) m_.LANE_SECTION_POSITION.resize(ls);
-        if (m_.LANE_SECTION_FLAG.empty()) m_.LANE_SECTION_FLAG.resize(ls);
-        if (m_.LANE_SECTION_FIRST_COUNT.empty()) m_.LANE_SECTION_FIRST_COUNT.resize(ls);
-        if (m_.LANE_SECTION_REF_1.empty()) m_.LANE_SECTION_REF_1.resize(ls, lp);
-        if (m_.LANE_SECTION_REF_2.empty()) m_.LANE_SECTION_REF_2.resize(ls, lp);
-        if (m_.LANE_SECTION_X_1.empty()) m_.LANE_SECTION_X_1.resize(ls, lp);
-        if (m_.LANE_SECTION_X_2.empty()) m_.LANE_SECTION_X_2.resize(ls, lp);
+        if (m_.LANE_SECTION_FLAG.empty()) create_lane_section_tables(m_);
         interval_limit_ =
             static_cast<std::int32_t>(std::min({std::int64_t{li}, m_.INTERVAL_RANGE.extent(1),
                                                 m_.INTERVAL_SECTION_COUNT.extent(), m_.INTERVAL_SPAN.extent()}));
@@ -605,6 +600,18 @@ private:
 };
 
 }  // namespace
+
+void create_lane_section_tables(Model& m) {
+    const std::int32_t sections = std::max(m.MAX_LIVE_SECTION, 0), points = std::max(m.MAX_GIRDER + 5, 0);
+    m.LANE_SECTION_FLAG.resize(sections);
+    m.LANE_SECTION_FIRST_COUNT.resize(sections);
+    m.LANE_SECTION_REF_1.resize(sections, points);
+    m.LANE_SECTION_REF_2.resize(sections, points);
+    m.LANE_SECTION_X_1.resize(sections, points);
+    m.LANE_SECTION_X_2.resize(sections, points);
+    m.LANE_SECTION_VALUES_1.resize(sections, 12);
+    m.LANE_SECTION_VALUES_2.resize(sections, 12);
+}
 
 void build_live_load_cross_sections(Model& m, WorkFileSet& files) { SectionBuilder(m, files).run(); }
 

@@ -24,6 +24,12 @@ struct WorkFileSet;
 // its capacity end the program with status 1.
 void build_live_load_cross_sections(Model& m, WorkFileSet& files);
 
+// Creates the per-section point tables the live-load loop works on
+// (LANE_SECTION_FLAG, LANE_SECTION_FIRST_COUNT, LANE_SECTION_REF_1/2,
+// LANE_SECTION_X_1/2 and LANE_SECTION_VALUES_1/2) at MAX_LIVE_SECTION
+// sections of MAX_GIRDER + 5 points; all values 0.
+void create_lane_section_tables(Model& m);
+
 // Replaces p by the crossing of the line through p with plan slope `slope`
 // and the line through a and b.
 void intersect_slope_line_with_segment(PlanPoint& p, double slope, const PlanPoint& a, const PlanPoint& b);

@@ -121,20 +121,6 @@ void load_dead_loads(AnalysisContext& c) {
     leave_when_stopped(forces_done);
 }
 
-// The live-load cross-section tables, created once per stage before the
-// live kinds; they stay until the next stage creates them again.
-void create_lane_section_tables(Model& m) {
-    const std::int32_t sections = m.MAX_LIVE_SECTION, points = m.MAX_GIRDER + 5;
-    m.LANE_SECTION_FLAG.resize(sections);
-    m.LANE_SECTION_FIRST_COUNT.resize(sections);
-    m.LANE_SECTION_REF_1.resize(sections, points);
-    m.LANE_SECTION_REF_2.resize(sections, points);
-    m.LANE_SECTION_X_1.resize(sections, points);
-    m.LANE_SECTION_X_2.resize(sections, points);
-    m.LANE_SECTION_VALUES_1.resize(sections, 12);
-    m.LANE_SECTION_VALUES_2.resize(sections, 12);
-}
-
 // One live kind: its cross sections, its node displacements and reactions,
 // its section forces. The first kind of the stage also exchanges the crowd
 // cases of the section forces.
@@ -186,6 +172,8 @@ void load_live_loads(AnalysisContext& c, std::int32_t stage) {
         return;
     }
     Model& m = c.model;
+    // The cross-section tables are created once per stage, before the live
+    // kinds; they stay until the next stage creates them again.
     create_lane_section_tables(m);
     if (m.GIRDER_TYPE == GIRDER_BEFORE_COMPOSITE) return;
     const std::int32_t requests[4] = {m.LIVE_REQUEST_BL, m.LIVE_REQUEST_AL, m.LIVE_REQUEST_BT, m.LIVE_REQUEST_AT};
