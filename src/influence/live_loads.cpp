@@ -39,6 +39,9 @@ struct KindCases {
     std::int32_t dead_max = 0, dead_min = 0, counter_max = 0, counter_min = 0;
     std::int32_t staged_max = 0, staged_min = 0, staged_counter_max = 0, staged_counter_min = 0;
     std::int32_t crowd_live_max = 0, crowd_live_min = 0;
+    std::int32_t crowd_max = 0, crowd_min = 0;  // the crowd load's own pair
+    // The combinations with the dead load exist.
+    bool with_dead() const { return dead_max > 0 || dead_min > 0 || counter_max > 0 || counter_min > 0; }
 };
 
 KindCases kind_cases(const Model& m, std::int32_t kind) {
@@ -67,6 +70,8 @@ KindCases kind_cases(const Model& m, std::int32_t kind) {
     k.staged_min = slot(36 + 4 * i);
     k.staged_counter_max = slot(37 + 4 * i);
     k.staged_counter_min = slot(38 + 4 * i);
+    k.crowd_max = slot(1);
+    k.crowd_min = slot(2);
     return k;
 }
 
@@ -94,13 +99,12 @@ struct OwnState {
     bool active = false;
     std::int32_t g = 0, sI = 0, sJ = 0;
     std::int32_t shear_i = 0, axial_i = 1, shear_j = 0, axial_j = 7;
-    std::int32_t section_i = 0, section_j = 0;  // OWN_SECTION_I, OWN_SECTION_J
     bool has_position_i = false, has_position_j = false;
     double position_i = 0.0, position_j = 0.0;  // OWN_POSITION_I, OWN_POSITION_J
     std::vector<char> enclosing;                // [intervals + 1] the interval encloses the element
-    // OWN_SECTION_TOTALS
-    double shear_i_max = 0.0, shear_i_min = 0.0, axial_i_max = 0.0, axial_i_min = 0.0;
-    double shear_j_max = 0.0, shear_j_min = 0.0, axial_j_max = 0.0, axial_j_min = 0.0;
+    // OWN_SECTION_I, OWN_SECTION_J and OWN_SECTION_TOTALS, as the rules along
+    // the carriageway take them.
+    OwnSections sections;
 };
 
 // A worker's tables: the deck kernels' workspace, the ordinates along the
@@ -213,11 +217,9 @@ void locate_own_sections(const Model& m, const LiveCall& call, LiveWorkspace& ws
     own.axial_i = sec.AXIAL_COMPONENT_I;
     own.shear_j = sec.SHEAR_COMPONENT_J;
     own.axial_j = sec.AXIAL_COMPONENT_J;
-    own.section_i = own.section_j = 0;
+    own.sections = OwnSections{};
     own.has_position_i = own.has_position_j = false;
     own.position_i = own.position_j = 0.0;
-    own.shear_i_max = own.shear_i_min = own.axial_i_max = own.axial_i_min = 0.0;
-    own.shear_j_max = own.shear_j_min = own.axial_j_max = own.axial_j_min = 0.0;
     if (!own.active) return;
     const std::int32_t low = std::min(own.sI, own.sJ), high = std::max(own.sI, own.sJ);
     for (std::int32_t k = 1; k <= call.lane.intervals; ++k) {
@@ -229,23 +231,23 @@ void locate_own_sections(const Model& m, const LiveCall& call, LiveWorkspace& ws
             for (std::int32_t p = 1; p <= n; ++p) {
                 if (m.LANE_SECTION_REF_2(t, p) != -own.g || !(m.LANE_SECTION_X_2(t, p) < AT_NODE)) continue;
                 const std::int32_t r1 = m.LANE_SECTION_REF_1(t, p);
-                if (r1 == own.sI && own.section_i == 0) {
-                    own.section_i = t;
+                if (r1 == own.sI && own.sections.section_i == 0) {
+                    own.sections.section_i = t;
                     own.position_i = m.LANE_SECTION_POSITION(t);
                     own.has_position_i = true;
                 }
-                if (r1 == own.sJ && own.section_j == 0) {
-                    own.section_j = t;
+                if (r1 == own.sJ && own.sections.section_j == 0) {
+                    own.sections.section_j = t;
                     own.position_j = m.LANE_SECTION_POSITION(t);
                     own.has_position_j = true;
                 }
             }
         }
-        if (own.section_i == 0) {
+        if (own.sections.section_i == 0) {
             own.position_i = projected_position(m, own.g, own.sI, a, b);
             own.has_position_i = true;
         }
-        if (own.section_j == 0) {
+        if (own.sections.section_j == 0) {
             own.position_j = projected_position(m, own.g, own.sJ, a, b);
             own.has_position_j = true;
         }
@@ -254,13 +256,13 @@ void locate_own_sections(const Model& m, const LiveCall& call, LiveWorkspace& ws
 
 bool own_section_of_i(const Model& m, const OwnState& own, std::int32_t t) {
     if (!own.active) return false;
-    if (own.section_i > 0) return t == own.section_i;
+    if (own.sections.section_i > 0) return t == own.sections.section_i;
     return own.has_position_i && m.LANE_SECTION_POSITION(t) == own.position_i;
 }
 
 bool own_section_of_j(const Model& m, const OwnState& own, std::int32_t t) {
     if (!own.active) return false;
-    if (own.section_j > 0) return t == own.section_j;
+    if (own.sections.section_j > 0) return t == own.sections.section_j;
     return own.has_position_j && m.LANE_SECTION_POSITION(t) == own.position_j;
 }
 
@@ -275,8 +277,8 @@ struct SectionPoints {
     OwnPoint own_point;                 // the first own point of a non-uniform section
 };
 
-// The left and right reference values of point a of section t (Part of the
-// ordinate formation common to every target).
+// The left and right reference values of point a of section t, formed
+// alike for every target.
 void reference_values(const Model& m, const LiveCall& call, const OrdinateTable& o, LiveWorkspace& ws, std::int32_t t,
                       std::int32_t a) {
     const std::int32_t r1 = m.LANE_SECTION_REF_1(t, a), r2 = m.LANE_SECTION_REF_2(t, a);
@@ -479,6 +481,27 @@ std::int32_t first_carriageway_end(const Model& m, std::int32_t t, std::int32_t 
     return first > 0 && first < n ? first : n;
 }
 
+// The impact factor of the target's loads along the carriageway: none for
+// displacements, by span length for reactions, by the element's
+// ELEMENT_IMPACT_GROUP for end forces.
+ImpactSettings impact_of(const Model& m, const LiveCall& call, std::int32_t target) {
+    ImpactSettings impact;
+    impact.on = call.element || call.reactions;
+    impact.group = call.element ? m.ELEMENT_IMPACT_GROUP(target) : 1;
+    return impact;
+}
+
+// Adds the extreme positive and negative totals of component c to the
+// target's pair of cases (0: the case does not exist). Downward displacement
+// and the J-end forces: the negative total is the maximum.
+void add_extremes(const LiveCall& call, std::int32_t target, std::int32_t c, std::int32_t max_case,
+                  std::int32_t min_case, double largest, double smallest) {
+    if ((call.displacement && c == 3) || (call.element && c > 6)) std::swap(largest, smallest);
+    Cube<double>& result = *call.result;
+    if (max_case > 0) result(target, max_case, c) += largest;
+    if (min_case > 0) result(target, min_case, c) += smallest;
+}
+
 // ---------------------------------------------------------------------------
 // The T load of kinds 4 and 5.
 //
@@ -522,11 +545,10 @@ void take_t_load_section(const Model& m, const LiveCall& call, LiveWorkspace& ws
 // axial forces (components 1 and 7) change places first, as the L load's
 // totals do, so that the maximum case of either load holds the same extreme.
 void write_t_load_cases(const Model& m, const LiveCall& call, LiveWorkspace& ws, std::int32_t target) {
-    const bool impact = call.element || call.reactions;
-    const std::int32_t group = call.element ? m.ELEMENT_IMPACT_GROUP(target) : 1;
+    const ImpactSettings impact = impact_of(m, call, target);
     SideVector largest{}, smallest{};
     for (std::int32_t k = 1; k <= call.lane.intervals; ++k) {
-        const double factor = impact ? impact_factor(m, group, m.INTERVAL_SPAN(k)) : 1.0;
+        const double factor = impact.on ? impact_factor(m, impact.group, m.INTERVAL_SPAN(k)) : 1.0;
         const std::int32_t last = std::min(m.INTERVAL_SECTION_COUNT(k), call.sections);
         for (std::int32_t t = call.interval_first[static_cast<std::size_t>(k)]; t <= last; ++t)
             for (std::int32_t c = 1; c <= call.ncomp; ++c) {
@@ -534,14 +556,11 @@ void write_t_load_cases(const Model& m, const LiveCall& call, LiveWorkspace& ws,
                 smallest(c) = std::min(smallest(c), factor * ws.LANE_SECTION_VALUES_1(t, c));
             }
     }
-    Cube<double>& result = *call.result;
     const KindCases& k = call.kind;
     for (std::int32_t c = 1; c <= call.ncomp; ++c) {
         double t_max = largest(c), t_min = smallest(c);
         if (call.ncomp == 12 && (c == 1 || c == 7)) std::swap(t_max, t_min);
-        if ((call.displacement && c == 3) || (call.element && c > 6)) std::swap(t_max, t_min);
-        if (k.t_max > 0) result(target, k.t_max, c) += t_max;
-        if (k.t_min > 0) result(target, k.t_min, c) += t_min;
+        add_extremes(call, target, c, k.t_max, k.t_min, t_max, t_min);
     }
 }
 
@@ -592,21 +611,21 @@ void load_section_across(const Model& m, const LiveCall& call, LiveWorkspace& ws
     integrate_cross_section_by_main_width(MAIN_WIDTH, pair, call.ncomp, line, none, ws.maximum, ws.minimum);
     OwnState& own = ws.own;
     if (sp.own_j) {
-        own.section_j = t;
-        own.shear_j_max = ws.LANE_SECTION_VALUES_2(t, shear);
-        own.shear_j_min = ws.LANE_SECTION_VALUES_1(t, shear);
-        own.axial_j_max = ws.LANE_SECTION_VALUES_2(t, axial);
-        own.axial_j_min = ws.LANE_SECTION_VALUES_1(t, axial);
+        own.sections.section_j = t;
+        own.sections.shear_j_max = ws.LANE_SECTION_VALUES_2(t, shear);
+        own.sections.shear_j_min = ws.LANE_SECTION_VALUES_1(t, shear);
+        own.sections.axial_j_max = ws.LANE_SECTION_VALUES_2(t, axial);
+        own.sections.axial_j_min = ws.LANE_SECTION_VALUES_1(t, axial);
         ws.LANE_SECTION_VALUES_2(t, shear) = ws.maximum(shear);
         ws.LANE_SECTION_VALUES_1(t, shear) = ws.minimum(shear);
         ws.LANE_SECTION_VALUES_2(t, axial) = ws.maximum(axial);
         ws.LANE_SECTION_VALUES_1(t, axial) = ws.minimum(axial);
     } else {
-        own.section_i = t;
-        own.shear_i_max = ws.maximum(shear);
-        own.shear_i_min = ws.minimum(shear);
-        own.axial_i_max = ws.maximum(axial);
-        own.axial_i_min = ws.minimum(axial);
+        own.sections.section_i = t;
+        own.sections.shear_i_max = ws.maximum(shear);
+        own.sections.shear_i_min = ws.minimum(shear);
+        own.sections.axial_i_max = ws.maximum(axial);
+        own.sections.axial_i_min = ws.minimum(axial);
     }
 }
 
@@ -621,24 +640,10 @@ double band_intensity(const Model& m, const LiveCall& call, std::int32_t target,
 // The band p1 and the uniform p2 along the carriageway over the target's
 // transverse totals, into the kind's P1 and P2 cases.
 void load_l_along(const Model& m, const LiveCall& call, LiveWorkspace& ws, std::int32_t target) {
-    const OwnState& o = ws.own;
-    OwnSections own;
+    // Without a current section the own sections and totals stay 0.
+    OwnSections& own = ws.own.sections;
     own.section = ws.deck.section;
-    if (o.active) {
-        own.section_i = o.section_i;
-        own.section_j = o.section_j;
-        own.shear_i_max = o.shear_i_max;
-        own.shear_i_min = o.shear_i_min;
-        own.axial_i_max = o.axial_i_max;
-        own.axial_i_min = o.axial_i_min;
-        own.shear_j_max = o.shear_j_max;
-        own.shear_j_min = o.shear_j_min;
-        own.axial_j_max = o.axial_j_max;
-        own.axial_j_min = o.axial_j_min;
-    }
-    ImpactSettings impact;
-    impact.on = call.element || call.reactions;
-    impact.group = call.element ? m.ELEMENT_IMPACT_GROUP(target) : 1;
+    const ImpactSettings impact = impact_of(m, call, target);
 
     SideVector band_max, band_min, uniform_max, uniform_min;
     sweep_l_load_band(m, call.lane, call.range, call.ncomp, call.kind.band_length, impact, own,
@@ -646,22 +651,11 @@ void load_l_along(const Model& m, const LiveCall& call, LiveWorkspace& ws, std::
     load_l_uniform_by_span(m, call.lane, call.range, call.ncomp, impact, own, ws.LANE_SECTION_VALUES_2,
                            ws.LANE_SECTION_VALUES_1, uniform_max, uniform_min);
 
-    Cube<double>& result = *call.result;
     const KindCases& k = call.kind;
     for (std::int32_t c = 1; c <= call.ncomp; ++c) {
         const double half_p1 = 0.5 * band_intensity(m, call, target, c);
-        double p1_max = half_p1 * band_max(c), p1_min = half_p1 * band_min(c);
-        double p2_max = 0.5 * uniform_max(c), p2_min = 0.5 * uniform_min(c);
-        // Downward displacement and the J-end forces: the negative total is
-        // the maximum.
-        if ((call.displacement && c == 3) || (call.element && c > 6)) {
-            std::swap(p1_max, p1_min);
-            std::swap(p2_max, p2_min);
-        }
-        if (k.p1_max > 0) result(target, k.p1_max, c) += p1_max;
-        if (k.p1_min > 0) result(target, k.p1_min, c) += p1_min;
-        if (k.p2_max > 0) result(target, k.p2_max, c) += p2_max;
-        if (k.p2_min > 0) result(target, k.p2_min, c) += p2_min;
+        add_extremes(call, target, c, k.p1_max, k.p1_min, half_p1 * band_max(c), half_p1 * band_min(c));
+        add_extremes(call, target, c, k.p2_max, k.p2_min, 0.5 * uniform_max(c), 0.5 * uniform_min(c));
     }
 }
 
@@ -712,12 +706,11 @@ void check_case_positions(const Model& m, const LiveCall& call) {
                                      k.staged_counter_min,
                                      k.crowd_live_max,
                                      k.crowd_live_min,
-                                     m.CASE_SLOT(1),
-                                     m.CASE_SLOT(2)};
+                                     k.crowd_max,
+                                     k.crowd_min};
     for (std::int32_t p : optional)
         if (p != 0) require_case(m, p, "of the live kind");
-    const bool combinations = k.dead_max > 0 || k.dead_min > 0 || k.counter_max > 0 || k.counter_min > 0;
-    if (combinations) {
+    if (k.with_dead()) {
         require_case(m, m.CASE_MARK_1, "CASE_MARK_1 (dead-load total)");
         require_case(m, m.CASE_MARK_1 + 2, "CASE_MARK_1 + 2 (dead load plus snow)");
     }
@@ -736,7 +729,7 @@ void exchange_section_flag_pairs(const Model& m, const LiveCall& call, bool crow
     if (k.p1_max > 0) pairs.emplace_back(k.p1_max, k.p1_min);
     if (k.p2_max > 0) pairs.emplace_back(k.p2_max, k.p2_min);
     if (k.t_max > 0) pairs.emplace_back(k.t_max, k.t_min);
-    if (crowd && m.CASE_SLOT(1) > 0 && m.CASE_SLOT(2) > 0) pairs.emplace_back(m.CASE_SLOT(1), m.CASE_SLOT(2));
+    if (crowd && k.crowd_max > 0 && k.crowd_min > 0) pairs.emplace_back(k.crowd_max, k.crowd_min);
     Cube<double>& result = *call.result;
     for (std::int32_t e = 1; e <= call.targets; ++e) {
         if (!element_section_flag(m, e)) continue;
@@ -754,11 +747,10 @@ void exchange_section_flag_pairs(const Model& m, const LiveCall& call, bool crow
 void form_live_combinations(const Model& m, const LiveCall& call, const KindCases& k) {
     Cube<double>& result = *call.result;
     const std::int32_t cm1 = m.CASE_MARK_1, cm5 = m.CASE_MARK_5;
-    const std::int32_t crowd_max = m.CASE_SLOT(1), crowd_min = m.CASE_SLOT(2);
     const std::int32_t subtotal = call.element && m.CASTING_STATE_PRESENT && m.NUMBER_CASTING_STEP > 0
                                       ? m.CAST_STEP_FLAG(m.NUMBER_CASTING_STEP)
                                       : 0;
-    const bool combinations = k.dead_max > 0 || k.dead_min > 0 || k.counter_max > 0 || k.counter_min > 0;
+    const bool combinations = k.with_dead();
     for (std::int32_t e = 1; e <= call.targets; ++e) {
         for (std::int32_t c = 1; c <= call.ncomp; ++c) {
             auto v = [&](std::int32_t p) { return p > 0 ? result(e, p, c) : 0.0; };
@@ -777,9 +769,9 @@ void form_live_combinations(const Model& m, const LiveCall& call, const KindCase
                 result(e, counter, c) = value;
                 if (staged_counter > 0) result(e, staged_counter, c) = value + v(cm5);
             };
-            side(crowd_max, k.p1_max, k.p2_max, k.dead_max, k.crowd_live_max, k.staged_max, k.counter_max,
+            side(k.crowd_max, k.p1_max, k.p2_max, k.dead_max, k.crowd_live_max, k.staged_max, k.counter_max,
                  k.staged_counter_max);
-            side(crowd_min, k.p1_min, k.p2_min, k.dead_min, k.crowd_live_min, k.staged_min, k.counter_min,
+            side(k.crowd_min, k.p1_min, k.p2_min, k.dead_min, k.crowd_live_min, k.staged_min, k.counter_min,
                  k.staged_counter_min);
         }
     }
