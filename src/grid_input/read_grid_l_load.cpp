@@ -6,6 +6,7 @@
 
 #include "grid_input/grid_block_frame.h"
 #include "grid_input/grid_reading_stops.h"
+#include "model/grid_common.h"
 #include "model_input/block_frame.h"
 #include "runtime/cp932.h"
 #include "runtime/fixed_write.h"
@@ -19,10 +20,6 @@ inline constexpr BlockHeader L_LOAD_HEADER = grid_block_header("[GRID_L_L");
 
 // Bytes of a text item of a row.
 constexpr std::size_t ITEM_WIDTH = 256;
-
-// A steel modulus above this value is given in kN/m2, else in the older
-// tf-based units.
-constexpr double KN_UNITS_MODULUS = 99'000'000.0;
 
 struct Texts {
     std::string title = to_cp932("127.L活荷重の定義[GRID_L_LOAD]");
@@ -46,7 +43,7 @@ bool selected(const Name20& name, std::string_view wanted, bool every, bool whol
 }
 
 void fill_defaults(Model& m) {
-    const bool kn_units = m.METAL_E > KN_UNITS_MODULUS;
+    const bool kn_units = !uses_older_units(m.METAL_E);
     const double bending = kn_units ? 10.0 : 1.0;
     const double shear = kn_units ? 12.0 : 1.2;
     for (std::int32_t n = 1; n <= m.NUMBER_NODE; ++n) {

@@ -305,7 +305,7 @@ bool place_point_load(const Model& m, std::int32_t j, DeadLoadPoint& pt) {
 }  // namespace
 
 double crowd_intensity(double span_length, double metal_e) {
-    const bool older_units = metal_e <= 99000000.0;
+    const bool older_units = uses_older_units(metal_e);
     if (span_length <= 80.0) return older_units ? 0.35 : 3.5;
     if (span_length <= 130.0) return older_units ? 0.43 - 0.001 * span_length : 4.3 - 0.01 * span_length;
     return older_units ? 0.3 : 3.0;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "influence/dead_load_items.h"
 #include "model/model.h"
 
 namespace ortelan {
@@ -308,12 +309,8 @@ double impact_factor(const Model& m, std::int32_t group, std::int32_t span) {
     return 1.0 + 20.0 / (length + 50.0);
 }
 
-double l_uniform_intensity(const Model& m, double span_length) {
-    const bool older_units = m.METAL_E <= 99000000.0;
-    if (span_length <= 80.0) return older_units ? 0.35 : 3.5;
-    if (span_length <= 130.0) return older_units ? 0.43 - 0.001 * span_length : 4.3 - 0.01 * span_length;
-    return older_units ? 0.3 : 3.0;
-}
+// The uniform load follows the span law of the crowd.
+double l_uniform_intensity(const Model& m, double span_length) { return crowd_intensity(span_length, m.METAL_E); }
 
 void integrate_cross_section_by_main_width(double main_width, const ComponentRange& range, std::int32_t ncomp,
                                            const TransverseLine& line, const OwnPoint& own, SideVector& maximum,

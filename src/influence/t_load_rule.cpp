@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "model/grid_common.h"
 #include "runtime/cp932.h"
 #include "runtime/fixed_write.h"
 #include "runtime/workfile.h"
@@ -157,7 +158,7 @@ const RuleTexts& rule_texts() {
 }  // namespace
 
 double t_wheel_load(double metal_e) {
-    return metal_e <= T_OLDER_UNITS_MODULUS ? T_WHEEL_LOAD_OLDER_UNITS : T_WHEEL_LOAD;
+    return uses_older_units(metal_e) ? T_WHEEL_LOAD_OLDER_UNITS : T_WHEEL_LOAD;
 }
 
 TLoadScratch::TLoadScratch(std::int32_t max_points, double max_width) { reserve(max_points, max_width); }
@@ -198,7 +199,7 @@ void place_t_load_across(double wheel_load, const TransverseLine& line, const Co
 
 void write_t_load_rule_lines(TextFile& chk, std::string_view kind_name, double metal_e) {
     const RuleTexts& t = rule_texts();
-    const bool older = metal_e <= T_OLDER_UNITS_MODULUS;
+    const bool older = uses_older_units(metal_e);
     chk.write_line(blank_line());
     chk.write_line(free_line({kind_name, t.head}));
     chk.write_line(free_line({t.wheel_load, t_wheel_load(metal_e), older ? t.tf : t.kn}));

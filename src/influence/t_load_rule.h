@@ -28,10 +28,9 @@ inline constexpr double T_VEHICLE_WIDTH = 2.75;
 // Least distance from a wheel's centre to the carriageway's edge (m).
 inline constexpr double T_EDGE_DISTANCE = 0.25;
 // Wheel load (kN), and in the older tf-based unit system (METAL_E at most
-// T_OLDER_UNITS_MODULUS).
+// OLDER_UNITS_MODULUS).
 inline constexpr double T_WHEEL_LOAD = 100.0;
 inline constexpr double T_WHEEL_LOAD_OLDER_UNITS = 10.0;
-inline constexpr double T_OLDER_UNITS_MODULUS = 99'000'000.0;
 
 // The wheel load of the unit system that METAL_E names.
 double t_wheel_load(double metal_e);

@@ -53,6 +53,11 @@ inline constexpr std::size_t LINE_FILE_EXT_NAME_WIDTH = 256;
 
 // The common data of a grid run. Texts are CP932 without blank padding;
 // names are 20 bytes.
+// The steel modulus at or below which an input is in the older tf-based unit
+// system (its loads a tenth of their kN values); above it, kN and m.
+inline constexpr double OLDER_UNITS_MODULUS = 99'000'000.0;
+inline bool uses_older_units(double metal_e) { return metal_e <= OLDER_UNITS_MODULUS; }
+
 struct GridCommon {
     std::string TITLE;             // the input's first line ("NO TITLE" when a general model starts with a block)
     bool ANALYSIS_TYPE_3D = true;  // false for a plane grid
@@ -65,7 +70,7 @@ struct GridCommon {
     std::string FILENAME_BEFORE = "NONE";
     std::string FILENAME_BEFORE_GIVEN;
     Name20 MATERIAL_TYPE = Name20("METAL");
-    double METAL_E = 2.0E8;  // at most 99,000,000: the older tf-based unit system
+    double METAL_E = 2.0E8;  // at most OLDER_UNITS_MODULUS: the older tf-based unit system
     double METAL_V = static_cast<double>(0.3f);
     double CONCRETE_E = 2.5E7;
     double CONCRETE_V = static_cast<double>(0.1667f);
