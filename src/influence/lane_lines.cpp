@@ -168,8 +168,8 @@ std::optional<PlanPoint> cross_cross_beam(const Model& m, const PlanCurve& wheel
             for (std::int32_t g = 1; g <= m.NUMBER_GIRDER - 1; ++g) {
                 const PlanPoint p1{m.GIRDER_POINT(g, c, 1), m.GIRDER_POINT(g, c, 2)};
                 const PlanPoint p2{m.GIRDER_POINT(g + 1, c, 1), m.GIRDER_POINT(g + 1, c, 2)};
-                if (auto x = intersect_line_with_cubic(p1, p2, h, wheel.x[k], wheel.y[k], k == 0, k + 1 == pieces,
-                                                       refine))
+                if (auto x =
+                        intersect_line_with_cubic(p1, p2, h, wheel.x[k], wheel.y[k], k == 0, k + 1 == pieces, refine))
                     return x;
             }
         }

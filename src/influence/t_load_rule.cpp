@@ -157,9 +157,7 @@ const RuleTexts& rule_texts() {
 
 }  // namespace
 
-double t_wheel_load(double metal_e) {
-    return uses_older_units(metal_e) ? T_WHEEL_LOAD_OLDER_UNITS : T_WHEEL_LOAD;
-}
+double t_wheel_load(double metal_e) { return uses_older_units(metal_e) ? T_WHEEL_LOAD_OLDER_UNITS : T_WHEEL_LOAD; }
 
 TLoadScratch::TLoadScratch(std::int32_t max_points, double max_width) { reserve(max_points, max_width); }
 

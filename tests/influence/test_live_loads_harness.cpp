@@ -136,16 +136,42 @@ protected:
         m->METAL_E = 2.0E8;
         m->NUMBER_CASE_NAME = CASES;
         m->CASE_MARK_1 = DEAD_TOTAL;
-        const std::pair<std::int32_t, std::int32_t> slots[] = {
-            {1, CROWD_MAX},      {2, CROWD_MIN},      {3, BL_P1_MAX},       {4, BL_P1_MIN},
-            {5, BL_P2_MAX},      {6, BL_P2_MIN},      {7, AL_P1_MAX},       {8, AL_P1_MIN},
-            {9, AL_P2_MAX},      {10, AL_P2_MIN},     {11, BT_MAX},         {12, BT_MIN},
-            {15, BL_DEAD_MAX},   {16, BL_DEAD_MIN},   {17, BL_COUNTER_MAX}, {18, BL_COUNTER_MIN},
-            {19, AL_DEAD_MAX},   {20, AL_DEAD_MIN},   {21, AL_COUNTER_MAX}, {22, AL_COUNTER_MIN},
-            {101, BL_CROWD_MAX}, {102, BL_CROWD_MIN}, {13, AT_MAX},         {14, AT_MIN},
-            {23, BT_DEAD_MAX},   {24, BT_DEAD_MIN},   {25, BT_COUNTER_MAX}, {26, BT_COUNTER_MIN},
-            {27, AT_DEAD_MAX},   {28, AT_DEAD_MIN},   {43, BT_STAGED_MAX},  {45, BT_STAGED_COUNTER_MAX},
-            {35, BL_STAGED_MAX}, {36, BL_STAGED_MIN}, {37, BL_STAGED_COUNTER_MAX}, {38, BL_STAGED_COUNTER_MIN}};
+        const std::pair<std::int32_t, std::int32_t> slots[] = {{1, CROWD_MAX},
+                                                               {2, CROWD_MIN},
+                                                               {3, BL_P1_MAX},
+                                                               {4, BL_P1_MIN},
+                                                               {5, BL_P2_MAX},
+                                                               {6, BL_P2_MIN},
+                                                               {7, AL_P1_MAX},
+                                                               {8, AL_P1_MIN},
+                                                               {9, AL_P2_MAX},
+                                                               {10, AL_P2_MIN},
+                                                               {11, BT_MAX},
+                                                               {12, BT_MIN},
+                                                               {15, BL_DEAD_MAX},
+                                                               {16, BL_DEAD_MIN},
+                                                               {17, BL_COUNTER_MAX},
+                                                               {18, BL_COUNTER_MIN},
+                                                               {19, AL_DEAD_MAX},
+                                                               {20, AL_DEAD_MIN},
+                                                               {21, AL_COUNTER_MAX},
+                                                               {22, AL_COUNTER_MIN},
+                                                               {101, BL_CROWD_MAX},
+                                                               {102, BL_CROWD_MIN},
+                                                               {13, AT_MAX},
+                                                               {14, AT_MIN},
+                                                               {23, BT_DEAD_MAX},
+                                                               {24, BT_DEAD_MIN},
+                                                               {25, BT_COUNTER_MAX},
+                                                               {26, BT_COUNTER_MIN},
+                                                               {27, AT_DEAD_MAX},
+                                                               {28, AT_DEAD_MIN},
+                                                               {43, BT_STAGED_MAX},
+                                                               {45, BT_STAGED_COUNTER_MAX},
+                                                               {35, BL_STAGED_MAX},
+                                                               {36, BL_STAGED_MIN},
+                                                               {37, BL_STAGED_COUNTER_MAX},
+                                                               {38, BL_STAGED_COUNTER_MIN}};
         for (const auto& [slot, position] : slots) m->CASE_SLOT(slot) = position;
 
         for (std::int32_t n = 1; n <= m->NUMBER_NODE; ++n) {
