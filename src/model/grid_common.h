@@ -51,13 +51,13 @@ inline constexpr std::size_t GRID_TITLE_WIDTH = 256;
 inline constexpr std::size_t FILENAME_BEFORE_WIDTH = 2048;
 inline constexpr std::size_t LINE_FILE_EXT_NAME_WIDTH = 256;
 
-// The common data of a grid run. Texts are CP932 without blank padding;
-// names are 20 bytes.
 // The steel modulus at or below which an input is in the older tf-based unit
 // system (its loads a tenth of their kN values); above it, kN and m.
 inline constexpr double OLDER_UNITS_MODULUS = 99'000'000.0;
 inline bool uses_older_units(double metal_e) { return metal_e <= OLDER_UNITS_MODULUS; }
 
+// The common data of a grid run. Texts are CP932 without blank padding;
+// names are 20 bytes.
 struct GridCommon {
     std::string TITLE;             // the input's first line ("NO TITLE" when a general model starts with a block)
     bool ANALYSIS_TYPE_3D = true;  // false for a plane grid
