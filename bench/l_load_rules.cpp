@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "generated_grid_input.h"
+#include "influence/band_every_pair.h"
 #include "influence/l_load_rules.h"
 #include "model/model.h"
 
@@ -102,58 +103,6 @@ const BenchLane& bench_lane() {
     return lane;
 }
 
-// The sweep in its plain form: every interval and section pair at every
-// band place.
-void sweep_every_pair(const BenchLane& b, SideVector& maximum, SideVector& minimum) {
-    const Model& m = *b.m;
-    maximum = {};
-    minimum = {};
-    const double room = b.lane.LANE_LENGTH - kBand;
-    const double steps = std::trunc(room / 0.1);
-    const double step = room / steps;
-    double b0 = m.LANE_SECTION_POSITION(1);
-    for (;;) {
-        double positive[12]{}, negative[12]{};
-        for (std::int32_t k = 1; k <= b.lane.intervals; ++k) {
-            const std::int32_t u = k == 1 ? 1 : m.INTERVAL_SECTION_COUNT(k - 1) + 1;
-            const std::int32_t w = m.INTERVAL_SECTION_COUNT(k);
-            const double s = b.lane.INTERVAL_START[static_cast<std::size_t>(k - 1)];
-            const double first = s + m.LANE_SECTION_POSITION(u);
-            const double last = s + m.LANE_SECTION_POSITION(w);
-            if (b0 + kBand < first || b0 > last) continue;
-            const double lo = std::max(b0, first) - s;
-            const double hi = std::min(b0 + kBand, last) - s;
-            const double factor = impact_factor(m, 1, m.INTERVAL_SPAN(k));
-            for (std::int32_t t = u; t < w; ++t) {
-                const double p0 = m.LANE_SECTION_POSITION(t);
-                const double p1 = m.LANE_SECTION_POSITION(t + 1);
-                const double width = p1 - p0;
-                if (width < 1.0E-10) continue;
-                const double a = std::max(p0, lo);
-                const double e = std::min(p1, hi);
-                if (!(a < e)) continue;
-                const double ra = (a - p0) / width;
-                const double rb = (e - p0) / width;
-                const double weight = 0.5 * factor * (e - a);
-                for (std::int32_t c = 1; c <= 12; ++c) {
-                    const double s2 = b.values_2(t, c), d2 = b.values_2(t + 1, c) - s2;
-                    const double s1 = b.values_1(t, c), d1 = b.values_1(t + 1, c) - s1;
-                    positive[c - 1] += ((s2 + d2 * ra) + (s2 + d2 * rb)) * weight;
-                    negative[c - 1] += ((s1 + d1 * ra) + (s1 + d1 * rb)) * weight;
-                }
-            }
-        }
-        for (std::int32_t c = 1; c <= 12; ++c) {
-            maximum(c) = std::max(maximum(c), positive[c - 1]);
-            minimum(c) = std::min(minimum(c), negative[c - 1]);
-        }
-        if (b.lane.LANE_LENGTH <= b0 + kBand) break;
-        b0 += step;
-    }
-    std::swap(maximum(1), minimum(1));
-    std::swap(maximum(7), minimum(7));
-}
-
 void BM_Band(benchmark::State& state) {
     const BenchLane& b = bench_lane();
     SideVector maximum, minimum;
@@ -169,7 +118,8 @@ void BM_BandEveryPair(benchmark::State& state) {
     const BenchLane& b = bench_lane();
     SideVector maximum, minimum;
     for (auto _ : state) {
-        sweep_every_pair(b, maximum, minimum);
+        test::sweep_every_pair(*b.m, b.lane, b.values_2, b.values_1, kBand, {1, 12, 1}, 12, {true, 1}, {}, maximum,
+                               minimum);
         benchmark::DoNotOptimize(maximum);
         benchmark::DoNotOptimize(minimum);
     }

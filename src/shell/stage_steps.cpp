@@ -82,6 +82,42 @@ void save_influence_lines(AnalysisContext& c) {
     check_stop_request();
 }
 
+// The progress texts of a loader's three passes; the node passes show
+// theirs before they start only where `show_node_texts` is set (the live
+// loads show them with their percentage alone).
+struct PassTexts {
+    std::string displacement, reaction, force;
+    bool show_node_texts = true;
+};
+
+// The three passes of a loader on the stage's case-result members: the node
+// displacements, the reactions (with the same arrays), then the end forces,
+// each array created right before its passes and freed right after them.
+// `node_pass` and `force_pass` take the member channel and the progress text
+// and return false on a stop, which leaves the stage after that pass.
+template <class NodePass, class ForcePass>
+void run_member_passes(AnalysisContext& c, const PassTexts& texts, NodePass node_pass, ForcePass force_pass) {
+    Model& m = c.model;
+    if (texts.show_node_texts) show_step(c, texts.displacement);
+    m.NODE_RESULT.resize(m.NUMBER_NODE, m.NUMBER_CASE_NAME, 6);
+    m.IL_BLOCK_NODE.resize(m.NUMBER_NODE, m.INFLUENCE_BLOCK, 6);
+    leave_when_stopped(node_pass(InfluenceChannel{WF_Z3D, WF_Z2D, WF_OUT, 6}, texts.displacement));
+
+    if (texts.show_node_texts) show_step(c, texts.reaction);
+    const bool reactions_done = node_pass(InfluenceChannel{WF_Z3R, WF_Z2R, WF_OUT, 6}, texts.reaction);
+    m.NODE_RESULT.clear();
+    m.IL_BLOCK_NODE.clear();
+    leave_when_stopped(reactions_done);
+
+    m.ELEMENT_RESULT.resize(m.NUMBER_ELEMENT, m.NUMBER_CASE_NAME, 12);
+    m.IL_BLOCK_FORCE.resize(m.NUMBER_NODE, m.INFLUENCE_BLOCK, 12);
+    show_step(c, texts.force);
+    const bool forces_done = force_pass(InfluenceChannel{WF_Z3F, WF_Z2F, WF_OUT, 12}, texts.force);
+    m.ELEMENT_RESULT.clear();
+    m.IL_BLOCK_FORCE.clear();
+    leave_when_stopped(forces_done);
+}
+
 // The deck dead loads of the named cases on the influence lines: they create
 // the stage's case-result members (.Z3D, .Z3R, .Z3F).
 void load_dead_loads(AnalysisContext& c) {
@@ -94,31 +130,16 @@ void load_dead_loads(AnalysisContext& c) {
     options.window_unit = c.files.TEXT_WINDOW_UNIT;
     options.INPUT_STEM = c.shell.INPUT_STEM;
 
-    options.progress_text = t.dead_displacement;
-    show_step(c, options.progress_text);
-    m.NODE_RESULT.resize(m.NUMBER_NODE, m.NUMBER_CASE_NAME, 6);
-    m.IL_BLOCK_NODE.resize(m.NUMBER_NODE, m.INFLUENCE_BLOCK, 6);
-    leave_when_stopped(
-        compute_dead_load_node_results(m, c.files, InfluenceChannel{WF_Z3D, WF_Z2D, WF_OUT, 6}, options, stop));
-
-    // The reactions use the arrays of the displacements.
-    options.progress_text = t.dead_reaction;
-    show_step(c, options.progress_text);
-    const bool reactions_done =
-        compute_dead_load_node_results(m, c.files, InfluenceChannel{WF_Z3R, WF_Z2R, WF_OUT, 6}, options, stop);
-    m.NODE_RESULT.clear();
-    m.IL_BLOCK_NODE.clear();
-    leave_when_stopped(reactions_done);
-
-    m.ELEMENT_RESULT.resize(m.NUMBER_ELEMENT, m.NUMBER_CASE_NAME, 12);
-    m.IL_BLOCK_FORCE.resize(m.NUMBER_NODE, m.INFLUENCE_BLOCK, 12);
-    options.progress_text = t.dead_force;
-    show_step(c, options.progress_text);
-    const bool forces_done =
-        compute_dead_load_member_forces(m, c.files, InfluenceChannel{WF_Z3F, WF_Z2F, WF_OUT, 12}, options, stop);
-    m.ELEMENT_RESULT.clear();
-    m.IL_BLOCK_FORCE.clear();
-    leave_when_stopped(forces_done);
+    run_member_passes(
+        c, {t.dead_displacement, t.dead_reaction, t.dead_force, true},
+        [&](const InfluenceChannel& channel, const std::string& text) {
+            options.progress_text = text;
+            return compute_dead_load_node_results(m, c.files, channel, options, stop);
+        },
+        [&](const InfluenceChannel& channel, const std::string& text) {
+            options.progress_text = text;
+            return compute_dead_load_member_forces(m, c.files, channel, options, stop);
+        });
 }
 
 // One live kind: its cross sections, its node displacements and reactions,
@@ -140,28 +161,17 @@ void load_live_kind(AnalysisContext& c, std::int32_t kind, bool first_kind) {
     options.first_live_kind = first_kind;
     options.window_unit = c.files.TEXT_WINDOW_UNIT;
 
-    // The node steps show their texts with their percentage.
-    m.NODE_RESULT.resize(m.NUMBER_NODE, m.NUMBER_CASE_NAME, 6);
-    m.IL_BLOCK_NODE.resize(m.NUMBER_NODE, m.INFLUENCE_BLOCK, 6);
-    options.progress_text = name + t.live_displacement;
-    leave_when_stopped(
-        compute_live_load_node_results(m, c.files, InfluenceChannel{WF_Z3D, WF_Z2D, WF_OUT, 6}, options, stop));
-    options.progress_text = name + t.live_reaction;
-    const bool reactions_done =
-        compute_live_load_node_results(m, c.files, InfluenceChannel{WF_Z3R, WF_Z2R, WF_OUT, 6}, options, stop);
-    m.NODE_RESULT.clear();
-    m.IL_BLOCK_NODE.clear();
-    leave_when_stopped(reactions_done);
-
-    m.ELEMENT_RESULT.resize(m.NUMBER_ELEMENT, m.NUMBER_CASE_NAME, 12);
-    m.IL_BLOCK_FORCE.resize(m.NUMBER_NODE, m.INFLUENCE_BLOCK, 12);
-    options.progress_text = name + t.live_force;
-    show_step(c, options.progress_text);
-    const bool forces_done =
-        compute_live_load_member_forces(m, c.files, InfluenceChannel{WF_Z3F, WF_Z2F, WF_OUT, 12}, options, stop);
-    m.ELEMENT_RESULT.clear();
-    m.IL_BLOCK_FORCE.clear();
-    leave_when_stopped(forces_done);
+    // The node passes show their texts with their percentage only.
+    run_member_passes(
+        c, {name + t.live_displacement, name + t.live_reaction, name + t.live_force, false},
+        [&](const InfluenceChannel& channel, const std::string& text) {
+            options.progress_text = text;
+            return compute_live_load_node_results(m, c.files, channel, options, stop);
+        },
+        [&](const InfluenceChannel& channel, const std::string& text) {
+            options.progress_text = text;
+            return compute_live_load_member_forces(m, c.files, channel, options, stop);
+        });
 }
 
 // The live kinds 2 (B L load), 3 (A L load), 4 (B T load) and 5 (A T load)

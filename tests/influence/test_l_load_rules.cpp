@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "band_every_pair.h"
 #include "influence/l_load_rules.h"
 #include "model/model.h"
 
@@ -498,74 +499,6 @@ TEST(Band, OwnSectionsReplaceTheStartValuesOfTheirSegments) {
 // ---------------------------------------------------------------------------
 // The band's window against every pair
 
-// The band sweep as the rule states it, visiting every interval and every
-// section pair at every band place, with the same arithmetic per pair.
-void sweep_every_pair(const Lane& lane, double d, const ComponentRange& range, std::int32_t ncomp,
-                      const ImpactSettings& impact, const OwnSections& own, SideVector& maximum, SideVector& minimum) {
-    const Model& m = *lane.m;
-    maximum = {};
-    minimum = {};
-    std::vector<std::int32_t> comps;
-    for (std::int32_t c = range.first; c <= range.last; c += range.step) comps.push_back(c);
-    const double room = lane.along.LANE_LENGTH - d;
-    const double steps = std::trunc(room / 0.1);
-    const double step = steps >= 1.0 ? room / steps : 0.0;
-    double b0 = m.LANE_SECTION_POSITION(1);
-    for (;;) {
-        std::vector<double> positive(comps.size(), 0.0), negative(comps.size(), 0.0);
-        for (std::int32_t k = 1; k <= lane.along.intervals; ++k) {
-            const std::int32_t u = k == 1 ? 1 : m.INTERVAL_SECTION_COUNT(k - 1) + 1;
-            const std::int32_t w = m.INTERVAL_SECTION_COUNT(k);
-            const double s = lane.along.INTERVAL_START[static_cast<std::size_t>(k - 1)];
-            const double first = s + m.LANE_SECTION_POSITION(u);
-            const double last = s + m.LANE_SECTION_POSITION(w);
-            if (b0 + d < first || b0 > last) continue;
-            const double lo = std::max(b0, first) - s;
-            const double hi = std::min(b0 + d, last) - s;
-            const double factor = impact.on ? impact_factor(m, impact.group, m.INTERVAL_SPAN(k)) : 1.0;
-            for (std::int32_t t = u; t < w; ++t) {
-                const double p0 = m.LANE_SECTION_POSITION(t);
-                const double p1 = m.LANE_SECTION_POSITION(t + 1);
-                const double width = p1 - p0;
-                if (width < 1.0E-10) continue;
-                const double a = std::max(p0, lo);
-                const double b = std::min(p1, hi);
-                if (!(a < b)) continue;
-                const double ra = (a - p0) / width;
-                const double rb = (b - p0) / width;
-                const double weight = 0.5 * factor * (b - a);
-                for (std::size_t j = 0; j < comps.size(); ++j) {
-                    const std::int32_t c = comps[j];
-                    double s2 = lane.values_2(t, c);
-                    double s1 = lane.values_1(t, c);
-                    if (t == own.section_i && c == own.section.SHEAR_COMPONENT_I)
-                        s2 = own.shear_i_max, s1 = own.shear_i_min;
-                    if (t == own.section_i && c == own.section.AXIAL_COMPONENT_I)
-                        s2 = own.axial_i_max, s1 = own.axial_i_min;
-                    if (t == own.section_j && c == own.section.SHEAR_COMPONENT_J)
-                        s2 = own.shear_j_max, s1 = own.shear_j_min;
-                    if (t == own.section_j && c == own.section.AXIAL_COMPONENT_J)
-                        s2 = own.axial_j_max, s1 = own.axial_j_min;
-                    const double d2 = lane.values_2(t + 1, c) - s2;
-                    const double d1 = lane.values_1(t + 1, c) - s1;
-                    positive[j] += ((s2 + d2 * ra) + (s2 + d2 * rb)) * weight;
-                    negative[j] += ((s1 + d1 * ra) + (s1 + d1 * rb)) * weight;
-                }
-            }
-        }
-        for (std::size_t j = 0; j < comps.size(); ++j) {
-            maximum(comps[j]) = std::max(maximum(comps[j]), positive[j]);
-            minimum(comps[j]) = std::min(minimum(comps[j]), negative[j]);
-        }
-        if (steps < 1.0 || lane.along.LANE_LENGTH <= b0 + d) break;
-        b0 += step;
-    }
-    if (ncomp == 12) {
-        std::swap(maximum(1), minimum(1));
-        std::swap(maximum(7), minimum(7));
-    }
-}
-
 TEST(Band, WindowGivesBitwiseTheSumsOfEveryPair) {
     // Three intervals on three spans, a section before its interval's start,
     // repeated and nearly repeated positions, overlapping interval ends, and
@@ -606,7 +539,8 @@ TEST(Band, WindowGivesBitwiseTheSumsOfEveryPair) {
         SCOPED_TRACE(c.d);
         SideVector window_max, window_min, every_max, every_min;
         lane.band(c.d, window_max, window_min, c.ncomp, c.range, c.impact, own);
-        sweep_every_pair(lane, c.d, c.range, c.ncomp, c.impact, own, every_max, every_min);
+        test::sweep_every_pair(*lane.m, lane.along, lane.values_2, lane.values_1, c.d, c.range, c.ncomp, c.impact, own,
+                               every_max, every_min);
         for (std::int32_t k = 1; k <= 12; ++k) {
             EXPECT_EQ(std::bit_cast<std::uint64_t>(window_max(k)), std::bit_cast<std::uint64_t>(every_max(k)))
                 << "maximum " << k << ": " << window_max(k) << " " << every_max(k);
