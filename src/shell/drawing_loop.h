@@ -7,21 +7,13 @@
 // drawing at the start of a calculation and the font dialog hook.
 #include <functional>
 
+#include "graphics/girder_diagrams.h"
 #include "graphics/graphics_state.h"
 #include "model/model.h"
 #include "model/work_files.h"
 #include "shell/shell_state.h"
 
 namespace ortelan {
-
-// The girder and one view of a girder diagram, kept for one analysis.
-struct GirderViewSelection {
-    int girder = 1;
-    double vertical_factor = 1.0;
-    double horizontal_divisor = 1.0;
-    int case_selector = 1;  // 1 .. NUMBER_CASE_NAME + 1
-    int component = 7;
-};
 
 // What the result views change in place and the driver keeps between them.
 struct ResultViewState {
