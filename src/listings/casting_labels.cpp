@@ -14,7 +14,8 @@ namespace {
 constexpr std::size_t LABEL_WIDTH = 11;
 
 std::string end_label(const Model& m, std::int32_t step) {
-    return std::string(trim_right(fit_to_width(casting_step_range_label(step - 1, m.NUMBER_CASTING_STEP), LABEL_WIDTH)));
+    return std::string(
+        trim_right(fit_to_width(casting_step_range_label(step - 1, m.NUMBER_CASTING_STEP), LABEL_WIDTH)));
 }
 
 // The position of the subtotal case of casting steps 1 .. i, 0 for none

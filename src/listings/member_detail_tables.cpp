@@ -334,9 +334,8 @@ void write_girder_and_cross_beam_tables(const MemberTableRun& r) {
         for (const ComponentTable& t : component_tables()) {
             if (t.only_3d && !r.run.MODEL_3D) continue;
             const std::string heading = t.heading + (girders ? girder_suffix : cross_beam_suffix);
-            const std::string heading_record =
-                format_line(cached_format("(A16,A" + std::to_string(heading.size()) + ")"),
-                            {detail_heading_lead(), heading});
+            const std::string heading_record = format_line(
+                cached_format("(A16,A" + std::to_string(heading.size()) + ")"), {detail_heading_lead(), heading});
             if (girders) {
                 for (std::int32_t g = 1; g <= ng; ++g)
                     write_grid_member_pages(
@@ -410,8 +409,7 @@ std::pair<double, double> bending_moment_ends(const Model& m, std::int32_t e, st
 }
 
 std::vector<CastingShare> casting_shares(const Model& m) {
-    std::vector<CastingShare> shares(static_cast<std::size_t>(std::max(m.NUMBER_CASE_NAME, 0)) + 1,
-                                     CastingShare::none);
+    std::vector<CastingShare> shares(static_cast<std::size_t>(std::max(m.NUMBER_CASE_NAME, 0)) + 1, CastingShare::none);
     if (m.CASTING_STATE_PRESENT)
         for (std::int32_t c = 1; c <= m.NUMBER_CASE_NAME; ++c)
             shares[static_cast<std::size_t>(c)] = casting_share_of(m.CASE_NAME(c));

@@ -21,10 +21,8 @@ inline constexpr std::int32_t PLAIN_SECTION = 1, SWAPPED_SECTION = 2;
 // + g for cross beams.
 inline std::unique_ptr<Model> member_grid_model(std::int32_t girders, std::int32_t sways) {
     const std::int32_t elements = girders * std::max(sways - 1, 0) + std::max(girders - 1, 0) * sways;
-    auto mp = make_model({.nodes = girders * sways,
-                          .elements = std::max(elements + 2, 1),
-                          .girders = girders,
-                          .sways = sways});
+    auto mp = make_model(
+        {.nodes = girders * sways, .elements = std::max(elements + 2, 1), .girders = girders, .sways = sways});
     Model& m = *mp;
     m.NUMBER_GIRDER = girders;
     m.NUMBER_SWAY = sways;

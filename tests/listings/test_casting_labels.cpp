@@ -17,9 +17,9 @@ TEST(CastingStepLabels, RangeOfTheStepsBeforeEachEnd) {
         const char* j_end;
     };
     const Case cases[] = {
-        {12, 1, 6, "01～00", "01～05"},      // cast in step 1 and in step 6
-        {12, 13, 11, "12", "10"},  // never cast: all 12 steps before it; two digits alone
-        {150, 6, 101, "001～005", "100"},    // three digits
+        {12, 1, 6, "01～00", "01～05"},    // cast in step 1 and in step 6
+        {12, 13, 11, "12", "10"},          // never cast: all 12 steps before it; two digits alone
+        {150, 6, 101, "001～005", "100"},  // three digits
         {150, 11, 1, "001～010", "001～000"},
         {1000, 6, 1001, "0001-0005", "1000"},  // four digits with a hyphen
         {1000, 101, 1000, "0001-0100", "0001-0999"},
@@ -39,12 +39,12 @@ TEST(CastingStepLabels, RangeOfTheStepsBeforeEachEnd) {
 
 TEST(CastingStepLabels, ShareKindByTheLeadingBytesOfTheCaseName) {
     const std::pair<const char*, CastingShare> cases[] = {
-        {"前_[死荷重合計]", CastingShare::before_step},  {"前_[死荷重+雪荷重]", CastingShare::before_step},
-        {"[死荷重合計]", CastingShare::from_step},       {"[死荷重+雪荷重]", CastingShare::from_step},
-        {"(死+BL荷重)-最大", CastingShare::from_step},   {"(死+AL荷重)-最小", CastingShare::from_step},
-        {"-(死+BL荷重)-最大", CastingShare::from_step},  {"-(死+AL荷重)-最小", CastingShare::from_step},
-        {"(死+BT荷重)-最大", CastingShare::none},        {"前_[雪荷重]", CastingShare::none},
-        {"Step01～02小計", CastingShare::none},          {"死荷重", CastingShare::none},
+        {"前_[死荷重合計]", CastingShare::before_step}, {"前_[死荷重+雪荷重]", CastingShare::before_step},
+        {"[死荷重合計]", CastingShare::from_step},      {"[死荷重+雪荷重]", CastingShare::from_step},
+        {"(死+BL荷重)-最大", CastingShare::from_step},  {"(死+AL荷重)-最小", CastingShare::from_step},
+        {"-(死+BL荷重)-最大", CastingShare::from_step}, {"-(死+AL荷重)-最小", CastingShare::from_step},
+        {"(死+BT荷重)-最大", CastingShare::none},       {"前_[雪荷重]", CastingShare::none},
+        {"Step01～02小計", CastingShare::none},         {"死荷重", CastingShare::none},
     };
     for (const auto& [name, share] : cases) EXPECT_EQ(listing::casting_share_of(Name20(sj(name))), share) << name;
 }

@@ -20,7 +20,8 @@ class GridMemberTables : public DetailFixture {
 protected:
     // Runs the writer with F_k of element e in case c given by `value`;
     // returns the listing as UTF-8.
-    std::vector<std::string> write(Model& m, const std::function<double(std::int32_t, std::int32_t, std::int32_t)>& value,
+    std::vector<std::string> write(Model& m,
+                                   const std::function<double(std::int32_t, std::int32_t, std::int32_t)>& value,
                                    bool model_3d = false) {
         if (m.NUMBER_CASE_NAME == 0) set_named_cases(m, {"C1"});
         write_member(WF_Z3F, {m.NUMBER_ELEMENT, m.NUMBER_CASE_NAME, 12}, value);
@@ -155,7 +156,8 @@ TEST_F(GridMemberTables, TableOrderAndSwappedSections) {
         if (model_3d) restart();
         auto m = member_grid_model(2, 2);
         m->ELEMENT_SECTION(1) = SWAPPED_SECTION;
-        const auto lines = write(*m, [](auto e, auto, auto k) { return 100.0 * e + k; }, model_3d);
+        const auto lines = write(
+            *m, [](auto e, auto, auto k) { return 100.0 * e + k; }, model_3d);
         const std::vector<std::string> two_d = {"<曲げモーメント My> ", "<せん断力 Sz> "};
         const std::vector<std::string> three_d = {"<軸力 Nx> ",           "<トルク Tx> ",   "<曲げモーメント My> ",
                                                   "<曲げモーメント Mz> ", "<せん断力 Sz> ", "<せん断力 Sy> "};
@@ -195,9 +197,7 @@ TEST_F(GridMemberTables, CastingRowAndShareInEveryMemberTable) {
         set_named_cases(*m, {"[死荷重合計]", "前_[死荷重合計]", "OTHER", "Step01～01小計", "Step01～02小計"});
         if (casting) set_casting_state(*m, 2, {4, 5}, 2);
         const double f5[] = {0, 10, 10, 10, 1, 3};
-        const auto lines = write(*m, [&](auto, auto c, auto k) {
-            return k == 5 ? f5[c] : k == 11 ? -f5[c] : 0.0;
-        });
+        const auto lines = write(*m, [&](auto, auto c, auto k) { return k == 5 ? f5[c] : k == 11 ? -f5[c] : 0.0; });
         const std::string note = "  注：死荷重に床版打設荷重を含む.(打設STEPより前・後死荷重に分ける)";
         for (const std::string& heading : {MY_GIRDER, MY_CROSS_BEAM, MY_OTHER}) {
             SCOPED_TRACE(heading);
@@ -213,8 +213,8 @@ TEST_F(GridMemberTables, CastingRowAndShareInEveryMemberTable) {
             }
             EXPECT_EQ(page[first_row - 1], "[固定荷重ケース]");
             // The one-sign form would give 8.000 at end J of the first row.
-            EXPECT_EQ(page[first_row], value_row("[死荷重合計]", casting ? std::vector{12.0, 12.0}
-                                                                         : std::vector{10.0, 10.0}))
+            EXPECT_EQ(page[first_row],
+                      value_row("[死荷重合計]", casting ? std::vector{12.0, 12.0} : std::vector{10.0, 10.0}))
                 << page[first_row];
             // Before-step share: the subtotal of step 1, +1 / -1.
             const std::string before = " 前_[死荷重合計]";

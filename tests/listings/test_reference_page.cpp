@@ -140,7 +140,8 @@ TEST_F(ReferencePage, MomentCasesByTheFirstHyphenCase) {
         if (&c != &cases[0]) restart();
         auto m = grid(1);
         set_named_cases(*m, c.names);
-        for (std::size_t j = 0; j < c.order.size(); ++j) m->CASE_OUTPUT_ORDER(static_cast<std::int32_t>(j) + 1) = c.order[j];
+        for (std::size_t j = 0; j < c.order.size(); ++j)
+            m->CASE_OUTPUT_ORDER(static_cast<std::int32_t>(j) + 1) = c.order[j];
         const auto page = write_page(*m);
         ASSERT_EQ(page.size(), 27u);
         EXPECT_EQ(page[19], reference_row(1, {100 * c.span_case + 12.5}));

@@ -139,7 +139,8 @@ TEST_F(GridMemberDetailsEndToEnd, CastingRunGivesTheCastingRowInEveryMemberTable
     EXPECT_EQ(girder, 2u * 2u);
     EXPECT_EQ(cross_beam, 2u * 4u);
     (void)other;
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "  注：死荷重断面力に床版打設荷重を含む.(打設STEPより前・後死荷重に分ける)"),
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "  注：死荷重断面力に床版打設荷重を含む.(打設STEPより前・後死荷重に分ける)"),
               lines.end());
 }
 
