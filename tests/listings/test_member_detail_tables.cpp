@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "listings/detail_fixture.h"
+#include "listings/grid_member_fixture.h"
 #include "listings/member_detail_tables.h"
 #include "runtime/program_end.h"
 
@@ -264,8 +265,8 @@ TEST_F(MemberTables, SevenMembersGivePagesOfThreeThreeAndOne) {
 }
 
 // A grid whose elements all belong to girders or cross beams has no other
-// member and no table; one more element gets the tables with the label of
-// the other members.
+// member and no table of its own; one more element gets the tables with the
+// label of the other members.
 TEST_F(MemberTables, GridMembersAreLeftToTheGirderAndCrossBeamPages) {
     for (bool extra : {false, true}) {
         SCOPED_TRACE(extra);
@@ -296,11 +297,9 @@ TEST_F(MemberTables, GridMembersAreLeftToTheGirderAndCrossBeamPages) {
         ASSERT_EQ(write(*m), -1);
         for (std::int32_t e = 1; e <= 4; ++e) EXPECT_EQ(m->ELEMENT_GRID_KIND(e), 1);
         const auto lines = out_utf8();
-        if (!extra) {
-            EXPECT_TRUE(lines.empty());
-        } else {
-            const auto p = pages(lines, "*** 明細表 ***  <曲げモーメント My> (主桁横桁以外の部材)");
-            ASSERT_EQ(p.size(), 1u);
+        const auto p = pages(lines, "*** 明細表 ***  <曲げモーメント My> (主桁横桁以外の部材)");
+        ASSERT_EQ(p.size(), extra ? 1u : 0u);
+        if (extra) {
             EXPECT_EQ(p[0][3], name_row({"X1"}));
         }
     }
@@ -346,12 +345,12 @@ TEST_F(MemberTables, ThreeDimensionalTablesAndSwappedSections) {
     }
 }
 
-// The casting note stands in the page head; rows of every case in output
-// order, a hyphened case too.
+// The casting note stands in the page head and the casting-step row under
+// the label rows; rows of every case in output order, a hyphened case too.
 TEST_F(MemberTables, CastingNoteAndEveryCaseInOutputOrder) {
     auto m = cantilever_model();
-    m->CASTING_STATE_PRESENT = true;
     set_named_cases(*m, {"A", "-B", "C"});
+    set_casting_state(*m, 12, {}, 6);
     m->CASE_OUTPUT_ORDER(1) = 3;
     m->CASE_OUTPUT_ORDER(3) = 1;
     write_member(WF_Z3F, {2, 3, 12}, [](auto, auto c, auto k) { return k == 5 ? c : 0.0; });
@@ -361,11 +360,12 @@ TEST_F(MemberTables, CastingNoteAndEveryCaseInOutputOrder) {
     EXPECT_EQ(lines[2], "  注：死荷重に床版打設荷重を含む.(打設STEPより前・後死荷重に分ける)");
     const auto p = pages(lines, heading("<曲げモーメント My> ", 40));
     ASSERT_EQ(p.size(), 1u);
-    ASSERT_EQ(p[0].size(), 13u);
-    EXPECT_EQ(p[0][4], "[固定荷重ケース]");
-    EXPECT_EQ(p[0][5], case_row("C", {3.0, 0.0, 3.0, 0.0}));
-    EXPECT_EQ(p[0][6], case_row("B", {2.0, 0.0, 2.0, 0.0}));
-    EXPECT_EQ(p[0][7], case_row("A", {1.0, 0.0, 1.0, 0.0}));
+    ASSERT_EQ(p[0].size(), 14u);
+    EXPECT_EQ(p[0][4], label_row("前死STEP", {"01～05", "01～05", "01～05", "01～05"}));
+    EXPECT_EQ(p[0][5], "[固定荷重ケース]");
+    EXPECT_EQ(p[0][6], case_row("C", {3.0, 0.0, 3.0, 0.0}));
+    EXPECT_EQ(p[0][7], case_row("B", {2.0, 0.0, 2.0, 0.0}));
+    EXPECT_EQ(p[0][8], case_row("A", {1.0, 0.0, 1.0, 0.0}));
 }
 
 // A member that disagrees with the run ends the program before any table:
