@@ -163,8 +163,9 @@ struct DeflectionTexts {
         without_head[1] = {CaseRange::All, weight};
         without_head[2] = {CaseRange::None, {}};
         without_head[3] = {CaseRange::None, {}};
-        without_head[4] = {CaseRange::All,
-                           {{to_cp932("床版"), to_cp932("歩道床版")}, {to_cp932("車道床版"), none}, {to_cp932("ハンチ"), none}}};
+        without_head[4] = {
+            CaseRange::All,
+            {{to_cp932("床版"), to_cp932("歩道床版")}, {to_cp932("車道床版"), none}, {to_cp932("ハンチ"), none}}};
         without_head[5] = {CaseRange::All, rules(attachments, none)};
         without_head[6] = {CaseRange::All, rules(formwork, none)};
         without_head[7] = {CaseRange::All, curbs};
@@ -220,7 +221,8 @@ DeflectionColumns gather_deflection_columns(const Model& m) {
         if (rule.range == CaseRange::Own) first = head + 1;
         for (std::int32_t c = first; c <= last; ++c) {
             bool flag = false;
-            for (const KeywordRule& r : rule.rules) match_load_name(m.CASE_NAME(c).padded(), r.keyword, r.exclusion, flag);
+            for (const KeywordRule& r : rule.rules)
+                match_load_name(m.CASE_NAME(c).padded(), r.keyword, r.exclusion, flag);
             if (flag) out.cases[static_cast<std::size_t>(k)].push_back(c);
         }
     }
@@ -256,8 +258,7 @@ std::vector<std::int32_t> complete_grid_point_map(Model& m) {
         for (std::int32_t s = 2; s <= m.NUMBER_SWAY; ++s) {
             if (m.GRID_POINT_MAP(g, s) > 0) continue;
             const bool from_before = m.GRID_POINT_MAP(g, s - 1) > 0 && m.GIRDER_ELEMENT(g, s - 1) > 0;
-            const bool from_after =
-                s < m.NUMBER_SWAY && m.GRID_POINT_MAP(g, s + 1) > 0 && m.GIRDER_ELEMENT(g, s) > 0;
+            const bool from_after = s < m.NUMBER_SWAY && m.GRID_POINT_MAP(g, s + 1) > 0 && m.GIRDER_ELEMENT(g, s) > 0;
             if (from_before || from_after) m.GRID_POINT_MAP(g, s) = m.GRID_NODE(g, s);
         }
         for (std::int32_t s = 1; s <= m.NUMBER_SWAY; ++s)
@@ -324,8 +325,7 @@ void write_deflection_handover(Model& m, WorkFileSet& files, const HandoverRun& 
                         have_min = true;
                     }
                 }
-                const std::string number =
-                    std::string(trim(format_line(number_format, {m.NODE_NUMBER(n)})));
+                const std::string number = std::string(trim(format_line(number_format, {m.NODE_NUMBER(n)})));
                 std::array<FmtItem, GDL_COLUMNS + 2> items{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "", ""};
                 for (std::size_t k = 1; k <= GDL_COLUMNS; ++k) items[k - 1] = deflection_value(sum[k]);
                 items[GDL_COLUMNS] = t.point_mark;

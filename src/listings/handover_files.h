@@ -51,10 +51,14 @@ struct HandoverFilesWritten {
     bool fatigue = false;
     bool& operator[](HandoverFile f) {
         switch (f) {
-            case HandoverFile::Deflection: return deflection;
-            case HandoverFile::Force: return force;
-            case HandoverFile::Settlement: return settlement;
-            default: return fatigue;
+            case HandoverFile::Deflection:
+                return deflection;
+            case HandoverFile::Force:
+                return force;
+            case HandoverFile::Settlement:
+                return settlement;
+            default:
+                return fatigue;
         }
     }
     bool operator[](HandoverFile f) const { return const_cast<HandoverFilesWritten&>(*this)[f]; }

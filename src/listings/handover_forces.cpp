@@ -31,7 +31,8 @@ struct ForceTexts {
     std::string no_minimum = to_cp932(": no load case matches the list of minima; the minimum columns are 0.0.");
 
     ForceTexts() {
-        for (const char* kind : {"(死+BL荷重)", "(死+AL荷重)", "(死+BT荷重)", "(死+AT荷重)", "(B-L荷重時)", "(A-L荷重時)"}) {
+        for (const char* kind :
+             {"(死+BL荷重)", "(死+AL荷重)", "(死+BT荷重)", "(死+AT荷重)", "(B-L荷重時)", "(A-L荷重時)"}) {
             non_composite_max.push_back(to_cp932(std::string("-") + kind + "-最大"));
             non_composite_min.push_back(to_cp932(std::string("-") + kind + "-最小"));
         }

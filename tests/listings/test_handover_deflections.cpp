@@ -56,14 +56,14 @@ TEST(MatchLoadName, KeywordsExclusionsAndTheKeptFlag) {
         {"前_桁自重", "桁自重", "除外荷重ありません", false, true},  // keyword after the start
         {"桁自重", "桁自重", "除外荷重ありません", false, true},
         {"鋼重", "桁自重", "除外荷重ありません", false, false},
-        {"歩道床版", "床版", "歩道床版", false, false},           // the exclusion wins
+        {"歩道床版", "床版", "歩道床版", false, false},  // the exclusion wins
         {"車道床版", "床版", "歩道床版", false, true},
-        {"前_添加物", "添加", "前_", false, false},               // exclusion at the start
+        {"前_添加物", "添加", "前_", false, false},  // exclusion at the start
         {"添加物", "添加", "前_", false, true},
-        {"桁自重", "桁自重", "", false, false},                   // a blank exclusion rejects all
-        {"", "桁自重", "除外荷重ありません", false, false},         // a blank name never matches
-        {"重", "桁自重", "除外荷重ありません", false, false},       // keyword longer than the name
-        {"", "桁自重", "", true, true},                           // a true flag stays true
+        {"桁自重", "桁自重", "", false, false},                // a blank exclusion rejects all
+        {"", "桁自重", "除外荷重ありません", false, false},    // a blank name never matches
+        {"重", "桁自重", "除外荷重ありません", false, false},  // keyword longer than the name
+        {"", "桁自重", "", true, true},                        // a true flag stays true
         {"鋼重", "桁自重", "除外荷重ありません", true, true},
     };
     for (const Case& c : cases) {

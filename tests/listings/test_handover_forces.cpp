@@ -67,36 +67,55 @@ std::unique_ptr<Model> three_girders() {
     m->GIRDER_ELEMENT(2, 2) = 0;
     m->ELEMENT_LENGTH(2) = 12.5;
     m->ELEMENT_SECTION(5) = 2;
-    set_named_cases(*m, {"[死荷重合計]", "-(死+BL荷重)-最大", "-(死+BT荷重)-最大", "-(死+BL荷重)-最小",
-                         "-(死+BT荷重)-最小"});
+    set_named_cases(
+        *m, {"[死荷重合計]", "-(死+BL荷重)-最大", "-(死+BT荷重)-最大", "-(死+BL荷重)-最小", "-(死+BT荷重)-最小"});
     m->CASE_MARK_1 = 1;
     return m;
 }
 
 const Forces THREE_GIRDER_FORCES = {
     // Element 1, My at I and J in every case; Nx of the dead load.
-    {{1, 1, 5}, 50.0}, {{1, 2, 5}, 100.0}, {{1, 3, 5}, 120.0}, {{1, 4, 5}, -30.0}, {{1, 5, 5}, -40.0},
-    {{1, 1, 11}, 60.0}, {{1, 2, 11}, -70.0}, {{1, 3, 11}, -90.0}, {{1, 4, 11}, 10.0}, {{1, 5, 11}, 20.0},
-    {{1, 1, 1}, 7.0}, {{1, 1, 7}, 8.0},
+    {{1, 1, 5}, 50.0},
+    {{1, 2, 5}, 100.0},
+    {{1, 3, 5}, 120.0},
+    {{1, 4, 5}, -30.0},
+    {{1, 5, 5}, -40.0},
+    {{1, 1, 11}, 60.0},
+    {{1, 2, 11}, -70.0},
+    {{1, 3, 11}, -90.0},
+    {{1, 4, 11}, 10.0},
+    {{1, 5, 11}, 20.0},
+    {{1, 1, 1}, 7.0},
+    {{1, 1, 7}, 8.0},
     // Element 2: a dead-load moment too wide for F10.2.
     {{2, 1, 5}, 1.0E7},
     // Element 5 (axes swapped): Mz, Sy, My, Sz of the dead load.
-    {{5, 1, 6}, 25.0}, {{5, 1, 12}, 35.0}, {{5, 1, 2}, 2.0}, {{5, 1, 5}, 99.0}, {{5, 1, 3}, 3.0},
+    {{5, 1, 6}, 25.0},
+    {{5, 1, 12}, 35.0},
+    {{5, 1, 2}, 2.0},
+    {{5, 1, 5}, 99.0},
+    {{5, 1, 3}, 3.0},
 };
 
 // Lines k = 1..6 of each element with values.
 const std::map<int, std::array<Values, 6>> THREE_GIRDER_LINES = {
     {1, {{{50, 0, 120, -40, -60, 0, 90, -20}, {}, {}, {-7, 0, 0, 0, 8, 0, 0, 0}, {}, {}}}},
     {2, {{{1.0E7, 0, 0, 0, 0, 0, 0, 0}, {}, {}, {}, {}, {}}}},
-    {5, {{{-25, 0, 0, 0, 35, 0, 0, 0}, {2, 0, 0, 0, 0, 0, 0, 0}, {}, {}, {99, 0, 0, 0, 0, 0, 0, 0},
-          {-3, 0, 0, 0, 0, 0, 0, 0}}}},
+    {5,
+     {{{-25, 0, 0, 0, 35, 0, 0, 0},
+       {2, 0, 0, 0, 0, 0, 0, 0},
+       {},
+       {},
+       {99, 0, 0, 0, 0, 0, 0, 0},
+       {-3, 0, 0, 0, 0, 0, 0, 0}}}},
 };
 
 std::vector<std::string> element_lines(int e, int components) {
     std::vector<std::string> lines;
     auto it = THREE_GIRDER_LINES.find(e);
     for (int k = 0; k < components; ++k)
-        lines.push_back(value_line(it == THREE_GIRDER_LINES.end() ? Values{} : it->second[static_cast<std::size_t>(k)]));
+        lines.push_back(
+            value_line(it == THREE_GIRDER_LINES.end() ? Values{} : it->second[static_cast<std::size_t>(k)]));
     return lines;
 }
 
@@ -141,6 +160,23 @@ TEST_F(ForceHandover, LayoutComponentsAndSignsByModelAndOption) {
     }
 }
 
+// A header of more than 19 girders in the 20I5 form goes on in a new line
+// with the layout applied again.
+TEST_F(ForceHandover, HeaderBeyondItsLayoutContinuesOnANewLine) {
+    auto m = make_girder_model(21, 2);
+    set_named_cases(*m, {"[死荷重合計]"});
+    m->CASE_MARK_1 = 1;
+    write_forces(*m, {});
+    ASSERT_EQ(write(*m), -1);
+    const auto lines = grl();
+    std::string ones;
+    for (int g = 0; g < 19; ++g) ones += "    1";
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "   21" + ones);
+    EXPECT_EQ(lines[1], "    1    1");
+    EXPECT_EQ(lines[2], "    1");
+}
+
 // Settlement combinations (with "沈最大" at bytes 10-15 and at 9-14) give the
 // second file, which differs only in the extremes.
 TEST_F(ForceHandover, SettlementFileBesideTheFileWithout) {
@@ -149,8 +185,12 @@ TEST_F(ForceHandover, SettlementFileBesideTheFileWithout) {
                          "[死+BL活+沈最小]", "[死+群集沈最大]"});
     m->CASE_MARK_1 = 1;
     m->METAL_E = 2.1E7;  // older units: three decimals
-    write_forces(*m, {{{1, 1, 5}, 10.0}, {{1, 2, 5}, 20.0}, {{1, 3, 5}, -5.0}, {{1, 4, 5}, 30.0},
-                      {{1, 5, 5}, -15.0}, {{1, 6, 5}, 40.0}});
+    write_forces(*m, {{{1, 1, 5}, 10.0},
+                      {{1, 2, 5}, 20.0},
+                      {{1, 3, 5}, -5.0},
+                      {{1, 4, 5}, 30.0},
+                      {{1, 5, 5}, -15.0},
+                      {{1, 6, 5}, 40.0}});
     ASSERT_EQ(write(*m), -1);
     const std::vector<std::string> head = {"    1    1", "    1", "   10.0000"};
     const std::vector<std::string> rest = {value_line({}, 3), value_line({}, 3)};
@@ -178,11 +218,15 @@ TEST_F(ForceHandover, AfterCompositeDeadLoadsAndExtremes) {
         Values line_1;
         std::vector<std::string> warnings;
     } scenarios[] = {
-        {1, 2, 3,
+        {1,
+         2,
+         3,
          {"前_桁自重", "[死荷重合計]", "-前後死+BL活-最大", "[前+後死合計]", "-前後死+BL活-最大", "-前後死+BL活-最小"},
          {0, 20, 50, 60, 0, -2, -5, -6},
          {}},
-        {2, 3, 3,
+        {2,
+         3,
+         3,
          {"前_桁自重", "前_[死荷重+雪荷重]", "[死荷重合計]", "-前後死+群集-最大"},
          {20, 30, 40, 0, -2, -3, -4, 0},
          {"minima"}},
@@ -210,9 +254,9 @@ TEST_F(ForceHandover, AfterCompositeDeadLoadsAndExtremes) {
         const auto chk = chk_utf8();
         ASSERT_EQ(chk.size(), sc.warnings.size());
         for (std::size_t i = 0; i < chk.size(); ++i)
-            EXPECT_EQ(chk[i], " Warning: " + handover_path(HandoverFile::Force).string() + ": no load case matches the list of " +
-                                  sc.warnings[i] + "; the " + (sc.warnings[i] == "maxima" ? "maximum" : "minimum") +
-                                  " columns are 0.0.");
+            EXPECT_EQ(chk[i], " Warning: " + handover_path(HandoverFile::Force).string() +
+                                  ": no load case matches the list of " + sc.warnings[i] + "; the " +
+                                  (sc.warnings[i] == "maxima" ? "maximum" : "minimum") + " columns are 0.0.");
     }
 }
 
@@ -237,8 +281,8 @@ TEST_F(ForceHandover, CrowdOnlyTableWarnsAboutTheZeroExtremes) {
 // Nothing is written for the other girder types or without named cases; an
 // earlier file stays as it was.
 TEST_F(ForceHandover, OtherGirderTypesAndNoCasesWriteNothing) {
-    for (std::int32_t type : {GIRDER_BEFORE_COMPOSITE, GIRDER_INITIAL_RESULTS, GIRDER_TIME_DEPENDENT,
-                              GIRDER_NON_COMPOSITE}) {
+    for (std::int32_t type :
+         {GIRDER_BEFORE_COMPOSITE, GIRDER_INITIAL_RESULTS, GIRDER_TIME_DEPENDENT, GIRDER_NON_COMPOSITE}) {
         restart();
         written = {};
         write_file_bytes(handover_path(HandoverFile::Force), "earlier\r\n");
@@ -291,7 +335,7 @@ TEST_F(ForceHandover, FailedWriteRemovesTheFileAndEndsWithStatus4) {
 class HandoverSet : public ForceHandover {
 protected:
     static constexpr HandoverFile ALL[4] = {HandoverFile::Deflection, HandoverFile::Force, HandoverFile::Settlement,
-                                           HandoverFile::Fatigue};
+                                            HandoverFile::Fatigue};
     void plant_earlier_files() {
         for (HandoverFile f : ALL) write_file_bytes(handover_path(f), "earlier\r\n");
     }
@@ -300,10 +344,10 @@ protected:
         std::string s;
         for (HandoverFile f : ALL) {
             const auto p = handover_path(f);
-            s += !std::filesystem::exists(p)       ? '-'
-                 : std::filesystem::is_directory(p) ? 'd'
+            s += !std::filesystem::exists(p)           ? '-'
+                 : std::filesystem::is_directory(p)    ? 'd'
                  : read_file_bytes(p) == "earlier\r\n" ? 'e'
-                                                    : 'n';
+                                                       : 'n';
         }
         return s;
     }

@@ -99,6 +99,8 @@ TEST_F(HandoverRunEndToEnd, GeneralModelWritesEmptyHandOverFiles) {
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(lines_of(handover("model", "_Quillboroughたわみ用.GDL")), std::vector<std::string>{"TW"});
     EXPECT_EQ(lines_of(handover("model", "_Quillborough断面力用沈下無し.GRL")), std::vector<std::string>{"    0"});
+    // Without girders no zero stands for an extreme: no warning.
+    EXPECT_EQ(from_cp932(read_file_bytes(dir / "model_計算結果" / "model.CHK")).find("Warning: "), std::string::npos);
 }
 
 }  // namespace
