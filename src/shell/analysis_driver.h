@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "listings/handover_files.h"
 #include "model/companion_files.h"
 #include "model/model.h"
 #include "model/work_files.h"
@@ -90,6 +91,10 @@ struct AnalysisRun {
     // Words 1-3 of the [GRID_COMMON] record beginning "LINE_FILE" (index 0
     // unused); word 3 names the alignment file's extension.
     std::array<std::string, 4> LINE_FILE_WORDS{};
+
+    // The hand-over files (.GDL, .GRL, .GSL, fatigue .DAT) this calculation
+    // has written so far.
+    HandoverFilesWritten HANDOVER_FILES_WRITTEN;
 
     int TRAIN_BLOCK_FOUND = 0;  // the cleaned input holds a [TRAIN] block
     int CARD_IMAGE_PASS = 1;    // 0 after a card-image conversion that gave the before-composite set

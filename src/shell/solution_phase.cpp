@@ -13,6 +13,7 @@
 #include "frame/skyline_layout.h"
 #include "frame/skyline_solver.h"
 #include "listings/detail_tables.h"
+#include "listings/handover_files.h"
 #include "listings/input_echo.h"
 #include "model/output_retry.h"
 #include "model/progress.h"
@@ -305,9 +306,22 @@ void write_detail_tables(AnalysisContext& c) {
     m.DETAIL_SPAN_VALUE_4.resize(m.NUMBER_SPAN + 1, m.NUMBER_GIRDER, 4);
     m.NODE_RESULT.resize(m.NUMBER_NODE, m.NUMBER_CASE_NAME, 6);
     if (tables) write_reaction_displacement_details(m, c.files, run);
+    // The hand-over files; after each step that wrote one, the members of
+    // the set that this calculation has not written are removed, so that no
+    // earlier run's file stands beside this run's.
+    const HandoverRun handover{c.shell.INPUT_BASE_NAME, c.run.MODEL_3D};
+    HandoverFilesWritten& handed_over = c.run.HANDOVER_FILES_WRITTEN;
+    if (m.GIRDER_TYPE == GIRDER_NON_COMPOSITE || m.GIRDER_TYPE == GIRDER_AFTER_COMPOSITE ||
+        m.GIRDER_TYPE == GIRDER_INITIAL_RESULTS) {
+        // Completes GRID_POINT_MAP, which the member-force tables then use.
+        write_deflection_handover(m, c.files, handover, handed_over);
+        remove_stale_handover_files(c.files, handover.INPUT_BASE_NAME, handed_over);
+    }
     m.NODE_RESULT.clear();
     m.ELEMENT_RESULT.resize(m.NUMBER_ELEMENT, m.NUMBER_CASE_NAME, 12);
     if (tables) write_member_force_details(m, c.files, run);
+    if (write_force_handover(m, c.files, handover, handed_over))
+        remove_stale_handover_files(c.files, handover.INPUT_BASE_NAME, handed_over);
     m.DETAIL_SPAN_VALUE_8.clear();
     m.DETAIL_SPAN_VALUE_4.clear();
     m.ELEMENT_RESULT.clear();
