@@ -260,11 +260,10 @@ void write_grid_table(NodeTableRun& r, const NodeTableKind& k, const std::string
         r.value_nodes.push_back(point > 0 ? std::max(m.GRID_NODE(g, s), 0) : 0);
         r.names.push_back(point > 0 ? head_name(m, point) : missing);
     }
-    const std::string numbers_row =
-        head_row(r, t.node_numbers, cached_format("(A8,11X,6I11)"), [&](std::size_t i) {
-            const std::int32_t point = m.GRID_POINT_MAP(columns.first + static_cast<std::int32_t>(i), s);
-            return FmtItem(point > 0 ? m.NODE_NUMBER(point) : 0);
-        });
+    const std::string numbers_row = head_row(r, t.node_numbers, cached_format("(A8,11X,6I11)"), [&](std::size_t i) {
+        const std::int32_t point = m.GRID_POINT_MAP(columns.first + static_cast<std::int32_t>(i), s);
+        return FmtItem(point > 0 ? m.NODE_NUMBER(point) : 0);
+    });
     const std::string names_row =
         head_row(r, t.node_names, cached_format("(A8,11X,6A11)"), [&](std::size_t i) { return FmtItem(r.names[i]); });
     write_node_table(r, k, heading, numbers_row, names_row, cached_format("(1X,A18,6F11.3)"));

@@ -93,9 +93,9 @@ protected:
 
 TEST(GirderBlocks, SizesByGirderCount) {
     const std::vector<std::pair<std::int32_t, std::vector<std::int32_t>>> cases = {
-        {0, {}},           {1, {1}},          {6, {6}},           {7, {4, 3}},           {8, {4, 4}},
-        {9, {5, 4}},       {11, {6, 5}},      {12, {6, 6}},       {13, {5, 5, 3}},       {14, {5, 5, 4}},
-        {15, {5, 5, 5}},   {16, {5, 5, 6}},   {17, {6, 6, 5}},    {18, {6, 6, 6}},       {20, {6, 6, 6, 2}},
+        {0, {}},         {1, {1}},        {6, {6}},        {7, {4, 3}},     {8, {4, 4}},
+        {9, {5, 4}},     {11, {6, 5}},    {12, {6, 6}},    {13, {5, 5, 3}}, {14, {5, 5, 4}},
+        {15, {5, 5, 5}}, {16, {5, 5, 6}}, {17, {6, 6, 5}}, {18, {6, 6, 6}}, {20, {6, 6, 6, 2}},
     };
     for (const auto& [girders, sizes] : cases) EXPECT_EQ(listing::girder_block_sizes(girders), sizes) << girders;
 }
@@ -220,9 +220,8 @@ TEST_F(GridNodeTables, TheTwoMapsKeptApart) {
 // beams and the RZ at S1, S3 and the grid's last cross beam S5 (not the
 // second span's end S4). Girder 3 has no point in span 2 nor on S5: 0.
 TEST_F(GridNodeTables, SpanDeflectionsAndSupportReactions) {
-    auto m = make_grid({.girders = 3, .sways = 5, .point = [](std::int32_t g, std::int32_t s) {
-                            return g != 3 || s < 3;
-                        }});
+    auto m =
+        make_grid({.girders = 3, .sways = 5, .point = [](std::int32_t g, std::int32_t s) { return g != 3 || s < 3; }});
     m->NUMBER_SPAN = 2;
     m->SPAN_SWAY(1, 1) = 1;
     m->SPAN_SWAY(1, 2) = 3;

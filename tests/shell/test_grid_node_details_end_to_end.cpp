@@ -80,8 +80,9 @@ TEST(GridNodeDetailsEndToEnd, MidspanDeflectionAndSupportReactions) {
             if (r.rfind(case_row, 0) == 0 && r[case_row.size()] == ' ') row = &r;
         ASSERT_NE(row, nullptr) << beam;
         std::vector<std::string> expected{"50.000", "50.000"};
-        if (t.heading == uz) expected = beam == "C2" ? std::vector<std::string>{"8.333", "8.333"}  // 1000 PL3 / (48 EI)
-                                                     : std::vector<std::string>{"0.000", "0.000"};
+        if (t.heading == uz)
+            expected = beam == "C2" ? std::vector<std::string>{"8.333", "8.333"}  // 1000 PL3 / (48 EI)
+                                    : std::vector<std::string>{"0.000", "0.000"};
         EXPECT_EQ(row_values(*row), expected) << beam;
     }
     EXPECT_EQ(uz_beams, (std::vector<std::string>{"S1", "C2", "S3"}));

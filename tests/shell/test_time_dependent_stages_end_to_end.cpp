@@ -109,8 +109,10 @@ TEST_F(TimeDependentProgram, EachKindIsAStageWithItsSecondaryForces) {
     for (const char* table : {"DISPLACEMENT:", "Reaction Force:", "Beam End Force:"})
         EXPECT_EQ(count_of(out, std::string(" RESULT OF ") + table), 1u) << table;
     EXPECT_EQ(count_of(out, "LOAD_CASE =    クリープ_不静定力"), 3u) << out;
-    EXPECT_EQ(count_of(out, "乾燥収縮"), 0u);
-    EXPECT_EQ(count_of(out, "温度差"), 0u);
+    // Before the detail tables, which list every named case.
+    const std::string basic = out.substr(0, out.find("*** 明細表 ***"));
+    EXPECT_EQ(count_of(basic, "乾燥収縮"), 0u);
+    EXPECT_EQ(count_of(basic, "温度差"), 0u);
 }
 
 TEST_F(TimeDependentProgram, AnErrorInTheSlabForcesEndsTheRun) {
