@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "runtime/cp932.h"
+#include "shell/casting_grid_input.h"
 #include "support/program_run.h"
 #include "support/test_support.h"
 
@@ -18,7 +19,7 @@ namespace fs = std::filesystem;
 
 // One table of the listing: its heading, head rows and the rest.
 struct ListingTable {
-    std::string heading, numbers, names;
+    std::string note, heading, numbers, names;
     std::vector<std::string> rows;
 };
 
@@ -35,7 +36,7 @@ std::vector<ListingTable> listing_tables(const std::string& bytes) {
     std::vector<ListingTable> tables;
     for (std::size_t i = 0; i + 7 < records.size(); ++i) {
         if (records[i] != "\f") continue;
-        ListingTable t{records[i + 4], records[i + 6], records[i + 7], {}};
+        ListingTable t{records[i + 2], records[i + 4], records[i + 6], records[i + 7], {}};
         for (std::size_t k = i + 8; k < records.size() && records[k] != "\f"; ++k) t.rows.push_back(records[k]);
         tables.push_back(std::move(t));
     }
@@ -87,6 +88,28 @@ TEST(GridNodeDetailsEndToEnd, MidspanDeflectionAndSupportReactions) {
     }
     EXPECT_EQ(uz_beams, (std::vector<std::string>{"S1", "C2", "S3"}));
     EXPECT_EQ(rz_beams, (std::vector<std::string>{"S1", "S3"}));
+}
+
+// A slab-casting run: every deck-grid node table carries the note that its
+// dead loads leave the casting loads out; reactions on the supports S1, S4.
+TEST(GridNodeDetailsEndToEnd, CastingRunNotesTheCastingLoadsLeftOut) {
+    if (!fs::exists(program_path())) GTEST_SKIP() << "build ortelan-solverx first: " << program_path();
+    TempDir dir;
+    write_file_bytes(dir / "grid.abd", to_cp932(plane_grid(4, "S1 S4", CASTING_BLOCKS)));
+    const ProgramRun run = run_program(dir.path(), {"grid.abd"});
+    ASSERT_EQ(run.status, 0) << run.output;
+
+    const auto tables = listing_tables(read_file_bytes(dir / "grid_計算結果" / "grid.OUT"));
+    const std::string uz = to_cp932("*** 明細表 ***  <変位 UZ> *1000 (倍数)(橋面格点)");
+    const std::string rz = to_cp932("*** 明細表 ***  <反力 RZ>(橋面格点)");
+    std::size_t uz_tables = 0, rz_tables = 0;
+    for (const ListingTable& t : tables) {
+        if (t.heading != uz && t.heading != rz) continue;
+        (t.heading == uz ? uz_tables : rz_tables) += 1;
+        EXPECT_EQ(from_cp932(t.note), "  注：死荷重に床版打設荷重を含まない．");
+    }
+    EXPECT_EQ(uz_tables, 4u);
+    EXPECT_EQ(rz_tables, 2u);
 }
 
 }  // namespace
