@@ -27,7 +27,6 @@ bool has_translation_support(const Model& m, std::int32_t n) {
 
 // The node of grid point (g, s) whose results count, 0 when there is none.
 std::int32_t result_node(const Model& m, std::int32_t g, std::int32_t s) {
-    if (s < 1 || s > m.NUMBER_SWAY) return 0;
     const std::int32_t n = m.GRID_NODE(g, s);
     return n > 0 ? n : 0;
 }
