@@ -4,6 +4,7 @@
 // the node numbers and names, the case rows grouped under load-group headings.
 #include "listings/node_detail_tables.h"
 
+#include <algorithm>
 #include <array>
 #include <span>
 #include <string>
@@ -53,6 +54,9 @@ struct NodeTableTexts {
     std::string displacement_heading = to_cp932("<変位 UZ> *1000 (倍数) ");
     std::array<std::string, 3> reaction_headings = {to_cp932("<反力 RZ> "), to_cp932("<反力 RX> "),
                                                     to_cp932("<反力 RY> ")};
+    std::string grid_displacement_heading = to_cp932("<変位 UZ> *1000 (倍数)(橋面格点)");
+    std::array<std::string, 3> grid_reaction_headings = {
+        to_cp932("<反力 RZ>(橋面格点)"), to_cp932("<反力 RX>(橋面格点)"), to_cp932("<反力 RY>(橋面格点)")};
     std::string node_numbers = to_cp932("格点番号");
     std::string node_names = to_cp932("格点位置");
 };
@@ -145,6 +149,11 @@ struct NodeTableRun {
     // The name the next case row's headings compare with: blank at the start
     // of the call, reset by the first case of each table.
     Name20 previous;
+    // Working storage of the rows, kept across the tables of the call.
+    std::vector<FmtItem> items;
+    std::string row;
+    std::vector<std::string> names;
+    std::vector<std::int32_t> value_nodes;
 };
 
 bool is_support(const Model& m, std::int32_t n) {
@@ -153,24 +162,14 @@ bool is_support(const Model& m, std::int32_t n) {
     return false;
 }
 
-// One table of up to five nodes outside the deck grid: page head, heading,
-// node numbers and names, a row per listed case, and the foot.
-void write_other_node_table(NodeTableRun& r, const NodeTableKind& k, const std::string& heading,
-                            const std::vector<std::int32_t>& nodes) {
+// One table: page head, heading, the two head rows, a row per listed case
+// with one value per column (value_nodes: the node whose result it shows, 0
+// for an empty column that shows 0.000), and the foot.
+void write_node_table(NodeTableRun& r, const NodeTableKind& k, const std::string& heading,
+                      const std::string& numbers_row, const std::string& names_row, const Format& row_format) {
     const NodeTableTexts& t = texts();
     Model& m = r.m;
     LineWriter& out = r.out;
-
-    std::vector<std::string> names;
-    names.reserve(nodes.size());
-    for (std::int32_t n : nodes) names.emplace_back(trim_right(cut_to_width(m.NODE_NAME(n).padded(), 11)));
-    std::vector<FmtItem> items;
-    items.emplace_back(t.node_numbers);
-    for (std::int32_t n : nodes) items.emplace_back(m.NODE_NUMBER(n));
-    const std::string numbers_row = format_line(cached_format("(A8,8X,5I14)"), std::span<const FmtItem>(items));
-    items.assign(1, FmtItem(t.node_names));
-    for (const std::string& name : names) items.emplace_back(name);
-    const std::string names_row = format_line(cached_format("(A8,8X,5A14)"), std::span<const FmtItem>(items));
 
     write_detail_page_head(out, r.run.TITLE, m.CASTING_STATE_PRESENT ? std::string_view(t.casting_note) : "");
     out.line(heading);
@@ -178,18 +177,17 @@ void write_other_node_table(NodeTableRun& r, const NodeTableKind& k, const std::
     out.line(numbers_row);
     out.line(names_row);
 
-    const Format& row_format = cached_format("(1X,A18,F11.3,4F14.3)");
-    std::string row;
     for (std::int32_t j = 1; j <= m.NUMBER_CASE_NAME; ++j) {
         const std::int32_t c = m.CASE_OUTPUT_ORDER(j);
         const Name20& name = m.CASE_NAME(c);
         if (starts_with(name.padded(), "-")) continue;
         write_load_group_heading(name, r.previous, k.kind, j, out, r.after_composite, r.marks);
-        items.assign(1, FmtItem(name));
-        for (std::int32_t n : nodes) items.emplace_back(printed_value(m.NODE_RESULT(n, c, k.component) * k.factor));
-        row.clear();
-        append_formatted(row, row_format, items);
-        out.line(row);
+        r.items.assign(1, FmtItem(name));
+        for (std::int32_t n : r.value_nodes)
+            r.items.emplace_back(n > 0 ? printed_value(m.NODE_RESULT(n, c, k.component) * k.factor) : 0.0);
+        r.row.clear();
+        append_formatted(r.row, row_format, r.items);
+        out.line(r.row);
     }
 
     out.line(detail_blank_line());
@@ -197,6 +195,36 @@ void write_other_node_table(NodeTableRun& r, const NodeTableKind& k, const std::
     out.line(numbers_row);
     out.line(detail_blank_line());
     out.line(heading);
+}
+
+// The head row of node numbers or names: the label, then one item per
+// column as the row's format places them.
+template <typename Column>
+std::string head_row(NodeTableRun& r, const std::string& label, const Format& f, Column column) {
+    r.items.assign(1, FmtItem(label));
+    for (std::size_t i = 0; i < r.value_nodes.size(); ++i) r.items.emplace_back(column(i));
+    return format_line(f, std::span<const FmtItem>(r.items));
+}
+
+// A node name as the head rows show it: its first 11 bytes without trailing
+// blanks.
+std::string head_name(const Model& m, std::int32_t n) {
+    return std::string(trim_right(cut_to_width(m.NODE_NAME(n).padded(), 11)));
+}
+
+// One table of up to five nodes outside the deck grid.
+void write_other_node_table(NodeTableRun& r, const NodeTableKind& k, const std::string& heading,
+                            const std::vector<std::int32_t>& nodes) {
+    const NodeTableTexts& t = texts();
+    Model& m = r.m;
+    r.value_nodes = nodes;
+    r.names.clear();
+    for (std::int32_t n : nodes) r.names.push_back(head_name(m, n));
+    const std::string numbers_row = head_row(r, t.node_numbers, cached_format("(A8,8X,5I14)"),
+                                             [&](std::size_t i) { return FmtItem(m.NODE_NUMBER(nodes[i])); });
+    const std::string names_row =
+        head_row(r, t.node_names, cached_format("(A8,8X,5A14)"), [&](std::size_t i) { return FmtItem(r.names[i]); });
+    write_node_table(r, k, heading, numbers_row, names_row, cached_format("(1X,A18,F11.3,4F14.3)"));
 }
 
 // The nodes outside the deck grid in ascending number, five to a table; the
@@ -215,6 +243,46 @@ void write_other_node_tables(NodeTableRun& r, const NodeTableKind& k, const std:
         }
     }
     if (!nodes.empty()) write_other_node_table(r, k, heading, nodes);
+}
+
+// One table of cross beam s for the girders of `columns`: the head rows name
+// the node GRID_POINT_MAP gives, the values are those of the node GRID_NODE
+// gives; a girder without a point shows 0, "---" and 0.000.
+void write_grid_table(NodeTableRun& r, const NodeTableKind& k, const std::string& heading, std::int32_t s,
+                      GirderColumns columns) {
+    const NodeTableTexts& t = texts();
+    Model& m = r.m;
+    static const std::string missing = "---";
+    r.value_nodes.clear();
+    r.names.clear();
+    for (std::int32_t g = columns.first; g <= columns.last; ++g) {
+        const std::int32_t point = m.GRID_POINT_MAP(g, s);
+        r.value_nodes.push_back(point > 0 ? std::max(m.GRID_NODE(g, s), 0) : 0);
+        r.names.push_back(point > 0 ? head_name(m, point) : missing);
+    }
+    const std::string numbers_row = head_row(r, t.node_numbers, cached_format("(A8,11X,6I11)"), [&](std::size_t i) {
+        const std::int32_t point = m.GRID_POINT_MAP(columns.first + static_cast<std::int32_t>(i), s);
+        return FmtItem(point > 0 ? m.NODE_NUMBER(point) : 0);
+    });
+    const std::string names_row =
+        head_row(r, t.node_names, cached_format("(A8,11X,6A11)"), [&](std::size_t i) { return FmtItem(r.names[i]); });
+    write_node_table(r, k, heading, numbers_row, names_row, cached_format("(1X,A18,6F11.3)"));
+}
+
+// The deck-grid tables of one kind: every cross beam (the reaction kinds
+// only the support lines), one table per block of girders.
+void write_grid_tables(NodeTableRun& r, const NodeTableKind& k, const std::string& heading) {
+    Model& m = r.m;
+    const std::vector<std::int32_t> blocks = girder_block_sizes(m.NUMBER_GIRDER);
+    for (std::int32_t s = 1; s <= m.NUMBER_SWAY; ++s) {
+        if (k.kind != NODE_TABLE_UZ && !is_support_line(m, s)) continue;
+        std::int32_t first = 1;
+        for (std::int32_t size : blocks) {
+            const GirderColumns columns = narrowed_girder_columns(m, s, first, first + size - 1);
+            first += size;
+            if (columns.first <= columns.last) write_grid_table(r, k, heading, s, columns);
+        }
+    }
 }
 
 }  // namespace
@@ -236,7 +304,11 @@ void write_reaction_displacement_details(Model& m, WorkFileSet& files, const Det
                    run,
                    m.GIRDER_TYPE == GIRDER_AFTER_COMPOSITE || m.GIRDER_TYPE == GIRDER_INITIAL_RESULTS,
                    GroupHeadingMarks{m.CASE_MARK_1, m.CASE_MARK_3, m.CASE_MARK_4},
-                   Name20()};
+                   Name20(),
+                   {},
+                   {},
+                   {},
+                   {}};
 
     const std::size_t kinds = run.MODEL_3D ? 4 : 2;
     for (std::size_t i = 0; i < kinds; ++i) {
@@ -247,9 +319,11 @@ void write_reaction_displacement_details(Model& m, WorkFileSet& files, const Det
         if (m.NUMBER_CASE_NAME > 0 && k.kind == NODE_TABLE_RZ)
             read_case_results(files, WF_Z3R, {m.NUMBER_NODE, m.NUMBER_CASE_NAME, 6}, m.NODE_RESULT);
 
-        // Deck-grid tables go here: for every cross beam (the reaction kinds
-        // only on support lines) one table per block of girders, with the
-        // "(橋面格点)" headings.
+        const std::string grid_heading =
+            k.kind == NODE_TABLE_UZ
+                ? format_line(cached_format("(A16,A32)"), {detail_heading_lead(), t.grid_displacement_heading})
+                : format_line(cached_format("(A16,A19)"), {detail_heading_lead(), t.grid_reaction_headings[i - 1]});
+        write_grid_tables(r, k, grid_heading);
 
         const std::string heading =
             k.kind == NODE_TABLE_UZ
@@ -257,10 +331,9 @@ void write_reaction_displacement_details(Model& m, WorkFileSet& files, const Det
                 : format_line(cached_format("(A16,A23)"), {detail_heading_lead(), t.reaction_headings[i - 1] + label});
         write_other_node_tables(r, k, heading);
 
-        // Reference values of the span and support reference page go here:
-        // after the displacement table the least UZ of each girder in each
-        // span, after the RZ table each girder's reaction at each support,
-        // both of the reference case (grid models with girders only).
+        // What the span and support reference page shows of the nodes.
+        if (k.kind == NODE_TABLE_UZ) take_span_deflections(m);
+        if (k.kind == NODE_TABLE_RZ) take_support_reactions(m);
     }
 
     finish_detail_listing(files, out);

@@ -4,6 +4,7 @@
 // Internal to the listings library; write_reaction_displacement_details
 // (detail_tables.h) is the public writer.
 #include <cstdint>
+#include <vector>
 
 #include "listings/detail_common.h"
 #include "listings/listing_text.h"
@@ -26,5 +27,39 @@ inline constexpr int NODE_TABLE_RY = 4;  // reaction RY
 // `after_composite`: GIRDER_TYPE 3 or 4.
 void write_load_group_heading(const Name20& name, Name20& previous, int table_kind, std::int32_t row, LineWriter& out,
                               bool after_composite, const GroupHeadingMarks& marks);
+
+// The deck-grid tables list the girders as columns, in blocks of at most six:
+// the sizes of the blocks of `girders` girders, left to right (none for 0).
+std::vector<std::int32_t> girder_block_sizes(std::int32_t girders);
+
+// The columns of the block of girders first..last on cross beam s: leading
+// girders without a grid point (GRID_POINT_MAP not positive) are dropped, and
+// the last girder when it has none; girders left inside without a point stay
+// as empty columns. first > last in the result when the block has no point.
+struct GirderColumns {
+    std::int32_t first = 1;
+    std::int32_t last = 0;
+};
+GirderColumns narrowed_girder_columns(const Model& m, std::int32_t s, std::int32_t first, std::int32_t last);
+
+// Whether cross beam s is a support line: one of its existing grid points
+// (GRID_NODE positive) has a UX, UY or UZ code.
+bool is_support_line(const Model& m, std::int32_t s);
+
+// The case whose deflections and reactions the span and support reference
+// page shows: the first in output order whose name begins with "(" or
+// "死+", else the case table's last; 0 without cases.
+std::int32_t reference_case(const Model& m);
+
+// Component 1 of DETAIL_SPAN_VALUE_8: per span and girder the least UZ of the
+// reference case over the span's cross beams (0 where the girder has no grid
+// point there). Reads the displacements in NODE_RESULT.
+void take_span_deflections(Model& m);
+
+// Component 1 of DETAIL_SPAN_VALUE_4: per support and girder the RZ of the
+// reference case at the support's cross beam (the first of each span, the
+// grid's last for the last support; 0 without a grid point). Reads the
+// reactions in NODE_RESULT.
+void take_support_reactions(Model& m);
 
 }  // namespace ortelan::listing
