@@ -51,12 +51,14 @@ struct Texts {
     std::string reverse_ignored = to_cp932(" 相反応力部材無視");
     std::string before_prefix = to_cp932("合成前: ");
     std::string after_prefix = to_cp932("合成後: ");
-    std::array<std::string, 7> force_titles = {
-        to_cp932("軸力 Nx"),           to_cp932("せん断力 Sy"),       to_cp932("せん断力 Sz"),
-        to_cp932("トルク Tx"),         to_cp932("曲げモーメント My"), to_cp932("曲げモーメント Mz"),
-        to_cp932("曲げモーメント My & せん断力 Sy")};
-    std::array<std::string, 6> displacement_titles = {"Ux", "Uy", "Uz", to_cp932("θx"), to_cp932("θy"),
-                                                      to_cp932("θz")};
+    std::array<std::string, 7> force_titles = {to_cp932("軸力 Nx"),
+                                               to_cp932("せん断力 Sy"),
+                                               to_cp932("せん断力 Sz"),
+                                               to_cp932("トルク Tx"),
+                                               to_cp932("曲げモーメント My"),
+                                               to_cp932("曲げモーメント Mz"),
+                                               to_cp932("曲げモーメント My & せん断力 Sy")};
+    std::array<std::string, 6> displacement_titles = {"Ux", "Uy", "Uz", to_cp932("θx"), to_cp932("θy"), to_cp932("θz")};
 };
 
 const Texts& texts() {
@@ -139,9 +141,12 @@ std::string length_text(double metres) {
 double ruler_step(double d) {
     if (d < 1.0) {
         double m = 10000;
-        if (d > STEP_LIMIT_1) m = 10;
-        else if (d > STEP_LIMIT_2) m = 100;
-        else if (d > STEP_LIMIT_3) m = 1000;
+        if (d > STEP_LIMIT_1)
+            m = 10;
+        else if (d > STEP_LIMIT_2)
+            m = 100;
+        else if (d > STEP_LIMIT_3)
+            m = 1000;
         return std::trunc(d * m + 1) / m;
     }
     if (d < 10) {
@@ -150,9 +155,12 @@ double ruler_step(double d) {
         return t;
     }
     double m = 10000;
-    if (d < 100) m = 10;
-    else if (d < 1000) m = 100;
-    else if (d < 10000) m = 1000;
+    if (d < 100)
+        m = 10;
+    else if (d < 1000)
+        m = 100;
+    else if (d < 10000)
+        m = 1000;
     return (std::trunc(d / m) + 1) * m;
 }
 
@@ -386,9 +394,7 @@ void draw_panel_curves(Pen& pen, Layout& lay, const std::vector<PanelCurve>& pan
 // at the girder's two ends. A split panel counts by its outer ends alone.
 void write_force_labels(Pen& pen, const Layout& lay, const std::vector<PanelCurve>& panels, double scale) {
     const double u = lay.u;
-    auto label = [&](double x, double y) {
-        pen.text(x + u, y, left_adjusted(format_line("(F20.1)", {-y / scale})));
-    };
+    auto label = [&](double x, double y) { pen.text(x + u, y, left_adjusted(format_line("(F20.1)", {-y / scale}))); };
     double xp = 0, yp = 0, dp = 0;
     for (std::size_t i = 0; i < panels.size(); ++i) {
         const PanelCurve& pc = panels[i];
@@ -426,9 +432,12 @@ std::string force_legend_text(const Model& m, int slot, int q) {
         text = slot == 3 ? t.before_dead : t.after_dead;
     } else {
         const std::string name = case_name(m, q);
-        if (name.starts_with('-')) text = std::string(trim(std::string_view(name).substr(1))) + t.reverse_considered;
-        else if (name.starts_with('(')) text = std::string(trim_right(name)) + t.reverse_ignored;
-        else text = std::string(trim_right(name));
+        if (name.starts_with('-'))
+            text = std::string(trim(std::string_view(name).substr(1))) + t.reverse_considered;
+        else if (name.starts_with('('))
+            text = std::string(trim_right(name)) + t.reverse_ignored;
+        else
+            text = std::string(trim_right(name));
     }
     return m.DIAGRAM_CASE_RANGE[2] > 0 ? (slot == 3 ? t.before_prefix : t.after_prefix) + text : text;
 }
@@ -457,8 +466,10 @@ void draw_girder_force_diagram(GraphicsState& gs, const Model& model, const Gird
             draw_panel_curves(pen, lay, moment);
             write_force_labels(pen, lay, moment, main_scale);
         }
-        if (k == 7) draw_panel_curves(pen, lay, panel_curves(lay, c, 3, shear_scale));
-        else if (k >= 1 && k <= 4) draw_panel_curves(pen, lay, panel_curves(lay, c, k, main_scale));
+        if (k == 7)
+            draw_panel_curves(pen, lay, panel_curves(lay, c, 3, shear_scale));
+        else if (k >= 1 && k <= 4)
+            draw_panel_curves(pen, lay, panel_curves(lay, c, k, main_scale));
         legend.push_back({SLOT_COLOUR[static_cast<std::size_t>(slot - 1)], force_legend_text(model, slot, q)});
     }
 

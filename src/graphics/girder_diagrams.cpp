@@ -53,8 +53,7 @@ std::string_view force_component_name(int component) {
 }
 
 std::string_view displacement_component_name(int component) {
-    static const std::string names[6] = {" Ux ", " Uy ", " Uz ", to_cp932(" θx "), to_cp932(" θy "),
-                                         to_cp932(" θz ")};
+    static const std::string names[6] = {" Ux ", " Uy ", " Uz ", to_cp932(" θx "), to_cp932(" θy "), to_cp932(" θz ")};
     return component >= 1 && component <= 6 ? std::string_view(names[component - 1]) : "    ";
 }
 
@@ -249,7 +248,8 @@ void get_casting_step_value(const Model& model, int casting_class, int g, int p,
     const int other_step = cast_step(model, g, p, other_part);
     const double base = y;
     y = base + scale * casting_share(model, casting_class, g, p, own_step, end_force);
-    y_other = other_step == own_step ? y : base + scale * casting_share(model, casting_class, g, p, other_step, end_force);
+    y_other =
+        other_step == own_step ? y : base + scale * casting_share(model, casting_class, g, p, other_step, end_force);
 }
 
 }  // namespace ortelan

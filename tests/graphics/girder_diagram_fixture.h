@@ -26,8 +26,7 @@ inline std::unique_ptr<Model> make_girder_model(int panels, int cases, double pa
     m.NUMBER_CASE_NAME = cases;
     for (int q = 1; q <= cases; ++q) m.CASE_NAME(q) = "case " + std::to_string(q);
     m.GIRDER_NAME(1) = "G1";
-    for (int s = 1; s <= panels + 1; ++s)
-        m.SWAY_NAME(s) = (s == 1 || s == panels + 1 ? "S" : "C") + std::to_string(s);
+    for (int s = 1; s <= panels + 1; ++s) m.SWAY_NAME(s) = (s == 1 || s == panels + 1 ? "S" : "C") + std::to_string(s);
     m.GIRDER_FIRST_PANEL.resize(1);
     m.GIRDER_PANEL_COUNT.resize(1);
     m.GIRDER_STATION.resize(1, panels);
@@ -62,15 +61,19 @@ struct Call {
 inline Call parse_call(const std::string& line) {
     std::vector<std::string> f(1);
     for (char c : line) {
-        if (c == '|') f.emplace_back();
-        else f.back() += c;
+        if (c == '|')
+            f.emplace_back();
+        else
+            f.back() += c;
     }
     Call c{f[0], "", {}};
     for (std::size_t k = 2; k < f.size(); ++k) {  // field 1 is the unit
         double v = 0;
         const auto [end, ec] = std::from_chars(f[k].data(), f[k].data() + f[k].size(), v);
-        if (c.name != "draw_text" && ec == std::errc() && end == f[k].data() + f[k].size()) c.numbers.push_back(v);
-        else c.tag += f[k];
+        if (c.name != "draw_text" && ec == std::errc() && end == f[k].data() + f[k].size())
+            c.numbers.push_back(v);
+        else
+            c.tag += f[k];
     }
     return c;
 }

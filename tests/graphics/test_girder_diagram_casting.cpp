@@ -26,7 +26,7 @@ std::vector<Call> lines_only(const std::vector<Call>& calls) {
 
 TEST(GirderCasting, ClassOfASlotByItsCaseName) {
     auto m = test::make_girder_model(1, 8);
-    const char* names[8] = {"前_[死荷重+雪荷重]", "[死荷重合計]",       "(死+BL荷重)-最大", "(死+AL荷重)-最小",
+    const char* names[8] = {"前_[死荷重+雪荷重]", "[死荷重合計]",      "(死+BL荷重)-最大", "(死+AL荷重)-最小",
                             "-(死+BL荷重)-最大",  "-(死+AL荷重)-最小", "桁自重",           "前_桁自重"};
     for (int q = 1; q <= 8; ++q) m->CASE_NAME(q) = to_cp932(names[q - 1]);
     const int expected[8] = {1, 2, 2, 2, 2, 2, 0, 0};
@@ -140,6 +140,32 @@ TEST_F(GirderCastingDrawing, SplitPanelJumpsAtTheJoint) {
                        {test::move(0, 100 * plain), test::line(10, 200 * plain), test::line(10, 0 * plain)});
 }
 
+TEST_F(GirderCastingDrawing, MaximumBeforeASplitPanelIsLabelledAtItsOwnHeight) {
+    // After-composite dead load 29 -> 65 over panel 1, then panel 2 split at
+    // 4 m: its first part cast in step 1, its second never cast, ending at 0.
+    auto m = three_casting_steps();
+    m->NUMBER_CASE_NAME = 4;
+    m->GIRDER_FORCE_RESULT.resize(1, 2, 4, 12);
+    m->CASE_NAME(4) = to_cp932("[死荷重+雪荷重]");
+    test::set_panel(*m, 1, 4, 5, 29, 65);
+    test::set_panel(*m, 2, 4, 5, 65, 0);
+    m->CAST_PANEL_STEP(1, 2, 1) = 1;
+    m->CAST_PANEL_STEP(1, 2, 2) = 4;
+    m->CAST_PANEL_POSITION(1, 2) = 4.0;
+    const double sm = draw(*m, 4).main_scale;
+    std::vector<PlacedText> labels;
+    double x = 0, y = 0;
+    for (const Call& c : calls_between("0xFF0000", "0x000000")) {
+        if (c.name == "move_to") x = c.numbers[0], y = c.numbers[1];
+        if (c.name == "draw_text") labels.push_back({x, y, c.tag});
+    }
+    // The joint's two points are neither labelled nor taken as a turning point.
+    ASSERT_EQ(labels.size(), 1u);
+    EXPECT_NEAR(labels[0].x, 10 + u, 1e-9);
+    EXPECT_NEAR(labels[0].y, 65 * sm, 1e-9);
+    EXPECT_EQ(labels[0].text, "-65.0");
+}
+
 TEST_F(GirderCastingDrawing, EmptySlotsOfTheCompositeSelectionCarryTheCastingParts) {
     // Cases 1 .. 3 the running totals of three steps, case 4 the composite total.
     auto m = three_casting_steps();
@@ -207,9 +233,9 @@ TEST_F(GirderDisplacementDrawing, SagOfThreePanels) {
     EXPECT_NEAR(u, 58.0 / 265, 1e-12);
 
     const std::vector<Call> blue = calls_between("0xFF0000", "0x000000");
-    test::expect_calls(blue, {test::style("0xFFFF"), test::move(0, 0), test::line(10, -0.02 * sd),
-                              test::line(20, -0.03 * sd), test::line(30, 0), test::move(20 + u, -0.03 * sd),
-                              test::text("0.03")});
+    test::expect_calls(blue,
+                       {test::style("0xFFFF"), test::move(0, 0), test::line(10, -0.02 * sd), test::line(20, -0.03 * sd),
+                        test::line(30, 0), test::move(20 + u, -0.03 * sd), test::text("0.03")});
     // Step 0.007: ticks from 0.007 sd down to -0.035 sd, 3 decimals, no header.
     std::vector<std::string> ruler;
     std::vector<double> heights;
@@ -244,8 +270,8 @@ TEST_F(GirderDisplacementDrawing, EqualNeighboursAreBothLabelled) {
 
 TEST_F(GirderDisplacementDrawing, CompositeSelectionAndItsShortForm) {
     auto m = test::make_girder_model(1, 6);
-    const char* names[6] = {"桁自重", "[死荷重合計]", "(死+BL荷重)-最大", "(死+BL荷重)-最小", "-(死+BL荷重)-最大",
-                            "-(死+BL荷重)-最小"};
+    const char* names[6] = {"桁自重",           "[死荷重合計]",      "(死+BL荷重)-最大",
+                            "(死+BL荷重)-最小", "-(死+BL荷重)-最大", "-(死+BL荷重)-最小"};
     for (int q = 1; q <= 6; ++q) {
         m->CASE_NAME(q) = to_cp932(names[q - 1]);
         m->GIRDER_DISP_RESULT(1, 2, q, 3) = -q;

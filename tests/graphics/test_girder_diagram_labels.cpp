@@ -99,8 +99,8 @@ TEST_F(GirderDiagramLabels, MomentWithShearHasTwoRulerColumns) {
     const double ss = s.shear_scale, sm = s.main_scale;
     ASSERT_GE(blue.size(), 4u);
     const std::vector<test::Call> tail(blue.end() - 4, blue.end());
-    test::expect_calls(tail, {test::move(0, 10 * ss), test::line(10, 10 * ss), test::line(10, -10 * ss),
-                              test::line(20, -10 * ss)});
+    test::expect_calls(
+        tail, {test::move(0, 10 * ss), test::line(10, 10 * ss), test::line(10, -10 * ss), test::line(20, -10 * ss)});
     // Range -10 .. 100 over H - B = 20: sm = 1/11, ss = 8/11. The largest
     // height drawn is 100 sm: d = 20, step 30, ticks from 120 sm down to
     // -90 sm (the shear reaches -80 sm). The shear column shows the same
@@ -132,7 +132,8 @@ TEST_F(GirderDiagramLabels, PlusCrossBeamSilencesTheEndOfThePanelItStarts) {
     std::vector<std::string> names, lengths;
     for (const PlacedText& t : placed_texts()) {
         if (std::abs(t.y + 2 * u) < 1e-9) names.push_back(t.text);
-        if (t.text.size() == 5 && t.text.find_first_not_of("0123456789") == std::string::npos) lengths.push_back(t.text);
+        if (t.text.size() == 5 && t.text.find_first_not_of("0123456789") == std::string::npos)
+            lengths.push_back(t.text);
     }
     // Its own name stands at the end of panel 1; C3 at the end of panel 2 is not written.
     EXPECT_EQ(names, (std::vector<std::string>{"S1", "+C2", "S4"}));
@@ -145,6 +146,36 @@ TEST_F(GirderDiagramLabels, PlusCrossBeamSilencesTheEndOfThePanelItStarts) {
             calls[i].numbers[1] == 0 && calls[i + 1].numbers[0] == 20 && std::abs(calls[i + 1].numbers[1] - u) < 1e-12)
             tick_at_20 = true;
     EXPECT_FALSE(tick_at_20);
+}
+
+TEST_F(GirderDiagramLabels, InnerSupportBreaksTheSpanRow) {
+    auto m = test::make_girder_model(3, 1);
+    m->GIRDER_DIAGRAM_MAP(1, 2) = 1;
+    test::set_panel(*m, 1, 1, 5, 0, 10);
+    draw(*m, 5);
+    // Row 2 stands 7u below row 1: the span to the support at 10 m and the
+    // span from there to the end.
+    std::vector<std::pair<double, std::string>> spans;
+    double row1_y = 0;
+    for (const PlacedText& t : placed_texts())
+        if (t.text == "10000" && row1_y == 0) row1_y = t.y;
+    for (const PlacedText& t : placed_texts())
+        if (std::abs(t.y - (row1_y - 7 * u)) < 1e-9) spans.emplace_back(t.x, t.text);
+    ASSERT_EQ(spans.size(), 2u);
+    EXPECT_NEAR(spans[0].first, 5 - 3 * u, 1e-9);
+    EXPECT_EQ(spans[0].second, "10000");
+    EXPECT_NEAR(spans[1].first, 20 - 3 * u, 1e-9);
+    EXPECT_EQ(spans[1].second, "20000");
+    // A support mark below the axis at 10 m.
+    const std::vector<test::Call> calls = diagram_calls();
+    const double tri = static_cast<double>(1.8f) * u;
+    bool mark = false;
+    for (std::size_t i = 0; i + 3 < calls.size(); ++i)
+        if (calls[i].name == "move_to" && calls[i].numbers == std::vector<double>{10, 0} &&
+            calls[i + 1].name == "line_to" && std::abs(calls[i + 1].numbers[0] - (10 - u)) < 1e-12 &&
+            std::abs(calls[i + 1].numbers[1] + tri) < 1e-12)
+            mark = true;
+    EXPECT_TRUE(mark);
 }
 
 TEST_F(GirderDiagramLabels, LegendOfTheCompositeSelection) {

@@ -118,19 +118,19 @@ TEST_F(GirderForceDrawing, ThreePanelMomentCallByCall) {
     const double wide = static_cast<double>(1.1f);
     const char* BLACK = "0x000000";
     const char* GREY = "0xA0A0A0";
-    std::vector<Call> e = {colour(BLACK), style("0xFFFF"), move(u, -2 * u), text("S1"),
-                           move(0, 0),    line(0, u),      move(0, 0),      line(-u, -tri),
-                           line(u, -tri), line(0, 0)};
+    std::vector<Call> e = {colour(BLACK), style("0xFFFF"), move(u, -2 * u), text("S1"),    move(0, 0),
+                           line(0, u),    move(0, 0),      line(-u, -tri),  line(u, -tri), line(0, 0)};
     const char* names[3] = {"C2", "C3", "S4"};
     for (int p = 1; p <= 3; ++p) {
         const double x = 10.0 * p;
-        e.insert(e.end(), {move(x - 10, 0), line(x, 0), move(x, 0), line(x, u), move(x + u, -2 * u), text(names[p - 1])});
+        e.insert(e.end(),
+                 {move(x - 10, 0), line(x, 0), move(x, 0), line(x, u), move(x + u, -2 * u), text(names[p - 1])});
     }
     e.insert(e.end(), {move(30, 0), line(30 - u, -tri), line(30 + u, -tri), line(30, 0)});
 
     // The curve in blue with its vertical boundary lines, and one label.
-    e.insert(e.end(), {colour("0xFF0000"), style("0xFFFF"), move(0, 0), line(10, 7.25), line(10, 7.25),
-                       line(20, 11.6), line(20, 11.6), line(30, -2.9), move(20 + u, 11.6), text("-80.0")});
+    e.insert(e.end(), {colour("0xFF0000"), style("0xFFFF"), move(0, 0), line(10, 7.25), line(10, 7.25), line(20, 11.6),
+                       line(20, 11.6), line(30, -2.9), move(20 + u, 11.6), text("-80.0")});
 
     // Ruler: step 20 (sy = 2.9), ticks from 14.5 down to -5.8.
     const char* labels[8] = {"-100", "-80", "-60", "-40", "-20", "0", "20", "40"};
@@ -140,8 +140,8 @@ TEST_F(GirderForceDrawing, ThreePanelMomentCallByCall) {
         if (k > 0) e.insert(e.end(), {move(0, y + 2.9), line(0, y)});
         e.insert(e.end(), {move(0, y), line(u, y)});
         if (k != 5)
-            e.insert(e.end(), {colour(GREY), style("0xAAAA"), move(2 * u, y), line(30, y), colour(BLACK),
-                               style("0xFFFF")});
+            e.insert(e.end(),
+                     {colour(GREY), style("0xAAAA"), move(2 * u, y), line(30, y), colour(BLACK), style("0xFFFF")});
         const double n = std::string(labels[k]).size();
         e.insert(e.end(), {move(-7 * u - wide * (n - 4) * u, y + u), text(labels[k])});
     }
@@ -151,9 +151,9 @@ TEST_F(GirderForceDrawing, ThreePanelMomentCallByCall) {
     const double ly = 14.5 + 5 * u;
     const std::string title = "主桁 G1 曲げモーメント My";
     const double title_bytes = to_cp932(title).size();
-    e.insert(e.end(), {colour("0xFF0000"), move(0, ly), line(10 * u, ly), move(12 * u, ly + u), text("case 1"),
-                       colour("0xFF0000"), move(15 - static_cast<double>(0.7f) * u * title_bytes, ly + 7 * u),
-                       text(title)});
+    e.insert(e.end(),
+             {colour("0xFF0000"), move(0, ly), line(10 * u, ly), move(12 * u, ly + u), text("case 1"),
+              colour("0xFF0000"), move(15 - static_cast<double>(0.7f) * u * title_bytes, ly + 7 * u), text(title)});
 
     // Dimension rows.
     const double y1 = -5.8 - 6 * u, y2 = y1 - 7 * u, y3 = y1 - 14 * u;
