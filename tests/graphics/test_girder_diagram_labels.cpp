@@ -217,5 +217,28 @@ TEST_F(GirderDiagramLabels, WithoutACurveTheTitleStandsOverWhereOneLegendLineWou
     EXPECT_TRUE(texts_at_x(12 * u).empty());
 }
 
+TEST_F(GirderDiagramLabels, ScaleWithoutHeightDrawsNoRulerAndFinishes) {
+    // A horizontal divisor past the extent's width leaves a scale of 0 or
+    // below: the drawing ends without ticks instead of stepping for ever.
+    auto m = test::make_girder_model(3, 1);
+    test::set_panel(*m, 1, 1, 5, 0, 10);
+    for (double scale : {0.0, -0.1}) {
+        SCOPED_TRACE(scale);
+        install_scripted();
+        scripted->open_text_window(1, "input");
+        gs.buttons.drawn = false;
+        const ViewWindow w{-10, -10, 40, 30};
+        draw_girder_force_diagram(gs, *m, {1, 1.0, 1.0, 1, 5}, scale, scale, w);
+        for (const PlacedText& t : placed_texts())
+            if (t.text != " My") {
+                EXPECT_GE(t.x, 0) << t.text;
+            }
+        EXPECT_TRUE(gs.buttons.drawn);
+        gs.buttons.drawn = false;
+        draw_girder_displacement_diagram(gs, *m, {1, 1.0, 1.0, 1, 3}, scale, w);
+        EXPECT_TRUE(gs.buttons.drawn);
+    }
+}
+
 }  // namespace
 }  // namespace ortelan
