@@ -7,6 +7,7 @@
 // set_view_window; the draw functions draw into the window the view has
 // just set and end with the button row. Everything runs on the user thread.
 #include <array>
+#include <string_view>
 
 #include "graphics/graphics_state.h"
 #include "graphics/view_geometry.h"
@@ -50,6 +51,27 @@ std::array<int, 4> displacement_diagram_slots(const Model& model, int case_selec
 
 ForceDiagramScale find_force_extremes(const Model& model, const GirderViewSelection& selection);
 DisplacementDiagramScale find_displacement_scale(const Model& model, const GirderViewSelection& selection);
+
+// The component names of the two diagrams (4 bytes each, as the button
+// labels and the ruler header show them): forces 1 .. 7 (" Nx " .. "MySy"),
+// displacements 1 .. 6 (" Ux " .. " θz ", CP932); blank outside.
+std::string_view force_component_name(int component);
+std::string_view displacement_component_name(int component);
+
+// Dead-load class of a drawn slot while a slab-casting state is present:
+// 1 before-composite dead load, 2 after-composite dead load (or dead plus
+// live), 0 neither. A slot without a case (0 or less) is class 1 in slot 3
+// and class 2 otherwise; a named case is classed by the start of its name.
+int classify_case_name(const Model& model, int slot, int case_number);
+
+// The casting-step part of a panel-end value: for girder g, panel p, end
+// force e (1 .. 12) at `end` (1 the panel's start, 2 its end) adds to y the
+// share (times `scale`) of the dead load of the casting steps that falls in
+// `casting_class` for the step of the panel part meeting that end, and sets
+// y_other to the same base value with the share of the panel's other part.
+// A part never cast (step N + 1) counts wholly as before-composite load.
+void get_casting_step_value(const Model& model, int casting_class, int g, int p, double scale, int end_force, int end,
+                            double& y, double& y_other);
 
 void draw_girder_force_diagram(GraphicsState& gs, const Model& model, const GirderViewSelection& selection,
                                double main_scale, double shear_scale, const ViewWindow& window);

@@ -1,0 +1,541 @@
+// The drawings of the girder diagrams: the girder as an axis with its cross
+// beams and supports, the curves of the slots with their value labels, the
+// ruler with its dotted grid, the legend, the title, the three dimension
+// rows and the button row. The section-force and displacement diagrams share
+// everything but their curves and texts.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "graphics/girder_diagram_tables.h"
+#include "graphics/girder_diagrams.h"
+#include "graphics/mouse_input.h"
+#include "runtime/cp932.h"
+#include "runtime/fixed_write.h"
+
+namespace ortelan {
+
+namespace {
+
+using namespace diagram;
+
+// Single-precision constants widened, as the drawings use them.
+constexpr double STEP_LIMIT_1 = static_cast<double>(0.1f);
+constexpr double STEP_LIMIT_2 = static_cast<double>(0.01f);
+constexpr double STEP_LIMIT_3 = static_cast<double>(0.001f);
+constexpr double LABEL_SHIFT = static_cast<double>(0.001f);
+constexpr double LABEL_WIDTH = static_cast<double>(1.1f);
+constexpr double SUPPORT_DEPTH = static_cast<double>(1.8f);
+constexpr double TITLE_WIDTH = static_cast<double>(0.7f);
+// Below this a value is taken as the axis.
+constexpr double ON_AXIS = 1.0E-6;
+
+constexpr Rgb BLACK = make_rgb(0, 0, 0);
+constexpr Rgb GRID_GREY = make_rgb(160, 160, 160);
+constexpr Rgb TITLE_BLUE = make_rgb(0, 0, 255);
+constexpr std::array<Rgb, 4> SLOT_COLOUR = {make_rgb(0, 0, 255), make_rgb(255, 0, 0), make_rgb(255, 0, 255),
+                                            make_rgb(128, 0, 0)};
+constexpr std::uint16_t SOLID = 0xFFFF;
+constexpr std::uint16_t DOTTED = 0xAAAA;
+
+struct Texts {
+    std::string girder = to_cp932("主桁 ");
+    std::string displacement = to_cp932(" 変位 ");
+    std::string times_thousand = to_cp932("×1000");
+    std::string before_dead = to_cp932("合成前死荷重");
+    std::string after_dead = to_cp932("合成後死荷重");
+    std::string reverse_considered = to_cp932(" 相反応力部材考慮");
+    std::string reverse_ignored = to_cp932(" 相反応力部材無視");
+    std::string before_prefix = to_cp932("合成前: ");
+    std::string after_prefix = to_cp932("合成後: ");
+    std::array<std::string, 7> force_titles = {to_cp932("軸力 Nx"),
+                                               to_cp932("せん断力 Sy"),
+                                               to_cp932("せん断力 Sz"),
+                                               to_cp932("トルク Tx"),
+                                               to_cp932("曲げモーメント My"),
+                                               to_cp932("曲げモーメント Mz"),
+                                               to_cp932("曲げモーメント My & せん断力 Sy")};
+    std::array<std::string, 6> displacement_titles = {"Ux", "Uy", "Uz", to_cp932("θx"), to_cp932("θy"), to_cp932("θz")};
+};
+
+const Texts& texts() {
+    static const Texts t;
+    return t;
+}
+
+// Drawing calls on the text window.
+class Pen {
+public:
+    explicit Pen(int unit) : p_(platform()), unit_(unit) {}
+    // Lines and graphic text in one colour.
+    void colour(Rgb c) {
+        p_.set_colour(unit_, c);
+        p_.set_text_colour(unit_, c);
+    }
+    void style(std::uint16_t mask) { p_.set_line_style(unit_, mask); }
+    void move(double x, double y) { p_.move_to(unit_, x, y); }
+    void line(double x, double y) { p_.line_to(unit_, x, y); }
+    void segment(double x1, double y1, double x2, double y2) {
+        move(x1, y1);
+        line(x2, y2);
+    }
+    void text(double x, double y, const std::string& t) {
+        move(x, y);
+        p_.draw_text(unit_, t);
+    }
+
+private:
+    Platform& p_;
+    int unit_;
+};
+
+// What the parts of one drawing share.
+struct Layout {
+    explicit Layout(const Model& model) : m(model) {}
+    const Model& m;
+    int g = 1;
+    GirderSpan span;
+    double u = 0;
+    // Running extremes of every value drawn (from 0), then the ruler's ends.
+    double ymin = 0, ymax = 0;
+    double ytop = 0, ybot = 0;
+    void take(double y) {
+        ymin = std::min(ymin, y);
+        ymax = std::max(ymax, y);
+    }
+};
+
+std::string sway_name(const Model& m, int s) {
+    if (s < 1 || s > m.SWAY_NAME.extent()) return {};
+    return std::string(trim_right(m.SWAY_NAME(s).padded()));
+}
+
+// A cross beam named with a leading "+" carries no tick, name or length at
+// the end of the panel it starts.
+bool quiet_cross_beam(const Model& m, int s) {
+    return s >= 1 && s <= m.SWAY_NAME.extent() && m.SWAY_NAME(s).padded().starts_with('+');
+}
+
+std::string girder_name(const Model& m, int g) {
+    if (g < 1 || g > m.GIRDER_NAME.extent()) return {};
+    return std::string(trim_right(m.GIRDER_NAME(g).padded()));
+}
+
+std::string case_name(const Model& m, int q) {
+    if (q < 1 || q > m.CASE_NAME.extent()) return {};
+    return m.CASE_NAME(q).padded();
+}
+
+std::string left_adjusted(const std::string& field) { return std::string(trim(field)); }
+
+// A panel or span length in mm.
+std::string length_text(double metres) {
+    const double mm = std::trunc(metres * 1000.0 + 0.5);
+    return left_adjusted(format_line("(I20)", {static_cast<long long>(mm)}));
+}
+
+// The ruler's step for d, a fifth of the largest value drawn.
+double ruler_step(double d) {
+    if (d < 1.0) {
+        double m = 10000;
+        if (d > STEP_LIMIT_1)
+            m = 10;
+        else if (d > STEP_LIMIT_2)
+            m = 100;
+        else if (d > STEP_LIMIT_3)
+            m = 1000;
+        return std::trunc(d * m + 1) / m;
+    }
+    if (d < 10) {
+        double t = std::trunc(d);
+        if (std::fmod(t, 2.0) == 1.0) t += 1;
+        return t;
+    }
+    double m = 10000;
+    if (d < 100)
+        m = 10;
+    else if (d < 1000)
+        m = 100;
+    else if (d < 10000)
+        m = 1000;
+    return (std::trunc(d / m) + 1) * m;
+}
+
+// The value a ruler tick at y stands for: 3 decimals below a step of 10,
+// whole numbers from there.
+std::string ruler_label(double y, double scale, double step) {
+    if (std::abs(y) < ON_AXIS) return "0";
+    const double v = -y / scale;
+    if (step < 10) return left_adjusted(format_line("(F10.3)", {v}));
+    const double whole = std::trunc(v + (v < 0 ? -LABEL_SHIFT : LABEL_SHIFT));
+    return left_adjusted(format_line("(I20)", {static_cast<long long>(whole)}));
+}
+
+// A label column's x for a text of n bytes that ends near `column` u left of the ruler.
+double column_x(double column, const std::string& t, double u) {
+    return -column * u - LABEL_WIDTH * (static_cast<double>(t.size()) - 4) * u;
+}
+
+void support_mark(Pen& pen, double x, double u) {
+    pen.move(x, 0);
+    pen.line(x - u, -SUPPORT_DEPTH * u);
+    pen.line(x + u, -SUPPORT_DEPTH * u);
+    pen.line(x, 0);
+}
+
+void draw_axis(Pen& pen, const Layout& lay) {
+    const Model& m = lay.m;
+    const double u = lay.u;
+    const int F = lay.span.first;
+    pen.colour(BLACK);
+    pen.style(SOLID);
+    pen.text(u, -2 * u, sway_name(m, F));
+    pen.segment(0, 0, 0, u);
+    if (diagram_map(m, lay.g, F) > 0) support_mark(pen, 0, u);
+    for (int p = F; p <= lay.span.last(); ++p) {
+        const double x = panel_end(m, lay.g, p);
+        pen.segment(panel_start(m, lay.g, lay.span, p), 0, x, 0);
+        if (!quiet_cross_beam(m, p)) {
+            pen.segment(x, 0, x, u);
+            pen.text(x + u, -2 * u, sway_name(m, p + 1));
+        }
+        if (diagram_map(m, lay.g, p + 1) > 0) support_mark(pen, x, u);
+    }
+}
+
+// The ruler at x = 0 with its dotted grid, counted in ticks from the top so
+// that the 0 tick and the bottom tick come out exact. `second_scale` above
+// 0 adds the shear column. Sets the layout's ytop and ybot.
+void draw_ruler(Pen& pen, Layout& lay, double scale, double second_scale) {
+    const double u = lay.u, L = lay.span.length;
+    lay.ytop = lay.ybot = 0;
+    const double d = std::max(std::abs(lay.ymax), std::abs(lay.ymin)) / scale / 5.0;
+    if (!(scale > 0) || !std::isfinite(d)) return;
+    const double t = ruler_step(d);
+    const double sy = t * scale;
+    const double above = std::trunc(std::abs(lay.ymax) / sy) + 1;
+    const double below = std::trunc(std::abs(lay.ymin) / sy) + 1;
+    if (!(sy > 0) || !std::isfinite(above + below)) return;
+    lay.ytop = above * sy;
+    lay.ybot = -below * sy;
+    const auto ticks = static_cast<long long>(above + below);
+    for (long long k = 0; k <= ticks; ++k) {
+        const double y = (above - static_cast<double>(k)) * sy;
+        pen.colour(BLACK);
+        pen.style(SOLID);
+        if (k > 0) pen.segment(0, (above - static_cast<double>(k - 1)) * sy, 0, y);
+        pen.segment(0, y, u, y);
+        if (std::abs(y) >= ON_AXIS) {
+            pen.colour(GRID_GREY);
+            pen.style(DOTTED);
+            pen.segment(2 * u, y, L, y);
+            pen.colour(BLACK);
+            pen.style(SOLID);
+        }
+        const std::string main = ruler_label(y, scale, t);
+        pen.text(column_x(7, main, u), y + u, main);
+        if (second_scale > 0) {
+            const std::string shear = ruler_label(y, second_scale, t);
+            pen.text(column_x(18, shear, u), y + u, shear);
+        }
+    }
+}
+
+struct LegendLine {
+    Rgb colour = 0;
+    std::string text;
+};
+
+// The legend above the ruler and the title above it in blue; without a
+// legend line the title stands where it would over one.
+void draw_legend_and_title(Pen& pen, const Layout& lay, const std::vector<LegendLine>& legend,
+                           const std::string& title) {
+    const double u = lay.u;
+    double title_y = lay.ytop + 11 * u;
+    for (std::size_t j = 0; j < legend.size(); ++j) {
+        const double y = lay.ytop + 5 * u + 4 * u * static_cast<double>(j);
+        pen.colour(legend[j].colour);
+        pen.segment(0, y, 10 * u, y);
+        pen.text(12 * u, y + u, legend[j].text);
+        title_y = y + u + 6 * u;
+    }
+    pen.colour(TITLE_BLUE);
+    pen.text(lay.span.length / 2 - TITLE_WIDTH * u * static_cast<double>(title.size()), title_y, title);
+}
+
+void dimension_arrows(Pen& pen, double xs, double xe, double y, double u) {
+    pen.move(xs + u, y + 0.5 * u);
+    pen.line(xs, y);
+    pen.line(xs + u, y - 0.5 * u);
+    pen.move(xe - u, y + 0.5 * u);
+    pen.line(xe, y);
+    pen.line(xe - u, y - 0.5 * u);
+    pen.segment(xs, y, xe, y);
+}
+
+// Panel lengths, spans between support marks and the girder's length, in mm.
+void draw_dimension_rows(Pen& pen, const Layout& lay) {
+    const Model& m = lay.m;
+    const double u = lay.u;
+    const int g = lay.g;
+    const double y1 = std::min(lay.ybot - 6 * u, -10 * u), y2 = y1 - 7 * u, y3 = y1 - 14 * u;
+    pen.colour(BLACK);
+    pen.style(SOLID);
+
+    pen.segment(0, y1 - 2 * u, 0, y1 + 3 * u);
+    for (int p = lay.span.first; p <= lay.span.last(); ++p) {
+        const double xs = panel_start(m, g, lay.span, p), xe = panel_end(m, g, p);
+        dimension_arrows(pen, xs, xe, y1, u);
+        if (quiet_cross_beam(m, p)) continue;
+        pen.segment(xe, y1 - 2 * u, xe, y1 + 3 * u);
+        pen.colour(GRID_GREY);
+        pen.style(DOTTED);
+        pen.segment(xe, lay.ybot, xe, -u);
+        pen.segment(xe, 2 * u, xe, lay.ytop);
+        pen.colour(BLACK);
+        pen.style(SOLID);
+        pen.text((xs + xe) / 2 - 2 * u, y1 + 3 * u, length_text(xe - xs));
+    }
+
+    pen.segment(0, y1 - 2 * u, 0, y3 - 2 * u);
+    double xs = 0;
+    for (int p = lay.span.first; p <= lay.span.last(); ++p) {
+        const bool last = p == lay.span.last();
+        if (!last && diagram_map(m, g, p + 1) <= 0) continue;
+        const double xe = panel_end(m, g, p);
+        dimension_arrows(pen, xs, xe, y2, u);
+        pen.segment(xe, y1 - 2 * u, xe, (last ? y3 : y2) - 2 * u);
+        pen.text((xs + xe) / 2 - 3 * u, y2 + 3 * u, length_text(xe - xs));
+        xs = xe;
+    }
+
+    const double L = lay.span.length;
+    dimension_arrows(pen, 0, L, y3, u);
+    pen.text(L / 2 - 3 * u, y3 + 3 * u, length_text(L));
+}
+
+Layout start_layout(GraphicsState& gs, const Model& m, int g, const ViewWindow& w) {
+    gs.WINDOW_SIZE = platform().window_size(gs.TEXT_WINDOW_UNIT);
+    Layout lay(m);
+    lay.g = g;
+    lay.span = girder_span(m, g);
+    const double M = std::max(w.x2 - w.x1, w.y2 - w.y1);
+    lay.u = M / (gs.WINDOW_SIZE.text_rows + 5) / 5.0;
+    return lay;
+}
+
+// ---------------------------------------------------------------- force curves
+
+// One panel of a curve: its ends, the values at its start for the first and
+// the second part (a1, a2), at its end likewise (b1, b2), and the joint.
+struct PanelCurve {
+    double x0 = 0, x1 = 0;
+    double a1 = 0, a2 = 0, b1 = 0, b2 = 0;
+    bool split = false;
+    double joint = 0;
+};
+
+struct SlotCurve {
+    int slot = 1;  // 1 .. 4
+    int q = 0;     // its case, 0 or less for the casting part alone
+    int casting_class = 0;
+};
+
+std::vector<PanelCurve> panel_curves(const Layout& lay, const SlotCurve& c, int end_force, double scale) {
+    const Model& m = lay.m;
+    std::vector<PanelCurve> out;
+    for (int p = lay.span.first; p <= lay.span.last(); ++p) {
+        PanelCurve pc;
+        pc.x0 = panel_start(m, lay.g, lay.span, p);
+        pc.x1 = panel_end(m, lay.g, p);
+        auto value = [&](int e, int end, double& y, double& y_other) {
+            y = c.q > 0 ? stored_force(m, lay.g, p, c.q, e) * scale : 0.0;
+            y_other = y;
+            if (c.casting_class != 0) get_casting_step_value(m, c.casting_class, lay.g, p, scale, e, end, y, y_other);
+        };
+        value(end_force, 1, pc.a1, pc.a2);
+        value(end_force + 6, 2, pc.b2, pc.b1);
+        if (m.CASTING_STATE_PRESENT && p >= 1 && p <= m.CAST_PANEL_POSITION.extent(2) &&
+            lay.g <= m.CAST_PANEL_POSITION.extent(1) && m.CAST_PANEL_POSITION(lay.g, p) > -ON_AXIS) {
+            pc.split = true;
+            pc.joint = std::clamp(m.CAST_PANEL_POSITION(lay.g, p), 0.0, std::max(pc.x1 - pc.x0, 0.0));
+        }
+        out.push_back(pc);
+    }
+    return out;
+}
+
+void draw_panel_curves(Pen& pen, Layout& lay, const std::vector<PanelCurve>& panels) {
+    if (panels.empty()) return;
+    pen.move(0, panels.front().a1);
+    lay.take(panels.front().a1);
+    for (std::size_t i = 0; i < panels.size(); ++i) {
+        const PanelCurve& pc = panels[i];
+        if (pc.split) {
+            const double Lp = pc.x1 - pc.x0;
+            const double f = Lp > 0 ? pc.joint / Lp : 0.0;
+            pen.line(pc.x0 + pc.joint, pc.a1 + (pc.b1 - pc.a1) * f);
+            pen.line(pc.x0 + pc.joint, pc.a2 + (pc.b2 - pc.a2) * f);
+        }
+        pen.line(pc.x1, pc.b2);
+        lay.take(pc.b2);
+        if (i + 1 < panels.size()) {
+            pen.line(pc.x1, panels[i + 1].a1);
+            lay.take(panels[i + 1].a1);
+        }
+    }
+}
+
+// The value labels of a moment curve: both sides of a jump that changes sign
+// or is large against the new value, and the turning points between; never
+// at the girder's two ends. A split panel counts by its outer ends alone.
+void write_force_labels(Pen& pen, const Layout& lay, const std::vector<PanelCurve>& panels, double scale) {
+    const double u = lay.u;
+    auto label = [&](double x, double y) { pen.text(x + u, y, left_adjusted(format_line("(F20.1)", {-y / scale}))); };
+    double xp = 0, yp = 0, dp = 0;
+    for (std::size_t i = 0; i < panels.size(); ++i) {
+        const PanelCurve& pc = panels[i];
+        if (i == 0) {
+            dp = pc.b2 - pc.a1;
+            yp = pc.b2;
+            xp = pc.x1;
+            continue;
+        }
+        double e = pc.b2;
+        if (i + 1 < panels.size()) {
+            const double a = pc.b2, b = panels[i + 1].a1;
+            if ((a > 0 && b < 0) || (a < 0 && b > 0) || std::abs(b - a) > 0.5 * std::abs(b)) {
+                label(pc.x1, a);
+                label(pc.x1, b);
+                dp = b - a;
+                yp = b;
+                xp = pc.x1;
+                continue;
+            }
+            e = a > 0 ? std::max(a, b) : a < 0 ? std::min(a, b) : 0.0;
+        }
+        const double delta = e - yp;
+        if (!((dp > 0 && delta > 0) || (dp < 0 && delta < 0))) label(xp, yp);
+        dp = delta;
+        yp = e;
+        xp = pc.x1;
+    }
+}
+
+std::string force_legend_text(const Model& m, int slot, int q) {
+    const Texts& t = texts();
+    std::string text;
+    if (q <= 0) {
+        text = slot == 3 ? t.before_dead : t.after_dead;
+    } else {
+        const std::string name = case_name(m, q);
+        if (name.starts_with('-'))
+            text = std::string(trim(std::string_view(name).substr(1))) + t.reverse_considered;
+        else if (name.starts_with('('))
+            text = std::string(trim_right(name)) + t.reverse_ignored;
+        else
+            text = std::string(trim_right(name));
+    }
+    return m.DIAGRAM_CASE_RANGE[2] > 0 ? (slot == 3 ? t.before_prefix : t.after_prefix) + text : text;
+}
+
+}  // namespace
+
+void draw_girder_force_diagram(GraphicsState& gs, const Model& model, const GirderViewSelection& selection,
+                               double main_scale, double shear_scale, const ViewWindow& window) {
+    Pen pen(gs.TEXT_WINDOW_UNIT);
+    Layout lay = start_layout(gs, model, selection.girder, window);
+    const int k = selection.component;
+    draw_axis(pen, lay);
+
+    const std::array<int, 4> slots = force_diagram_slots(model, selection.case_selector);
+    const bool composite = selection.case_selector > model.NUMBER_CASE_NAME;
+    std::vector<LegendLine> legend;
+    for (int slot = 1; slot <= 4; ++slot) {
+        const int q = slots[static_cast<std::size_t>(slot - 1)];
+        const bool casting_part = slot >= 3 && q <= 0 && composite && model.CASTING_STATE_PRESENT;
+        if (!named_case(model, q) && !casting_part) continue;
+        const SlotCurve c{slot, q, model.CASTING_STATE_PRESENT ? classify_case_name(model, slot, q) : 0};
+        pen.colour(SLOT_COLOUR[static_cast<std::size_t>(slot - 1)]);
+        pen.style(SOLID);
+        if (k >= 5 && k <= 7) {
+            const std::vector<PanelCurve> moment = panel_curves(lay, c, k == 7 ? 5 : k, main_scale);
+            draw_panel_curves(pen, lay, moment);
+            write_force_labels(pen, lay, moment, main_scale);
+        }
+        if (k == 7)
+            draw_panel_curves(pen, lay, panel_curves(lay, c, 3, shear_scale));
+        else if (k >= 1 && k <= 4)
+            draw_panel_curves(pen, lay, panel_curves(lay, c, k, main_scale));
+        legend.push_back({SLOT_COLOUR[static_cast<std::size_t>(slot - 1)], force_legend_text(model, slot, q)});
+    }
+
+    draw_ruler(pen, lay, main_scale, k == 7 ? shear_scale : 0.0);
+    const double u = lay.u;
+    if (k == 7) {
+        const std::string sz = " Sz", my = " My";
+        pen.text(column_x(18, sz, u), lay.ytop + 5 * u, sz);
+        pen.text(column_x(7, my, u), lay.ytop + 5 * u, my);
+    } else {
+        const std::string name(trim_right(force_component_name(k)));
+        pen.text(column_x(7, name, u), lay.ytop + 5 * u, name);
+    }
+
+    const Texts& t = texts();
+    const std::string title = t.girder + girder_name(model, lay.g) + " " +
+                              (k >= 1 && k <= 7 ? t.force_titles[static_cast<std::size_t>(k - 1)] : std::string());
+    draw_legend_and_title(pen, lay, legend, title);
+    draw_dimension_rows(pen, lay);
+    draw_button_row(gs, window);
+}
+
+void draw_girder_displacement_diagram(GraphicsState& gs, const Model& model, const GirderViewSelection& selection,
+                                      double scale, const ViewWindow& window) {
+    Pen pen(gs.TEXT_WINDOW_UNIT);
+    Layout lay = start_layout(gs, model, selection.girder, window);
+    const int k = selection.component, g = lay.g;
+    const double u = lay.u;
+    draw_axis(pen, lay);
+
+    const Texts& t = texts();
+    const std::array<int, 4> slots = displacement_diagram_slots(model, selection.case_selector);
+    std::vector<LegendLine> legend;
+    for (int slot = 1; slot <= 4; ++slot) {
+        const int q = slots[static_cast<std::size_t>(slot - 1)];
+        if (!named_case(model, q) || lay.span.count < 1) continue;
+        const Rgb colour = SLOT_COLOUR[static_cast<std::size_t>(slot - 1)];
+        pen.colour(colour);
+        pen.style(SOLID);
+        const int F = lay.span.first, C = lay.span.count;
+        std::vector<double> xs, ys;
+        for (int s = F; s <= F + C; ++s) {
+            xs.push_back(s == F ? 0.0 : panel_end(model, g, s - 1));
+            ys.push_back(stored_displacement(model, g, s, q, k) * scale);
+            lay.take(ys.back());
+        }
+        pen.move(xs[0], ys[0]);
+        for (std::size_t i = 1; i < xs.size(); ++i) pen.line(xs[i], ys[i]);
+        // Labels where the curve does not run on in one direction.
+        for (std::size_t i = 1; i + 1 < xs.size(); ++i) {
+            const double d1 = ys[i] - ys[i - 1], d2 = ys[i + 1] - ys[i];
+            if ((d1 > 0 && d2 > 0) || (d1 < 0 && d2 < 0)) continue;
+            pen.text(xs[i] + u, ys[i], left_adjusted(format_line("(F20.2)", {-ys[i] / scale})));
+        }
+        const std::string name(trim_right(case_name(model, q)));
+        legend.push_back(
+            {colour, model.DIAGRAM_CASE_RANGE[2] > 0 ? (slot == 3 ? t.before_prefix : t.after_prefix) + name : name});
+    }
+
+    draw_ruler(pen, lay, scale, 0.0);
+    const std::string title = t.girder + girder_name(model, g) + t.displacement +
+                              (k >= 1 && k <= 6 ? t.displacement_titles[static_cast<std::size_t>(k - 1)] : "") +
+                              t.times_thousand;
+    draw_legend_and_title(pen, lay, legend, title);
+    draw_dimension_rows(pen, lay);
+    draw_button_row(gs, window);
+}
+
+}  // namespace ortelan

@@ -1,0 +1,147 @@
+#pragma once
+// A girder of equal panels filled in code for the girder diagrams, and the
+// recorded drawing calls read back as names, tags and numbers.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <charconv>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "graphics/girder_diagrams.h"
+#include "graphics/view_geometry.h"
+#include "graphics_fixture.h"
+#include "runtime/cp932.h"
+
+namespace ortelan::test {
+
+// One girder G1 over cross beams S1, C2, C3 ... (the last one S<n>), panels
+// `panel_length` m long, support marks at the girder's two ends, `cases`
+// named cases "case 1" ...; every result 0.
+inline std::unique_ptr<Model> make_girder_model(int panels, int cases, double panel_length = 10.0) {
+    auto mp = make_display_model({0, 0, 1, panels + 1, 0});
+    Model& m = *mp;
+    m.NUMBER_CASE_NAME = cases;
+    for (int q = 1; q <= cases; ++q) m.CASE_NAME(q) = "case " + std::to_string(q);
+    m.GIRDER_NAME(1) = "G1";
+    for (int s = 1; s <= panels + 1; ++s) m.SWAY_NAME(s) = (s == 1 || s == panels + 1 ? "S" : "C") + std::to_string(s);
+    m.GIRDER_FIRST_PANEL.resize(1);
+    m.GIRDER_PANEL_COUNT.resize(1);
+    m.GIRDER_STATION.resize(1, panels);
+    m.GIRDER_DIAGRAM_MAP.resize(1, panels + 1);
+    m.GIRDER_FIRST_PANEL(1) = 1;
+    m.GIRDER_PANEL_COUNT(1) = panels;
+    for (int p = 1; p <= panels; ++p) m.GIRDER_STATION(1, p) = panel_length * p;
+    m.GIRDER_DIAGRAM_MAP(1, 1) = 1;
+    m.GIRDER_DIAGRAM_MAP(1, panels + 1) = 1;
+    m.GIRDER_FORCE_RESULT.resize(1, panels, std::max(cases, 1), 12);
+    m.GIRDER_DISP_RESULT.resize(1, panels + 1, std::max(cases, 1), 6);
+    m.CAST_PANEL_POSITION.resize(1, panels);
+    m.CAST_PANEL_POSITION.fill(-1.0);
+    m.CAST_PANEL_STEP.resize(1, panels, 2);
+    return mp;
+}
+
+// Component e at end I (e) and end J (e + 6) of panel p for case q.
+inline void set_panel(Model& m, int p, int q, int e, double start, double end) {
+    m.GIRDER_FORCE_RESULT(1, p, q, e) = start;
+    m.GIRDER_FORCE_RESULT(1, p, q, e + 6) = end;
+}
+
+// One recorded drawing call: its name, its text fields (a colour, a style,
+// the text drawn) and its numbers.
+struct Call {
+    std::string name;
+    std::string tag;
+    std::vector<double> numbers;
+};
+
+inline Call parse_call(const std::string& line) {
+    std::vector<std::string> f(1);
+    for (char c : line) {
+        if (c == '|')
+            f.emplace_back();
+        else
+            f.back() += c;
+    }
+    Call c{f[0], "", {}};
+    for (std::size_t k = 2; k < f.size(); ++k) {  // field 1 is the unit
+        double v = 0;
+        const auto [end, ec] = std::from_chars(f[k].data(), f[k].data() + f[k].size(), v);
+        if (c.name != "draw_text" && ec == std::errc() && end == f[k].data() + f[k].size())
+            c.numbers.push_back(v);
+        else
+            c.tag += f[k];
+    }
+    return c;
+}
+
+inline Call colour(const char* rgb) { return {"set_colour", rgb, {}}; }
+inline Call style(const char* mask) { return {"set_line_style", mask, {}}; }
+inline Call move(double x, double y) { return {"move_to", "", {x, y}}; }
+inline Call line(double x, double y) { return {"line_to", "", {x, y}}; }
+inline Call text(const std::string& t) { return {"draw_text", t, {}}; }
+
+// A text drawn at a point.
+struct PlacedText {
+    double x = 0, y = 0;
+    std::string text;  // UTF-8
+};
+
+class GirderDiagramTest : public GraphicsTest {
+protected:
+    // The diagram's own calls: those before the button row (its first
+    // write-mode change), of the kinds the drawings use.
+    std::vector<Call> diagram_calls() const {
+        std::vector<Call> out;
+        for (const auto& l : scripted->drawings(1)) {
+            if (l.starts_with("set_write_mode")) break;
+            Call c = parse_call(l);
+            if (c.name == "set_colour" || c.name == "set_line_style" || c.name == "move_to" || c.name == "line_to" ||
+                c.name == "draw_text")
+                out.push_back(std::move(c));
+        }
+        return out;
+    }
+    // Every text of the diagram with the point it was drawn at.
+    std::vector<PlacedText> placed_texts() const {
+        std::vector<PlacedText> out;
+        double x = 0, y = 0;
+        for (const Call& c : diagram_calls()) {
+            if (c.name == "move_to") x = c.numbers[0], y = c.numbers[1];
+            if (c.name == "draw_text") out.push_back({x, y, c.tag});
+        }
+        return out;
+    }
+    // The calls between the first set_colour to `first` and the next
+    // set_colour to `until`.
+    std::vector<Call> calls_between(const std::string& first, const std::string& until) const {
+        std::vector<Call> out;
+        bool in = false;
+        for (const Call& c : diagram_calls()) {
+            if (c.name == "set_colour" && c.tag == first && !in) {
+                in = true;
+                continue;
+            }
+            if (in && c.name == "set_colour" && c.tag == until) break;
+            if (in) out.push_back(c);
+        }
+        return out;
+    }
+};
+
+// Compares calls in order, numbers to 1e-9.
+inline void expect_calls(const std::vector<Call>& actual, const std::vector<Call>& expected) {
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(actual[i].name, expected[i].name) << "call " << i;
+        EXPECT_EQ(actual[i].tag, expected[i].tag) << "call " << i << " " << actual[i].name;
+        ASSERT_EQ(actual[i].numbers.size(), expected[i].numbers.size()) << "call " << i;
+        for (std::size_t k = 0; k < expected[i].numbers.size(); ++k)
+            EXPECT_NEAR(actual[i].numbers[k], expected[i].numbers[k], 1e-9) << "call " << i << " value " << k;
+    }
+}
+
+}  // namespace ortelan::test

@@ -1,0 +1,244 @@
+// The section-force diagram's texts: value labels at jumps and turning
+// points, the two ruler columns of moment and shear, cross beams named with
+// "+", and the legend of the composite selection.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "girder_diagram_fixture.h"
+
+namespace ortelan {
+namespace {
+
+using test::PlacedText;
+
+class GirderDiagramLabels : public test::GirderDiagramTest {
+protected:
+    // Draws component k of case 1 at its own scales in the window of zoom 0.5.
+    ForceDiagramScale draw(const Model& m, int k, int selector = 1) {
+        const GirderViewSelection sel{1, 1.0, 1.0, selector, k};
+        const ForceDiagramScale s = find_force_extremes(m, sel);
+        window = compute_view_window(1024, 768, 0.5, s.extent.xc, s.extent.yc, 0, 0, s.extent.xw, s.extent.yw);
+        u = std::max(window.x2 - window.x1, window.y2 - window.y1) / 53 / 5;
+        draw_girder_force_diagram(gs, m, sel, s.main_scale, s.shear_scale, window);
+        return s;
+    }
+    // The value labels of slot 1's curve: the texts drawn in blue before the ruler.
+    std::vector<PlacedText> curve_labels() const {
+        std::vector<PlacedText> out;
+        double x = 0, y = 0;
+        for (const test::Call& c : calls_between("0xFF0000", "0x000000")) {
+            if (c.name == "move_to") x = c.numbers[0], y = c.numbers[1];
+            if (c.name == "draw_text") out.push_back({x, y, c.tag});
+        }
+        return out;
+    }
+    // Texts drawn at x (within 1e-9), in order.
+    std::vector<std::string> texts_at_x(double x) const {
+        std::vector<std::string> out;
+        for (const PlacedText& t : placed_texts())
+            if (std::abs(t.x - x) < 1e-9) out.push_back(t.text);
+        return out;
+    }
+    ViewWindow window;
+    double u = 0;
+};
+
+TEST_F(GirderDiagramLabels, JumpsAndTurningPoints) {
+    struct Label {
+        double x, value;
+        const char* text;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::pair<double, double>> panels;  // My at the start and end of each 10 m panel
+        std::vector<Label> labels;
+    };
+    const std::vector<Case> cases = {
+        // 12 -> 7 changes by more than half the new value: both sides written.
+        {"labelled jump", {{0, 10}, {10, 12}, {7, 5}, {5, 0}}, {{20, 12, "-12.0"}, {20, 7, "-7.0"}}},
+        // 7 -> 12 is no labelled jump; the boundary counts with 12.
+        {"small jump", {{0, 5}, {5, 7}, {12, 0}}, {{20, 12, "-12.0"}}},
+        // The maximum 20 at 20 m is followed by a panel ending in a labelled
+        // jump: the jump is written, the maximum is not.
+        {"maximum before a jump", {{0, 10}, {10, 20}, {20, 15}, {-5, -10}}, {{30, 15, "-15.0"}, {30, -5, "5.0"}}},
+        {"flat panel", {{0, 10}, {10, 10}, {10, 20}}, {{10, 10, "-10.0"}, {20, 10, "-10.0"}}},
+        {"one panel", {{0, 10}}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        install_scripted();
+        scripted->open_text_window(1, "input");
+        auto m = test::make_girder_model(static_cast<int>(c.panels.size()), 1);
+        for (std::size_t p = 0; p < c.panels.size(); ++p)
+            test::set_panel(*m, static_cast<int>(p) + 1, 1, 5, c.panels[p].first, c.panels[p].second);
+        const double sm = draw(*m, 5).main_scale;
+        const std::vector<PlacedText> got = curve_labels();
+        ASSERT_EQ(got.size(), c.labels.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_NEAR(got[i].x, c.labels[i].x + u, 1e-9);
+            EXPECT_NEAR(got[i].y, c.labels[i].value * sm, 1e-9);
+            EXPECT_EQ(got[i].text, c.labels[i].text);
+        }
+    }
+}
+
+TEST_F(GirderDiagramLabels, MomentWithShearHasTwoRulerColumns) {
+    auto m = test::make_girder_model(2, 1);
+    test::set_panel(*m, 1, 1, 5, 0, 100);
+    test::set_panel(*m, 2, 1, 5, 100, 0);
+    test::set_panel(*m, 1, 1, 3, 10, 10);
+    test::set_panel(*m, 2, 1, 3, -10, -10);
+    const ForceDiagramScale s = draw(*m, 7);
+    ASSERT_DOUBLE_EQ(s.shear_scale / s.main_scale, 8.0);
+    // The shear in blue with ss after the moment: 10 ss along panel 1, -10 ss along panel 2.
+    const std::vector<test::Call> blue = calls_between("0xFF0000", "0x000000");
+    const double ss = s.shear_scale, sm = s.main_scale;
+    ASSERT_GE(blue.size(), 4u);
+    const std::vector<test::Call> tail(blue.end() - 4, blue.end());
+    test::expect_calls(
+        tail, {test::move(0, 10 * ss), test::line(10, 10 * ss), test::line(10, -10 * ss), test::line(20, -10 * ss)});
+    // Range -10 .. 100 over H - B = 20: sm = 1/11, ss = 8/11. The largest
+    // height drawn is 100 sm: d = 20, step 30, ticks from 120 sm down to
+    // -90 sm (the shear reaches -80 sm). The shear column shows the same
+    // heights in its own units, an eighth.
+    std::vector<std::string> moment_column, shear_column;
+    for (const PlacedText& t : placed_texts()) {
+        if (t.x >= 0) continue;
+        (t.x < -12 * u ? shear_column : moment_column).push_back(t.text);
+    }
+    EXPECT_EQ(moment_column, (std::vector<std::string>{"-120", "-90", "-60", "-30", "0", "30", "60", "90", " My"}));
+    EXPECT_EQ(shear_column, (std::vector<std::string>{"-15", "-11", "-7", "-3", "0", "3", "7", "11", " Sz"}));
+    bool my = false, sz = false;
+    for (const PlacedText& t : placed_texts()) {
+        if (t.text == " My") my = std::abs(t.x - (-7 * u + static_cast<double>(1.1f) * u)) < 1e-9;
+        if (t.text == " Sz") sz = std::abs(t.x - (-18 * u + static_cast<double>(1.1f) * u)) < 1e-9;
+        if (t.text == " My" || t.text == " Sz") {
+            EXPECT_NEAR(t.y, 120 * sm + 5 * u, 1e-9);
+        }
+    }
+    EXPECT_TRUE(my);
+    EXPECT_TRUE(sz);
+}
+
+TEST_F(GirderDiagramLabels, PlusCrossBeamSilencesTheEndOfThePanelItStarts) {
+    auto m = test::make_girder_model(3, 1);
+    m->SWAY_NAME(2) = "+C2";
+    test::set_panel(*m, 1, 1, 5, 0, 10);
+    draw(*m, 5);
+    std::vector<std::string> names, lengths;
+    for (const PlacedText& t : placed_texts()) {
+        if (std::abs(t.y + 2 * u) < 1e-9) names.push_back(t.text);
+        if (t.text.size() == 5 && t.text.find_first_not_of("0123456789") == std::string::npos)
+            lengths.push_back(t.text);
+    }
+    // Its own name stands at the end of panel 1; C3 at the end of panel 2 is not written.
+    EXPECT_EQ(names, (std::vector<std::string>{"S1", "+C2", "S4"}));
+    EXPECT_EQ(lengths, (std::vector<std::string>{"10000", "10000", "30000", "30000"}));
+    // No tick up at 20 m on the axis.
+    bool tick_at_20 = false;
+    const std::vector<test::Call> calls = diagram_calls();
+    for (std::size_t i = 0; i + 1 < calls.size(); ++i)
+        if (calls[i].name == "move_to" && calls[i + 1].name == "line_to" && calls[i].numbers[0] == 20 &&
+            calls[i].numbers[1] == 0 && calls[i + 1].numbers[0] == 20 && std::abs(calls[i + 1].numbers[1] - u) < 1e-12)
+            tick_at_20 = true;
+    EXPECT_FALSE(tick_at_20);
+}
+
+TEST_F(GirderDiagramLabels, InnerSupportBreaksTheSpanRow) {
+    auto m = test::make_girder_model(3, 1);
+    m->GIRDER_DIAGRAM_MAP(1, 2) = 1;
+    test::set_panel(*m, 1, 1, 5, 0, 10);
+    draw(*m, 5);
+    // Row 2 stands 7u below row 1: the span to the support at 10 m and the
+    // span from there to the end.
+    std::vector<std::pair<double, std::string>> spans;
+    double row1_y = 0;
+    for (const PlacedText& t : placed_texts())
+        if (t.text == "10000" && row1_y == 0) row1_y = t.y;
+    for (const PlacedText& t : placed_texts())
+        if (std::abs(t.y - (row1_y - 7 * u)) < 1e-9) spans.emplace_back(t.x, t.text);
+    ASSERT_EQ(spans.size(), 2u);
+    EXPECT_NEAR(spans[0].first, 5 - 3 * u, 1e-9);
+    EXPECT_EQ(spans[0].second, "10000");
+    EXPECT_NEAR(spans[1].first, 20 - 3 * u, 1e-9);
+    EXPECT_EQ(spans[1].second, "20000");
+    // A support mark below the axis at 10 m.
+    const std::vector<test::Call> calls = diagram_calls();
+    const double tri = static_cast<double>(1.8f) * u;
+    bool mark = false;
+    for (std::size_t i = 0; i + 3 < calls.size(); ++i)
+        if (calls[i].name == "move_to" && calls[i].numbers == std::vector<double>{10, 0} &&
+            calls[i + 1].name == "line_to" && std::abs(calls[i + 1].numbers[0] - (10 - u)) < 1e-12 &&
+            std::abs(calls[i + 1].numbers[1] + tri) < 1e-12)
+            mark = true;
+    EXPECT_TRUE(mark);
+}
+
+TEST_F(GirderDiagramLabels, LegendOfTheCompositeSelection) {
+    auto m = test::make_girder_model(1, 6);
+    const char* names[6] = {"(死+BL荷重)-最大",  "(死+BL荷重)-最小", "-(死+BL荷重)-最大",
+                            "-(死+BL荷重)-最小", "[死荷重+雪荷重]",  "前_[死荷重+雪荷重]"};
+    for (int q = 1; q <= 6; ++q) m->CASE_NAME(q) = to_cp932(names[q - 1]);
+    m->DIAGRAM_CASE_RANGE = {3, 4, 6, 5};
+    draw(*m, 5, 7);
+    EXPECT_EQ(texts_at_x(12 * u), (std::vector<std::string>{"合成後: (死+BL荷重)-最大 相反応力部材考慮",
+                                                            "合成後: (死+BL荷重)-最小 相反応力部材考慮",
+                                                            "合成前: 前_[死荷重+雪荷重]", "合成後: [死荷重+雪荷重]"}));
+
+    install_scripted();
+    scripted->open_text_window(1, "input");
+    draw(*m, 5, 1);
+    EXPECT_EQ(texts_at_x(12 * u), (std::vector<std::string>{"合成後: (死+BL荷重)-最大 相反応力部材無視"}));
+
+    // Without a before-composite run there is no prefix.
+    install_scripted();
+    scripted->open_text_window(1, "input");
+    m->DIAGRAM_CASE_RANGE = {3, 4, 0, 0};
+    draw(*m, 5, 1);
+    EXPECT_EQ(texts_at_x(12 * u), (std::vector<std::string>{"(死+BL荷重)-最大 相反応力部材無視"}));
+}
+
+TEST_F(GirderDiagramLabels, WithoutACurveTheTitleStandsOverWhereOneLegendLineWouldBe) {
+    auto m = test::make_girder_model(3, 0);
+    draw(*m, 5, 1);
+    // Nothing drawn: ruler step 0.0001, ytop = 0.0001 sm.
+    const double sm = find_force_extremes(*m, {1, 1.0, 1.0, 1, 5}).main_scale;
+    bool found = false;
+    for (const PlacedText& t : placed_texts())
+        if (t.text == "主桁 G1 曲げモーメント My") {
+            found = true;
+            EXPECT_NEAR(t.y, 0.0001 * sm + 11 * u, 1e-9);
+        }
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(texts_at_x(12 * u).empty());
+}
+
+TEST_F(GirderDiagramLabels, ScaleWithoutHeightDrawsNoRulerAndFinishes) {
+    // A horizontal divisor past the extent's width leaves a scale of 0 or
+    // below: the drawing ends without ticks instead of stepping for ever.
+    auto m = test::make_girder_model(3, 1);
+    test::set_panel(*m, 1, 1, 5, 0, 10);
+    for (double scale : {0.0, -0.1}) {
+        SCOPED_TRACE(scale);
+        install_scripted();
+        scripted->open_text_window(1, "input");
+        gs.buttons.drawn = false;
+        const ViewWindow w{-10, -10, 40, 30};
+        draw_girder_force_diagram(gs, *m, {1, 1.0, 1.0, 1, 5}, scale, scale, w);
+        for (const PlacedText& t : placed_texts())
+            if (t.text != " My") {
+                EXPECT_GE(t.x, 0) << t.text;
+            }
+        EXPECT_TRUE(gs.buttons.drawn);
+        gs.buttons.drawn = false;
+        draw_girder_displacement_diagram(gs, *m, {1, 1.0, 1.0, 1, 3}, scale, w);
+        EXPECT_TRUE(gs.buttons.drawn);
+    }
+}
+
+}  // namespace
+}  // namespace ortelan
