@@ -315,6 +315,42 @@ TEST_F(GirderViews, DisplayAllForgetsTheScreensBeforeAndIsNotACommandToRepeat) {
     EXPECT_FALSE(request_flags().STOP_REQUESTED.load());
 }
 
+// The girder views' commands have no turns: an entry of the screen history
+// that holds no zoom (a turn's code, or a zoom made 0 or negative by a typed
+// factor) is dropped, where the full command pass would replay a turn.
+TEST_F(GirderViews, PreviousScreenDropsHistoryEntriesWithoutAZoom) {
+    ViewState v;
+    reset_view_state(v, Mat<double>(), 0, GIRDER_VIEW_INITIAL_ZOOM);
+    v.window = {0, 0, 40, 30};
+    auto no_mouse = [](int, WindowPoint&, WindowPoint&) { return false; };
+    RequestFlags& f = request_flags();
+    for (const double code : {-11.0, 0.0, -0.75}) {
+        v.history = {{0.5, 1.0, 2.0}, {code, 0.0, 0.0}};
+        v.zoom = 0.8;
+        v.stage_window = v.stage_draw = false;
+        request_display_command(DISPLAY_previous_screen_is_Selected);
+        run_plane_command_groups(gs, v, no_mouse);
+        EXPECT_EQ(v.history.size(), 1u) << code;
+        EXPECT_EQ(v.zoom, 0.8) << code;
+        EXPECT_FALSE(v.stage_window || v.stage_draw) << code;
+        EXPECT_FALSE(f.DISPLAY_COMMAND_FLAGS[DISPLAY_X_Rotation_R_is_Selected].load()) << code;
+    }
+    // The entry before it is a zoom: it comes back.
+    request_display_command(DISPLAY_previous_screen_is_Selected);
+    run_plane_command_groups(gs, v, no_mouse);
+    EXPECT_TRUE(v.history.empty());
+    EXPECT_EQ(v.zoom, 0.5);
+    EXPECT_EQ(v.dh, 1.0);
+    EXPECT_EQ(v.dv, 2.0);
+    EXPECT_TRUE(v.stage_window && v.stage_draw);
+    // A zoom step is recorded with the zoom before it.
+    request_display_command(DISPLAY_ZOOM_IN_Scale_is_Selected);
+    run_plane_command_groups(gs, v, no_mouse);
+    EXPECT_EQ(v.zoom, 0.625);
+    ASSERT_EQ(v.history.size(), 1u);
+    EXPECT_EQ(v.history[0].zoom, 0.5);
+}
+
 TEST_F(GirderViews, ZoomRefusedWhenTheWindowWouldBecomeTooSmall) {
     auto m = make_girders(THREE_CASES);
     GirderViewSelection s = initial_force(*m);
