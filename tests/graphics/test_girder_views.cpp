@@ -154,7 +154,7 @@ TEST_F(GirderViews, FirstEntryShowsTheFirstGirderAndTheCompositeSelectionAndEnds
         if (item != 29) expected.push_back("set_menu_enabled|3|" + std::to_string(item) + "|greyed");
     expected.push_back("set_menu_enabled|3|0|greyed");  // the return
     EXPECT_EQ(greyed, expected);
-    EXPECT_EQ(titles("断面力").size(), 1u);
+    EXPECT_EQ(titles("断面力最新結果").size(), 1u);
     EXPECT_TRUE(drew_text("断面力最新結果(KOVA sectionにて曲線補間結果を表示します)"));
     EXPECT_TRUE(request_flags().STOP_REQUESTED.load());
     EXPECT_FALSE(request_flags().INPUT_OPEN.load());
@@ -174,7 +174,7 @@ TEST_F(GirderViews, CaseButtonRunsThroughTheCasesAndTheCompositeSelection) {
     // title count and at the end.
     show_forces(*m, s);
     EXPECT_EQ(s.case_selector, 4);
-    EXPECT_EQ(titles("断面力").size(), 6u);  // the entry and five redraws
+    EXPECT_EQ(titles("断面力最新結果").size(), 6u);  // the entry and five redraws
     EXPECT_EQ(windows().size(), 6u);
 
     struct Step {
@@ -301,7 +301,7 @@ TEST_F(GirderViews, DisplayAllForgetsTheScreensBeforeAndIsNotACommandToRepeat) {
     EXPECT_NEAR(w1[1], w0[1] - 1, 1e-9);
     EXPECT_NEAR(w2[0], w0[0] - 5, 1e-9);
     EXPECT_EQ(w3, w0);  // the first zoom without a pan
-    EXPECT_EQ(titles("断面力").size(), 4u);
+    EXPECT_EQ(titles("断面力最新結果").size(), 4u);
 
     // Display_ALL leaves the last command as it was.
     scripted->clear_log();
@@ -370,7 +370,7 @@ TEST_F(GirderViews, ReturnsWhenAnotherDrawingIsChosenOrACalculationIsRequested) 
     // The displacement drawing chosen: the view returns at once.
     then_click(GIRDER_DISP_BUTTON, 1);
     show_forces(*m, s);
-    EXPECT_EQ(titles("断面力").size(), 1u);
+    EXPECT_EQ(titles("断面力最新結果").size(), 1u);
     EXPECT_FALSE(request_flags().BUTTON_ON[GIRDER_FORCE_BUTTON].load());
     EXPECT_TRUE(request_flags().BUTTON_ON[GIRDER_DISP_BUTTON].load());
     EXPECT_FALSE(request_flags().STOP_REQUESTED.load());
@@ -380,7 +380,7 @@ TEST_F(GirderViews, ReturnsWhenAnotherDrawingIsChosenOrACalculationIsRequested) 
     scripted->clear_log();
     request_flags().EXECUTE_REQUESTED.store(true);
     show_forces(*m, s);
-    EXPECT_EQ(titles("断面力").size(), 1u);
+    EXPECT_EQ(titles("断面力最新結果").size(), 1u);
     EXPECT_TRUE(log_calls("wait_mouse").empty());
 
     // The end button.
@@ -388,7 +388,7 @@ TEST_F(GirderViews, ReturnsWhenAnotherDrawingIsChosenOrACalculationIsRequested) 
     request_flags().EXECUTE_REQUESTED.store(false);
     then_click(END_BUTTON, 1);
     show_displacements(*m, s);
-    EXPECT_EQ(titles("変位").size(), 1u);
+    EXPECT_EQ(titles("変位最新結果").size(), 1u);
     EXPECT_FALSE(request_flags().STOP_REQUESTED.load());
 }
 
@@ -452,7 +452,7 @@ TEST_F(GirderViews, TitleHeadsByResultsStateWithTheCastingNotes) {
     GirderViewSelection s = initial_force(*m);
     then_click(10, 1);
     show_forces(*m, s);
-    const std::vector<std::string> t = titles("断面力");
+    const std::vector<std::string> t = titles("断面力最新結果");
     ASSERT_EQ(t.size(), 2u);
     EXPECT_NE(t[0].find("自動に"), std::string::npos);
     EXPECT_EQ(t[1].find("自動に"), std::string::npos);
