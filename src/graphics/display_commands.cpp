@@ -252,8 +252,9 @@ void run_translate(GraphicsState& gs, ViewState& v, const MousePointsRequest& as
     v.dv -= v.hy;
 }
 
-// 5. Previous screen.
-void run_previous_screen(GraphicsState& gs, ViewState& v) {
+// 5. Previous screen. Without `replay_turns` an entry that holds no zoom
+// (a turn's code, or a zoom of 0 or below) is dropped without effect.
+void run_previous_screen(GraphicsState& gs, ViewState& v, bool replay_turns = true) {
     if (!take(gs, DISPLAY_previous_screen_is_Selected)) return;
     set_pending();
     if (v.history.empty()) return;
@@ -267,6 +268,7 @@ void run_previous_screen(GraphicsState& gs, ViewState& v) {
         v.stage_window = v.stage_draw = true;
         return;
     }
+    if (!replay_turns) return;
     v.replaying = true;
     const int code = static_cast<int>(std::lround(e.zoom));
     switch (code) {
@@ -397,6 +399,12 @@ void run_redraw_stages(GraphicsState& gs, ViewState& v, const std::function<void
     if (v.stage_window)
         v.window = set_view_window(gs, v.zoom, v.extent.cx, v.extent.cy, v.dh, v.dv, v.extent.wx, v.extent.wy);
     if (v.stage_draw && draw) draw();
+}
+
+void run_plane_command_groups(GraphicsState& gs, ViewState& v, const MousePointsRequest& ask_mouse) {
+    run_zoom(gs, v, ask_mouse);
+    run_translate(gs, v, ask_mouse);
+    run_previous_screen(gs, v, false);
 }
 
 void run_display_command_pass(GraphicsState& gs, ViewState& v, const MousePointsRequest& ask_mouse,

@@ -83,4 +83,9 @@ using MousePointsRequest = std::function<bool(int mode, WindowPoint& p1, WindowP
 void run_display_command_pass(GraphicsState& gs, ViewState& v, const MousePointsRequest& ask_mouse,
                               const std::function<void()>& draw);
 
+// The zoom, translate and previous-screen groups of the command pass alone,
+// for the flat drawings that have no turns: a history entry with a zoom of 0
+// or below is dropped without effect. No redraw stages are run.
+void run_plane_command_groups(GraphicsState& gs, ViewState& v, const MousePointsRequest& ask_mouse);
+
 }  // namespace ortelan

@@ -75,7 +75,10 @@ void ViewFrame::first_drawing() {
     compute_view_pixel_size(gs_);
     p.set_viewport(unit, 0, 0, pixel_int(gs_.VIEW_PIXEL_WIDTH), pixel_int(gs_.VIEW_PIXEL_HEIGHT));
     v_.stage_project = v_.stage_extent = v_.stage_window = v_.stage_draw = true;
-    run_redraw_stages(gs_, v_, hooks.draw);
+    if (hooks.redraw_stages)
+        hooks.redraw_stages();
+    else
+        run_redraw_stages(gs_, v_, hooks.draw);
     known_width_ = gs_.VIEW_PIXEL_WIDTH;
     known_height_ = gs_.VIEW_PIXEL_HEIGHT;
 }
@@ -98,6 +101,7 @@ void ViewFrame::run() {
 
     clear_display_requests();
     enable_display_menu();
+    if (hooks.entered) hooks.entered();
     first_drawing();
     if (hooks.leaves_after_first_drawing()) return grey_display_menu();
 
@@ -131,17 +135,20 @@ void ViewFrame::run() {
             return grey_display_menu();
         }
 
-        if (f.FONT_DIALOG_REQUESTED.load()) {
-            f.FONT_DIALOG_REQUESTED.store(false);
-            gs_.LAST_DISPLAY_COMMAND = "nothing";
-            // The dialog writes into an empty window, not over the drawing.
-            p.clear_window(unit);
-            edit_font_and_colour(gs_);
-            p.clear_window(unit);
-            v_.stage_window = v_.stage_draw = true;
+        if (hooks.command_pass) {
+            hooks.command_pass(ask_mouse);
+        } else {
+            if (f.FONT_DIALOG_REQUESTED.load()) {
+                f.FONT_DIALOG_REQUESTED.store(false);
+                gs_.LAST_DISPLAY_COMMAND = "nothing";
+                // The dialog writes into an empty window, not over the drawing.
+                p.clear_window(unit);
+                edit_font_and_colour(gs_);
+                p.clear_window(unit);
+                v_.stage_window = v_.stage_draw = true;
+            }
+            run_display_command_pass(gs_, v_, ask_mouse, hooks.draw);
         }
-
-        run_display_command_pass(gs_, v_, ask_mouse, hooks.draw);
 
         f.MENU_REQUEST_PENDING.store(false);
         if (hooks.between_passes && hooks.between_passes()) {

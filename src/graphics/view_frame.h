@@ -38,6 +38,16 @@ struct ViewFrameHooks {
     // and before the mouse input: true starts the next turn at once, without
     // the mouse input, keeping the redraw stages it set.
     std::function<bool()> between_passes;
+    // Right after the Display menu has been enabled at the entry, before the
+    // first drawing (e.g. to grey the items the view does not serve).
+    std::function<void()> entered;
+    // The view's own display commands in place of the font step and the
+    // command pass; it ends with the view's redraw stages. Given how to ask
+    // the mouse for a rectangle or a drag.
+    std::function<void(const MousePointsRequest&)> command_pass;
+    // The view's own redraw stages in place of run_redraw_stages (reset,
+    // project, extent, window, draw), also at every first drawing.
+    std::function<void()> redraw_stages;
 };
 
 class ViewFrame {

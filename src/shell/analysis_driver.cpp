@@ -8,6 +8,7 @@
 
 #include "frame/element_axes.h"
 #include "graphics/deformation_view.h"
+#include "graphics/girder_views.h"
 #include "grid_input/check_point_load_references.h"
 #include "grid_input/read_grid_at_same_time.h"
 #include "grid_input/read_grid_input.h"
@@ -431,6 +432,14 @@ bool show_until_calculation(AnalysisContext& c, bool after_calculation) {
     d.services.show_deformation_view = [](GraphicsState& gs, Model& m, WorkFileSet& files, int results_state,
                                           ResultViewState& v) {
         show_deformation_view(gs, m, files, results_state, v.DEFORMATION_SCALE, v.SHOWN_CASE);
+    };
+    d.services.show_girder_force_view = [](GraphicsState& gs, Model& m, WorkFileSet& files, int results_state,
+                                           ResultViewState& v) {
+        show_girder_force_view(gs, m, files, results_state, v.FORCE_VIEW_SELECTION);
+    };
+    d.services.show_girder_displacement_view = [](GraphicsState& gs, Model& m, WorkFileSet& files, int results_state,
+                                                  ResultViewState& v) {
+        show_girder_displacement_view(gs, m, files, results_state, v.DISP_VIEW_SELECTION);
     };
     d.RESULTS_STATE = c.run.RESULTS_STATE;
     d.ANALYSIS_TYPE_3D = c.model.MODEL_3D;

@@ -299,9 +299,27 @@ void Backend::arm_screenshot() {
     screenshot_path_ = QString::fromLocal8Bit(path);
     int delay = 3000;
     if (const char* d = std::getenv("ORTELAN_SCREENSHOT_DELAY_MS"); d && *d) delay = std::max(0, std::atoi(d));
-    QTimer::singleShot(delay, frame_, [this] {
+    // A menu item to choose first ("MENU,ITEM", both counted from 1): chosen
+    // as a person would once the delay has passed (when it can be chosen),
+    // and the picture is saved after the same delay again.
+    int pick_menu = 0, pick_item = 0;
+    if (const char* m = std::getenv("ORTELAN_SCREENSHOT_MENU"); m && *m)
+        if (std::sscanf(m, "%d,%d", &pick_menu, &pick_item) != 2) pick_menu = pick_item = 0;
+    auto save_and_close = [this] {
         if (!take_screenshot()) return;
         frame_->close();
+    };
+    if (pick_menu <= 0 || pick_item <= 0) {
+        QTimer::singleShot(delay, frame_, save_and_close);
+        return;
+    }
+    QTimer::singleShot(delay, frame_, [this, delay, pick_menu, pick_item, save_and_close] {
+        if (screenshot_path_.isEmpty()) return;  // the program has ended meanwhile
+        if (MenuRecord* r = find_menu(pick_menu); r && pick_item <= static_cast<int>(r->items.size())) {
+            QAction* item = r->items[static_cast<std::size_t>(pick_item - 1)];
+            if (item && item_usable(item)) item->trigger();
+        }
+        QTimer::singleShot(delay, frame_, save_and_close);
     });
 }
 

@@ -22,6 +22,11 @@
 //                            frame is then closed as if by the user (the
 //                            frame-close handler decides what follows). A
 //                            program that ends earlier is saved as it ends.
+//   ORTELAN_SCREENSHOT_MENU  "MENU,ITEM" (counted from 1): with
+//                            ORTELAN_SCREENSHOT, that menu item is chosen
+//                            when the delay has passed (when it can be
+//                            chosen) and the frame saved after the delay
+//                            once more.
 #include <filesystem>
 #include <functional>
 #include <memory>
