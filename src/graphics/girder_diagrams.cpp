@@ -53,7 +53,9 @@ std::string_view force_component_name(int component) {
 }
 
 std::string_view displacement_component_name(int component) {
-    static const std::string names[6] = {" Ux ", " Uy ", " Uz ", to_cp932(" θx "), to_cp932(" θy "), to_cp932(" θz ")};
+    // Four-byte fields: the rotations keep " θx" and so on.
+    static const std::string names[6] = {" Ux ", " Uy ", " Uz ", fit_to_width(to_cp932(" θx "), 4),
+                                         fit_to_width(to_cp932(" θy "), 4), fit_to_width(to_cp932(" θz "), 4)};
     return component >= 1 && component <= 6 ? std::string_view(names[component - 1]) : "    ";
 }
 

@@ -54,7 +54,7 @@ DisplacementDiagramScale find_displacement_scale(const Model& model, const Girde
 
 // The component names of the two diagrams (4 bytes each, as the button
 // labels and the ruler header show them): forces 1 .. 7 (" Nx " .. "MySy"),
-// displacements 1 .. 6 (" Ux " .. " θz ", CP932); blank outside.
+// displacements 1 .. 6 (" Ux " .. " θz", CP932); blank outside.
 std::string_view force_component_name(int component);
 std::string_view displacement_component_name(int component);
 

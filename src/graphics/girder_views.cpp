@@ -38,9 +38,6 @@ constexpr int FIRST_GREYED_ITEM = 12;
 constexpr int LAST_GREYED_RUN_ITEM = 28;
 constexpr int GREYED_AFTER_ALL[] = {30, 31};
 
-// The component names are fields of four bytes.
-constexpr std::size_t COMPONENT_NAME_WIDTH = 4;
-
 struct ViewTexts {
     std::string force_heads[3] = {to_cp932("断面力結果なし(KOVA sectionにて曲線補間結果を表示します)"),
                                   to_cp932("断面力最新結果(KOVA sectionにて曲線補間結果を表示します)"),
@@ -51,15 +48,6 @@ struct ViewTexts {
     std::string displacement_heads[3] = {to_cp932("変位結果なし  "), to_cp932("変位最新結果 "),
                                          to_cp932("変位古い結果 ")};
     std::string casting_excluded = to_cp932("  「死荷重に床版打設荷重を含みません.」");
-    std::string force_components[FORCE_COMPONENTS + 1] = {"", " Nx ", " Sy ", " Sz ", " Tx ", " My ", " Mz ", "MySy"};
-    std::string displacement_components[DISPLACEMENT_COMPONENTS + 1] = {
-        "",
-        " Ux ",
-        " Uy ",
-        " Uz ",
-        fit_to_width(to_cp932(" θx "), COMPONENT_NAME_WIDTH),
-        fit_to_width(to_cp932(" θy "), COMPONENT_NAME_WIDTH),
-        fit_to_width(to_cp932(" θz "), COMPONENT_NAME_WIDTH)};
     std::string left = to_cp932("←");
     std::string right = to_cp932("→");
     std::string down = to_cp932("↓");
@@ -276,11 +264,11 @@ std::string girder_button_label(const Model& m, int g) {
 }
 
 std::string force_component_label(int k) {
-    return component_label(texts().force_components[std::clamp(k, 1, FORCE_COMPONENTS)]);
+    return component_label(std::string(force_component_name(std::clamp(k, 1, FORCE_COMPONENTS))));
 }
 
 std::string displacement_component_label(int k) {
-    return component_label(texts().displacement_components[std::clamp(k, 1, DISPLACEMENT_COMPONENTS)]);
+    return component_label(std::string(displacement_component_name(std::clamp(k, 1, DISPLACEMENT_COMPONENTS))));
 }
 
 void show_girder_force_view(GraphicsState& gs, const Model& model, WorkFileSet& files, int results_state,

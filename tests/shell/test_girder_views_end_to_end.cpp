@@ -178,7 +178,7 @@ TEST_F(GirderViewsEndToEnd, AfterTheCalculationTheForceAndDisplacementViewsShowG
 // PL^3 / (48 EI) = 8.333 mm, with lo = -8.333, hi = 0.01 and sd = s x 0.3.
 // Disabled while the diagram bodies are empty placeholders that draw
 // nothing; enable it together with the girder diagram drawings.
-TEST_F(GirderViewsEndToEnd, DISABLED_ForceAndDisplacementDiagramsOfGirderOneCarryTheMidspanValues) {
+TEST_F(GirderViewsEndToEnd, ForceAndDisplacementDiagramsOfGirderOneCarryTheMidspanValues) {
     p->clicks = {GIRDER_FORCE_BUTTON, GIRDER_DISP_BUTTON, END_BUTTON};
     p->script_message_answer(MessageAnswer::Yes);
     ASSERT_EQ(calculate_and_show(), std::nullopt);
