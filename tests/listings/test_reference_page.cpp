@@ -160,6 +160,26 @@ TEST_F(ReferencePage, SwappedFirstPanelGivesMinusF6AtTheFirstSupport) {
     EXPECT_EQ(page[24], reference_row(1, {7.0}));  // F6 = -7 e, e = 1
 }
 
+// With a casting state the moments take the casting share of their own case
+// as the My table does, each end keeping its sign: one step whose subtotal is
+// case 4, every end cast in step 1, so both "-(死+BL荷重)" cases add all of
+// case 4 (F5 = 410 + s, F11 = -(410.5 + s)) to their end forces.
+TEST_F(ReferencePage, MomentsTakeTheCastingShareOfTheirCase) {
+    auto m = grid(1);
+    set_named_cases(*m, {"A", "-(死+BL荷重)-最大", "-(死+BL荷重)-最小", "Step01～01小計"});
+    set_casting_state(*m, 1, {4}, 1);
+    const auto page = write_page(*m);
+    ASSERT_EQ(page.size(), 28u);
+    // Span 1: panel 2's J end, 212.5 + 412.5; span 2: panel 4's, 214.5 + 414.5.
+    EXPECT_EQ(page[20], reference_row(1, {625.0}));
+    EXPECT_EQ(page[21], reference_row(2, {629.0}));
+    // Supports: panel 1's I end 311 + 411; the J end of panel 2 (312.5 +
+    // 412.5) below the I end of panel 3 (313 + 413); panel 4's J end.
+    EXPECT_EQ(page[25], reference_row(1, {722.0}));
+    EXPECT_EQ(page[26], reference_row(2, {725.0}));
+    EXPECT_EQ(page[27], reference_row(3, {729.0}));
+}
+
 // Without named cases only the deflection and reaction tables, with the
 // values the node tables left (none here: 0); a general model has no page.
 TEST_F(ReferencePage, WithoutNamedCasesOrCrossBeams) {

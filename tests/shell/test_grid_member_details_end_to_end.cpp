@@ -108,6 +108,14 @@ TEST_F(GridMemberDetailsEndToEnd, MidspanPointLoadsGiveTheSimpleSpanMoments) {
     if (deflections[0] != 0.0) {
         EXPECT_EQ(deflection[2], "   1  " + std::string(6, ' ') + "8.333" + std::string(6, ' ') + "8.333");
     }
+    // Half of each girder's 100 kN at either support.
+    const auto reaction = std::find(at, lines.end(), "各支点での最大反力");
+    ASSERT_LT(reaction + 3, lines.end());
+    if (row_values(reaction[2], 2)[0] != 0.0) {
+        for (int i = 2; i <= 3; ++i)
+            EXPECT_EQ(reaction[i],
+                      "   " + std::to_string(i - 1) + "  " + std::string(5, ' ') + "50.000" + std::string(5, ' ') + "50.000");
+    }
 }
 
 // The slab-casting run: every member table page carries the casting note
