@@ -101,21 +101,16 @@ TEST_F(GridMemberDetailsEndToEnd, MidspanPointLoadsGiveTheSimpleSpanMoments) {
         EXPECT_EQ(support_moment[i].substr(0, 6), "   " + std::to_string(i - 1) + "  ");
         for (double v : row_values(support_moment[i], 2)) EXPECT_NEAR(v, 0.0, 0.0005) << support_moment[i];
     }
-    // The node tables' reference values, once they are filled.
+    // The node tables' reference values: 1000 x PL^3 / (48 EI) at midspan.
     const auto deflection = std::find(at, lines.end(), "各支間中央での最大変位 *1000");
     ASSERT_LT(deflection + 2, lines.end());
-    const auto deflections = row_values(deflection[2], 2);
-    if (deflections[0] != 0.0) {
-        EXPECT_EQ(deflection[2], "   1  " + std::string(6, ' ') + "8.333" + std::string(6, ' ') + "8.333");
-    }
+    EXPECT_EQ(deflection[2], "   1  " + std::string(6, ' ') + "8.333" + std::string(6, ' ') + "8.333");
     // Half of each girder's 100 kN at either support.
     const auto reaction = std::find(at, lines.end(), "各支点での最大反力");
     ASSERT_LT(reaction + 3, lines.end());
-    if (row_values(reaction[2], 2)[0] != 0.0) {
-        for (int i = 2; i <= 3; ++i)
-            EXPECT_EQ(reaction[i],
-                      "   " + std::to_string(i - 1) + "  " + std::string(5, ' ') + "50.000" + std::string(5, ' ') + "50.000");
-    }
+    for (int i = 2; i <= 3; ++i)
+        EXPECT_EQ(reaction[i],
+                  "   " + std::to_string(i - 1) + "  " + std::string(5, ' ') + "50.000" + std::string(5, ' ') + "50.000");
 }
 
 // The slab-casting run: every member table page carries the casting note
