@@ -160,7 +160,9 @@ TEST_F(GirderDiagramLabels, RulerStepAndLabelFormByTheLargestValue) {
         ASSERT_GE(ruler.size(), 3u);
         EXPECT_NEAR((ruler[0].y - ruler[1].y) / sm, c.step, 1e-9 * c.step);
         EXPECT_NEAR((ruler[0].y - u) / sm, (std::trunc(c.V / c.step) + 1) * c.step, 1e-9 * c.V);
-        if (c.top) EXPECT_EQ(ruler[0].text, c.top);
+        if (c.top) {
+            EXPECT_EQ(ruler[0].text, c.top);
+        }
     }
 }
 
