@@ -66,6 +66,8 @@ TEST_F(GirderDiagramLabels, JumpsAndTurningPoints) {
         // jump: the jump is written, the maximum is not.
         {"maximum before a jump", {{0, 10}, {10, 20}, {20, 15}, {-5, -10}}, {{30, 15, "-15.0"}, {30, -5, "5.0"}}},
         {"flat panel", {{0, 10}, {10, 10}, {10, 20}}, {{10, 10, "-10.0"}, {20, 10, "-10.0"}}},
+        // Below the axis the boundary counts with the lower side, -12 not -11.
+        {"small jump below the axis", {{0, -10}, {-10, -12}, {-11, -5}}, {{20, -12, "12.0"}}},
         {"one panel", {{0, 10}}, {}},
     };
     for (const Case& c : cases) {
@@ -122,6 +124,46 @@ TEST_F(GirderDiagramLabels, MomentWithShearHasTwoRulerColumns) {
     }
     EXPECT_TRUE(my);
     EXPECT_TRUE(sz);
+}
+
+TEST_F(GirderDiagramLabels, RulerStepAndLabelFormByTheLargestValue) {
+    // My rises to V and falls back to 0: d = V / 5. The step t is the
+    // difference of the top two ticks, the top tick the next multiple of t
+    // above V; labels in 3 decimals below t = 10, whole numbers from 10.
+    struct Case {
+        double V, step;
+        const char* top;  // nullptr: not compared
+    };
+    const Case cases[] = {
+        {0.0031, 0.0007, nullptr},  // d <= 0.001: hundredths of a thousandth
+        {0.033, 0.007, "-0.035"},   // 0.001 < d <= 0.01
+        {0.33, 0.07, "-0.350"},     // 0.01 < d <= 0.1
+        {2.6, 0.6, "-3.000"},       // 0.1 < d < 1
+        {27, 6, "-30.000"},         // d = 5.4: 5 is odd, so 6
+        {40, 8, "-48.000"},         // d = 8: even, kept
+        {60, 20, "-80"},            // d = 12: tens
+        {700, 200, "-800"},         // d = 140: hundreds
+        {7000, 2000, "-8000"},      // d = 1400: thousands
+        {70000, 20000, "-80000"},   // d = 14000: ten thousands
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.V);
+        install_scripted();
+        scripted->open_text_window(1, "input");
+        auto m = test::make_girder_model(2, 1);
+        test::set_panel(*m, 1, 1, 5, 0, c.V);
+        test::set_panel(*m, 2, 1, 5, c.V, 0);
+        const double sm = draw(*m, 5).main_scale;
+        std::vector<PlacedText> ruler;
+        for (const PlacedText& t : placed_texts())
+            if (t.x < 0 && t.text != " My") ruler.push_back(t);
+        ASSERT_GE(ruler.size(), 3u);
+        EXPECT_NEAR((ruler[0].y - ruler[1].y) / sm, c.step, 1e-9 * c.step);
+        EXPECT_NEAR((ruler[0].y - u) / sm, (std::trunc(c.V / c.step) + 1) * c.step, 1e-9 * c.V);
+        if (c.top) {
+            EXPECT_EQ(ruler[0].text, c.top);
+        }
+    }
 }
 
 TEST_F(GirderDiagramLabels, PlusCrossBeamSilencesTheEndOfThePanelItStarts) {
