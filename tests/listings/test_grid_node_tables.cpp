@@ -214,6 +214,57 @@ TEST_F(GridNodeTables, TheTwoMapsKeptApart) {
     EXPECT_EQ(tables[2].body.back(), case_row("C", {"900.100", "0.000"}));
 }
 
+// With the 3-D flag the four kinds follow one another as UZ, RZ, RX, RY, each
+// with its deck-grid tables first and the tables of the other nodes after
+// them; RX shows component 1 and RY component 2 of the reactions.
+TEST_F(GridNodeTables, KindsInOrderGridBeforeOtherNodes) {
+    // A vertical support on every point of S1, none on S2.
+    auto codes = [](std::int32_t, std::int32_t s) {
+        return std::array<std::int32_t, 6>{0, 0, s == 1 ? 1 : 0, 0, 0, 0};
+    };
+    auto m = make_grid({.girders = 2, .sways = 2, .codes = codes}, 2);
+    const std::int32_t pier = add_node(*m, 900, "PIER", 0.0, 0.0, 0.0, {1, 1, 1, 0, 0, 0});
+    const std::int32_t top = add_node(*m, 901, "TOP", 0.0, 0.0, 5.0);
+    add_element(*m, 1, "P", pier, top, top, 1, 1);
+    build_orders_and_unused(*m);
+    set_named_cases(*m, {"C"});
+    const CaseResultHeader h{m->NUMBER_NODE, 1, 6};
+    write_member(WF_Z3D, h, [&](auto n, auto, auto k) { return k == 3 ? -m->NODE_NUMBER(n) / 1000.0 : 0.0; });
+    write_member(WF_Z3R, h, [&](auto n, auto, auto k) { return k <= 3 ? m->NODE_NUMBER(n) + 0.1 * k : 0.0; });
+    for (int member : {WF_Z3D, WF_Z3R}) files.binary(member).rewind();
+    detail_run.MODEL_3D = true;
+    write(*m);
+
+    const auto tables = tables_of(out_records());
+    const std::string lead = "*** 明細表 ***  ";
+    const std::vector<std::string> headings = {"<変位 UZ> *1000 (倍数)(橋面格点)",
+                                               "<変位 UZ> *1000 (倍数)(橋面格点)",
+                                               "<変位 UZ> *1000 (倍数) GRID 格点以外",
+                                               "<反力 RZ>(橋面格点)",
+                                               "<反力 RZ> GRID 格点以外",
+                                               "<反力 RX>(橋面格点)",
+                                               "<反力 RX> GRID 格点以外",
+                                               "<反力 RY>(橋面格点)",
+                                               "<反力 RY> GRID 格点以外"};
+    const std::vector<std::string> grid_rows = {"101.000", "102.000", "", "101.300", "", "101.100", "", "101.200", ""};
+    const std::vector<std::string> other_values = {"", "", "900.000", "", "900.300", "", "900.100", "", "900.200"};
+    ASSERT_EQ(tables.size(), headings.size());
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        EXPECT_EQ(from_cp932(tables[i].heading), lead + headings[i]) << i;
+        const std::string& row = tables[i].body.back();
+        if (!grid_rows[i].empty()) {
+            const std::string second = std::to_string(std::stoi(grid_rows[i]) + 100) + grid_rows[i].substr(3);
+            EXPECT_EQ(row, case_row("C", {grid_rows[i], second})) << i;
+        } else {
+            // Other nodes: the pier (F11.3), and in the displacement table the
+            // free top (F14.3) as well.
+            std::string expected = " C" + std::string(17, ' ') + right(other_values[i], 11);
+            if (i == 2) expected += right("901.000", 14);
+            EXPECT_EQ(row, expected) << i;
+        }
+    }
+}
+
 // The reference values: two spans over S1..S3 and S3..S4 of five cross
 // beams, three girders. The reference case is the first in output order
 // whose name begins with "(" or "死+"; the least UZ over each span's cross
