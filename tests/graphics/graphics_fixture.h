@@ -4,6 +4,7 @@
 // columns), and small models filled in code.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <memory>
 #include <string>
 #include <vector>
@@ -119,6 +120,46 @@ inline std::unique_ptr<Model> make_portal_frame() {
     m.BOUNDARY_CODE(6 * 3 + 1) = 1;                        // node 4: fixed in X ...
     m.BOUNDARY_CODE(6 * 3 + 3) = 3;                        // ... and a spring in Z: spring wins
     return mp;
+}
+
+// One recorded drawing call: its name, its text fields (a colour, a style,
+// the text drawn) and its numbers.
+struct Call {
+    std::string name;
+    std::string tag;
+    std::vector<double> numbers;
+};
+
+inline Call parse_call(const std::string& line) {
+    std::vector<std::string> f(1);
+    for (char c : line) {
+        if (c == '|')
+            f.emplace_back();
+        else
+            f.back() += c;
+    }
+    Call c{f[0], "", {}};
+    for (std::size_t k = 2; k < f.size(); ++k) {  // field 1 is the unit
+        double v = 0;
+        const auto [end, ec] = std::from_chars(f[k].data(), f[k].data() + f[k].size(), v);
+        if (c.name != "draw_text" && ec == std::errc() && end == f[k].data() + f[k].size())
+            c.numbers.push_back(v);
+        else
+            c.tag += f[k];
+    }
+    return c;
+}
+
+// Compares calls in order, numbers to 1e-9.
+inline void expect_calls(const std::vector<Call>& actual, const std::vector<Call>& expected) {
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(actual[i].name, expected[i].name) << "call " << i;
+        EXPECT_EQ(actual[i].tag, expected[i].tag) << "call " << i << " " << actual[i].name;
+        ASSERT_EQ(actual[i].numbers.size(), expected[i].numbers.size()) << "call " << i;
+        for (std::size_t k = 0; k < expected[i].numbers.size(); ++k)
+            EXPECT_NEAR(actual[i].numbers[k], expected[i].numbers[k], 1e-9) << "call " << i << " value " << k;
+    }
 }
 
 }  // namespace ortelan::test

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -19,34 +18,8 @@
 namespace ortelan {
 namespace {
 
-// One recorded drawing call: its name, its text fields (a colour, a fill, the
-// text drawn) and its numbers.
-struct Call {
-    std::string name;
-    std::string tag;
-    std::vector<double> numbers;
-};
-
-std::vector<std::string> split(const std::string& line) {
-    std::vector<std::string> out(1);
-    for (char c : line) {
-        if (c == '|') out.emplace_back();
-        else out.back() += c;
-    }
-    return out;
-}
-
-Call parse_call(const std::string& line) {
-    const std::vector<std::string> f = split(line);
-    Call c{f[0], "", {}};
-    for (std::size_t k = 2; k < f.size(); ++k) {  // field 1 is the unit
-        double v = 0;
-        const auto [end, ec] = std::from_chars(f[k].data(), f[k].data() + f[k].size(), v);
-        if (c.name != "draw_text" && ec == std::errc() && end == f[k].data() + f[k].size()) c.numbers.push_back(v);
-        else c.tag += f[k];
-    }
-    return c;
-}
+using test::Call;
+using test::parse_call;
 
 // Compares the calls of the given kinds, in order, numbers to 1e-9.
 void expect_calls(const std::vector<std::string>& lines, const std::vector<std::string>& kinds,
@@ -56,14 +29,7 @@ void expect_calls(const std::vector<std::string>& lines, const std::vector<std::
         Call c = parse_call(l);
         if (std::find(kinds.begin(), kinds.end(), c.name) != kinds.end()) actual.push_back(std::move(c));
     }
-    ASSERT_EQ(actual.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(actual[i].name, expected[i].name) << "call " << i;
-        EXPECT_EQ(actual[i].tag, expected[i].tag) << "call " << i << " " << actual[i].name;
-        ASSERT_EQ(actual[i].numbers.size(), expected[i].numbers.size()) << "call " << i;
-        for (std::size_t k = 0; k < expected[i].numbers.size(); ++k)
-            EXPECT_NEAR(actual[i].numbers[k], expected[i].numbers[k], 1e-9) << "call " << i << " value " << k;
-    }
+    test::expect_calls(actual, expected);
 }
 
 Call colour(const char* rgb) { return {"set_colour", rgb, {}}; }

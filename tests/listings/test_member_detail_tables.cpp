@@ -153,21 +153,9 @@ protected:
         m.ELEMENT_RESULT.resize(std::max(m.NUMBER_ELEMENT, 0), std::max(m.NUMBER_CASE_NAME, 0), 12);
     }
 
-    // The records from each heading `heading` that opens a page up to the
-    // page's last record (its closing heading), as UTF-8.
     static std::vector<std::vector<std::string>> pages(const std::vector<std::string>& lines,
                                                        const std::string& heading) {
-        std::vector<std::vector<std::string>> out;
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (lines[i] != heading || i < 4 || lines[i - 4] != "\f") continue;
-            std::vector<std::string> page;
-            std::size_t j = i;
-            do page.push_back(lines[j]);
-            while (++j < lines.size() && lines[j] != heading);
-            if (j < lines.size()) page.push_back(lines[j]);
-            out.push_back(page);
-        }
-        return out;
+        return listing_pages(lines, heading);
     }
 
     // The heading record of an other-member table of a model without cross
