@@ -364,6 +364,49 @@ TEST_F(GirderViews, ZoomRefusedWhenTheWindowWouldBecomeTooSmall) {
     EXPECT_EQ(windows().size(), 1u);  // nothing redrawn
 }
 
+// The limit is taken against the view's first zoom 0.5: the window of a
+// 30 m girder is 58 x 43.5, so factors up to 43.5 / 0.5 x 1.0E6 = 8.7E7 pass
+// (against a first zoom of 1 it would be half that).
+TEST_F(GirderViews, ZoomLimitCountsFromTheFirstZoomOfAHalf) {
+    auto m = make_girders(THREE_CASES);
+    GirderViewSelection s = initial_force(*m);
+    scripted->script_typed_line(std::string("6.0E7"));
+    scripted->script_typed_line(std::string("1.0E9"));
+    then_request(DISPLAY_ZOOM_INPUT_Scale_is_Selected);
+    then_request(DISPLAY_previous_screen_is_Selected);
+    then_request(DISPLAY_ZOOM_INPUT_Scale_is_Selected);
+    show_forces(*m, s);
+    // The entry, the accepted zoom and the previous screen; the refusal
+    // redraws nothing.
+    EXPECT_EQ(windows().size(), 3u);
+    std::vector<std::string> refusals;
+    for (const auto& l : log_calls("write_line|1|"))
+        if (l.find("Zoom_Scale入力値が大きすぎる．<") != l.npos) refusals.push_back(l);
+    ASSERT_EQ(refusals.size(), 1u);
+    EXPECT_NE(refusals[0].find("87000000"), std::string::npos) << refusals[0];
+}
+
+// Control buttons set together are taken one a turn in the order 8, 7, 9,
+// 10, 11; each wait for the mouse sees the one acted on before it.
+TEST_F(GirderViews, ControlButtonsAreTakenInTheOrderCaseComponentGirderVerticalHorizontal) {
+    auto m = make_girders(THREE_CASES);
+    GirderViewSelection s = initial_force(*m);
+    person->actions.push_back([] {
+        request_flags().BUTTON_CLICK_MODE.store(1);
+        for (int b : {11, 10, 9, 7, 8}) request_flags().BUTTON_ON[static_cast<std::size_t>(b)].store(true);
+    });
+    std::vector<std::string> seen;
+    for (int k = 0; k < 5; ++k)
+        person->actions.push_back([&] {
+            seen.push_back(std::to_string(s.case_selector) + " " + std::to_string(s.component) + " " +
+                           std::to_string(s.girder) + " " + std::to_string(s.vertical_factor).substr(0, 3) + " " +
+                           std::to_string(s.horizontal_divisor).substr(0, 3));
+        });
+    show_forces(*m, s);
+    EXPECT_EQ(seen, (std::vector<std::string>{"1 7 1 1.0 1.0", "1 1 1 1.0 1.0", "1 1 2 1.0 1.0", "1 1 2 1.2 1.0",
+                                              "1 1 2 1.2 1.2"}));
+}
+
 TEST_F(GirderViews, ReturnsWhenAnotherDrawingIsChosenOrACalculationIsRequested) {
     auto m = make_girders(THREE_CASES);
     GirderViewSelection s = initial_force(*m);

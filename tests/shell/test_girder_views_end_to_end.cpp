@@ -176,8 +176,6 @@ TEST_F(GirderViewsEndToEnd, AfterTheCalculationTheForceAndDisplacementViewsShowG
 // moments reach -500 .. 0 and the shears -50 .. 50, so s = 0.5 x 20 / 550.
 // The displacement view shows "[死荷重合計]", the deflection at C2
 // PL^3 / (48 EI) = 8.333 mm, with lo = -8.333, hi = 0.01 and sd = s x 0.3.
-// Disabled while the diagram bodies are empty placeholders that draw
-// nothing; enable it together with the girder diagram drawings.
 TEST_F(GirderViewsEndToEnd, ForceAndDisplacementDiagramsOfGirderOneCarryTheMidspanValues) {
     p->clicks = {GIRDER_FORCE_BUTTON, GIRDER_DISP_BUTTON, END_BUTTON};
     p->script_message_answer(MessageAnswer::Yes);
