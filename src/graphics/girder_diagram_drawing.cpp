@@ -109,24 +109,21 @@ struct Layout {
 };
 
 std::string sway_name(const Model& m, int s) {
-    if (s < 1 || s > m.SWAY_NAME.extent()) return {};
-    return std::string(trim_right(m.SWAY_NAME(s).padded()));
+    return m.SWAY_NAME.contains(s) ? std::string(m.SWAY_NAME(s).trimmed()) : std::string();
 }
 
 // A cross beam named with a leading "+" carries no tick, name or length at
 // the end of the panel it starts.
 bool quiet_cross_beam(const Model& m, int s) {
-    return s >= 1 && s <= m.SWAY_NAME.extent() && m.SWAY_NAME(s).padded().starts_with('+');
+    return m.SWAY_NAME.contains(s) && m.SWAY_NAME(s).padded().starts_with('+');
 }
 
 std::string girder_name(const Model& m, int g) {
-    if (g < 1 || g > m.GIRDER_NAME.extent()) return {};
-    return std::string(trim_right(m.GIRDER_NAME(g).padded()));
+    return m.GIRDER_NAME.contains(g) ? std::string(m.GIRDER_NAME(g).trimmed()) : std::string();
 }
 
 std::string case_name(const Model& m, int q) {
-    if (q < 1 || q > m.CASE_NAME.extent()) return {};
-    return m.CASE_NAME(q).padded();
+    return m.CASE_NAME.contains(q) ? m.CASE_NAME(q).padded() : std::string();
 }
 
 std::string left_adjusted(const std::string& field) { return std::string(trim(field)); }
@@ -358,8 +355,8 @@ std::vector<PanelCurve> panel_curves(const Layout& lay, const SlotCurve& c, int 
         };
         value(end_force, 1, pc.a1, pc.a2);
         value(end_force + 6, 2, pc.b2, pc.b1);
-        if (m.CASTING_STATE_PRESENT && p >= 1 && p <= m.CAST_PANEL_POSITION.extent(2) &&
-            lay.g <= m.CAST_PANEL_POSITION.extent(1) && m.CAST_PANEL_POSITION(lay.g, p) > -ON_AXIS) {
+        if (m.CASTING_STATE_PRESENT && m.CAST_PANEL_POSITION.contains(lay.g, p) &&
+            m.CAST_PANEL_POSITION(lay.g, p) > -ON_AXIS) {
             pc.split = true;
             pc.joint = std::clamp(m.CAST_PANEL_POSITION(lay.g, p), 0.0, std::max(pc.x1 - pc.x0, 0.0));
         }
@@ -425,6 +422,13 @@ void write_force_labels(Pen& pen, const Layout& lay, const std::vector<PanelCurv
     }
 }
 
+// A legend line, marked before composite in slot 3 and after composite in
+// the others once the composite selection has a third case.
+std::string with_composite_prefix(const Model& m, int slot, const std::string& text) {
+    const Texts& t = texts();
+    return m.DIAGRAM_CASE_RANGE[2] > 0 ? (slot == 3 ? t.before_prefix : t.after_prefix) + text : text;
+}
+
 std::string force_legend_text(const Model& m, int slot, int q) {
     const Texts& t = texts();
     std::string text;
@@ -439,7 +443,7 @@ std::string force_legend_text(const Model& m, int slot, int q) {
         else
             text = std::string(trim_right(name));
     }
-    return m.DIAGRAM_CASE_RANGE[2] > 0 ? (slot == 3 ? t.before_prefix : t.after_prefix) + text : text;
+    return with_composite_prefix(m, slot, text);
 }
 
 }  // namespace
@@ -524,9 +528,7 @@ void draw_girder_displacement_diagram(GraphicsState& gs, const Model& model, con
             if ((d1 > 0 && d2 > 0) || (d1 < 0 && d2 < 0)) continue;
             pen.text(xs[i] + u, ys[i], left_adjusted(format_line("(F20.2)", {-ys[i] / scale})));
         }
-        const std::string name(trim_right(case_name(model, q)));
-        legend.push_back(
-            {colour, model.DIAGRAM_CASE_RANGE[2] > 0 ? (slot == 3 ? t.before_prefix : t.after_prefix) + name : name});
+        legend.push_back({colour, with_composite_prefix(model, slot, std::string(trim_right(case_name(model, q))))});
     }
 
     draw_ruler(pen, lay, scale, 0.0);

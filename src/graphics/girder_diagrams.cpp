@@ -63,7 +63,7 @@ namespace diagram {
 
 GirderSpan girder_span(const Model& m, int g) {
     GirderSpan s;
-    if (g < 1 || g > m.GIRDER_FIRST_PANEL.extent() || g > m.GIRDER_PANEL_COUNT.extent()) return s;
+    if (!m.GIRDER_FIRST_PANEL.contains(g) || !m.GIRDER_PANEL_COUNT.contains(g)) return s;
     s.first = m.GIRDER_FIRST_PANEL(g);
     s.count = std::max(m.GIRDER_PANEL_COUNT(g), 0);
     if (s.count > 0) s.length = panel_end(m, g, s.last());
@@ -71,9 +71,7 @@ GirderSpan girder_span(const Model& m, int g) {
 }
 
 double panel_end(const Model& m, int g, int p) {
-    const auto& t = m.GIRDER_STATION;
-    if (g < 1 || p < 1 || g > t.extent(1) || p > t.extent(2)) return 0.0;
-    return t(g, p);
+    return m.GIRDER_STATION.contains(g, p) ? m.GIRDER_STATION(g, p) : 0.0;
 }
 
 double panel_start(const Model& m, int g, const GirderSpan& s, int p) {
@@ -81,25 +79,17 @@ double panel_start(const Model& m, int g, const GirderSpan& s, int p) {
 }
 
 double stored_force(const Model& m, int g, int p, int q, int e) {
-    const auto& t = m.GIRDER_FORCE_RESULT;
-    if (g < 1 || p < 1 || q < 1 || e < 1 || g > t.extent(1) || p > t.extent(2) || q > t.extent(3) || e > t.extent(4))
-        return 0.0;
-    return t(g, p, q, e);
+    return m.GIRDER_FORCE_RESULT.contains(g, p, q, e) ? m.GIRDER_FORCE_RESULT(g, p, q, e) : 0.0;
 }
 
 double stored_displacement(const Model& m, int g, int s, int q, int k) {
-    const auto& t = m.GIRDER_DISP_RESULT;
-    if (g < 1 || s < 1 || q < 1 || k < 1 || g > t.extent(1) || s > t.extent(2) || q > t.extent(3) || k > t.extent(4))
-        return 0.0;
-    return t(g, s, q, k);
+    return m.GIRDER_DISP_RESULT.contains(g, s, q, k) ? m.GIRDER_DISP_RESULT(g, s, q, k) : 0.0;
 }
 
 bool named_case(const Model& m, int q) { return q >= 1 && q <= m.NUMBER_CASE_NAME; }
 
 int diagram_map(const Model& m, int g, int s) {
-    const auto& t = m.GIRDER_DIAGRAM_MAP;
-    if (g < 1 || s < 1 || g > t.extent(1) || s > t.extent(2)) return 0;
-    return t(g, s);
+    return m.GIRDER_DIAGRAM_MAP.contains(g, s) ? m.GIRDER_DIAGRAM_MAP(g, s) : 0;
 }
 
 }  // namespace diagram
@@ -195,7 +185,7 @@ DisplacementDiagramScale find_displacement_scale(const Model& model, const Girde
 
 int classify_case_name(const Model& model, int slot, int case_number) {
     if (case_number <= 0) return slot == 3 ? 1 : 2;
-    if (case_number > model.CASE_NAME.extent()) return 0;
+    if (!model.CASE_NAME.contains(case_number)) return 0;
     static const std::string before_dead = to_cp932("前_[死荷重");
     static const std::string dead = to_cp932("[死荷重");
     static const std::string dead_bl = to_cp932("(死+BL荷重)");
@@ -212,14 +202,12 @@ namespace {
 
 // The casting step of part 1 or 2 of panel p (0 where the table has none).
 int cast_step(const Model& m, int g, int p, int part) {
-    const auto& t = m.CAST_PANEL_STEP;
-    if (g < 1 || p < 1 || g > t.extent(1) || p > t.extent(2) || t.extent(3) < part) return 0;
-    return t(g, p, part);
+    return m.CAST_PANEL_STEP.contains(g, p, part) ? m.CAST_PANEL_STEP(g, p, part) : 0;
 }
 
 // R(j): end force e of the case that holds the results up to casting step j.
 double step_result(const Model& m, int g, int p, int j, int e) {
-    if (j < 1 || j > m.CAST_STEP_FLAG.extent()) return 0.0;
+    if (!m.CAST_STEP_FLAG.contains(j)) return 0.0;
     return diagram::stored_force(m, g, p, m.CAST_STEP_FLAG(j), e);
 }
 

@@ -1,9 +1,11 @@
 #pragma once
-// A girder of equal panels filled in code for the girder diagrams, and the
-// recorded drawing calls read back as names, tags and numbers.
+// A girder of equal panels filled in code for the girder diagrams, the
+// diagrams drawn at their own scales, and the recorded drawing calls read
+// back as names, tags and numbers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <utility>
@@ -49,20 +51,45 @@ inline void set_panel(Model& m, int p, int q, int e, double start, double end) {
     m.GIRDER_FORCE_RESULT(1, p, q, e + 6) = end;
 }
 
-inline Call colour(const char* rgb) { return {"set_colour", rgb, {}}; }
-inline Call style(const char* mask) { return {"set_line_style", mask, {}}; }
-inline Call move(double x, double y) { return {"move_to", "", {x, y}}; }
-inline Call line(double x, double y) { return {"line_to", "", {x, y}}; }
-inline Call text(const std::string& t) { return {"draw_text", t, {}}; }
-
 // A text drawn at a point.
 struct PlacedText {
     double x = 0, y = 0;
     std::string text;  // UTF-8
 };
 
+// The texts among `calls` with the points they were drawn at.
+inline std::vector<PlacedText> placed_texts_of(const std::vector<Call>& calls) {
+    std::vector<PlacedText> out;
+    double x = 0, y = 0;
+    for (const Call& c : calls) {
+        if (c.name == "move_to") x = c.numbers[0], y = c.numbers[1];
+        if (c.name == "draw_text") out.push_back({x, y, c.tag});
+    }
+    return out;
+}
+
 class GirderDiagramTest : public GraphicsTest {
 protected:
+    // Draws force component k of the selected case at its own scales in the
+    // window of zoom 0.5, and sets that window's unit u.
+    ForceDiagramScale draw_force(const Model& m, int k, int selector = 1) {
+        const GirderViewSelection sel{1, 1.0, 1.0, selector, k};
+        const ForceDiagramScale s = find_force_extremes(m, sel);
+        draw_girder_force_diagram(gs, m, sel, s.main_scale, s.shear_scale, view_window(s.extent));
+        return s;
+    }
+    // The same for displacement component k.
+    DisplacementDiagramScale draw_displacement(const Model& m, int k, int selector = 1) {
+        const GirderViewSelection sel{1, 1.0, 1.0, selector, k};
+        const DisplacementDiagramScale s = find_displacement_scale(m, sel);
+        draw_girder_displacement_diagram(gs, m, sel, s.scale, view_window(s.extent));
+        return s;
+    }
+    // A fresh recording with text window 1 open, for another drawing.
+    void new_recording() {
+        install_scripted();
+        scripted->open_text_window(1, "input");
+    }
     // The diagram's own calls: those before the button row (its first
     // write-mode change), of the kinds the drawings use.
     std::vector<Call> diagram_calls() const {
@@ -77,15 +104,7 @@ protected:
         return out;
     }
     // Every text of the diagram with the point it was drawn at.
-    std::vector<PlacedText> placed_texts() const {
-        std::vector<PlacedText> out;
-        double x = 0, y = 0;
-        for (const Call& c : diagram_calls()) {
-            if (c.name == "move_to") x = c.numbers[0], y = c.numbers[1];
-            if (c.name == "draw_text") out.push_back({x, y, c.tag});
-        }
-        return out;
-    }
+    std::vector<PlacedText> placed_texts() const { return placed_texts_of(diagram_calls()); }
     // The calls between the first set_colour to `first` and the next
     // set_colour to `until`.
     std::vector<Call> calls_between(const std::string& first, const std::string& until) const {
@@ -100,6 +119,24 @@ protected:
             if (in) out.push_back(c);
         }
         return out;
+    }
+    // The value labels of slot 1's curve: the texts drawn in blue before the ruler.
+    std::vector<PlacedText> curve_labels() const { return placed_texts_of(calls_between("0xFF0000", "0x000000")); }
+    // The legend's texts, in order: those drawn 12 u right of the ruler.
+    std::vector<std::string> legend() const {
+        std::vector<std::string> out;
+        for (const PlacedText& t : placed_texts())
+            if (std::abs(t.x - 12 * u) < 1e-9) out.push_back(t.text);
+        return out;
+    }
+
+    double u = 0;
+
+private:
+    ViewWindow view_window(const DiagramExtent& e) {
+        const ViewWindow w = compute_view_window(1024, 768, 0.5, e.xc, e.yc, 0, 0, e.xw, e.yw);
+        u = std::max(w.x2 - w.x1, w.y2 - w.y1) / 53 / 5;
+        return w;
     }
 };
 

@@ -150,6 +150,13 @@ inline Call parse_call(const std::string& line) {
     return c;
 }
 
+// The calls a drawing is expected to make.
+inline Call colour(const char* rgb) { return {"set_colour", rgb, {}}; }
+inline Call style(const char* mask) { return {"set_line_style", mask, {}}; }
+inline Call move(double x, double y) { return {"move_to", "", {x, y}}; }
+inline Call line(double x, double y) { return {"line_to", "", {x, y}}; }
+inline Call text(const std::string& t) { return {"draw_text", t, {}}; }
+
 // Compares calls in order, numbers to 1e-9.
 inline void expect_calls(const std::vector<Call>& actual, const std::vector<Call>& expected) {
     ASSERT_EQ(actual.size(), expected.size());

@@ -19,7 +19,11 @@ namespace ortelan {
 namespace {
 
 using test::Call;
+using test::colour;
+using test::line;
+using test::move;
 using test::parse_call;
+using test::text;
 
 // Compares the calls of the given kinds, in order, numbers to 1e-9.
 void expect_calls(const std::vector<std::string>& lines, const std::vector<std::string>& kinds,
@@ -32,13 +36,9 @@ void expect_calls(const std::vector<std::string>& lines, const std::vector<std::
     test::expect_calls(actual, expected);
 }
 
-Call colour(const char* rgb) { return {"set_colour", rgb, {}}; }
-Call move(double x, double y) { return {"move_to", "", {x, y}}; }
-Call line(double x, double y) { return {"line_to", "", {x, y}}; }
 Call circle(const char* fill, double x, double y, double radius) {
     return {"ellipse", fill, {x - radius, y - radius, x + radius, y + radius}};
 }
-Call text(const char* t) { return {"draw_text", t, {}}; }
 
 // The support symbols below a node at (x, y) for a mark size r.
 void append_fixed(std::vector<Call>& c, double x, double y, double r) {

@@ -3,8 +3,7 @@
 // curves of the composite selection) and the displacement diagram.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -87,25 +86,7 @@ TEST(GirderCasting, BeforeAndAfterCompositePartsByCastingStep) {
     }
 }
 
-class GirderCastingDrawing : public test::GirderDiagramTest {
-protected:
-    ForceDiagramScale draw(const Model& m, int selector) {
-        const GirderViewSelection sel{1, 1.0, 1.0, selector, 5};
-        const ForceDiagramScale s = find_force_extremes(m, sel);
-        const ViewWindow w =
-            compute_view_window(1024, 768, 0.5, s.extent.xc, s.extent.yc, 0, 0, s.extent.xw, s.extent.yw);
-        u = std::max(w.x2 - w.x1, w.y2 - w.y1) / 265;
-        draw_girder_force_diagram(gs, m, sel, s.main_scale, s.shear_scale, w);
-        return s;
-    }
-    std::vector<std::string> legend() const {
-        std::vector<std::string> out;
-        for (const PlacedText& t : placed_texts())
-            if (std::abs(t.x - 12 * u) < 1e-9) out.push_back(t.text);
-        return out;
-    }
-    double u = 0;
-};
+class GirderCastingDrawing : public test::GirderDiagramTest {};
 
 TEST_F(GirderCastingDrawing, SplitPanelJumpsAtTheJoint) {
     // Case 4, the after-composite dead load, 100 -> 200 on one 10 m panel
@@ -122,7 +103,7 @@ TEST_F(GirderCastingDrawing, SplitPanelJumpsAtTheJoint) {
     // Start: part 1 (step 2) 100 + 40 - 10, part 2 (step 3) 100 + 40 - 20;
     // end: part 1 200 + 4 - 1, part 2 200 + 4 - 2.
     const double a1 = 130, a2 = 120, b1 = 203, b2 = 202;
-    const double sm = draw(*m, 4).main_scale;
+    const double sm = draw_force(*m, 5, 4).main_scale;
     const std::vector<Call> blue = lines_only(calls_between("0xFF0000", "0x000000"));
     ASSERT_GE(blue.size(), 4u);
     test::expect_calls({blue.begin(), blue.begin() + 4},
@@ -130,10 +111,9 @@ TEST_F(GirderCastingDrawing, SplitPanelJumpsAtTheJoint) {
                         test::line(4, (a2 + (b2 - a2) * 0.4) * sm), test::line(10, b2 * sm)});
 
     // Without a casting state the stored values alone, straight.
-    install_scripted();
-    scripted->open_text_window(1, "input");
+    new_recording();
     m->CASTING_STATE_PRESENT = false;
-    const double plain = draw(*m, 4).main_scale;
+    const double plain = draw_force(*m, 5, 4).main_scale;
     const std::vector<Call> straight = lines_only(calls_between("0xFF0000", "0x000000"));
     ASSERT_GE(straight.size(), 3u);
     test::expect_calls({straight.begin(), straight.begin() + 3},
@@ -152,13 +132,8 @@ TEST_F(GirderCastingDrawing, MaximumBeforeASplitPanelIsLabelledAtItsOwnHeight) {
     m->CAST_PANEL_STEP(1, 2, 1) = 1;
     m->CAST_PANEL_STEP(1, 2, 2) = 4;
     m->CAST_PANEL_POSITION(1, 2) = 4.0;
-    const double sm = draw(*m, 4).main_scale;
-    std::vector<PlacedText> labels;
-    double x = 0, y = 0;
-    for (const Call& c : calls_between("0xFF0000", "0x000000")) {
-        if (c.name == "move_to") x = c.numbers[0], y = c.numbers[1];
-        if (c.name == "draw_text") labels.push_back({x, y, c.tag});
-    }
+    const double sm = draw_force(*m, 5, 4).main_scale;
+    const std::vector<PlacedText> labels = curve_labels();
     // The joint's two points are neither labelled nor taken as a turning point.
     ASSERT_EQ(labels.size(), 1u);
     EXPECT_NEAR(labels[0].x, 10 + u, 1e-9);
@@ -176,7 +151,7 @@ TEST_F(GirderCastingDrawing, EmptySlotsOfTheCompositeSelectionCarryTheCastingPar
     m->CASE_NAME(4) = to_cp932("[死荷重+雪荷重]");
     for (int p = 1; p <= 2; ++p) m->CAST_PANEL_STEP(1, p, 1) = m->CAST_PANEL_STEP(1, p, 2) = 2;
     m->DIAGRAM_CASE_RANGE = {4, 0, 0, 0};
-    const double sm = draw(*m, 5).main_scale;
+    const double sm = draw_force(*m, 5, 5).main_scale;
     // Slot 3 (magenta): what was placed before step 2; slot 4 (dark red) the rest.
     const std::vector<Call> before = lines_only(calls_between("0xFF00FF", "0x000080"));
     ASSERT_GE(before.size(), 2u);
@@ -187,43 +162,29 @@ TEST_F(GirderCastingDrawing, EmptySlotsOfTheCompositeSelectionCarryTheCastingPar
     EXPECT_EQ(legend(), (std::vector<std::string>{"[死荷重+雪荷重]", "合成前死荷重", "合成後死荷重"}));
 
     // Without a casting state the empty slots stay empty.
-    install_scripted();
-    scripted->open_text_window(1, "input");
+    new_recording();
     m->CASTING_STATE_PRESENT = false;
-    draw(*m, 5);
+    draw_force(*m, 5, 5);
     EXPECT_EQ(legend(), (std::vector<std::string>{"[死荷重+雪荷重]"}));
     EXPECT_TRUE(calls_between("0xFF00FF", "0x000000").empty());
     EXPECT_TRUE(calls_between("0x000080", "0x000000").empty());
 
     // Nor are they filled for a case chosen by itself.
-    install_scripted();
-    scripted->open_text_window(1, "input");
+    new_recording();
     m->CASTING_STATE_PRESENT = true;
-    draw(*m, 4);
+    draw_force(*m, 5, 4);
     EXPECT_EQ(legend(), (std::vector<std::string>{"[死荷重+雪荷重]"}));
 }
 
 // ---------------------------------------------------------------- displacements
 
-class GirderDisplacementDrawing : public test::GirderDiagramTest {
-protected:
-    DisplacementDiagramScale draw(const Model& m, int selector, int k = 3) {
-        const GirderViewSelection sel{1, 1.0, 1.0, selector, k};
-        const DisplacementDiagramScale s = find_displacement_scale(m, sel);
-        const ViewWindow w =
-            compute_view_window(1024, 768, 0.5, s.extent.xc, s.extent.yc, 0, 0, s.extent.xw, s.extent.yw);
-        u = std::max(w.x2 - w.x1, w.y2 - w.y1) / 265;
-        draw_girder_displacement_diagram(gs, m, sel, s.scale, w);
-        return s;
-    }
-    double u = 0;
-};
+class GirderDisplacementDrawing : public test::GirderDiagramTest {};
 
 TEST_F(GirderDisplacementDrawing, SagOfThreePanels) {
     auto m = test::make_girder_model(3, 1);
     const double uz[4] = {0, -0.02, -0.03, 0};
     for (int s = 1; s <= 4; ++s) m->GIRDER_DISP_RESULT(1, s, 1, 3) = uz[s - 1];
-    const DisplacementDiagramScale s = draw(*m, 1);
+    const DisplacementDiagramScale s = draw_displacement(*m, 3);
     // lo -0.03, hi raised to 0.01; H - B = 29, s = 14.5 / 0.04 = 362.5.
     const double sd = 362.5 * static_cast<double>(0.3f);
     EXPECT_NEAR(s.scale, sd, 1e-12);
@@ -253,13 +214,8 @@ TEST_F(GirderDisplacementDrawing, EqualNeighboursAreBothLabelled) {
     auto m = test::make_girder_model(3, 1);
     const double uz[4] = {0, -2, -2, 0};
     for (int s = 1; s <= 4; ++s) m->GIRDER_DISP_RESULT(1, s, 1, 3) = uz[s - 1];
-    const double sd = draw(*m, 1).scale;
-    std::vector<PlacedText> labels;
-    double x = 0, y = 0;
-    for (const Call& c : calls_between("0xFF0000", "0x000000")) {
-        if (c.name == "move_to") x = c.numbers[0], y = c.numbers[1];
-        if (c.name == "draw_text") labels.push_back({x, y, c.tag});
-    }
+    const double sd = draw_displacement(*m, 3).scale;
+    const std::vector<PlacedText> labels = curve_labels();
     ASSERT_EQ(labels.size(), 2u);
     EXPECT_NEAR(labels[0].x, 10 + u, 1e-9);
     EXPECT_NEAR(labels[1].x, 20 + u, 1e-9);
@@ -278,20 +234,16 @@ TEST_F(GirderDisplacementDrawing, CompositeSelectionAndItsShortForm) {
     }
     m->DIAGRAM_CASE_RANGE = {5, 6, 1, 2};
     EXPECT_EQ(displacement_diagram_slots(*m, 7), (std::array<int, 4>{3, 4, 1, 2}));
-    draw(*m, 7);
-    std::vector<std::string> legend;
-    for (const PlacedText& t : placed_texts())
-        if (std::abs(t.x - 12 * u) < 1e-9) legend.push_back(t.text);
+    draw_displacement(*m, 3, 7);
     // Names as they are, with the prefixes of an after-composite run.
-    EXPECT_EQ(legend, (std::vector<std::string>{"合成後: (死+BL荷重)-最大", "合成後: (死+BL荷重)-最小",
-                                                "合成前: 桁自重", "合成後: [死荷重合計]"}));
+    EXPECT_EQ(legend(), (std::vector<std::string>{"合成後: (死+BL荷重)-最大", "合成後: (死+BL荷重)-最小",
+                                                  "合成前: 桁自重", "合成後: [死荷重合計]"}));
 
     // X1 of 2 or less: the last named case alone.
     m->DIAGRAM_CASE_RANGE = {2, 0, 0, 0};
     EXPECT_EQ(displacement_diagram_slots(*m, 7), (std::array<int, 4>{6, 0, 0, 0}));
-    install_scripted();
-    scripted->open_text_window(1, "input");
-    const double sd = draw(*m, 7).scale;
+    new_recording();
+    const double sd = draw_displacement(*m, 3, 7).scale;
     const std::vector<Call> blue = lines_only(calls_between("0xFF0000", "0x000000"));
     test::expect_calls(blue, {test::move(0, 0), test::line(10, -6 * sd)});
     EXPECT_TRUE(calls_between("0x0000FF", "0x000000").empty());

@@ -3,9 +3,9 @@
 // "+", and the legend of the composite selection.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "girder_diagram_fixture.h"
@@ -15,37 +15,7 @@ namespace {
 
 using test::PlacedText;
 
-class GirderDiagramLabels : public test::GirderDiagramTest {
-protected:
-    // Draws component k of case 1 at its own scales in the window of zoom 0.5.
-    ForceDiagramScale draw(const Model& m, int k, int selector = 1) {
-        const GirderViewSelection sel{1, 1.0, 1.0, selector, k};
-        const ForceDiagramScale s = find_force_extremes(m, sel);
-        window = compute_view_window(1024, 768, 0.5, s.extent.xc, s.extent.yc, 0, 0, s.extent.xw, s.extent.yw);
-        u = std::max(window.x2 - window.x1, window.y2 - window.y1) / 53 / 5;
-        draw_girder_force_diagram(gs, m, sel, s.main_scale, s.shear_scale, window);
-        return s;
-    }
-    // The value labels of slot 1's curve: the texts drawn in blue before the ruler.
-    std::vector<PlacedText> curve_labels() const {
-        std::vector<PlacedText> out;
-        double x = 0, y = 0;
-        for (const test::Call& c : calls_between("0xFF0000", "0x000000")) {
-            if (c.name == "move_to") x = c.numbers[0], y = c.numbers[1];
-            if (c.name == "draw_text") out.push_back({x, y, c.tag});
-        }
-        return out;
-    }
-    // Texts drawn at x (within 1e-9), in order.
-    std::vector<std::string> texts_at_x(double x) const {
-        std::vector<std::string> out;
-        for (const PlacedText& t : placed_texts())
-            if (std::abs(t.x - x) < 1e-9) out.push_back(t.text);
-        return out;
-    }
-    ViewWindow window;
-    double u = 0;
-};
+class GirderDiagramLabels : public test::GirderDiagramTest {};
 
 TEST_F(GirderDiagramLabels, JumpsAndTurningPoints) {
     struct Label {
@@ -72,12 +42,11 @@ TEST_F(GirderDiagramLabels, JumpsAndTurningPoints) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        install_scripted();
-        scripted->open_text_window(1, "input");
+        new_recording();
         auto m = test::make_girder_model(static_cast<int>(c.panels.size()), 1);
         for (std::size_t p = 0; p < c.panels.size(); ++p)
             test::set_panel(*m, static_cast<int>(p) + 1, 1, 5, c.panels[p].first, c.panels[p].second);
-        const double sm = draw(*m, 5).main_scale;
+        const double sm = draw_force(*m, 5).main_scale;
         const std::vector<PlacedText> got = curve_labels();
         ASSERT_EQ(got.size(), c.labels.size());
         for (std::size_t i = 0; i < got.size(); ++i) {
@@ -94,7 +63,7 @@ TEST_F(GirderDiagramLabels, MomentWithShearHasTwoRulerColumns) {
     test::set_panel(*m, 2, 1, 5, 100, 0);
     test::set_panel(*m, 1, 1, 3, 10, 10);
     test::set_panel(*m, 2, 1, 3, -10, -10);
-    const ForceDiagramScale s = draw(*m, 7);
+    const ForceDiagramScale s = draw_force(*m, 7);
     ASSERT_DOUBLE_EQ(s.shear_scale / s.main_scale, 8.0);
     // The shear in blue with ss after the moment: 10 ss along panel 1, -10 ss along panel 2.
     const std::vector<test::Call> blue = calls_between("0xFF0000", "0x000000");
@@ -148,12 +117,11 @@ TEST_F(GirderDiagramLabels, RulerStepAndLabelFormByTheLargestValue) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.V);
-        install_scripted();
-        scripted->open_text_window(1, "input");
+        new_recording();
         auto m = test::make_girder_model(2, 1);
         test::set_panel(*m, 1, 1, 5, 0, c.V);
         test::set_panel(*m, 2, 1, 5, c.V, 0);
-        const double sm = draw(*m, 5).main_scale;
+        const double sm = draw_force(*m, 5).main_scale;
         std::vector<PlacedText> ruler;
         for (const PlacedText& t : placed_texts())
             if (t.x < 0 && t.text != " My") ruler.push_back(t);
@@ -170,7 +138,7 @@ TEST_F(GirderDiagramLabels, PlusCrossBeamSilencesTheEndOfThePanelItStarts) {
     auto m = test::make_girder_model(3, 1);
     m->SWAY_NAME(2) = "+C2";
     test::set_panel(*m, 1, 1, 5, 0, 10);
-    draw(*m, 5);
+    draw_force(*m, 5);
     std::vector<std::string> names, lengths;
     for (const PlacedText& t : placed_texts()) {
         if (std::abs(t.y + 2 * u) < 1e-9) names.push_back(t.text);
@@ -194,7 +162,7 @@ TEST_F(GirderDiagramLabels, InnerSupportBreaksTheSpanRow) {
     auto m = test::make_girder_model(3, 1);
     m->GIRDER_DIAGRAM_MAP(1, 2) = 1;
     test::set_panel(*m, 1, 1, 5, 0, 10);
-    draw(*m, 5);
+    draw_force(*m, 5);
     // Row 2 stands 7u below row 1: the span to the support at 10 m and the
     // span from there to the end.
     std::vector<std::pair<double, std::string>> spans;
@@ -226,27 +194,25 @@ TEST_F(GirderDiagramLabels, LegendOfTheCompositeSelection) {
                             "-(死+BL荷重)-最小", "[死荷重+雪荷重]",  "前_[死荷重+雪荷重]"};
     for (int q = 1; q <= 6; ++q) m->CASE_NAME(q) = to_cp932(names[q - 1]);
     m->DIAGRAM_CASE_RANGE = {3, 4, 6, 5};
-    draw(*m, 5, 7);
-    EXPECT_EQ(texts_at_x(12 * u), (std::vector<std::string>{"合成後: (死+BL荷重)-最大 相反応力部材考慮",
-                                                            "合成後: (死+BL荷重)-最小 相反応力部材考慮",
-                                                            "合成前: 前_[死荷重+雪荷重]", "合成後: [死荷重+雪荷重]"}));
+    draw_force(*m, 5, 7);
+    EXPECT_EQ(legend(), (std::vector<std::string>{"合成後: (死+BL荷重)-最大 相反応力部材考慮",
+                                                  "合成後: (死+BL荷重)-最小 相反応力部材考慮",
+                                                  "合成前: 前_[死荷重+雪荷重]", "合成後: [死荷重+雪荷重]"}));
 
-    install_scripted();
-    scripted->open_text_window(1, "input");
-    draw(*m, 5, 1);
-    EXPECT_EQ(texts_at_x(12 * u), (std::vector<std::string>{"合成後: (死+BL荷重)-最大 相反応力部材無視"}));
+    new_recording();
+    draw_force(*m, 5, 1);
+    EXPECT_EQ(legend(), (std::vector<std::string>{"合成後: (死+BL荷重)-最大 相反応力部材無視"}));
 
     // Without a before-composite run there is no prefix.
-    install_scripted();
-    scripted->open_text_window(1, "input");
+    new_recording();
     m->DIAGRAM_CASE_RANGE = {3, 4, 0, 0};
-    draw(*m, 5, 1);
-    EXPECT_EQ(texts_at_x(12 * u), (std::vector<std::string>{"(死+BL荷重)-最大 相反応力部材無視"}));
+    draw_force(*m, 5, 1);
+    EXPECT_EQ(legend(), (std::vector<std::string>{"(死+BL荷重)-最大 相反応力部材無視"}));
 }
 
 TEST_F(GirderDiagramLabels, WithoutACurveTheTitleStandsOverWhereOneLegendLineWouldBe) {
     auto m = test::make_girder_model(3, 0);
-    draw(*m, 5, 1);
+    draw_force(*m, 5, 1);
     // Nothing drawn: ruler step 0.0001, ytop = 0.0001 sm.
     const double sm = find_force_extremes(*m, {1, 1.0, 1.0, 1, 5}).main_scale;
     bool found = false;
@@ -256,7 +222,7 @@ TEST_F(GirderDiagramLabels, WithoutACurveTheTitleStandsOverWhereOneLegendLineWou
             EXPECT_NEAR(t.y, 0.0001 * sm + 11 * u, 1e-9);
         }
     EXPECT_TRUE(found);
-    EXPECT_TRUE(texts_at_x(12 * u).empty());
+    EXPECT_TRUE(legend().empty());
 }
 
 TEST_F(GirderDiagramLabels, ScaleWithoutHeightDrawsNoRulerAndFinishes) {
@@ -266,8 +232,7 @@ TEST_F(GirderDiagramLabels, ScaleWithoutHeightDrawsNoRulerAndFinishes) {
     test::set_panel(*m, 1, 1, 5, 0, 10);
     for (double scale : {0.0, -0.1}) {
         SCOPED_TRACE(scale);
-        install_scripted();
-        scripted->open_text_window(1, "input");
+        new_recording();
         gs.buttons.drawn = false;
         const ViewWindow w{-10, -10, 40, 30};
         draw_girder_force_diagram(gs, *m, {1, 1.0, 1.0, 1, 5}, scale, scale, w);
