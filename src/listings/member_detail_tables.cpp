@@ -277,8 +277,8 @@ void write_grid_member_pages(const MemberTableRun& r, const ComponentTable& t, c
     const Format& row_format = cached_format("(A8,11X,6A11)");
     const Model& m = r.m;
     for (std::int32_t first = 1; first <= count; first += 3) {
-        const ColumnRange group = narrowed_columns(first, std::min(first + 2, count),
-                                                   [&](std::int32_t p) { return element_of(p) > 0; });
+        const ColumnRange group =
+            narrowed_columns(first, std::min(first + 2, count), [&](std::int32_t p) { return element_of(p) > 0; });
         if (group.first > group.last) continue;
 
         std::vector<PageMember> members;

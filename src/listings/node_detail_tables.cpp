@@ -272,8 +272,8 @@ void write_grid_tables(NodeTableRun& r, const NodeTableKind& k, const std::strin
         if (k.kind != NODE_TABLE_UZ && !is_support_line(m, s)) continue;
         std::int32_t first = 1;
         for (std::int32_t size : blocks) {
-            const ColumnRange columns = narrowed_columns(first, first + size - 1,
-                                                         [&](std::int32_t g) { return m.GRID_POINT_MAP(g, s) > 0; });
+            const ColumnRange columns =
+                narrowed_columns(first, first + size - 1, [&](std::int32_t g) { return m.GRID_POINT_MAP(g, s) > 0; });
             first += size;
             if (columns.first <= columns.last) write_grid_table(r, k, heading, s, columns);
         }
