@@ -32,6 +32,24 @@ void write_detail_page_head(LineWriter& out, std::string_view title, std::string
 // however small, keeps its sign.
 inline double printed_value(double v) { return v == 0.0 ? 0.0 : v; }
 
+// A run of table columns first..last; first > last for none.
+struct ColumnRange {
+    std::int32_t first = 1;
+    std::int32_t last = 0;
+};
+
+// The columns first..last of a block as its page shows them: the leading
+// columns without an entry (`has_entry` false) are dropped, and the last one
+// when it has none; one left inside without an entry stays as an empty
+// column. None (first > last) when no column has an entry.
+template <typename HasEntry>
+ColumnRange narrowed_columns(std::int32_t first, std::int32_t last, HasEntry has_entry) {
+    ColumnRange c{first, last};
+    while (c.first <= c.last && !has_entry(c.first)) ++c.first;
+    if (c.first <= c.last && !has_entry(c.last)) --c.last;
+    return c;
+}
+
 // The case markers of the named-case table that place the group headings
 // between the case rows (positions in output order; 0 where the table has no
 // such group).

@@ -19,19 +19,12 @@ namespace {
 constexpr double SEARCH_START = 1.0E200;
 constexpr double NONE_LEFT = 1.0E199;
 
-bool has_translation_support(const Model& m, std::int32_t n) {
-    for (int d = 1; d <= 3; ++d)
-        if (m.BOUNDARY_CODE(6 * (n - 1) + d) != 0) return true;
-    return false;
-}
+}  // namespace
 
-// The node of grid point (g, s) whose results count, 0 when there is none.
 std::int32_t result_node(const Model& m, std::int32_t g, std::int32_t s) {
     const std::int32_t n = m.GRID_NODE(g, s);
     return n > 0 ? n : 0;
 }
-
-}  // namespace
 
 std::vector<std::int32_t> girder_block_sizes(std::int32_t girders) {
     const std::int32_t g = girders;
@@ -45,17 +38,10 @@ std::vector<std::int32_t> girder_block_sizes(std::int32_t girders) {
     return sizes;
 }
 
-GirderColumns narrowed_girder_columns(const Model& m, std::int32_t s, std::int32_t first, std::int32_t last) {
-    GirderColumns c{first, last};
-    while (c.first <= c.last && m.GRID_POINT_MAP(c.first, s) <= 0) ++c.first;
-    if (c.first <= c.last && m.GRID_POINT_MAP(c.last, s) <= 0) --c.last;
-    return c;
-}
-
 bool is_support_line(const Model& m, std::int32_t s) {
     for (std::int32_t g = 1; g <= m.NUMBER_GIRDER; ++g) {
         const std::int32_t n = result_node(m, g, s);
-        if (n > 0 && has_translation_support(m, n)) return true;
+        if (n > 0 && is_support(m, n)) return true;
     }
     return false;
 }

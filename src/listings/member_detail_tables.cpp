@@ -277,20 +277,13 @@ void write_grid_member_pages(const MemberTableRun& r, const ComponentTable& t, c
     const Format& row_format = cached_format("(A8,11X,6A11)");
     const Model& m = r.m;
     for (std::int32_t first = 1; first <= count; first += 3) {
-        std::int32_t f = first, l = std::min(first + 2, count);
-        const std::int32_t group_last = l;
-        for (std::int32_t p = first; p <= group_last; ++p) {
-            if (element_of(p) > 0) continue;
-            if (p == f)
-                ++f;
-            else if (p == l)
-                --l;
-        }
-        if (f > l) continue;
+        const ColumnRange group =
+            narrowed_columns(first, std::min(first + 2, count), [&](std::int32_t p) { return element_of(p) > 0; });
+        if (group.first > group.last) continue;
 
         std::vector<PageMember> members;
         std::vector<std::string> numbers, names;
-        for (std::int32_t p = f; p <= l; ++p) {
+        for (std::int32_t p = group.first; p <= group.last; ++p) {
             const std::int32_t e = element_of(p);
             if (e <= 0) {
                 members.push_back({});

@@ -4,7 +4,6 @@
 // the node numbers and names, the case rows grouped under load-group headings.
 #include "listings/node_detail_tables.h"
 
-#include <algorithm>
 #include <array>
 #include <span>
 #include <string>
@@ -156,12 +155,6 @@ struct NodeTableRun {
     std::vector<std::int32_t> value_nodes;
 };
 
-bool is_support(const Model& m, std::int32_t n) {
-    for (int d = 1; d <= 3; ++d)
-        if (m.BOUNDARY_CODE(6 * (n - 1) + d) != 0) return true;
-    return false;
-}
-
 // One table: page head, heading, the two head rows, a row per listed case
 // with one value per column (value_nodes: the node whose result it shows, 0
 // for an empty column that shows 0.000), and the foot.
@@ -249,7 +242,7 @@ void write_other_node_tables(NodeTableRun& r, const NodeTableKind& k, const std:
 // the node GRID_POINT_MAP gives, the values are those of the node GRID_NODE
 // gives; a girder without a point shows 0, "---" and 0.000.
 void write_grid_table(NodeTableRun& r, const NodeTableKind& k, const std::string& heading, std::int32_t s,
-                      GirderColumns columns) {
+                      ColumnRange columns) {
     const NodeTableTexts& t = texts();
     Model& m = r.m;
     static const std::string missing = "---";
@@ -257,7 +250,7 @@ void write_grid_table(NodeTableRun& r, const NodeTableKind& k, const std::string
     r.names.clear();
     for (std::int32_t g = columns.first; g <= columns.last; ++g) {
         const std::int32_t point = m.GRID_POINT_MAP(g, s);
-        r.value_nodes.push_back(point > 0 ? std::max(m.GRID_NODE(g, s), 0) : 0);
+        r.value_nodes.push_back(point > 0 ? result_node(m, g, s) : 0);
         r.names.push_back(point > 0 ? head_name(m, point) : missing);
     }
     const std::string numbers_row = head_row(r, t.node_numbers, cached_format("(A8,11X,6I11)"), [&](std::size_t i) {
@@ -270,7 +263,8 @@ void write_grid_table(NodeTableRun& r, const NodeTableKind& k, const std::string
 }
 
 // The deck-grid tables of one kind: every cross beam (the reaction kinds
-// only the support lines), one table per block of girders.
+// only the support lines), one table per block of girders, narrowed to the
+// girders with a grid point (GRID_POINT_MAP positive).
 void write_grid_tables(NodeTableRun& r, const NodeTableKind& k, const std::string& heading) {
     Model& m = r.m;
     const std::vector<std::int32_t> blocks = girder_block_sizes(m.NUMBER_GIRDER);
@@ -278,7 +272,8 @@ void write_grid_tables(NodeTableRun& r, const NodeTableKind& k, const std::strin
         if (k.kind != NODE_TABLE_UZ && !is_support_line(m, s)) continue;
         std::int32_t first = 1;
         for (std::int32_t size : blocks) {
-            const GirderColumns columns = narrowed_girder_columns(m, s, first, first + size - 1);
+            const ColumnRange columns =
+                narrowed_columns(first, first + size - 1, [&](std::int32_t g) { return m.GRID_POINT_MAP(g, s) > 0; });
             first += size;
             if (columns.first <= columns.last) write_grid_table(r, k, heading, s, columns);
         }
@@ -286,6 +281,12 @@ void write_grid_tables(NodeTableRun& r, const NodeTableKind& k, const std::strin
 }
 
 }  // namespace
+
+bool is_support(const Model& m, std::int32_t n) {
+    for (int d = 1; d <= 3; ++d)
+        if (m.BOUNDARY_CODE(6 * (n - 1) + d) != 0) return true;
+    return false;
+}
 
 }  // namespace listing
 

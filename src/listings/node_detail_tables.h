@@ -32,15 +32,12 @@ void write_load_group_heading(const Name20& name, Name20& previous, int table_ki
 // the sizes of the blocks of `girders` girders, left to right (none for 0).
 std::vector<std::int32_t> girder_block_sizes(std::int32_t girders);
 
-// The columns of the block of girders first..last on cross beam s: leading
-// girders without a grid point (GRID_POINT_MAP not positive) are dropped, and
-// the last girder when it has none; girders left inside without a point stay
-// as empty columns. first > last in the result when the block has no point.
-struct GirderColumns {
-    std::int32_t first = 1;
-    std::int32_t last = 0;
-};
-GirderColumns narrowed_girder_columns(const Model& m, std::int32_t s, std::int32_t first, std::int32_t last);
+// Whether node n has a support in UX, UY or UZ (a non-zero code).
+bool is_support(const Model& m, std::int32_t n);
+
+// The node of grid point (g, s) whose results and supports count (GRID_NODE),
+// 0 when there is none.
+std::int32_t result_node(const Model& m, std::int32_t g, std::int32_t s);
 
 // Whether cross beam s is a support line: one of its existing grid points
 // (GRID_NODE positive) has a UX, UY or UZ code.

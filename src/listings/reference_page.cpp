@@ -57,10 +57,9 @@ std::pair<std::int32_t, std::int32_t> moment_cases(const Model& m) {
 // support.
 void take_moments(Model& m) {
     const auto [span_case, support_case] = moment_cases(m);
-    const CastingShare span_share =
-        m.CASTING_STATE_PRESENT ? casting_share_of(m.CASE_NAME(span_case)) : CastingShare::none;
-    const CastingShare support_share =
-        m.CASTING_STATE_PRESENT ? casting_share_of(m.CASE_NAME(support_case)) : CastingShare::none;
+    const std::vector<CastingShare> shares = casting_shares(m);
+    const CastingShare span_share = shares[static_cast<std::size_t>(span_case)];
+    const CastingShare support_share = shares[static_cast<std::size_t>(support_case)];
     const std::int32_t spans = m.NUMBER_SPAN, panels = m.NUMBER_SWAY - 1;
     auto element = [&](std::int32_t g, std::int32_t s) { return s >= 1 && s <= panels ? m.GIRDER_ELEMENT(g, s) : 0; };
     auto support_end = [&](std::int32_t g, std::int32_t s, int end) {

@@ -153,11 +153,6 @@ protected:
         m.ELEMENT_RESULT.resize(std::max(m.NUMBER_ELEMENT, 0), std::max(m.NUMBER_CASE_NAME, 0), 12);
     }
 
-    static std::vector<std::vector<std::string>> pages(const std::vector<std::string>& lines,
-                                                       const std::string& heading) {
-        return listing_pages(lines, heading);
-    }
-
     // The heading record of an other-member table of a model without cross
     // beams.
     static std::string heading(const std::string& text, std::size_t field) {
@@ -201,7 +196,7 @@ TEST_F(MemberTables, CantileverGivesTheMyAndSzPagesOfItsClosedFormForces) {
     EXPECT_EQ(lines[19], sz);
     EXPECT_TRUE(lines[4].ends_with(">" + std::string(21, ' ')));  // "My> " and the blank label
     EXPECT_TRUE(lines[19].ends_with(">" + std::string(21, ' ')));
-    const auto my_pages = pages(lines, my), sz_pages = pages(lines, sz);
+    const auto my_pages = listing_pages(lines, my), sz_pages = listing_pages(lines, sz);
     ASSERT_EQ(my_pages.size(), 1u);
     ASSERT_EQ(sz_pages.size(), 1u);
     // Heading, blank, node row, name row, group heading, case row.
@@ -232,7 +227,7 @@ TEST_F(MemberTables, SevenMembersGivePagesOfThreeThreeAndOne) {
 
     const auto lines = out_utf8();
     for (const auto& [text, field] : {std::pair{"<曲げモーメント My> ", 40}, std::pair{"<せん断力 Sz> ", 34}}) {
-        const auto p = pages(lines, heading(text, static_cast<std::size_t>(field)));
+        const auto p = listing_pages(lines, heading(text, static_cast<std::size_t>(field)));
         ASSERT_EQ(p.size(), 3u) << text;
         EXPECT_EQ(p[0][3], name_row({"E1", "E2", "E3"}));
         EXPECT_EQ(p[1][3], name_row({"E4", "E5", "E6"}));
@@ -248,7 +243,7 @@ TEST_F(MemberTables, SevenMembersGivePagesOfThreeThreeAndOne) {
         EXPECT_EQ(sj(p[0][5]).size(), 19u + 66u);
     }
     // My of A1 (element index 1): +F5 / -F11.
-    const auto p = pages(lines, heading("<曲げモーメント My> ", 40));
+    const auto p = listing_pages(lines, heading("<曲げモーメント My> ", 40));
     EXPECT_EQ(p[2][5], case_row("C1", {10.5, -11.1}));
 }
 
@@ -285,7 +280,7 @@ TEST_F(MemberTables, GridMembersAreLeftToTheGirderAndCrossBeamPages) {
         ASSERT_EQ(write(*m), -1);
         for (std::int32_t e = 1; e <= 4; ++e) EXPECT_EQ(m->ELEMENT_GRID_KIND(e), 1);
         const auto lines = out_utf8();
-        const auto p = pages(lines, "*** 明細表 ***  <曲げモーメント My> (主桁横桁以外の部材)");
+        const auto p = listing_pages(lines, "*** 明細表 ***  <曲げモーメント My> (主桁横桁以外の部材)");
         ASSERT_EQ(p.size(), extra ? 1u : 0u);
         if (extra) {
             EXPECT_EQ(p[0][3], name_row({"X1"}));
@@ -327,7 +322,7 @@ TEST_F(MemberTables, ThreeDimensionalTablesAndSwappedSections) {
     for (std::size_t t = 0; t < 6; ++t) {
         SCOPED_TRACE(tables[t].text);
         EXPECT_EQ(order[t], heading(tables[t].text, tables[t].field));
-        const auto p = pages(lines, order[t]);
+        const auto p = listing_pages(lines, order[t]);
         ASSERT_EQ(p.size(), 1u);
         EXPECT_EQ(p[0][5], case_row("C1", tables[t].row));
     }
@@ -346,7 +341,7 @@ TEST_F(MemberTables, CastingNoteAndEveryCaseInOutputOrder) {
     const auto lines = out_utf8();
     ASSERT_GE(lines.size(), 12u);
     EXPECT_EQ(lines[2], "  注：死荷重に床版打設荷重を含む.(打設STEPより前・後死荷重に分ける)");
-    const auto p = pages(lines, heading("<曲げモーメント My> ", 40));
+    const auto p = listing_pages(lines, heading("<曲げモーメント My> ", 40));
     ASSERT_EQ(p.size(), 1u);
     ASSERT_EQ(p[0].size(), 14u);
     EXPECT_EQ(p[0][4], label_row("前死STEP", {"01～05", "01～05", "01～05", "01～05"}));
@@ -411,12 +406,12 @@ TEST_F(MemberTables, NoNamedCasesGivePagesWithoutCaseRows) {
     m->NUMBER_CASE_NAME = 0;
     ASSERT_EQ(write(*m), -1);
     const auto lines = out_utf8();
-    const auto p = pages(lines, heading("<曲げモーメント My> ", 40));
+    const auto p = listing_pages(lines, heading("<曲げモーメント My> ", 40));
     ASSERT_EQ(p.size(), 1u);
     const std::string numbers = node_row({"1", "2", "2", "3"}), names = name_row({"E1", "E2"});
     const std::string my = heading("<曲げモーメント My> ", 40);
     EXPECT_EQ(p[0], (std::vector<std::string>{my, "  ", numbers, names, "  ", names, numbers, "  ", my}));
-    EXPECT_EQ(pages(lines, heading("<せん断力 Sz> ", 34)).size(), 1u);
+    EXPECT_EQ(listing_pages(lines, heading("<せん断力 Sz> ", 34)).size(), 1u);
 }
 
 // A listing that cannot be written ends the run with status 4 after a line in

@@ -121,16 +121,14 @@ TEST_F(GridMemberDetailsEndToEnd, CastingRunGivesTheCastingRowInEveryMemberTable
     ASSERT_EQ(run.status, 0) << run.output;
     const auto lines = listing_lines(dir / "grid_計算結果" / "grid.OUT");
     const std::string note = "  注：死荷重に床版打設荷重を含む.(打設STEPより前・後死荷重に分ける)";
-    std::size_t girder = 0, cross_beam = 0, other = 0;
+    std::size_t girder = 0, cross_beam = 0;
     for (std::size_t h : headings_with(lines, "*** 明細表 ***  <")) {
         const std::string& heading = lines[h];
         if (heading.find("(主桁)") != std::string::npos)
             ++girder;
         else if (heading.find("(横桁)") != std::string::npos)
             ++cross_beam;
-        else if (heading.find("(主桁横桁以外の部材)") != std::string::npos)
-            ++other;
-        else
+        else if (heading.find("(主桁横桁以外の部材)") == std::string::npos)
             continue;
         SCOPED_TRACE(heading);
         EXPECT_EQ(lines[h - 2], note);
@@ -141,7 +139,6 @@ TEST_F(GridMemberDetailsEndToEnd, CastingRunGivesTheCastingRowInEveryMemberTable
     // gap per cross beam.
     EXPECT_EQ(girder, 2u * 2u);
     EXPECT_EQ(cross_beam, 2u * 4u);
-    (void)other;
     EXPECT_NE(std::find(lines.begin(), lines.end(),
                         "  注：死荷重断面力に床版打設荷重を含む.(打設STEPより前・後死荷重に分ける)"),
               lines.end());

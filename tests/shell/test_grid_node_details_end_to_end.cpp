@@ -26,13 +26,7 @@ struct ListingTable {
 // The tables of a CP932 listing (records split at CR LF), each from its form
 // feed: title, note, blank, heading, blank, numbers, names, rows.
 std::vector<ListingTable> listing_tables(const std::string& bytes) {
-    std::vector<std::string> records;
-    for (std::size_t at = 0; at < bytes.size();) {
-        std::size_t end = bytes.find("\r\n", at);
-        if (end == std::string::npos) end = bytes.size();
-        records.push_back(bytes.substr(at, end - at));
-        at = end + 2;
-    }
+    const std::vector<std::string> records = split_at(bytes, "\r\n");
     std::vector<ListingTable> tables;
     for (std::size_t i = 0; i + 7 < records.size(); ++i) {
         if (records[i] != "\f") continue;
