@@ -195,11 +195,6 @@ const DeflectionTexts& deflection_texts() {
     return t;
 }
 
-// Whether the first `text.size()` bytes of the 20-byte name equal `text`.
-bool name_begins_with(const Name20& name, std::string_view text) {
-    return std::string_view(name.padded()).substr(0, text.size()) == text;
-}
-
 // The cases that each column gathers, found once from the names.
 struct DeflectionColumns {
     std::array<std::vector<std::int32_t>, GDL_COLUMNS + 1> cases;  // columns 1..8 and 11
@@ -228,7 +223,7 @@ DeflectionColumns gather_deflection_columns(const Model& m) {
     }
     for (std::int32_t c = 1; c <= n; ++c) {
         const Name20& name = m.CASE_NAME(c);
-        if (name_begins_with(name, t.snow)) out.cases[11].push_back(c);
+        if (starts_with(name.padded(), t.snow)) out.cases[11].push_back(c);
         const std::string_view first15 = std::string_view(name.padded()).substr(0, 15);
         for (std::size_t k = 0; k < 4; ++k) {
             auto holds = [&](const std::vector<std::string>& names) {
