@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <span>
 #include <vector>
 
 #include "influence/case_result_file.h"
@@ -32,8 +31,7 @@ std::filesystem::path handover_file_path(const WorkFileSet& files, std::string_v
 }
 
 std::string handover_box_text(std::string_view cp932_path) {
-    static const std::string tail =
-        std::string(" is opened by other ") + "program,   " + " Please close and try again  !";
+    static const std::string tail = " is opened by other program,    Please close and try again  !";
     return cut_to_width(std::string(trim_right(cp932_path)) + tail, 1024);
 }
 
@@ -93,7 +91,6 @@ void write_handover_warning(WorkFileSet& files, const std::filesystem::path& pat
 
 void match_load_name(std::string_view name, std::string_view keyword, std::string_view exclusion, bool& flag) {
     if (flag) return;
-    flag = false;
     name = trim_right(name);
     keyword = trim_right(keyword);
     exclusion = trim_right(exclusion);
