@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <span>
 #include <vector>
 
 #include "influence/case_result_file.h"
@@ -32,8 +31,7 @@ std::filesystem::path handover_file_path(const WorkFileSet& files, std::string_v
 }
 
 std::string handover_box_text(std::string_view cp932_path) {
-    static const std::string tail =
-        std::string(" is opened by other ") + "program,   " + " Please close and try again  !";
+    static const std::string tail = " is opened by other program,    Please close and try again  !";
     return cut_to_width(std::string(trim_right(cp932_path)) + tail, 1024);
 }
 
@@ -93,7 +91,6 @@ void write_handover_warning(WorkFileSet& files, const std::filesystem::path& pat
 
 void match_load_name(std::string_view name, std::string_view keyword, std::string_view exclusion, bool& flag) {
     if (flag) return;
-    flag = false;
     name = trim_right(name);
     keyword = trim_right(keyword);
     exclusion = trim_right(exclusion);
@@ -195,11 +192,6 @@ const DeflectionTexts& deflection_texts() {
     return t;
 }
 
-// Whether the first `text.size()` bytes of the 20-byte name equal `text`.
-bool name_begins_with(const Name20& name, std::string_view text) {
-    return std::string_view(name.padded()).substr(0, text.size()) == text;
-}
-
 // The cases that each column gathers, found once from the names.
 struct DeflectionColumns {
     std::array<std::vector<std::int32_t>, GDL_COLUMNS + 1> cases;  // columns 1..8 and 11
@@ -228,7 +220,7 @@ DeflectionColumns gather_deflection_columns(const Model& m) {
     }
     for (std::int32_t c = 1; c <= n; ++c) {
         const Name20& name = m.CASE_NAME(c);
-        if (name_begins_with(name, t.snow)) out.cases[11].push_back(c);
+        if (starts_with(name.padded(), t.snow)) out.cases[11].push_back(c);
         const std::string_view first15 = std::string_view(name.padded()).substr(0, 15);
         for (std::size_t k = 0; k < 4; ++k) {
             auto holds = [&](const std::vector<std::string>& names) {

@@ -50,12 +50,8 @@ const ForceTexts& force_texts() {
     return t;
 }
 
-bool begins_with(const Name20& name, std::string_view text) {
-    return std::string_view(name.padded()).substr(0, text.size()) == text;
-}
-
 bool begins_with_any(const Name20& name, const std::vector<std::string>& texts) {
-    return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return begins_with(name, t); });
+    return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return starts_with(name.padded(), t); });
 }
 
 // "沈最大" or "沈最小" in bytes 9 to 14 or 10 to 15 of the name.
@@ -91,11 +87,13 @@ ForceSelection select_cases(const Model& m, bool settlement) {
         s.first_dead = position(m.CASE_MARK_1);
     } else {
         s.second_dead = position(m.CASE_MARK_1);
-        for (std::int32_t c = 1; c <= std::min(m.CASE_MARK_3, n); ++c)
-            if (begins_with(m.CASE_NAME(c), t.dead_after) || begins_with(m.CASE_NAME(c), t.dead_before)) {
+        for (std::int32_t c = 1; c <= std::min(m.CASE_MARK_3, n); ++c) {
+            const std::string& name = m.CASE_NAME(c).padded();
+            if (starts_with(name, t.dead_after) || starts_with(name, t.dead_before)) {
                 s.first_dead = c;
                 break;
             }
+        }
     }
     const std::int32_t start = after ? std::max(m.CASE_MARK_4, 0) + 1 : 1;
     for (std::int32_t c = start; c <= n; ++c) {
