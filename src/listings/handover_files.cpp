@@ -31,8 +31,7 @@ std::filesystem::path handover_file_path(const WorkFileSet& files, std::string_v
 }
 
 std::string handover_box_text(std::string_view cp932_path) {
-    static const std::string tail = " is opened by other program,    Please close and try again  !";
-    return cut_to_width(std::string(trim_right(cp932_path)) + tail, 1024);
+    return cut_to_width(std::string(trim_right(cp932_path)) + wide_retry_tail(), 1024);
 }
 
 void remove_stale_handover_files(const WorkFileSet& files, std::string_view input_base_name,

@@ -44,6 +44,11 @@ std::string write_error_text(std::string_view cp932_path) {
     return cut_to_width(text, kMaxBoxText);
 }
 
+const std::string& wide_retry_tail() {
+    static const std::string s = " is opened by other program,    Please close and try again  !";
+    return s;
+}
+
 std::string open_failure_reason(const std::string& error, const std::filesystem::path& path) {
     std::string prefix = path.string() + ": ";
     std::string_view reason = error;

@@ -19,6 +19,10 @@ const std::string& write_error_caption();
 // again !", cut to 1024 bytes on a character boundary.
 std::string write_error_text(std::string_view cp932_path);
 
+// The wider tail of the work files' and the hand-over files' boxes:
+// " is opened by other program,    Please close and try again  !".
+const std::string& wide_retry_tail();
+
 // The system's reason for the last failure of an open (CP932), without the
 // path that error() puts in front of it; empty when there is none.
 std::string open_failure_reason(const std::string& error, const std::filesystem::path& path);

@@ -25,11 +25,6 @@ const std::string& cleaned_copy_suffix() {
     static const std::string s = to_cp932("_KOVA_ABD.inn");
     return s;
 }
-const std::string& retry_tail() {
-    static const std::string s = to_cp932(" is opened by other program,    Please close and try again  !");
-    return s;
-}
-
 // Whether the CP932 text names a file the file system can be asked for: every
 // byte sequence is a CP932 character (a name that came from elsewhere, e.g. a
 // UTF-8 auto-execute file, may not be).
@@ -78,7 +73,7 @@ void open_member_with_retry(File& file, WorkFileSet& files, int k, const std::fu
         file.close();
         if (file.open(path, OpenOptions{.regular_only = true})) return;
         std::string text = std::string(trim_right(work_file_description(k))) +
-                           files.WORK_FILE_NAME_TEXT[static_cast<std::size_t>(k)] + retry_tail();
+                           files.WORK_FILE_NAME_TEXT[static_cast<std::size_t>(k)] + wide_retry_tail();
         std::string reason = open_failure_reason(file.error(), path);
         ask_retry_or_end(text, reason, path.string(), before_end);
         file.close();
@@ -91,7 +86,7 @@ void open_cleaned_copy_with_retry(TextFile& file, const WorkFileSet& files, Open
         file.close();
         if (file.open(files.CLEANED_INPUT_FILE, options)) return;
         std::string reason = open_failure_reason(file.error(), files.CLEANED_INPUT_FILE);
-        ask_retry_or_end(head + files.CLEANED_INPUT_FILE_TEXT + retry_tail(), reason,
+        ask_retry_or_end(head + files.CLEANED_INPUT_FILE_TEXT + wide_retry_tail(), reason,
                          files.CLEANED_INPUT_FILE.string());
     }
 }
