@@ -70,10 +70,6 @@ std::string component_label(const std::string& name) {
     return fit_to_width(t.down + name + t.up, BUTTON_LABEL_WIDTH);
 }
 
-void label(GraphicsState& gs, int button, const std::string& text) {
-    gs.buttons.BUTTON_LABEL[static_cast<std::size_t>(button)] = fit_to_width(text, BUTTON_LABEL_WIDTH);
-}
-
 void grey_unserved_display_items() {
     Platform& p = platform();
     for (int item = FIRST_GREYED_ITEM; item <= LAST_GREYED_RUN_ITEM; ++item)
@@ -105,9 +101,11 @@ void run_girder_view(GraphicsState& gs, const Model& model, WorkFileSet& files, 
     DiagramExtent extent;
     bool first_drawing = true;
 
+    // The labels come blank-padded to the button width.
     auto relabel = [&](int button) {
-        if (button == GIRDER_BUTTON) label(gs, GIRDER_BUTTON, girder_button_label(model, selection.girder));
-        if (button == COMPONENT_BUTTON) label(gs, COMPONENT_BUTTON, parts.component_label(selection.component));
+        std::string& text = gs.buttons.BUTTON_LABEL[static_cast<std::size_t>(button)];
+        if (button == GIRDER_BUTTON) text = girder_button_label(model, selection.girder);
+        if (button == COMPONENT_BUTTON) text = parts.component_label(selection.component);
     };
     auto draw = [&] {
         parts.draw_diagram(v.window);
@@ -132,7 +130,6 @@ void run_girder_view(GraphicsState& gs, const Model& model, WorkFileSet& files, 
         relabel(GIRDER_BUTTON);
         relabel(COMPONENT_BUTTON);
     };
-    frame.hooks.draw = draw;
     frame.hooks.redraw_stages = redraw_stages;
     frame.hooks.command_pass = [&](const MousePointsRequest& ask_mouse) {
         // Display_ALL brings back the first zoom without a pan, forgetting
