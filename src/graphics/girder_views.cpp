@@ -6,6 +6,7 @@
 #include "graphics/deformation_view.h"
 #include "graphics/display_commands.h"
 #include "graphics/display_constants.h"
+#include "graphics/girder_diagram_tables.h"
 #include "graphics/view_frame.h"
 #include "model/request_flags.h"
 #include "runtime/cp932.h"
@@ -168,13 +169,8 @@ bool casting_state_present(const Model& m) { return m.CASTING_STATE_PRESENT && m
 
 }  // namespace
 
-double girder_length(const Model& m, int g) {
-    if (g < 1 || g > m.GIRDER_FIRST_PANEL.extent() || g > m.GIRDER_PANEL_COUNT.extent()) return 0.0;
-    const int last = m.GIRDER_FIRST_PANEL(g) + m.GIRDER_PANEL_COUNT(g) - 1;
-    if (m.GIRDER_FIRST_PANEL(g) < 1 || m.GIRDER_PANEL_COUNT(g) < 1) return 0.0;
-    if (g > m.GIRDER_STATION.extent(1) || last > m.GIRDER_STATION.extent(2)) return 0.0;
-    return m.GIRDER_STATION(g, last);
-}
+// The length the diagrams' extent is taken from.
+double girder_length(const Model& m, int g) { return diagram::girder_span(m, g).length; }
 
 double girder_extent_width(double length, double horizontal_divisor) {
     const double h = length / horizontal_divisor;
