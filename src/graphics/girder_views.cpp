@@ -6,6 +6,7 @@
 #include "graphics/deformation_view.h"
 #include "graphics/display_commands.h"
 #include "graphics/display_constants.h"
+#include "graphics/girder_diagram_tables.h"
 #include "graphics/view_frame.h"
 #include "model/request_flags.h"
 #include "runtime/cp932.h"
@@ -70,10 +71,6 @@ std::string component_label(const std::string& name) {
     return fit_to_width(t.down + name + t.up, BUTTON_LABEL_WIDTH);
 }
 
-void label(GraphicsState& gs, int button, const std::string& text) {
-    gs.buttons.BUTTON_LABEL[static_cast<std::size_t>(button)] = fit_to_width(text, BUTTON_LABEL_WIDTH);
-}
-
 void grey_unserved_display_items() {
     Platform& p = platform();
     for (int item = FIRST_GREYED_ITEM; item <= LAST_GREYED_RUN_ITEM; ++item)
@@ -105,9 +102,11 @@ void run_girder_view(GraphicsState& gs, const Model& model, WorkFileSet& files, 
     DiagramExtent extent;
     bool first_drawing = true;
 
+    // The labels come blank-padded to the button width.
     auto relabel = [&](int button) {
-        if (button == GIRDER_BUTTON) label(gs, GIRDER_BUTTON, girder_button_label(model, selection.girder));
-        if (button == COMPONENT_BUTTON) label(gs, COMPONENT_BUTTON, parts.component_label(selection.component));
+        std::string& text = gs.buttons.BUTTON_LABEL[static_cast<std::size_t>(button)];
+        if (button == GIRDER_BUTTON) text = girder_button_label(model, selection.girder);
+        if (button == COMPONENT_BUTTON) text = parts.component_label(selection.component);
     };
     auto draw = [&] {
         parts.draw_diagram(v.window);
@@ -132,7 +131,6 @@ void run_girder_view(GraphicsState& gs, const Model& model, WorkFileSet& files, 
         relabel(GIRDER_BUTTON);
         relabel(COMPONENT_BUTTON);
     };
-    frame.hooks.draw = draw;
     frame.hooks.redraw_stages = redraw_stages;
     frame.hooks.command_pass = [&](const MousePointsRequest& ask_mouse) {
         // Display_ALL brings back the first zoom without a pan, forgetting
@@ -171,13 +169,8 @@ bool casting_state_present(const Model& m) { return m.CASTING_STATE_PRESENT && m
 
 }  // namespace
 
-double girder_length(const Model& m, int g) {
-    if (g < 1 || g > m.GIRDER_FIRST_PANEL.extent() || g > m.GIRDER_PANEL_COUNT.extent()) return 0.0;
-    const int last = m.GIRDER_FIRST_PANEL(g) + m.GIRDER_PANEL_COUNT(g) - 1;
-    if (m.GIRDER_FIRST_PANEL(g) < 1 || m.GIRDER_PANEL_COUNT(g) < 1) return 0.0;
-    if (g > m.GIRDER_STATION.extent(1) || last > m.GIRDER_STATION.extent(2)) return 0.0;
-    return m.GIRDER_STATION(g, last);
-}
+// The length the diagrams' extent is taken from.
+double girder_length(const Model& m, int g) { return diagram::girder_span(m, g).length; }
 
 double girder_extent_width(double length, double horizontal_divisor) {
     const double h = length / horizontal_divisor;

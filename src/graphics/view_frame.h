@@ -24,9 +24,12 @@ enum class ControlAction {
                  // as at the entry, and the next turn starts as after the entry
 };
 
-// The view's part of the frame. Every hook but `between_passes` is required.
+// The view's part of the frame. `between_passes`, `entered`, `command_pass`
+// and `redraw_stages` may be left empty; `draw` only when the view gives both
+// of the last two; every other hook is required.
 struct ViewFrameHooks {
-    // The draw stage: the picture, the axes triad and the title.
+    // The draw stage: the picture, the axes triad and the title (drawn by the
+    // frame's own command pass and redraw stages).
     std::function<void()> draw;
     // Looked at after every first drawing (the entry and a fresh start): true returns.
     std::function<bool()> leaves_after_first_drawing;

@@ -4,7 +4,6 @@
 // and the screen history, the returns, and the titles.
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <deque>
 #include <functional>
 #include <string>
@@ -122,16 +121,7 @@ protected:
 std::string padded(const std::string& utf8) { return utf8 + std::string(20 - test::sj(utf8).size(), ' '); }
 
 // The window corners of a logged set_view_window.
-std::vector<double> corners(const std::string& line) {
-    const std::vector<std::string> fields = test::split_at(line, "|");
-    std::vector<double> out;
-    for (std::size_t k = 2; k < fields.size() && k < 6; ++k) {
-        double v = 0;
-        std::from_chars(fields[k].data(), fields[k].data() + fields[k].size(), v);
-        out.push_back(v);
-    }
-    return out;
-}
+std::vector<double> corners(const std::string& line) { return test::parse_call(line).numbers; }
 
 TEST_F(GirderViews, FirstEntryShowsTheFirstGirderAndTheCompositeSelectionAndEndsOnTheStopPath) {
     auto m = make_girders(THREE_CASES);
