@@ -26,4 +26,15 @@ double stored_displacement(const Model& m, int g, int s, int q, int k);
 bool named_case(const Model& m, int q);
 int diagram_map(const Model& m, int g, int s);
 
+// The horizontal extent of a diagram for a girder of length L and the
+// horizontal divisor Fh: from B = 0.5 L - 0.4 H - 2.0 to H = L / Fh.
+struct HorizontalExtent {
+    double H = 0, B = 0;
+    double width() const { return H - B; }
+};
+inline HorizontalExtent horizontal_extent(double L, double Fh) {
+    const double H = L / Fh;
+    return {H, 0.5 * L - 0.4 * H - 2.0};
+}
+
 }  // namespace ortelan::diagram

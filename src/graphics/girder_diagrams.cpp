@@ -15,16 +15,8 @@ namespace {
 constexpr double SHEAR_SHARE = static_cast<double>(0.9f);
 constexpr double DISPLACEMENT_SHARE = static_cast<double>(0.3f);
 
-// The extent of a diagram for a girder of length L and the horizontal
-// divisor: the value range fills half its width.
-struct HorizontalExtent {
-    double H = 0, B = 0;
-};
-
-HorizontalExtent horizontal_extent(double L, double Fh) {
-    const double H = L / Fh;
-    return {H, 0.5 * L - 0.4 * H - 2.0};
-}
+using diagram::horizontal_extent;
+using diagram::HorizontalExtent;
 
 DiagramExtent extent_for(const HorizontalExtent& h, double lo, double hi, double s) {
     DiagramExtent e;

@@ -173,9 +173,7 @@ bool casting_state_present(const Model& m) { return m.CASTING_STATE_PRESENT && m
 double girder_length(const Model& m, int g) { return diagram::girder_span(m, g).length; }
 
 double girder_extent_width(double length, double horizontal_divisor) {
-    const double h = length / horizontal_divisor;
-    const double b = 0.5 * length - 0.4 * h - 2.0;
-    return h - b;
+    return diagram::horizontal_extent(length, horizontal_divisor).width();
 }
 
 double larger_horizontal_divisor(double length, double horizontal_divisor) {
