@@ -46,8 +46,12 @@ std::string_view force_component_name(int component) {
 
 std::string_view displacement_component_name(int component) {
     // Four-byte fields: the rotations keep " θx" and so on.
-    static const std::string names[6] = {" Ux ", " Uy ", " Uz ", fit_to_width(to_cp932(" θx "), 4),
-                                         fit_to_width(to_cp932(" θy "), 4), fit_to_width(to_cp932(" θz "), 4)};
+    static const std::string names[6] = {" Ux ",
+                                         " Uy ",
+                                         " Uz ",
+                                         fit_to_width(to_cp932(" θx "), 4),
+                                         fit_to_width(to_cp932(" θy "), 4),
+                                         fit_to_width(to_cp932(" θz "), 4)};
     return component >= 1 && component <= 6 ? std::string_view(names[component - 1]) : "    ";
 }
 

@@ -109,8 +109,8 @@ TEST_F(GridMemberDetailsEndToEnd, MidspanPointLoadsGiveTheSimpleSpanMoments) {
     const auto reaction = std::find(at, lines.end(), "各支点での最大反力");
     ASSERT_LT(reaction + 3, lines.end());
     for (int i = 2; i <= 3; ++i)
-        EXPECT_EQ(reaction[i],
-                  "   " + std::to_string(i - 1) + "  " + std::string(5, ' ') + "50.000" + std::string(5, ' ') + "50.000");
+        EXPECT_EQ(reaction[i], "   " + std::to_string(i - 1) + "  " + std::string(5, ' ') + "50.000" +
+                                   std::string(5, ' ') + "50.000");
 }
 
 // The slab-casting run: every member table page carries the casting note
