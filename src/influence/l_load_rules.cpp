@@ -50,34 +50,22 @@ void measure_side(std::span<const Segment> segments, double level, double& lengt
         const double ya = s.ya - level;
         const double yb = s.yb - level;
         const double dx = width_of(s);
-        if constexpr (side == Side::positive) {
-            if (!(ya > 0.0 || yb > 0.0)) continue;
-            if (ya < 0.0 || yb < 0.0) {
-                double l = 0.0;
-                if (ya >= 0.0) {
-                    l = dx * ya / (ya - yb);
-                    if constexpr (want_area) sum_area += ya * l;
-                } else {
-                    l = dx * yb / (yb - ya);
-                    if constexpr (want_area) sum_area += yb * l;
-                }
-                if constexpr (want_length) sum_length += l;
-                continue;
+        // The negative side is the positive side of the negated values;
+        // negation is exact, so both sides see the same quotients.
+        const double pa = side == Side::positive ? ya : -ya;
+        const double pb = side == Side::positive ? yb : -yb;
+        if (!(pa > 0.0 || pb > 0.0)) continue;
+        if (pa < 0.0 || pb < 0.0) {
+            double l = 0.0;
+            if (pa >= 0.0) {
+                l = dx * pa / (pa - pb);
+                if constexpr (want_area) sum_area += ya * l;
+            } else {
+                l = dx * pb / (pb - pa);
+                if constexpr (want_area) sum_area += yb * l;
             }
-        } else {
-            if (!(ya < 0.0 || yb < 0.0)) continue;
-            if (ya > 0.0 || yb > 0.0) {
-                double l = 0.0;
-                if (ya <= 0.0) {
-                    l = dx * ya / (ya - yb);
-                    if constexpr (want_area) sum_area += ya * l;
-                } else {
-                    l = dx * yb / (yb - ya);
-                    if constexpr (want_area) sum_area += yb * l;
-                }
-                if constexpr (want_length) sum_length += l;
-                continue;
-            }
+            if constexpr (want_length) sum_length += l;
+            continue;
         }
         if constexpr (want_length) sum_length += dx;
         if constexpr (want_area) sum_area += (ya + yb) * dx;

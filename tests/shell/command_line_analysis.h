@@ -19,11 +19,12 @@ namespace ortelan::test {
 
 // Analyses `input` with the calculation requested, its recent-file list in
 // `folder`: the status the analysis ends the program with, nullopt when it
-// returns. The run's files are closed afterwards.
+// returns. The run's files are closed afterwards. Run mode 1 is the plain
+// command-line run; 2 calculates and then shows the results.
 inline std::optional<int> analyse_from_command_line(Model& model, ShellState& shell, WorkFileSet& files,
                                                     const std::filesystem::path& input,
-                                                    const std::filesystem::path& folder) {
-    shell.RUN_MODE = 1;
+                                                    const std::filesystem::path& folder, int run_mode = 1) {
+    shell.RUN_MODE = run_mode;
     shell.INPUT_FILE_NAME = input.string();
     shell.RECENT_FILE_LIST_PATH = (folder / "recent").string();
     EXPECT_TRUE(parse_input_file_name(shell));

@@ -15,6 +15,7 @@
 
 #include "graphics/display_constants.h"
 #include "shell/analysis_driver.h"
+#include "shell/command_line_analysis.h"
 #include "shell/drawing_loop.h"
 #include "shell/input_choice.h"
 #include "shell/menus.h"
@@ -86,22 +87,11 @@ protected:
     std::optional<int> calculate_and_show() {
         request_flags().reset();
         ShellState shell;
-        shell.RUN_MODE = 2;
         shell.PROGRAM_NAME = "ORTELAN_SOLVERX";
-        shell.INPUT_FILE_NAME = (dir / "grid.abd").string();
-        shell.RECENT_FILE_LIST_PATH = (dir / "recent").string();
-        EXPECT_TRUE(parse_input_file_name(shell));
         WorkFileSet run_files;
-        prepare_run_files(shell, run_files, {});
-        request_flags().EXECUTE_REQUESTED.store(true);
         p->clear_log();
-        std::optional<int> status;
-        try {
-            run_analysis(model, shell, run_files);
-        } catch (const ProgramEnd& e) {
-            status = e.status();
-        }
-        run_files.close_all();
+        const std::optional<int> status =
+            analyse_from_command_line(model, shell, run_files, dir / "grid.abd", dir.path(), 2);
         labels = shell.GRAPHICS.buttons.BUTTON_LABEL;
         return status;
     }
