@@ -1,5 +1,6 @@
 #include "influence/deck_ordinates.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -361,6 +362,59 @@ void interpolate_ordinates_at_cross_section(const Model& m, const OrdinateTable&
         if (jump && s == sec.CURRENT_SECTION_SWAY_J)
             line_side_values(m, o, ws, s, section_end(ws, 1), c, line.IL_ALONG_ORD, ws.IL_SIDE_UPPER_J,
                              ws.IL_SIDE_LOWER_J, line.IL_SIDE_LINE_J);
+    }
+}
+
+void set_element_current_section(const Model& m, std::int32_t e, const OrdinateTable& o, DeckOrdinateWorkspace& ws) {
+    CurrentSection& sec = ws.section;
+    sec = CurrentSection{};
+    ws.IL_SIDE_SECTION_I = ws.IL_SIDE_SECTION_J = SideVector{};
+    if (!element_section_flag(m, e)) {
+        sec.AXES_SWAPPED = true;
+        sec.SHEAR_COMPONENT_I = 3;
+        sec.SHEAR_COMPONENT_J = 9;
+    }
+    // The element on the deck grid: the first grid point of its node I,
+    // girder by girder, and the neighbouring cross beam of its node J.
+    const std::int32_t node_i = m.ELEMENT_NODES(e, 1), node_j = m.ELEMENT_NODES(e, 2);
+    std::int32_t g = 0, s = 0, sj = 0;
+    for (std::int32_t gg = 1; gg <= m.NUMBER_GIRDER && g == 0; ++gg)
+        for (std::int32_t ss = 1; ss <= m.NUMBER_SWAY; ++ss)
+            if (m.GRID_NODE(gg, ss) == node_i) {
+                g = gg;
+                s = ss;
+                break;
+            }
+    if (g > 0) {
+        if (s < m.NUMBER_SWAY && m.GRID_NODE(g, s + 1) == node_j) sj = s + 1;
+        if (s > 1 && m.GRID_NODE(g, s - 1) == node_j) sj = s - 1;
+        if (ws.DUMMY_OUTER_GIRDERS && (g == 1 || g == 3)) sj = 0;
+    }
+    if (sj > 0) {
+        sec.CURRENT_SECTION_GIRDER = g;
+        sec.CURRENT_SECTION_SWAY_I = s;
+        sec.CURRENT_SECTION_SWAY_J = sj;
+        // The unit jump at the element's own ends: the shear jumps by the
+        // horizontal projection ratio of the element, the axial force by
+        // its slope ratio. An element without length is taken as level.
+        const double length = m.ELEMENT_LENGTH(e);
+        const double dz = m.NODE_COORD(node_j, 3) - m.NODE_COORD(node_i, 3);
+        double c = 1.0, a = 0.0;
+        if (length > 0.0) {
+            c = std::sqrt(std::max(length * length - dz * dz, 0.0)) / length;
+            a = -dz / length;
+        }
+        auto side = [&](std::int32_t k, double jump, std::int32_t own, std::int32_t other, std::int32_t sup) {
+            const double v = o(own, k), w = o(other, k);
+            if (std::abs(v) < 0.001 || (std::abs(v) < 0.2 && sup == 1)) return w >= 0.0 ? jump : -jump;
+            return v <= 0.0 ? v + jump : v - jump;
+        };
+        const std::int32_t sup_i = is_girder_end_or_support(m, g, s, 0);
+        const std::int32_t sup_j = is_girder_end_or_support(m, g, sj, 1);
+        ws.IL_SIDE_SECTION_I(sec.SHEAR_COMPONENT_I) = side(sec.SHEAR_COMPONENT_I, c, node_i, node_j, sup_i);
+        ws.IL_SIDE_SECTION_I(1) = side(1, a, node_i, node_j, sup_i);
+        ws.IL_SIDE_SECTION_J(sec.SHEAR_COMPONENT_J) = side(sec.SHEAR_COMPONENT_J, c, node_j, node_i, sup_j);
+        ws.IL_SIDE_SECTION_J(7) = side(7, a, node_j, node_i, sup_j);
     }
 }
 

@@ -62,4 +62,15 @@ void interpolate_ordinates_at_girder_ends(const Model& m, const OrdinateTable& o
 void interpolate_ordinates_at_cross_section(const Model& m, const OrdinateTable& o, LineSetId set,
                                             DeckOrdinateWorkspace& ws);
 
+// The current section of element e and its unit-jump values: the shear
+// and axial selectors by the element's SECTION_FLAG; the first grid point of
+// its node I (girder by girder, cross beam by cross beam) and the
+// neighbouring cross beam of its node J on that girder (none on the outer
+// girders of a dummy-girder deck, none for an element off the girder lines);
+// then the element-side values of its shear and axial components at both
+// ends (IL_SIDE_SECTION_I, _J) from its influence line `o`. Clears the
+// section and the side values first. The dead loads, live loads, trains and
+// fatigue lanes call it per element, each on its own workspace.
+void set_element_current_section(const Model& m, std::int32_t e, const OrdinateTable& o, DeckOrdinateWorkspace& ws);
+
 }  // namespace ortelan

@@ -22,6 +22,7 @@
 #include "model/model.h"
 #include "model/work_files.h"
 #include "model_input/block_frame.h"
+#include "moving_loads/train_block.h"
 #include "platform/system.h"
 #include "runtime/workfile.h"
 #include "shell/shell_state.h"
@@ -97,6 +98,9 @@ struct AnalysisRun {
     HandoverFilesWritten HANDOVER_FILES_WRITTEN;
 
     int TRAIN_BLOCK_FOUND = 0;  // the cleaned input holds a [TRAIN] block
+    // The one warning of a train block that is not analysed (written at
+    // most once per analysis).
+    TrainWarning TRAIN_WARNING;
     int CARD_IMAGE_PASS = 1;    // 0 after a card-image conversion that gave the before-composite set
     std::int32_t STAGE_COUNT = 1;
     LocalDateTime START;  // the calculation's start date and time

@@ -1,0 +1,62 @@
+#pragma once
+// The [TRAIN] block of the cleaned input: whether the input holds a usable
+// block (at run start), the reading of the block into a TrainDefinition (at
+// the start of every train analysis), the standard trains, and the one
+// warning line of a block that is not analysed.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "moving_loads/train_definition.h"
+#include "runtime/arrays.h"
+#include "runtime/workfile.h"
+
+namespace ortelan {
+
+struct Model;
+
+// What the search at run start found.
+struct TrainBlockDetection {
+    bool header_found = false;  // a line beginning "[TRAI" or "[trai" in column 1
+    int result = 0;             // 1: the eighth line after it reads as a label and an integer
+};
+
+// Rewinds the cleaned input and looks for the block; the file stays open.
+TrainBlockDetection detect_train_block(TextFile& input);
+
+// Where the reader stopped.
+enum class TrainBlockState { Searching, MandatoryLines, OptionalLines };
+
+struct TrainBlockReading {
+    TrainDefinition train;
+    TrainBlockState state = TrainBlockState::Searching;
+    // The train is analysed: the block was read to its optional lines and
+    // gave a train that can run.
+    bool analyse = false;
+    // A block was found and is not analysed: why (ASCII, for the warning).
+    std::string not_analysed_reason;
+};
+
+// Reads the block from the start of the cleaned input (the request tables
+// sized by the Model's element and node counts). Its messages go to `chk`;
+// `error_count` rises for a mandatory line that is missing or unreadable.
+TrainBlockReading read_train_block(const Model& m, TextFile& input, TextFile& chk, std::int32_t& error_count);
+
+// Fills the standard values of the train `name` (axle count, trailing-load
+// gap and load, axle spacings and loads, 1-based); sets nothing for a name
+// that does not begin with "K", "E", "M", "N" or "P".
+void get_standard_train(std::string_view name, std::int32_t& axle_count, double& trailing_load_gap,
+                        double& trailing_load, Vec<double>& axle_spacing, Vec<double>& axle_load);
+
+// The warning of a train block that is not analysed, written at most once
+// per analysis.
+struct TrainWarning {
+    bool written = false;
+};
+
+// " Warning in 215.列車荷重[TRAIN] : not analysed (" + reason + ")" in the
+// check listing, and on standard error when `to_standard_error`; nothing
+// when `state` says it was written already.
+void warn_train_not_analysed(TextFile& chk, bool to_standard_error, TrainWarning& state, std::string_view reason);
+
+}  // namespace ortelan
