@@ -92,6 +92,17 @@ std::array<FmtItem, N> item_array() {
     }(std::make_index_sequence<N>{});
 }
 
+// Ends the run when a write to `file` failed (a full disk): the incomplete
+// file is removed and named in the check listing.
+void require_written(WorkFileSet& files, TextFile& file, const std::filesystem::path& path) {
+    if (!file.is_open() || (file.flush() && !file.failed())) return;
+    const std::string failure = file.error();
+    file.close(false);
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    listing::end_on_output_failure(files, listing::path_message_text(path), failure);
+}
+
 }  // namespace
 
 std::int32_t append_train_case_names(Model& m, std::string_view train_name, TrainLayout layout,
@@ -223,6 +234,9 @@ void TrainCsvFiles::write_history_row(TrainKind kind, double position, const dou
 void TrainCsvFiles::write_extremes(const Model& m, TrainKind kind, std::int32_t nc0, std::int32_t nl,
                                    const Cube<double>& result, const Cube<double>& positions, std::int32_t free_code) {
     const TrainTexts& t = texts();
+    // The step's time histories are complete: their writes are checked now,
+    // not only when the file is closed after a later step.
+    require_written(files_, history_, history_path_);
     open(extremes_, extremes_path_, train_csv_path(files_, base_name_, kind, false));
 
     const std::size_t slot = kind_slot(kind);
@@ -270,6 +284,7 @@ void TrainCsvFiles::write_extremes(const Model& m, TrainKind kind, std::int32_t 
             extremes_.write_line(blank_line());
         }
     }
+    require_written(files_, extremes_, extremes_path_);
 }
 
 void TrainCsvFiles::close() {

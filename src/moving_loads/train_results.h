@@ -68,7 +68,9 @@ public:
     // entity it lists: result(entity, case, component) holds the values,
     // positions(entity, case - nc0, component) their front-wheel positions.
     // The reaction file lists only the nodes with a UX, UY or UZ code other
-    // than `free_code`; the other kinds list every node or element.
+    // than `free_code`; the other kinds list every node or element. The
+    // writes of the open time-history file and of the extremes file are
+    // checked here (a failure ends the run as at the close).
     void write_extremes(const Model& m, TrainKind kind, std::int32_t nc0, std::int32_t nl, const Cube<double>& result,
                         const Cube<double>& positions, std::int32_t free_code);
 

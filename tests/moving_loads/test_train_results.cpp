@@ -268,19 +268,59 @@ TEST_F(TrainCsv, CancelInTheRetryBoxEndsWithStatus4) {
     EXPECT_TRUE(std::filesystem::is_empty(path(TrainKind::Reaction, false)));
 }
 
+// A write that fails (a full disk) removes the file and ends the run as soon
+// as the file's last record is written: the extremes at the end of their
+// step, the time histories when the step's extremes follow, a history that
+// no later step follows at the close.
 TEST_F(TrainCsv, FailedWriteRemovesTheFileAndEndsWithStatus4) {
-    TrainCsvFiles out(files, "bridge");
-    inject_write_failure("_反力.CSV", 100);  // the first record fits, the second does not
-    out.write_extremes(*m, TrainKind::Reaction, 2, nl, nodes_result, nodes_position, 0);
-    EXPECT_EQ(exit_status_of([&] { out.close(); }), EXIT_FILE_ERROR);
-    clear_injected_write_failure();
-    EXPECT_FALSE(std::filesystem::exists(path(TrainKind::Reaction, false)));
-    const auto chk = chk_lines();
-    ASSERT_EQ(chk.size(), 1u);
-    const std::string head = " Write Error: " + path(TrainKind::Reaction, false).string() +
-                             " could not be written completely: ";
-    EXPECT_EQ(chk[0].rfind(sj(head), 0), 0u) << chk[0];
-    EXPECT_NE(chk[0].find("No space left on device"), std::string::npos) << chk[0];
+    struct FailureCase {
+        const char* title;
+        TrainKind kind;
+        bool history;
+        bool ends_at_extremes;  // else at close()
+    };
+    const std::vector<FailureCase> cases = {
+        {"extremes", TrainKind::Reaction, false, true},
+        {"history before its extremes", TrainKind::Displacement, true, true},
+        {"history at the close", TrainKind::Force, true, false},
+    };
+    const double values[12] = {1.0, 2.0, 3.0, 4.0, 5.0, 6.0, 7.0, 8.0, 9.0, 10.0, 11.0, 12.0};
+    for (const FailureCase& c : cases) {
+        SCOPED_TRACE(c.title);
+        {
+            TrainCsvFiles out(files, "bridge");
+            const std::filesystem::path failing = path(c.kind, c.history);
+            // The first record fits, the later ones do not.
+            inject_write_failure(failing.filename().string(), 100);
+            if (c.history) {
+                out.open_time_history(c.kind);
+                out.write_history_header(c.kind, "E1", m->CASE_NAME(3).padded());
+                for (int q = 0; q < 4; ++q) out.write_history_row(c.kind, 0.5 * q, values);
+            }
+            if (c.ends_at_extremes) {
+                EXPECT_EQ(exit_status_of([&] {
+                              out.write_extremes(*m, c.kind, 2, nl, nodes_result, nodes_position, 0);
+                          }),
+                          EXIT_FILE_ERROR);
+                // Nothing after the failing file: the extremes of a failed
+                // history are not begun.
+                if (c.history) {
+                    EXPECT_FALSE(std::filesystem::exists(path(c.kind, false)));
+                }
+            } else {
+                EXPECT_EQ(exit_status_of([&] { out.close(); }), EXIT_FILE_ERROR);
+            }
+            clear_injected_write_failure();
+            EXPECT_FALSE(std::filesystem::exists(failing));
+            const auto chk = chk_lines();
+            ASSERT_EQ(chk.size(), 1u);
+            const std::string head = " Write Error: " + failing.string() + " could not be written completely: ";
+            EXPECT_EQ(chk[0].rfind(sj(head), 0), 0u) << chk[0];
+            EXPECT_NE(chk[0].find("No space left on device"), std::string::npos) << chk[0];
+        }
+        files.chk().rewind();
+        files.chk().end_file();
+    }
 }
 
 }  // namespace
