@@ -96,6 +96,34 @@ TEST_F(ElementCurrentSection, SectionAndSelectors) {
     }
 }
 
+// The search for the section: the first grid point of node I girder by
+// girder (girder 1's cross beams before girder 2's), and node J on both
+// neighbouring cross beams taking the one before.
+TEST_F(ElementCurrentSection, SearchOrder) {
+    const OrdinateBuffer o(m->NUMBER_NODE, 12);
+    {
+        SCOPED_TRACE("node I also on girder 1 at cross beam 3, node J at 4");
+        m->GRID_NODE(1, 3) = deck_node(*m, 2, 2);
+        m->GRID_NODE(1, 4) = deck_node(*m, 2, 3);
+        DeckOrdinateWorkspace ws = workspace();
+        set_element_current_section(*m, 1, {o.values.data(), 12}, ws);
+        EXPECT_EQ(ws.section.CURRENT_SECTION_GIRDER, 1);
+        EXPECT_EQ(ws.section.CURRENT_SECTION_SWAY_I, 3);
+        EXPECT_EQ(ws.section.CURRENT_SECTION_SWAY_J, 4);
+        m->GRID_NODE(1, 3) = deck_node(*m, 1, 3);
+        m->GRID_NODE(1, 4) = deck_node(*m, 1, 4);
+    }
+    {
+        SCOPED_TRACE("node J at cross beams 2 and 4 of node I's girder");
+        m->GRID_NODE(2, 4) = deck_node(*m, 2, 2);
+        DeckOrdinateWorkspace ws = workspace();
+        set_element_current_section(*m, 5, {o.values.data(), 12}, ws);
+        EXPECT_EQ(ws.section.CURRENT_SECTION_GIRDER, 2);
+        EXPECT_EQ(ws.section.CURRENT_SECTION_SWAY_I, 3);
+        EXPECT_EQ(ws.section.CURRENT_SECTION_SWAY_J, 2);
+    }
+}
+
 // L = 10, dz = 0.6: jv = sqrt(L^2 - dz^2) / L = 0.9981984, ja = -dz / L =
 // -0.06. A small own ordinate (below 0.001, or below 0.2 at a support or a
 // girder end) gives the jump signed by the other end's ordinate; any other

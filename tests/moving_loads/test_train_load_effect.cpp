@@ -282,6 +282,26 @@ TEST_F(OwnPanel, AxleTakesTheSideValues) {
     }
 }
 
+// Train 2 in the own panel takes the side values of its own route. An axle
+// of 4 kN in the middle of interval 3 of route 2; train 1 beyond the end.
+TEST_F(OwnPanel, SecondTrainTakesItsRoutesSideValues) {
+    const TrainFormation f = build_train_formation(train("M-16", {4.0}, {30}), 1);
+    Route r2 = r;
+    r2.line.IL_SIDE_LINE_I(1) = 2.5;
+    r2.line.IL_SIDE_LINE_I(2) = 5.0;
+    r2.line.IL_SIDE_LINE_J(7) = -2.5;
+    r2.line.IL_SIDE_LINE_J(8) = -5.0;
+    const TrainRoute second = r2.view();
+    AxleScratch scratch;
+    double e[12];
+    position_load_effect(f, 12, section(3, 4, false), r.view(), {true, 100.0}, &second, {true, 6.25}, scratch, e);
+    EXPECT_EQ(e[0], 2.0 * (2.5 + 41.0));
+    EXPECT_EQ(e[1], 2.0 * (5.0 + 42.0));
+    EXPECT_EQ(e[6], 2.0 * (37.0 - 2.5));
+    EXPECT_EQ(e[7], 2.0 * (38.0 - 5.0));
+    EXPECT_EQ(e[4], 2.0 * (35.0 + 45.0));
+}
+
 // The trailing load's intervals in the own panel (3, between 5 and 7.5 m)
 // take the side values too, its partial interval at both its ends. q = 2
 // kN/m, start point in the middle of interval 4 or 3, heading up.
