@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "graphics/graphics_fixture.h"
@@ -323,6 +324,70 @@ TEST_F(TrainDisplayTest, ShownPercentageCaptionAndDirectionsOfEachKindOfRun) {
         ASSERT_EQ(pauses.size(), 1u);
         EXPECT_EQ(pauses[0], "sleep_ms|100");
         EXPECT_EQ(scripted->log().back(), "sleep_ms|100");
+    }
+}
+
+// Each caption text in its colour, for lines and for graphic text alike:
+// the name in blue, the car count and the same / opposite word in red, the
+// rest in blue; a locomotive train's direction words stay blue.
+TEST_F(TrainDisplayTest, CaptionTextsAreDrawnInTheirColours) {
+    const std::string blue = "0xFF0000", red = "0x0000FF";
+    struct Case {
+        const char* what;
+        bool two_passes, second_route, locomotive, forward;
+        const char* name;
+        int percent;
+        std::vector<std::pair<std::string, std::string>> texts;  // text, colour
+    };
+    const Case cases[] = {
+        {"one pass",
+         false,
+         false,
+         false,
+         true,
+         "M-16",
+         50,
+         {{"M-16荷重  ( ", blue}, {"1", red}, {" 両編成の場合)", blue}}},
+        {"double track, second half",
+         true,
+         true,
+         false,
+         true,
+         "M-16",
+         75,
+         {{"M-16荷重  ( ", blue}, {"1", red}, {" 両編成　", blue}, {"異", red}, {"方向の場合)", blue}}},
+        {"K-15, negative step, first half",
+         true,
+         false,
+         true,
+         false,
+         "K-15",
+         25,
+         {{"K-15荷重  ( ", blue}, {"終点から起点まで方向の場合)", blue}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        prepare();
+        scripted->clear_log();
+        run.two_passes = c.two_passes;
+        run.ROUTE_STATION_2 = c.second_route ? &route_2 : nullptr;
+        run.locomotive = c.locomotive;
+        run.STEP_FORWARD = c.forward;
+        run.TRAIN_NAME = c.name;
+        std::string progress;
+        show_train_display_step(run, 1, c.percent, progress);
+
+        std::string line_colour, text_colour;
+        std::vector<std::pair<std::string, std::string>> texts;
+        for (const auto& l : scripted->log()) {
+            if (l.starts_with("set_colour|1|")) line_colour = l.substr(13);
+            if (l.starts_with("set_text_colour|1|")) text_colour = l.substr(18);
+            if (l.starts_with("draw_text|1|")) {
+                EXPECT_EQ(line_colour, text_colour) << l;
+                texts.emplace_back(l.substr(12), text_colour);
+            }
+        }
+        EXPECT_EQ(texts, c.texts);
     }
 }
 
