@@ -108,19 +108,23 @@ void place_axles(const TrainFormation& f, std::int32_t axle_count, const RouteSt
 
 namespace {
 
+// Values per table row: the components padded to whole vectors of four.
+std::int32_t row_stride(std::int32_t nc) { return (nc + 3) / 4 * 4; }
+
 // Left and right ordinates of every interval of one route, with the four
 // end values of the element's own panel taken from the route's side values.
-void interval_ordinates(const double* ord, std::int32_t n, std::int32_t nc, const CurrentSection& sec,
-                        const SideVector& si, const SideVector& sj, std::vector<double>& left,
-                        std::vector<double>& right, std::vector<double>& diff) {
+void interval_ordinates(const double* ord, std::int32_t n, std::int32_t nc, std::int32_t stride,
+                        const CurrentSection& sec, const SideVector& si, const SideVector& sj,
+                        std::vector<double>& left, std::vector<double>& right, std::vector<double>& diff) {
     const std::size_t intervals = static_cast<std::size_t>(std::max(n - 1, 0));
-    left.resize(intervals * static_cast<std::size_t>(nc));
-    right.resize(left.size());
-    diff.resize(left.size());
+    const std::size_t w = static_cast<std::size_t>(stride);
+    left.assign(intervals * w, 0.0);
+    right.assign(left.size(), 0.0);
+    diff.assign(left.size(), 0.0);
     const bool adjust = sec.active() && nc == 12;
     for (std::int32_t k = 1; k < n; ++k) {
-        double* l = left.data() + static_cast<std::size_t>(k - 1) * static_cast<std::size_t>(nc);
-        double* r = right.data() + static_cast<std::size_t>(k - 1) * static_cast<std::size_t>(nc);
+        double* l = left.data() + static_cast<std::size_t>(k - 1) * w;
+        double* r = right.data() + static_cast<std::size_t>(k - 1) * w;
         const double* a = ord + static_cast<std::size_t>(k - 1) * static_cast<std::size_t>(nc);
         const double* b = a + nc;
         for (std::int32_t c = 0; c < nc; ++c) {
@@ -142,7 +146,7 @@ void interval_ordinates(const double* ord, std::int32_t n, std::int32_t nc, cons
                 l[6] = sj(7);
             }
         }
-        double* d = diff.data() + static_cast<std::size_t>(k - 1) * static_cast<std::size_t>(nc);
+        double* d = diff.data() + static_cast<std::size_t>(k - 1) * w;
         for (std::int32_t c = 0; c < nc; ++c) d[c] = r[c] - l[c];
     }
 }
@@ -153,78 +157,105 @@ void build_entity_tables(const EntityLines& lines, std::int32_t n, std::int32_t 
                          bool trailing, double trailing_load, EntityTables& t) {
     t.n = n;
     t.ncomp = ncomp;
-    interval_ordinates(lines.ord_1, n, ncomp, lines.section, lines.side_i_1, lines.side_j_1, t.left_1, t.right_1,
-                       t.diff_1);
+    t.stride = row_stride(ncomp);
+    interval_ordinates(lines.ord_1, n, ncomp, t.stride, lines.section, lines.side_i_1, lines.side_j_1, t.left_1,
+                       t.right_1, t.diff_1);
     if (lines.ord_2)
-        interval_ordinates(lines.ord_2, n, ncomp, lines.section, lines.side_i_2, lines.side_j_2, t.left_2, t.right_2,
-                           t.diff_2);
+        interval_ordinates(lines.ord_2, n, ncomp, t.stride, lines.section, lines.side_i_2, lines.side_j_2, t.left_2,
+                           t.right_2, t.diff_2);
     if (!trailing) return;
     // The whole intervals' shares, summed from either end of the route:
     // heading up the load lies behind the train towards station 1 and its
     // sum runs from interval 1 upward; heading down from interval n - 1
     // downward.
+    const std::size_t w = static_cast<std::size_t>(t.stride);
     const std::size_t nc = static_cast<std::size_t>(ncomp);
     const Vec<double>& s = *r.station_1;
-    t.sum_up.assign(static_cast<std::size_t>(n + 1) * nc, 0.0);
-    t.sum_down.assign(static_cast<std::size_t>(n + 1) * nc, 0.0);
+    t.sum_up.assign(static_cast<std::size_t>(n + 1) * w, 0.0);
+    t.sum_down.assign(static_cast<std::size_t>(n + 1) * w, 0.0);
     const double q = trailing_load;
     for (std::int32_t k = 1; k < n; ++k) {
         const double len = s(k + 1) - s(k);
-        const double* l = t.left_1.data() + static_cast<std::size_t>(k - 1) * nc;
-        const double* rr = t.right_1.data() + static_cast<std::size_t>(k - 1) * nc;
-        const double* below = t.sum_up.data() + static_cast<std::size_t>(k - 1) * nc;
-        double* here = t.sum_up.data() + static_cast<std::size_t>(k) * nc;
+        const double* l = t.left_1.data() + static_cast<std::size_t>(k - 1) * w;
+        const double* rr = t.right_1.data() + static_cast<std::size_t>(k - 1) * w;
+        const double* below = t.sum_up.data() + static_cast<std::size_t>(k - 1) * w;
+        double* here = t.sum_up.data() + static_cast<std::size_t>(k) * w;
         for (std::size_t c = 0; c < nc; ++c) here[c] = below[c] + (l[c] + rr[c]) * q * 0.5 * len;
     }
     for (std::int32_t k = n - 1; k >= 1; --k) {
         const double len = s(k + 1) - s(k);
-        const double* l = t.left_1.data() + static_cast<std::size_t>(k - 1) * nc;
-        const double* rr = t.right_1.data() + static_cast<std::size_t>(k - 1) * nc;
-        const double* above = t.sum_down.data() + static_cast<std::size_t>(k + 1) * nc;
-        double* here = t.sum_down.data() + static_cast<std::size_t>(k) * nc;
+        const double* l = t.left_1.data() + static_cast<std::size_t>(k - 1) * w;
+        const double* rr = t.right_1.data() + static_cast<std::size_t>(k - 1) * w;
+        const double* above = t.sum_down.data() + static_cast<std::size_t>(k + 1) * w;
+        double* here = t.sum_down.data() + static_cast<std::size_t>(k) * w;
         for (std::size_t c = 0; c < nc; ++c) here[c] = above[c] + (l[c] + rr[c]) * q * 0.5 * len;
     }
 }
 
 namespace {
 
-template <int NC>
-void run_positions(const EntityTables& t, const PassPlacements& pl, const PassPositions& pos, bool heads_up_1,
-                   double q, const int dir[12], PassExtremes& ex, std::vector<double>* history) {
+// Four components side by side: every lane takes the scalar operations of
+// its own component in the same order (no fused multiply-add), so the sums
+// are those of the component-by-component loop.
+typedef double Lanes __attribute__((vector_size(32), aligned(8), may_alias));
+#define load_lanes(p) (*reinterpret_cast<const Lanes*>(p))
+
+// The sums at every position and the extremes; V vectors of four per row.
+template <int NC, int V>
+[[gnu::always_inline]] inline void run_positions_body(const EntityTables& t, const PassPlacements& pl,
+                                                      const PassPositions& pos, bool heads_up_1, double q,
+                                                      const int dir[12], PassExtremes& ex,
+                                                      std::vector<double>* history) {
+    constexpr std::size_t W = 4 * V;
     const std::size_t count = pl.count();
-    double e[NC];
     const double* l1 = t.left_1.data();
     const double* r1 = t.right_1.data();
     const double* d1 = t.diff_1.data();
-    const double* d2 = t.diff_2.data();
     const double* l2 = t.left_2.data();
+    const double* d2 = t.diff_2.data();
+    const std::size_t* begin_1 = pl.axle_begin_1.data();
+    const std::size_t* begin_2 = pl.axle_begin_2.data();
+    const std::int32_t* k1 = pl.interval_1.data();
+    const std::int32_t* k2 = pl.interval_2.data();
+    const double* f1 = pl.fraction_1.data();
+    const double* f2 = pl.fraction_2.data();
+    const double* p1 = pl.load_1.data();
+    const double* p2 = pl.load_2.data();
+    double e[W];
     for (std::size_t p = 0; p < count; ++p) {
-        for (int c = 0; c < NC; ++c) e[c] = 0.0;
+        Lanes acc[V];
+        for (int v = 0; v < V; ++v) acc[v] = Lanes{0.0, 0.0, 0.0, 0.0};
         // Train 1's axles.
-        for (std::size_t a = pl.axle_begin_1[p]; a < pl.axle_begin_1[p + 1]; ++a) {
-            const std::size_t at = static_cast<std::size_t>(pl.interval_1[a] - 1) * NC;
-            const double tf = pl.fraction_1[a], load = pl.load_1[a];
-            for (int c = 0; c < NC; ++c) e[c] += (l1[at + c] + d1[at + c] * tf) * load;
+        for (std::size_t a = begin_1[p]; a < begin_1[p + 1]; ++a) {
+            const std::size_t at = static_cast<std::size_t>(k1[a] - 1) * W;
+            const double tf = f1[a], load = p1[a];
+#pragma GCC unroll 3
+            for (int v = 0; v < V; ++v)
+                acc[v] += (load_lanes(l1 + at + 4 * v) + load_lanes(d1 + at + 4 * v) * tf) * load;
         }
         // The trailing load: its partial interval's share plus the whole
         // intervals behind it.
         if (const std::int32_t k0 = pl.trailing_interval[p]; k0 > 0) {
-            const std::size_t at = static_cast<std::size_t>(k0 - 1) * NC;
+            const std::size_t at = static_cast<std::size_t>(k0 - 1) * W;
             const double t0 = pl.trailing_fraction[p], len = pl.trailing_length[p];
             const double* far = heads_up_1 ? l1 + at : r1 + at;
-            const double* whole = heads_up_1 ? t.sum_up.data() + static_cast<std::size_t>(k0 - 1) * NC
-                                             : t.sum_down.data() + static_cast<std::size_t>(k0 + 1) * NC;
-            for (int c = 0; c < NC; ++c) {
-                const double o0 = l1[at + c] + d1[at + c] * t0;
-                e[c] += (o0 + far[c]) * q * 0.5 * len + whole[c];
+            const double* whole = heads_up_1 ? t.sum_up.data() + static_cast<std::size_t>(k0 - 1) * W
+                                             : t.sum_down.data() + static_cast<std::size_t>(k0 + 1) * W;
+#pragma GCC unroll 3
+            for (int v = 0; v < V; ++v) {
+                const Lanes o0 = load_lanes(l1 + at + 4 * v) + load_lanes(d1 + at + 4 * v) * t0;
+                acc[v] += (o0 + load_lanes(far + 4 * v)) * q * 0.5 * len + load_lanes(whole + 4 * v);
             }
         }
         // Train 2's axles.
-        for (std::size_t a = pl.axle_begin_2[p]; a < pl.axle_begin_2[p + 1]; ++a) {
-            const std::size_t at = static_cast<std::size_t>(pl.interval_2[a] - 1) * NC;
-            const double tf = pl.fraction_2[a], load = pl.load_2[a];
-            for (int c = 0; c < NC; ++c) e[c] += (l2[at + c] + d2[at + c] * tf) * load;
+        for (std::size_t a = begin_2[p]; a < begin_2[p + 1]; ++a) {
+            const std::size_t at = static_cast<std::size_t>(k2[a] - 1) * W;
+            const double tf = f2[a], load = p2[a];
+#pragma GCC unroll 3
+            for (int v = 0; v < V; ++v)
+                acc[v] += (load_lanes(l2 + at + 4 * v) + load_lanes(d2 + at + 4 * v) * tf) * load;
         }
+        __builtin_memcpy(e, acc, sizeof e);
 
         const std::size_t at_pass = pl.first + p;
         const double x = pos.front_1[at_pass];
@@ -253,14 +284,43 @@ void run_positions(const EntityTables& t, const PassPlacements& pl, const PassPo
     }
 }
 
+using PositionsKernel = void (*)(const EntityTables&, const PassPlacements&, const PassPositions&, bool, double,
+                                 const int*, PassExtremes&, std::vector<double>*);
+
+template <int NC, int V>
+__attribute__((target("avx2"))) void run_positions_avx2(const EntityTables& t, const PassPlacements& pl,
+                                                        const PassPositions& pos, bool heads_up_1, double q,
+                                                        const int* dir, PassExtremes& ex,
+                                                        std::vector<double>* history) {
+    run_positions_body<NC, V>(t, pl, pos, heads_up_1, q, dir, ex, history);
+}
+
+template <int NC, int V>
+void run_positions_base(const EntityTables& t, const PassPlacements& pl, const PassPositions& pos, bool heads_up_1,
+                        double q, const int* dir, PassExtremes& ex, std::vector<double>* history) {
+    run_positions_body<NC, V>(t, pl, pos, heads_up_1, q, dir, ex, history);
+}
+
+// The kernel for the processor, chosen once.
+template <int NC, int V>
+PositionsKernel positions_kernel() {
+    static const PositionsKernel k = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") ? &run_positions_avx2<NC, V> : &run_positions_base<NC, V>;
+    }();
+    return k;
+}
+
+#undef load_lanes
+
 }  // namespace
 
 void run_entity_positions(const EntityTables& t, const PassPlacements& pl, const PassPositions& pos, bool heads_up_1,
                           double trailing_load, const int dir[12], PassExtremes& ex, std::vector<double>* history) {
     if (t.ncomp == 12)
-        run_positions<12>(t, pl, pos, heads_up_1, trailing_load, dir, ex, history);
+        positions_kernel<12, 3>()(t, pl, pos, heads_up_1, trailing_load, dir, ex, history);
     else
-        run_positions<6>(t, pl, pos, heads_up_1, trailing_load, dir, ex, history);
+        positions_kernel<6, 2>()(t, pl, pos, heads_up_1, trailing_load, dir, ex, history);
 }
 
 }  // namespace ortelan

@@ -94,11 +94,12 @@ struct EntityLines {
 // ordinates (adjusted in the element's own panel) and their difference; for
 // train 1 of a locomotive train the trailing load's whole-interval running
 // sums from either end of the route.
+// Every row holds `stride` values (NC padded with zeros to a multiple of 4).
 struct EntityTables {
-    std::int32_t n = 0, ncomp = 0;
-    std::vector<double> left_1, right_1, diff_1;  // [(n - 1) x NC], interval-major
+    std::int32_t n = 0, ncomp = 0, stride = 0;
+    std::vector<double> left_1, right_1, diff_1;  // [(n - 1) x stride], interval-major
     std::vector<double> left_2, right_2, diff_2;
-    std::vector<double> sum_up, sum_down;  // [(n + 1) x NC]: sum_up(k) = intervals 1..k, sum_down(k) = k..n-1
+    std::vector<double> sum_up, sum_down;  // [(n + 1) x stride]: sum_up(k) = intervals 1..k, sum_down(k) = k..n-1
 };
 
 void build_entity_tables(const EntityLines& lines, std::int32_t n, std::int32_t ncomp, const RouteStations& r,
