@@ -21,7 +21,10 @@
 #include <atomic>
 #include <cmath>
 #include <cstddef>
+#include <condition_variable>
 #include <exception>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -132,6 +135,65 @@ struct PassRun {
     PassPlacements placements;
 };
 
+// The worker threads of an analysis: each job runs once on every worker,
+// and the calling thread waits for all of them.
+class WorkerPool {
+public:
+    explicit WorkerPool(int workers) {
+        threads_.reserve(static_cast<std::size_t>(workers));
+        for (int w = 0; w < workers; ++w) threads_.emplace_back([this, w] { serve(w); });
+    }
+    ~WorkerPool() {
+        {
+            std::lock_guard<std::mutex> lock(mu_);
+            quit_ = true;
+        }
+        work_cv_.notify_all();
+    }
+    WorkerPool(const WorkerPool&) = delete;
+    WorkerPool& operator=(const WorkerPool&) = delete;
+
+    void start(const std::function<void(int)>& job) {
+        {
+            std::lock_guard<std::mutex> lock(mu_);
+            job_ = &job;
+            running_ = static_cast<int>(threads_.size());
+            ++generation_;
+        }
+        work_cv_.notify_all();
+    }
+    void wait() {
+        std::unique_lock<std::mutex> lock(mu_);
+        done_cv_.wait(lock, [&] { return running_ == 0; });
+    }
+
+private:
+    void serve(int w) {
+        std::uint64_t seen = 0;
+        for (;;) {
+            const std::function<void(int)>* job = nullptr;
+            {
+                std::unique_lock<std::mutex> lock(mu_);
+                work_cv_.wait(lock, [&] { return quit_ || generation_ != seen; });
+                if (quit_) return;
+                seen = generation_;
+                job = job_;
+            }
+            (*job)(w);
+            std::lock_guard<std::mutex> lock(mu_);
+            if (--running_ == 0) done_cv_.notify_all();
+        }
+    }
+
+    std::mutex mu_;
+    std::condition_variable work_cv_, done_cv_;
+    const std::function<void(int)>* job_ = nullptr;
+    std::uint64_t generation_ = 0;
+    int running_ = 0;
+    bool quit_ = false;
+    std::vector<std::jthread> threads_;  // joined first, once quit_ is set
+};
+
 struct Analysis {
     Analysis(Model& model, WorkFileSet& work_files, const TrainAnalysisOptions& opts, const std::atomic<bool>& flag,
              const TrainDefinition& t)
@@ -157,6 +219,7 @@ struct Analysis {
     bool show = false;  // a platform shows the progress
     int workers = 1;
     std::vector<Worker> crew;  // workers + 1: the last is the calling thread's
+    std::unique_ptr<WorkerPool> pool;  // with more than one worker
 };
 
 bool without_translational_support(const Model& m, std::int32_t node, std::int32_t free_code) {
@@ -368,7 +431,7 @@ bool run_entities(Analysis& a, KindRun& k, const TrainFormation& f, std::int32_t
     std::mutex failure_mu;
     std::exception_ptr failure;
     std::int32_t failed_at = last + 1;
-    auto work = [&](int wi) {
+    const std::function<void(int)> work = [&](int wi) {
         Worker& w = a.crew[static_cast<std::size_t>(wi)];
         for (;;) {
             if (cancel.load()) return;
@@ -389,25 +452,23 @@ bool run_entities(Analysis& a, KindRun& k, const TrainFormation& f, std::int32_t
         }
     };
     bool complete = true;
-    {
-        std::vector<std::jthread> threads;
-        threads.reserve(static_cast<std::size_t>(a.workers));
-        for (int wi = 0; wi < a.workers; ++wi) threads.emplace_back(work, wi);
-        try {
-            for (std::int32_t e = first; e <= last; ++e) {
-                show_progress(a, k, f.CAR_COUNT, text, e - 1);
-                if (a.stop.load()) {
-                    complete = false;
-                    break;
-                }
-                if (!k.skipped[static_cast<std::size_t>(e)] && on_caller(e)) run_on_caller(e);
+    a.pool->start(work);
+    try {
+        for (std::int32_t e = first; e <= last; ++e) {
+            show_progress(a, k, f.CAR_COUNT, text, e - 1);
+            if (a.stop.load()) {
+                complete = false;
+                break;
             }
-        } catch (...) {
-            cancel.store(true);
-            throw;
+            if (!k.skipped[static_cast<std::size_t>(e)] && on_caller(e)) run_on_caller(e);
         }
-        if (!complete) cancel.store(true);
-    }  // the workers are joined here
+    } catch (...) {
+        cancel.store(true);
+        a.pool->wait();
+        throw;
+    }
+    if (!complete) cancel.store(true);
+    a.pool->wait();
     if (failure) std::rethrow_exception(failure);
     return complete;
 }
@@ -508,8 +569,11 @@ bool run_kind(Analysis& a, const KindSpec& spec, TrainCsvFiles& csv) {
             BinaryFile& in = a.files.binary(spec.influence_member);
             if (!in.is_open() || !in.rewind()) end_on_short_lines(a.files, spec.influence_member);
         }
-        for (std::int32_t first = 1; first <= k.entities; first += block) {
-            const std::int32_t last = std::min(first + block - 1, k.entities);
+        // Kept ordinates need no reading: the workers then take the whole
+        // range at once.
+        const std::int32_t step = kernels ? block : k.entities;
+        for (std::int32_t first = 1; first <= k.entities; first += step) {
+            const std::int32_t last = std::min(first + step - 1, k.entities);
             if (kernels) read_block(a, k, first, last);
             if (!run_entities(a, k, f, j, passes, kernels, first, last, text, csv)) return false;
         }
@@ -637,6 +701,8 @@ bool run_train_analysis(Model& m, WorkFileSet& files, std::int32_t& error_count,
             }
         }
     }
+
+    if (a.workers > 1) a.pool = std::make_unique<WorkerPool>(a.workers);
 
     TrainCsvFiles csv(files, options.INPUT_BASE_NAME);
     for (const KindSpec& spec : KINDS)
