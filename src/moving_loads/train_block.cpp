@@ -179,8 +179,8 @@ TrainBlockReading read_train_block(const Model& m, TextFile& input, TextFile& ch
     if (!next_line(input, line)) return refuse(true, REASON_UNREADABLE);
     current = line;
     std::string first, second;
-    bool two_names = read_free(line, label, text_item(first, TRAIN_ITEM_NAME_WIDTH),
-                               text_item(second, TRAIN_ITEM_NAME_WIDTH));
+    bool two_names =
+        read_free(line, label, text_item(first, TRAIN_ITEM_NAME_WIDTH), text_item(second, TRAIN_ITEM_NAME_WIDTH));
     if (!two_names) {
         first.clear();
         if (!read_free(line, label, text_item(first, TRAIN_ITEM_NAME_WIDTH))) return refuse(true, REASON_UNREADABLE);
@@ -208,8 +208,8 @@ TrainBlockReading read_train_block(const Model& m, TextFile& input, TextFile& ch
         if (next_optional_line(input, line) && read_free(line, label, t.TRAILING_LOAD_GAP, t.TRAILING_LOAD)) {
             bool axles_read = true;
             for (std::int32_t i = 1; i <= t.AXLE_COUNT && axles_read; ++i)
-                axles_read = next_optional_line(input, line) &&
-                             read_free(line, label, t.AXLE_SPACING(i), t.AXLE_LOAD(i));
+                axles_read =
+                    next_optional_line(input, line) && read_free(line, label, t.AXLE_SPACING(i), t.AXLE_LOAD(i));
             if (axles_read) read_time_history_requests(m, input, t);
         }
     }

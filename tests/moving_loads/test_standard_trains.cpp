@@ -25,9 +25,9 @@ std::vector<double> k_loads(double first, double middle, double last) {
 }
 
 struct StandardCase {
-    const char* name;       // the test's name
-    std::string train;      // the train name looked up
-    bool set = true;        // false: nothing is set
+    const char* name;               // the test's name
+    std::string train;              // the train name looked up
+    bool set = true;                // false: nothing is set
     std::vector<double> spacing{};  // its size is the axle count
     std::vector<double> loads{};
     double gap = 0.0;

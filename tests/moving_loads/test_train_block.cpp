@@ -20,13 +20,11 @@ namespace {
 // Lines 1 to 11 of a complete block for a user's train "T1" of two axles
 // on girder G1; a case replaces the lines it is about.
 std::vector<std::string> complete_block() {
-    return {"[TRAIN]",   "始点 0.0",    "終点 0.0",     "刻み 0.5",      "間隔 0.0", "両数 1 20",
-            "経路 G1",   "列車 T1",     "軸数 2",       "後続 0.0 0.0",  "軸 10.0 100.0",
-            "軸 30.0 120.0"};
+    return {"[TRAIN]", "始点 0.0", "終点 0.0", "刻み 0.5",     "間隔 0.0",      "両数 1 20",
+            "経路 G1", "列車 T1",  "軸数 2",   "後続 0.0 0.0", "軸 10.0 100.0", "軸 30.0 120.0"};
 }
 
-std::vector<std::string> with_lines(std::vector<std::pair<std::size_t, std::string>> replaced,
-                                    std::size_t keep = 12) {
+std::vector<std::string> with_lines(std::vector<std::pair<std::size_t, std::string>> replaced, std::size_t keep = 12) {
     std::vector<std::string> lines = complete_block();
     for (auto& [at, text] : replaced) lines[at] = std::move(text);
     lines.resize(keep);
@@ -43,8 +41,8 @@ struct DetectionCase {
 };
 
 std::string eight_lines(const std::string& header, const std::string& line8) {
-    return joined_lines({"TITLE", "[COORDINATE]", "[END]", header, "a 0", "b 0", "c 0.5", "d 0", "e 1 20", "f G1",
-                         "g T1"}) +
+    return joined_lines(
+               {"TITLE", "[COORDINATE]", "[END]", header, "a 0", "b 0", "c 0.5", "d 0", "e 1 20", "f G1", "g T1"}) +
            line8;
 }
 
@@ -64,25 +62,25 @@ TEST_P(TrainBlockDetectionCases, FindsTheHeaderAndTheAxleCountOfLineEight) {
     EXPECT_EQ(line, "TITLE");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Inputs, TrainBlockDetectionCases,
-    ::testing::Values(DetectionCase{"UpperCase", eight_lines("[TRAIN]", "軸数 4\n"), true, 1},
-                      DetectionCase{"LowerCase", eight_lines("[train]", "軸数 4\n"), true, 1},
-                      DetectionCase{"IndentedHeader", eight_lines(" [TRAIN]", "軸数 4\n"), false, 0},
-                      DetectionCase{"OtherBlock", eight_lines("[TRAX]", "軸数 4\n"), false, 0},
-                      DetectionCase{"MixedCase", eight_lines("[Train]", "軸数 4\n"), false, 0},
-                      DetectionCase{"SevenLines", eight_lines("[TRAIN]", ""), true, 0},
-                      DetectionCase{"RealCount", eight_lines("[TRAIN]", "軸数 4.0\n"), true, 0},
-                      DetectionCase{"LabelOnly", eight_lines("[TRAIN]", "軸数\n"), true, 0},
-                      // Line 7 holding only its label: the name is line 8
-                      // for the detection, which does not read it as the
-                      // reader does.
-                      DetectionCase{"NameOnLineEight",
-                                    joined_lines({"TITLE", "[TRAIN]", "a 0", "b 0", "c 0.5", "d 0", "e 1 20", "f G1", "g",
-                                                  "K-15"}),
-                                    true, 0},
-                      DetectionCase{"NoBlock", "TITLE\n[COORDINATE]\n[END]\n", false, 0}),
-    [](const ::testing::TestParamInfo<DetectionCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Inputs, TrainBlockDetectionCases,
+                         ::testing::Values(DetectionCase{"UpperCase", eight_lines("[TRAIN]", "軸数 4\n"), true, 1},
+                                           DetectionCase{"LowerCase", eight_lines("[train]", "軸数 4\n"), true, 1},
+                                           DetectionCase{"IndentedHeader", eight_lines(" [TRAIN]", "軸数 4\n"), false,
+                                                         0},
+                                           DetectionCase{"OtherBlock", eight_lines("[TRAX]", "軸数 4\n"), false, 0},
+                                           DetectionCase{"MixedCase", eight_lines("[Train]", "軸数 4\n"), false, 0},
+                                           DetectionCase{"SevenLines", eight_lines("[TRAIN]", ""), true, 0},
+                                           DetectionCase{"RealCount", eight_lines("[TRAIN]", "軸数 4.0\n"), true, 0},
+                                           DetectionCase{"LabelOnly", eight_lines("[TRAIN]", "軸数\n"), true, 0},
+                                           // Line 7 holding only its label: the name is line 8
+                                           // for the detection, which does not read it as the
+                                           // reader does.
+                                           DetectionCase{"NameOnLineEight",
+                                                         joined_lines({"TITLE", "[TRAIN]", "a 0", "b 0", "c 0.5", "d 0",
+                                                                       "e 1 20", "f G1", "g", "K-15"}),
+                                                         true, 0},
+                                           DetectionCase{"NoBlock", "TITLE\n[COORDINATE]\n[END]\n", false, 0}),
+                         [](const ::testing::TestParamInfo<DetectionCase>& i) { return std::string(i.param.name); });
 
 // ---------------------------------------------------------------- reader
 
@@ -189,7 +187,8 @@ std::vector<ReaderCase> reader_cases() {
     {
         ReaderCase k = field_case("UnknownSecondRoute", {{6, "経路 G1 XX   "}});
         k.route_2 = 0;
-        cases.push_back(refused(k, TrainBlockState::MandatoryLines, "the block could not be read", "    経路 G1 XX", 0));
+        cases.push_back(
+            refused(k, TrainBlockState::MandatoryLines, "the block could not be read", "    経路 G1 XX", 0));
     }
     {
         ReaderCase k = field_case("UnknownRoute", {{6, "経路 XX"}});
@@ -407,25 +406,25 @@ TEST_P(TrainBlockRequestCases, MarkTheFirstEntityOfTheName) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, TrainBlockRequestCases,
-    ::testing::Values(
-        RequestCase{"Displacement", {"変位　時刻歴出力 G1-C3"}, {0, 0, 0}, {0, 1, 0}, {0, 0, 0}},
-        RequestCase{"Reaction", {"反力　時刻歴出力 G1-C1"}, {0, 0, 0}, {0, 0, 0}, {1, 0, 0}},
-        RequestCase{"EndForces", {"断面力時刻歴出力 B2"}, {0, 1, 0}, {0, 0, 0}, {0, 0, 0}},
-        RequestCase{"IndentedAndAccumulated",
-                    {"   変位　時刻歴出力,G1-C1", "変位　時刻歴出力 G1-C3", "変位　時刻歴出力 G1-C3", "反力　時刻歴出力 G1-C3"},
-                    {0, 0, 0},
-                    {1, 1, 0},
-                    {0, 1, 0}},
-        // Two ASCII blanks split the label: the keyword is the name, found
-        // nowhere; one blank moves the keyword out of its columns.
-        RequestCase{"TwoBlanksSplitTheLabel", {"変位  時刻歴出力 G1-C3"}},
-        RequestCase{"OneBlankMovesTheKeyword", {"変位 時刻歴出力 G1-C3"}},
-        RequestCase{"UnknownNameAndNoName",
-                    {"変位　時刻歴出力 NOPE", "変位　時刻歴出力", "コメント", "反力　時刻歴出力 G1-C1"},
-                    {0, 0, 0},
-                    {0, 0, 0},
-                    {1, 0, 0}},
-        RequestCase{"NextBlockEndsTheRequests", {"[END]", "変位　時刻歴出力 G1-C3"}}),
+    ::testing::Values(RequestCase{"Displacement", {"変位　時刻歴出力 G1-C3"}, {0, 0, 0}, {0, 1, 0}, {0, 0, 0}},
+                      RequestCase{"Reaction", {"反力　時刻歴出力 G1-C1"}, {0, 0, 0}, {0, 0, 0}, {1, 0, 0}},
+                      RequestCase{"EndForces", {"断面力時刻歴出力 B2"}, {0, 1, 0}, {0, 0, 0}, {0, 0, 0}},
+                      RequestCase{"IndentedAndAccumulated",
+                                  {"   変位　時刻歴出力,G1-C1", "変位　時刻歴出力 G1-C3", "変位　時刻歴出力 G1-C3",
+                                   "反力　時刻歴出力 G1-C3"},
+                                  {0, 0, 0},
+                                  {1, 1, 0},
+                                  {0, 1, 0}},
+                      // Two ASCII blanks split the label: the keyword is the name, found
+                      // nowhere; one blank moves the keyword out of its columns.
+                      RequestCase{"TwoBlanksSplitTheLabel", {"変位  時刻歴出力 G1-C3"}},
+                      RequestCase{"OneBlankMovesTheKeyword", {"変位 時刻歴出力 G1-C3"}},
+                      RequestCase{"UnknownNameAndNoName",
+                                  {"変位　時刻歴出力 NOPE", "変位　時刻歴出力", "コメント", "反力　時刻歴出力 G1-C1"},
+                                  {0, 0, 0},
+                                  {0, 0, 0},
+                                  {1, 0, 0}},
+                      RequestCase{"NextBlockEndsTheRequests", {"[END]", "変位　時刻歴出力 G1-C3"}}),
     [](const ::testing::TestParamInfo<RequestCase>& i) { return std::string(i.param.name); });
 
 // A standard train's requests straight after line 8 are lost: the first is
@@ -433,9 +432,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TrainBlockRequests, RequestsStraightAfterLineEightOfAStandardTrainAreLost) {
     Model m;
     name_train_model(m);
-    TrainInputFiles f(joined_lines(
-        {"[TRAIN]", "始点 0", "終点 0", "刻み 1", "間隔 0", "両数 1 2", "経路 G1", "列車 M-16", "軸数 2",
-         "変位　時刻歴出力 G1-C3", "反力　時刻歴出力 G1-C1"}));
+    TrainInputFiles f(joined_lines({"[TRAIN]", "始点 0", "終点 0", "刻み 1", "間隔 0", "両数 1 2", "経路 G1",
+                                    "列車 M-16", "軸数 2", "変位　時刻歴出力 G1-C3", "反力　時刻歴出力 G1-C1"}));
     std::int32_t errors = 0;
     const TrainBlockReading r = read_train_block(m, f.input, f.chk, errors);
     EXPECT_TRUE(r.analyse);

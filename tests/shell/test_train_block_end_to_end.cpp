@@ -22,11 +22,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string SEVEN_LINES =
-    "[TRAIN]\n始点 0.0\n終点 0.0\n刻み 0.5\n間隔 0.0\n両数 1 1\n経路 G1\n列車 M-16\n";
-const std::string WARNING = "Warning in 215.列車荷重[TRAIN] : not analysed (line 8 after the header gives no axle count)";
+const std::string SEVEN_LINES = "[TRAIN]\n始点 0.0\n終点 0.0\n刻み 0.5\n間隔 0.0\n両数 1 1\n経路 G1\n列車 M-16\n";
+const std::string WARNING =
+    "Warning in 215.列車荷重[TRAIN] : not analysed (line 8 after the header gives no axle count)";
 
-std::string example(const std::string& name) { return read_file_bytes(fs::path(ORTELAN_SOURCE_DIR) / "examples" / name); }
+std::string example(const std::string& name) {
+    return read_file_bytes(fs::path(ORTELAN_SOURCE_DIR) / "examples" / name);
+}
 
 // The lines of a listing (UTF-8) without those that give the run's dates and
 // times.
