@@ -72,10 +72,18 @@ public:
     void close();
 
 private:
+    // Opens `path` on `file` through the retry box, after finishing the file
+    // it had open; `open_path` is the file's current path.
+    void open(TextFile& file, std::filesystem::path& open_path, const std::filesystem::path& path);
+    // Checks the writes and the close of `file` (when open); a failure
+    // removes the file and ends the run.
+    void finish(TextFile& file, const std::filesystem::path& path);
+
     WorkFileSet& files_;
     std::string base_name_;
     TextFile history_, extremes_;
     std::filesystem::path history_path_, extremes_path_;
+    std::string row_;  // a time-history row, its storage reused
 };
 
 }  // namespace ortelan
