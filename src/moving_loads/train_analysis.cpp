@@ -133,6 +133,9 @@ struct PassRun {
 };
 
 struct Analysis {
+    Analysis(Model& model, WorkFileSet& work_files, const TrainAnalysisOptions& opts, const std::atomic<bool>& flag,
+             const TrainDefinition& t)
+        : m(model), files(work_files), options(opts), stop(flag), train(t) {}
     Model& m;
     WorkFileSet& files;
     const TrainAnalysisOptions& options;
@@ -195,6 +198,7 @@ void extreme_directions(TrainKind kind, int dir[12]) {
 
 // What one kind works on.
 struct KindRun {
+    explicit KindRun(const KindSpec& s) : spec(s) {}
     const KindSpec& spec;
     std::int32_t entities = 0;
     std::int32_t nc = 0;
@@ -433,7 +437,7 @@ void form_envelope(const Analysis& a, KindRun& k) {
 bool run_kind(Analysis& a, const KindSpec& spec, TrainCsvFiles& csv) {
     Model& m = a.m;
     const TrainDefinition& t = a.train;
-    KindRun k{spec};
+    KindRun k(spec);
     k.entities = std::max<std::int32_t>(spec.elements ? m.NUMBER_ELEMENT : m.NUMBER_NODE, 0);
     k.nc = spec.ncomp;
     k.nodes = std::max<std::int32_t>(m.NUMBER_NODE, 0);
@@ -536,7 +540,7 @@ bool run_train_analysis(Model& m, WorkFileSet& files, std::int32_t& error_count,
     }
     const TrainDefinition& t = reading.train;
 
-    Analysis a{m, files, options, stop, t};
+    Analysis a(m, files, options, stop, t);
     a.n = m.NUMBER_SWAY;
     a.second_route = t.ROUTE_2 != 0;
 

@@ -12,6 +12,11 @@
 
 namespace ortelan {
 
+// Colours of the picture (0x00BBGGRR).
+inline constexpr Rgb TRAIN_BLUE = 0xFF0000;
+inline constexpr Rgb TRAIN_RED = 0x0000FF;
+inline constexpr Rgb TRAIN_BLACK = 0x000000;
+
 // Sets the window once per analysis (zoom 1.0, no pan, centre (0.5 R, 0),
 // width 1.5 R, height 0) and returns the mark size: the larger of the
 // window's width and height, divided by the text rows (none counts as one),
@@ -20,7 +25,9 @@ double prepare_train_window(const GraphicsState& gs, double route_length, int te
 
 // What the display step needs for the whole analysis.
 struct TrainDisplayRun {
-    bool locomotive = false;  // the caption's and the directions' locomotive rules
+    // The caption's and the directions' locomotive rules. A locomotive train
+    // on two routes runs as any other train there: the caller passes false.
+    bool locomotive = false;
     bool two_passes = false;  // layouts with two passes
     bool STEP_FORWARD = true;
     std::string TRAIN_NAME;  // CP932
@@ -32,18 +39,23 @@ struct TrainDisplayRun {
     const Vec<double>* AXLE_SPACING = nullptr;
     double CAR_LENGTH = 0.0;
     double mark_size = 0.0;
-    int window_unit = 0;  // the text window of the progress line
+    // The input's text window: the progress line is sized by it and the
+    // picture drawn in it.
+    int window_unit = 0;
 };
 
 // One refresh: P is the pass's percentage of elements done, `progress_text`
 // the progress line without its percentage (shown with the percentage of
-// the picture), then the picture of each route and a pause of 100 ms.
+// the picture, rewritten in place), then the picture of each route in plain
+// write mode and a pause of 100 ms. With two passes the first half of the
+// elements stands for pass 1 and the second half for pass 2.
 void show_train_display_step(const TrainDisplayRun& run, std::int32_t cars, int percent, std::string& progress_text);
 
-// One picture of one route (mode 1 one pass, -1 / -2 two passes, 2 the
-// second route of a double track); `x` is scratch and holds the last x
-// drawn afterwards.
-void draw_train_run(bool locomotive, int mode, std::string_view train_name, std::int32_t station_count,
+// One picture of one route in the text window `unit` (mode 1 one pass,
+// -1 / -2 two passes, 2 the second route of a double track, drawn without
+// clearing the window and without a caption); `x` is scratch and holds the
+// x after the last wheel afterwards.
+void draw_train_run(int unit, bool locomotive, int mode, std::string_view train_name, std::int32_t station_count,
                     const Vec<std::int32_t>& support_flags, std::int32_t cars, double car_length,
                     std::int32_t axle_count, const Vec<double>& axle_spacing, double& x, double route_height,
                     int percent, double mark_size, const Vec<double>& stations, bool direction);

@@ -54,17 +54,21 @@ public:
     TrainCsvFiles(const TrainCsvFiles&) = delete;
     TrainCsvFiles& operator=(const TrainCsvFiles&) = delete;
 
-    // Opens the kind's time-history file.
+    // Opens the kind's time-history file (emptied: nothing of an earlier run
+    // stays in it).
     void open_time_history(TrainKind kind);
     // The header block of one entity and pass: `max_case_name` is the pass's
     // "最大" case name (20 bytes, blank-padded or trimmed).
     void write_history_header(TrainKind kind, std::string_view entity_name, std::string_view max_case_name);
-    // One row: the front-wheel position, then 6 (node kinds) or 12 values.
+    // One row: the front-wheel position, then 6 (node kinds) or 12 values;
+    // displacements are written in thousandths.
     void write_history_row(TrainKind kind, double position, const double* values);
 
     // Opens the kind's extremes file and writes cases nc0 + 1 .. nl for every
     // entity it lists: result(entity, case, component) holds the values,
     // positions(entity, case - nc0, component) their front-wheel positions.
+    // The reaction file lists only the nodes with a UX, UY or UZ code other
+    // than `free_code`; the other kinds list every node or element.
     void write_extremes(const Model& m, TrainKind kind, std::int32_t nc0, std::int32_t nl, const Cube<double>& result,
                         const Cube<double>& positions, std::int32_t free_code);
 

@@ -22,6 +22,7 @@
 #include "model/request_flags.h"
 #include "model_input/check_general_model.h"
 #include "model_input/read_general_model.h"
+#include "moving_loads/train_block.h"
 #include "platform/platform.h"
 #include "runtime/cp932.h"
 #include "runtime/fixed_write.h"
@@ -61,8 +62,6 @@ struct DriverTexts {
     std::string card_kind = to_cp932("カード形式格子入力 (*.ucg)");
     std::string not_yet = to_cp932(" の解析は、このプログラムではまだできません。");
     std::string input_name = to_cp932(" 入力ファイル = ");
-    std::string train_note =
-        to_cp932(" [TRAIN] 列車荷重のブロックがありますが、列車荷重の解析はこのプログラムではまだできません。");
 };
 
 const DriverTexts& texts() {
@@ -100,23 +99,14 @@ bool has_grid_block(TextFile& input) {
     }
 }
 
-// The trains are analysed by a later part of the program: a [TRAIN] block is
-// noted in the check listing as not analysed.
-int note_train_block(WorkFileSet& files) {
-    TextFile& input = files.input();
-    if (!input.is_open() || !input.rewind()) return 0;
-    std::string record;
-    for (;;) {
-        const ReadLine r = input.read_line(record, GRID_SCAN_WIDTH);
-        if (r != ReadLine::Ok && r != ReadLine::TooLong) return 0;
-        const std::string_view line = trim(record);
-        if (starts_with(line, "[TRAI") || starts_with(line, "[trai")) break;
-    }
-    TextFile& chk = files.chk();
-    chk.write_line(blank_line());
-    chk.write_line(free_line({texts().train_note}));
-    chk.write_line(blank_line());
-    return 0;
+// The train-block flag of the run start. A header whose eighth line gives
+// no axle count leaves the block unanalysed: the run says so once.
+int find_train_block(AnalysisContext& c) {
+    const TrainBlockDetection d = detect_train_block(c.files.input());
+    if (d.header_found && d.result == 0)
+        warn_train_not_analysed(c.files.chk(), c.shell.RUN_MODE > 0, c.run.TRAIN_WARNING,
+                                "line 8 after the header gives no axle count");
+    return d.result;
 }
 
 // An input refused before its reading: the lines go to the check listing and
@@ -354,8 +344,8 @@ bool read_and_check(AnalysisContext& c) {
 
     // 16. Train block. A grid without named cases and trains is analysed
     // like a general model, unless its casting steps bring named cases.
-    const auto& detect_train_block = step_places().detect_train_block;
-    run.TRAIN_BLOCK_FOUND = detect_train_block ? detect_train_block(c) : note_train_block(files);
+    const auto& train_block_place = step_places().detect_train_block;
+    run.TRAIN_BLOCK_FOUND = train_block_place ? train_block_place(c) : find_train_block(c);
     const bool casting_cases = m.GIRDER_TYPE == GIRDER_BEFORE_COMPOSITE && run.CASTING_STEPS_COUNTED;
     if (m.NUMBER_CASE_NAME == 0 && run.TRAIN_BLOCK_FOUND == 0 && !casting_cases) run.IS_GRID_MODEL = false;
     if (run.IS_GRID_MODEL && m.NUMBER_CASE_NAME > 0) note_t_load_rules(m, files);

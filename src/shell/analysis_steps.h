@@ -41,7 +41,7 @@ struct AnalysisContext {
 // construction-stage set-up, the live loads, the trains), and two of its own
 // steps, each replaceable for tests. An empty place runs the driver's own
 // step: the construction-stage set-up (construction_stages.h); nothing for
-// the live loads and the trains; the [TRAIN] note (flag 0) for the
+// the live loads and the trains; the search of the [TRAIN] block for the
 // train-block test; the stage close for the combinations.
 struct StepPlaces {
     // The train-block flag of the run start (1: a block was found).

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "influence/deck_grid_fixture.h"
 #include "model/model.h"
 #include "moving_loads/train_analysis.h"
+#include "moving_loads/train_results.h"
 #include "runtime/cp932.h"
 #include "support/scripted_fixture.h"
 
@@ -96,10 +98,11 @@ public:
     // Runs the analysis: -1 returned true, -2 returned false, else the exit
     // status.
     int run(const std::atomic<bool>& stop) {
-        bool returned = false;
-        const int status = test::ScriptedFixture::exit_status_of(
-            [&] { returned = run_train_analysis(*m, files, error_count, options, warning, stop); });
-        return status != -1 ? status : (returned ? -1 : -2);
+        try {
+            return run_train_analysis(*m, files, error_count, options, warning, stop) ? -1 : -2;
+        } catch (const ProgramEnd& e) {
+            return e.status();
+        }
     }
 
     // Member k as written: its header and values.
@@ -226,7 +229,7 @@ protected:
 };
 
 TEST_F(TrainAnalysisRun, OneRouteCasesValuesAndEnvelope) {
-    deck->set_input(train_block("G1"));
+    deck->set_input(train_block("G1", "1 1", "反力　時刻歴出力 G1-C1\n"));
     deck->set_earlier_cases(2);
     Model& m = *deck->m;
     ASSERT_EQ(deck->run(no_stop), -1);
@@ -264,6 +267,26 @@ TEST_F(TrainAnalysisRun, OneRouteCasesValuesAndEnvelope) {
     EXPECT_EQ(d(node_of(1, 5), 3, 3), -0.000008 * 100.0);
     EXPECT_EQ(d(node_of(1, 5), 5, 3), -0.000008 * 100.0);
     EXPECT_EQ(deck->error_count, 0);
+
+    // The reaction extremes of G1-C1 with their positions, and its history:
+    // 62 positions from 0.0 to 30.5.
+    std::vector<std::string> lines;
+    read_text_lines(train_csv_path(deck->files, "bridge", TrainKind::Reaction, false), lines);
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[0], to_cp932("荷重=,M-16編成1両最大     ,,,節点=,G1-C1"));
+    EXPECT_EQ(lines[2], to_cp932("    反力,   0.000000E+00,   0.000000E+00,   0.150000E+03,   0.000000E+00,"
+                                 "   0.000000E+00,   0.000000E+00,"));
+    EXPECT_EQ(lines[3], to_cp932("    位置,   0.000000E+00,   0.000000E+00,   0.100000E+02,   0.000000E+00,"
+                                 "   0.000000E+00,   0.000000E+00,"));
+    lines.clear();
+    read_text_lines(train_csv_path(deck->files, "bridge", TrainKind::Reaction, true), lines);
+    ASSERT_EQ(lines.size(), 4u + 62u);
+    EXPECT_TRUE(lines[4].starts_with("    0.000000,"));
+    EXPECT_TRUE(lines[4 + 20].starts_with("   10.000000,    0.000000,    0.000000,  150.000000,"));
+    EXPECT_TRUE(lines.back().starts_with("   30.500000,"));
+    // Without requests of their kinds only the extremes files are written.
+    EXPECT_FALSE(std::filesystem::exists(train_csv_path(deck->files, "bridge", TrainKind::Force, true)));
+    EXPECT_TRUE(std::filesystem::exists(train_csv_path(deck->files, "bridge", TrainKind::Force, false)));
 }
 
 TEST_F(TrainAnalysisRun, DoubleTrackRunsTheSecondTrainBothWays) {
@@ -398,10 +421,13 @@ TEST_F(TrainAnalysisRun, MembersThatDisagreeEndTheRun) {
     // A record of another entity than the next one expected: status 5.
     deck = std::make_unique<Deck>(dir / "swapped");
     deck->set_input(train_block("G1"));
-    BinaryFile& f = deck->files.binary(WF_Z2R);
-    f.rewind();
-    f.write_i32(2);
-    f.flush();
+    const auto reactions = deck->files.WORK_FILE_NAME[WF_Z2R];
+    deck->files.binary(WF_Z2R).close();
+    std::string lines = test::read_file_bytes(reactions);
+    const std::int32_t other = 2;
+    std::memcpy(lines.data(), &other, sizeof other);
+    test::write_file_bytes(reactions, lines);
+    deck->open(WF_Z2R);
     EXPECT_EQ(deck->run(no_stop), EXIT_INTERNAL_ERROR);
 }
 
@@ -437,7 +463,7 @@ TEST_F(TrainAnalysisRun, BytesDoNotDependOnWorkersOrBudget) {
                 name.ends_with(".CSV"))
                 produced[name] = test::read_file_bytes(entry.path());
         }
-        EXPECT_GE(produced.size(), 3u);
+        EXPECT_EQ(produced.size(), 3u + 6u);
         if (reference.empty())
             reference = produced;
         else

@@ -1,0 +1,465 @@
+// The [TRAIN] block: its detection at run start, its reading field by field
+// (defaults, step rule, routes, the line-7 rule, the messages and the error
+// count), the time-history requests, the blocks that cannot run, and the
+// one warning of a block that is not analysed.
+#include "moving_loads/train_block.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "moving_loads/train_block_input.h"
+
+namespace ortelan::test {
+namespace {
+
+// Lines 1 to 11 of a complete block for a user's train "T1" of two axles
+// on girder G1; a case replaces the lines it is about.
+std::vector<std::string> complete_block() {
+    return {"[TRAIN]", "始点 0.0", "終点 0.0", "刻み 0.5",     "間隔 0.0",      "両数 1 20",
+            "経路 G1", "列車 T1",  "軸数 2",   "後続 0.0 0.0", "軸 10.0 100.0", "軸 30.0 120.0"};
+}
+
+std::vector<std::string> with_lines(std::vector<std::pair<std::size_t, std::string>> replaced, std::size_t keep = 12) {
+    std::vector<std::string> lines = complete_block();
+    for (auto& [at, text] : replaced) lines[at] = std::move(text);
+    lines.resize(keep);
+    return lines;
+}
+
+// ---------------------------------------------------------------- detection
+
+struct DetectionCase {
+    const char* name;
+    std::string text;
+    bool header_found;
+    int result;
+};
+
+std::string eight_lines(const std::string& header, const std::string& line8) {
+    return joined_lines(
+               {"TITLE", "[COORDINATE]", "[END]", header, "a 0", "b 0", "c 0.5", "d 0", "e 1 20", "f G1", "g T1"}) +
+           line8;
+}
+
+class TrainBlockDetectionCases : public ::testing::TestWithParam<DetectionCase> {};
+
+TEST_P(TrainBlockDetectionCases, FindsTheHeaderAndTheAxleCountOfLineEight) {
+    const DetectionCase& k = GetParam();
+    TrainInputFiles f(k.text);
+    const TrainBlockDetection d = detect_train_block(f.input);
+    EXPECT_EQ(d.header_found, k.header_found);
+    EXPECT_EQ(d.result, k.result);
+    // The input stays open for the readers that follow.
+    std::string line;
+    EXPECT_TRUE(f.input.is_open());
+    EXPECT_TRUE(f.input.rewind());
+    EXPECT_EQ(f.input.read_line(line), ReadLine::Ok);
+    EXPECT_EQ(line, "TITLE");
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, TrainBlockDetectionCases,
+                         ::testing::Values(DetectionCase{"UpperCase", eight_lines("[TRAIN]", "軸数 4\n"), true, 1},
+                                           DetectionCase{"LowerCase", eight_lines("[train]", "軸数 4\n"), true, 1},
+                                           DetectionCase{"IndentedHeader", eight_lines(" [TRAIN]", "軸数 4\n"), false,
+                                                         0},
+                                           DetectionCase{"OtherBlock", eight_lines("[TRAX]", "軸数 4\n"), false, 0},
+                                           DetectionCase{"MixedCase", eight_lines("[Train]", "軸数 4\n"), false, 0},
+                                           DetectionCase{"SevenLines", eight_lines("[TRAIN]", ""), true, 0},
+                                           DetectionCase{"RealCount", eight_lines("[TRAIN]", "軸数 4.0\n"), true, 0},
+                                           DetectionCase{"LabelOnly", eight_lines("[TRAIN]", "軸数\n"), true, 0},
+                                           // Line 7 holding only its label: the name is line 8
+                                           // for the detection, which does not read it as the
+                                           // reader does.
+                                           DetectionCase{"NameOnLineEight",
+                                                         joined_lines({"TITLE", "[TRAIN]", "a 0", "b 0", "c 0.5", "d 0",
+                                                                       "e 1 20", "f G1", "g", "K-15"}),
+                                                         true, 0},
+                                           DetectionCase{"NoBlock", "TITLE\n[COORDINATE]\n[END]\n", false, 0}),
+                         [](const ::testing::TestParamInfo<DetectionCase>& i) { return std::string(i.param.name); });
+
+// ---------------------------------------------------------------- reader
+
+// What one reading gives; `message` is the current line its message shows
+// (none when there is no message).
+struct ReaderCase {
+    const char* name;
+    std::vector<std::string> lines;
+    double step = 0.5;
+    bool forward = true;
+    double offset = 0.0;
+    std::int32_t cars_min = 1, cars_max = 20;
+    std::int32_t route_1 = -1, route_2 = 0;
+    std::string train_name = "T1";
+    std::int32_t axle_count = 2;
+    std::vector<double> spacing{10.0, 30.0};
+    std::vector<double> loads{100.0, 120.0};
+    TrainBlockState state = TrainBlockState::OptionalLines;
+    bool analyse = true;
+    std::string reason;
+    std::optional<std::string> message;
+    std::int32_t counted = 0;
+};
+
+ReaderCase field_case(const char* name, std::vector<std::pair<std::size_t, std::string>> replaced) {
+    ReaderCase k;
+    k.name = name;
+    k.lines = with_lines(std::move(replaced));
+    return k;
+}
+
+ReaderCase refused(ReaderCase k, TrainBlockState state, std::string reason, std::string message, int counted) {
+    k.state = state;
+    k.analyse = false;
+    k.reason = std::move(reason);
+    k.message = std::move(message);
+    k.counted = counted;
+    if (state == TrainBlockState::MandatoryLines) {  // no train name read
+        k.train_name = "";
+        k.axle_count = 0;
+        k.spacing = k.loads = {0.0, 0.0};
+    }
+    return k;
+}
+
+std::vector<ReaderCase> reader_cases() {
+    std::vector<ReaderCase> cases;
+    cases.push_back(field_case("CompleteBlock", {}));
+    {
+        ReaderCase k = field_case("TinyNegativeStepGoesForward", {{3, "刻み -0.0005"}});
+        k.step = 0.001;
+        cases.push_back(k);
+    }
+    {
+        ReaderCase k = field_case("NegativeStepGoesBackward", {{3, "刻み -0.5"}});
+        k.forward = false;
+        cases.push_back(k);
+    }
+    {
+        ReaderCase k = field_case("ZeroStep", {{3, "刻み 0"}});
+        k.step = 0.001;
+        cases.push_back(k);
+    }
+    {
+        ReaderCase k = field_case("LargeNegativeStep", {{3, "刻み -2.0"}});
+        k.step = 2.0;
+        k.forward = false;
+        cases.push_back(k);
+    }
+    {
+        // Values that do not parse keep their defaults.
+        ReaderCase k = field_case("UnparsableValuesKeepDefaults", {{3, "刻み abc"}, {4, "間隔"}, {5, "両数 x"}});
+        k.step = 0.001;
+        cases.push_back(k);
+    }
+    {
+        ReaderCase k = field_case("OffsetAndOneCarCount", {{4, "間隔 3.0"}, {5, "両数 3"}});
+        k.offset = 3.0;
+        k.cars_min = 3;
+        cases.push_back(k);
+    }
+    {
+        ReaderCase k = field_case("BothCarCounts", {{5, "両数,2,7"}});
+        k.cars_min = 2;
+        k.cars_max = 7;
+        cases.push_back(k);
+    }
+    cases.push_back(field_case("GirderAndZero", {{6, "経路 G1 0"}}));
+    {
+        ReaderCase k = field_case("DeckLine", {{6, "経路 CL"}});
+        k.route_1 = 3;
+        cases.push_back(k);
+    }
+    {
+        ReaderCase k = field_case("GirderBeforeDeckLine", {{6, "経路 G2"}});
+        k.route_1 = -2;
+        cases.push_back(k);
+    }
+    {
+        ReaderCase k = field_case("TwoRoutes", {{6, "経路 G1 CL"}});
+        k.route_2 = 3;
+        cases.push_back(k);
+    }
+    {
+        ReaderCase k = field_case("UnknownSecondRoute", {{6, "経路 G1 XX   "}});
+        k.route_2 = 0;
+        cases.push_back(
+            refused(k, TrainBlockState::MandatoryLines, "the block could not be read", "    経路 G1 XX", 0));
+    }
+    {
+        ReaderCase k = field_case("UnknownRoute", {{6, "経路 XX"}});
+        k.route_1 = 0;
+        cases.push_back(refused(k, TrainBlockState::MandatoryLines, "the block could not be read", "    経路 XX", 0));
+    }
+    {
+        ReaderCase k = field_case("NoRouteName", {{6, "経路"}});
+        k.route_1 = 0;
+        cases.push_back(refused(k, TrainBlockState::MandatoryLines, "the block could not be read", "    経路", 1));
+    }
+    {
+        // Line 7 holding only its label: the name is the next line's first
+        // item, and the axle count the line after.
+        ReaderCase k;
+        k.name = "NameOnTheLineAfterLine7";
+        k.lines = with_lines({{7, "列車"}});
+        k.lines.insert(k.lines.begin() + 8, "T1 rest of the line");
+        cases.push_back(k);
+    }
+    {
+        ReaderCase k = field_case("NameCutOnACharacterBoundary", {{7, "列車 ABCDEFGHIJKLMNOPQRS字X"}});
+        k.train_name = "ABCDEFGHIJKLMNOPQRS";
+        cases.push_back(k);
+    }
+    {
+        // The end of the file after line 4: the header line is current.
+        ReaderCase k;
+        k.name = "FileEndsAfterLine4";
+        k.lines = with_lines({}, 5);
+        k.step = 0.5;
+        k.route_1 = 0;
+        cases.push_back(refused(k, TrainBlockState::MandatoryLines, "the block could not be read", "    [TRAIN]", 1));
+    }
+    {
+        ReaderCase k;
+        k.name = "FileEndsBeforeTheName";
+        k.lines = with_lines({{7, "列車"}}, 8);
+        cases.push_back(refused(k, TrainBlockState::MandatoryLines, "the block could not be read", "    経路 G1", 1));
+    }
+    {
+        // From line 8 on a line that does not read ends the block quietly.
+        ReaderCase k = field_case("AxleLineEndsTheBlock", {{11, "軸 30.0 abc"}});
+        k.spacing = {10.0, 30.0};
+        k.loads = {100.0, 0.0};
+        cases.push_back(k);
+    }
+    {
+        ReaderCase k = field_case("NextBlockEndsTheAxleLines", {{11, "  [END]"}});
+        k.spacing = {10.0, 0.0};
+        k.loads = {100.0, 0.0};
+        cases.push_back(k);
+    }
+    {
+        // A standard train keeps its values where line 8 does not read.
+        ReaderCase k = field_case("StandardTrainWithoutAxleCount", {{7, "列車 M-16"}, {8, "軸数 4.0"}});
+        k.train_name = "M-16";
+        k.axle_count = 4;
+        k.spacing = {2.1, 11.7, 2.1, 4.1};
+        k.loads = {160.0, 160.0, 160.0, 160.0};
+        cases.push_back(k);
+    }
+    {
+        // A user's train without axle lines has no axles.
+        ReaderCase k = field_case("NoAxleCount", {});
+        k.lines.resize(8);
+        k.axle_count = 0;
+        k.spacing = k.loads = {0.0, 0.0};
+        k.analyse = false;
+        k.reason = "no axles";
+        cases.push_back(k);
+    }
+    {
+        ReaderCase k = field_case("ZeroAxles", {{8, "軸数 0"}});
+        k.axle_count = 0;
+        k.spacing = k.loads = {0.0, 0.0};  // the axle lines are no axles now
+        k.analyse = false;
+        k.reason = "no axles";
+        cases.push_back(k);
+    }
+    {
+        // Beyond the axle tables: refused with line 6 as the current line.
+        ReaderCase k = field_case("AxleCountAbove100", {{8, "軸数 101"}});
+        k.axle_count = 101;
+        k.spacing = k.loads = {0.0, 0.0};
+        cases.push_back(refused(k, TrainBlockState::OptionalLines, "axle count above 100", "    経路 G1", 1));
+    }
+    {
+        ReaderCase k = field_case("Exactly100Axles", {{8, "軸数 100"}});
+        k.axle_count = 100;
+        k.loads = {100.0, 120.0};
+        cases.push_back(k);
+    }
+    {
+        // A car of length 0 cannot be formed into trains.
+        ReaderCase k = field_case("CarLengthZero", {{8, "軸数 1"}, {10, "軸 0.0 100.0"}});
+        k.lines.resize(11);
+        k.axle_count = 1;
+        k.spacing = {0.0};
+        k.loads = {100.0};
+        cases.push_back(refused(k, TrainBlockState::OptionalLines, "car length 0 or less", "    経路 G1", 1));
+    }
+    {
+        ReaderCase k = field_case("CarLengthNegative", {{10, "軸 -40.0 100.0"}});
+        k.spacing = {-40.0, 30.0};
+        cases.push_back(refused(k, TrainBlockState::OptionalLines, "car length 0 or less", "    経路 G1", 1));
+    }
+    return cases;
+}
+
+class TrainBlockReaderCases : public ::testing::TestWithParam<ReaderCase> {};
+
+TEST_P(TrainBlockReaderCases, ReadsEveryFieldAndDecides) {
+    const ReaderCase& k = GetParam();
+    Model m;
+    name_train_model(m);
+    TrainInputFiles f(joined_lines(k.lines));
+    std::int32_t errors = 5;
+    const TrainBlockReading r = read_train_block(m, f.input, f.chk, errors);
+    const TrainDefinition& t = r.train;
+    EXPECT_EQ(t.MOVE_STEP, k.step);
+    EXPECT_EQ(t.STEP_FORWARD, k.forward);
+    EXPECT_EQ(t.POSITION_OFFSET, k.offset);
+    EXPECT_EQ(t.CAR_COUNT_MIN, k.cars_min);
+    EXPECT_EQ(t.CAR_COUNT_MAX, k.cars_max);
+    EXPECT_EQ(t.ROUTE_1, k.route_1);
+    EXPECT_EQ(t.ROUTE_2, k.route_2);
+    EXPECT_EQ(t.TRAIN_NAME, to_cp932(k.train_name));
+    EXPECT_EQ(t.AXLE_COUNT, k.axle_count);
+    for (std::size_t i = 0; i < k.spacing.size(); ++i) {
+        const auto axle = static_cast<std::int64_t>(i) + 1;
+        EXPECT_NEAR(t.AXLE_SPACING(axle), k.spacing[i], 1e-12) << "axle " << axle;
+        EXPECT_NEAR(t.AXLE_LOAD(axle), k.loads[i], 1e-12) << "axle " << axle;
+    }
+    EXPECT_EQ(r.state, k.state);
+    EXPECT_EQ(r.analyse, k.analyse);
+    EXPECT_EQ(r.not_analysed_reason, k.reason);
+    EXPECT_EQ(errors, 5 + k.counted);
+    const std::vector<std::string> chk = f.check_lines();
+    if (k.message) {
+        EXPECT_EQ(chk, (std::vector<std::string>{"", "  Unknown input in 215.列車荷重[TRAIN] ", *k.message}));
+    } else {
+        EXPECT_TRUE(chk.empty()) << chk.front();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, TrainBlockReaderCases, ::testing::ValuesIn(reader_cases()),
+                         [](const ::testing::TestParamInfo<ReaderCase>& i) { return std::string(i.param.name); });
+
+// Every call reads the block afresh: the message and the count come again in
+// each stage, and the request tables start empty each time.
+TEST(TrainBlockReader, EveryCallReadsTheBlockAfresh) {
+    Model m;
+    name_train_model(m);
+    TrainInputFiles f(joined_lines(with_lines({}, 5)));
+    std::int32_t errors = 0;
+    for (int stage = 1; stage <= 2; ++stage) EXPECT_FALSE(read_train_block(m, f.input, f.chk, errors).analyse);
+    EXPECT_EQ(errors, 2);
+    EXPECT_EQ(f.check_lines(),
+              (std::vector<std::string>{"", "  Unknown input in 215.列車荷重[TRAIN] ", "    [TRAIN]", "",
+                                        "  Unknown input in 215.列車荷重[TRAIN] ", "    [TRAIN]"}));
+}
+
+// Without a header there is no block: nothing is written, nothing counted.
+TEST(TrainBlockReader, InputWithoutTheBlockGivesNoTrainAndNoWarning) {
+    Model m;
+    name_train_model(m);
+    TrainInputFiles f("TITLE\n[COORDINATE]\n[END]\n");
+    std::int32_t errors = 0;
+    const TrainBlockReading r = read_train_block(m, f.input, f.chk, errors);
+    EXPECT_EQ(r.state, TrainBlockState::Searching);
+    EXPECT_FALSE(r.analyse);
+    EXPECT_TRUE(r.not_analysed_reason.empty());
+    EXPECT_EQ(errors, 0);
+    EXPECT_TRUE(f.check_lines().empty());
+}
+
+// ---------------------------------------------------------------- requests
+
+struct RequestCase {
+    const char* name;
+    std::vector<std::string> lines;  // after the block's line 11
+    std::vector<std::int32_t> elements{0, 0, 0};
+    std::vector<std::int32_t> displacements{0, 0, 0};
+    std::vector<std::int32_t> reactions{0, 0, 0};
+};
+
+class TrainBlockRequestCases : public ::testing::TestWithParam<RequestCase> {};
+
+TEST_P(TrainBlockRequestCases, MarkTheFirstEntityOfTheName) {
+    const RequestCase& k = GetParam();
+    Model m;
+    name_train_model(m);
+    std::vector<std::string> lines = complete_block();
+    lines.insert(lines.end(), k.lines.begin(), k.lines.end());
+    TrainInputFiles f(joined_lines(lines));
+    std::int32_t errors = 0;
+    const TrainBlockReading r = read_train_block(m, f.input, f.chk, errors);
+    ASSERT_TRUE(r.analyse);
+    const TrainDefinition& t = r.train;
+    ASSERT_EQ(t.TIME_HISTORY_ELEMENT.extent(), 3);
+    ASSERT_EQ(t.TIME_HISTORY_NODE.extent(1), 3);
+    auto any = [](const std::vector<std::int32_t>& v) { return v != std::vector<std::int32_t>{0, 0, 0} ? 1 : 0; };
+    for (std::int32_t i = 1; i <= 3; ++i) {
+        EXPECT_EQ(t.TIME_HISTORY_ELEMENT(i), k.elements[i - 1]) << "element " << i;
+        EXPECT_EQ(t.TIME_HISTORY_NODE(i, 1), k.displacements[i - 1]) << "node " << i;
+        EXPECT_EQ(t.TIME_HISTORY_NODE(i, 2), k.reactions[i - 1]) << "node " << i;
+    }
+    EXPECT_EQ(t.TIME_HISTORY_FORCE_WANTED, any(k.elements));
+    EXPECT_EQ(t.TIME_HISTORY_DISPLACEMENT_WANTED, any(k.displacements));
+    EXPECT_EQ(t.TIME_HISTORY_REACTION_WANTED, any(k.reactions));
+    EXPECT_EQ(errors, 0);
+    EXPECT_TRUE(f.check_lines().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, TrainBlockRequestCases,
+    ::testing::Values(RequestCase{"Displacement", {"変位　時刻歴出力 G1-C3"}, {0, 0, 0}, {0, 1, 0}, {0, 0, 0}},
+                      RequestCase{"Reaction", {"反力　時刻歴出力 G1-C1"}, {0, 0, 0}, {0, 0, 0}, {1, 0, 0}},
+                      RequestCase{"EndForces", {"断面力時刻歴出力 B2"}, {0, 1, 0}, {0, 0, 0}, {0, 0, 0}},
+                      RequestCase{"IndentedAndAccumulated",
+                                  {"   変位　時刻歴出力,G1-C1", "変位　時刻歴出力 G1-C3", "変位　時刻歴出力 G1-C3",
+                                   "反力　時刻歴出力 G1-C3"},
+                                  {0, 0, 0},
+                                  {1, 1, 0},
+                                  {0, 1, 0}},
+                      // Two ASCII blanks split the label: the keyword is the name, found
+                      // nowhere; one blank moves the keyword out of its columns.
+                      RequestCase{"TwoBlanksSplitTheLabel", {"変位  時刻歴出力 G1-C3"}},
+                      RequestCase{"OneBlankMovesTheKeyword", {"変位 時刻歴出力 G1-C3"}},
+                      RequestCase{"UnknownNameAndNoName",
+                                  {"変位　時刻歴出力 NOPE", "変位　時刻歴出力", "コメント", "反力　時刻歴出力 G1-C1"},
+                                  {0, 0, 0},
+                                  {0, 0, 0},
+                                  {1, 0, 0}},
+                      RequestCase{"NextBlockEndsTheRequests", {"[END]", "変位　時刻歴出力 G1-C3"}}),
+    [](const ::testing::TestParamInfo<RequestCase>& i) { return std::string(i.param.name); });
+
+// A standard train's requests straight after line 8 are lost: the first is
+// read as line 9, does not parse and ends the block; the train still runs.
+TEST(TrainBlockRequests, RequestsStraightAfterLineEightOfAStandardTrainAreLost) {
+    Model m;
+    name_train_model(m);
+    TrainInputFiles f(joined_lines({"[TRAIN]", "始点 0", "終点 0", "刻み 1", "間隔 0", "両数 1 2", "経路 G1",
+                                    "列車 M-16", "軸数 2", "変位　時刻歴出力 G1-C3", "反力　時刻歴出力 G1-C1"}));
+    std::int32_t errors = 0;
+    const TrainBlockReading r = read_train_block(m, f.input, f.chk, errors);
+    EXPECT_TRUE(r.analyse);
+    EXPECT_EQ(r.train.AXLE_COUNT, 2);
+    EXPECT_EQ(r.train.TIME_HISTORY_DISPLACEMENT_WANTED, 0);
+    EXPECT_EQ(r.train.TIME_HISTORY_REACTION_WANTED, 0);
+    EXPECT_EQ(r.train.TIME_HISTORY_NODE(2, 1), 0);
+    EXPECT_EQ(r.train.TIME_HISTORY_NODE(1, 2), 0);
+}
+
+// ---------------------------------------------------------------- warning
+
+TEST(TrainWarningLine, WrittenOnceAndOnStandardErrorWhenAsked) {
+    for (const bool to_standard_error : {false, true}) {
+        TrainInputFiles f("");
+        TrainWarning state;
+        ::testing::internal::CaptureStderr();
+        warn_train_not_analysed(f.chk, to_standard_error, state, "no axles");
+        warn_train_not_analysed(f.chk, to_standard_error, state, "car length 0 or less");
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(f.check_lines(),
+                  std::vector<std::string>{" Warning in 215.列車荷重[TRAIN] : not analysed (no axles)"});
+        EXPECT_EQ(err, to_standard_error ? "Warning in 215.列車荷重[TRAIN] : not analysed (no axles)\n" : "");
+        EXPECT_TRUE(state.written);
+    }
+}
+
+}  // namespace
+}  // namespace ortelan::test
