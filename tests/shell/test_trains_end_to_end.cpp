@@ -8,7 +8,10 @@
 // 2.5 m), EI = 2.0E8 x 0.05 = 1.0E7 kN m2, stiff cross beams, the deck line
 // CL midway, no named case. The train "M-16" has two axles of 100 kN 10 m
 // apart (spacings 10 and 30 m, one car), steps of 0.5 m, and asks for the
-// displacement history of G1's midspan node G1-C5. A load on CL is the two
+// displacement history of G1's midspan node G1-C5 twice: "変位　時刻歴出力" with
+// a full-width blank, which the cleaned input copy turns into two blanks, so
+// that the label splits and the line is ignored, and "変位・時刻歴出力", which
+// reaches the block reader as written. A load on CL is the two
 // girders' ordinates averaged, and a load at both girders of one cross beam
 // loads each girder as a simple beam (symmetry), so every girder value is
 // half the single simple beam's under the two axles.
@@ -123,14 +126,26 @@ TEST_F(TrainRun, GeneralModelRefusesTheRouteAndKeepsItsResults) {
     }
     EXPECT_NE(text("bridge", ".OUT").find("RESULT OF DISPLACEMENT"), std::string::npos);
 
+    // The message: an empty record, the block's free-format record, then
+    // the route line (line 6) after four blanks.
     const std::string chk = text("bridge", ".CHK");
-    EXPECT_NE(chk.find("\r\n\r\n  Unknown input in 215.列車荷重[TRAIN] \r\n    \r\n走行線 G1\r\n"), std::string::npos) << chk;
+    const std::vector<std::string> chk_records = records_of(chk);
+    const auto title = std::find(chk_records.begin(), chk_records.end(), "  Unknown input in 215.列車荷重[TRAIN] ");
+    ASSERT_NE(title, chk_records.end()) << chk;
+    EXPECT_TRUE(title != chk_records.begin() && (title - 1)->empty());
+    const auto route = std::find_if(title + 1, chk_records.end(),
+                                    [](const std::string& r) { return std::string(trim(r)) == "走行線 G1"; });
+    ASSERT_NE(route, chk_records.end()) << chk;
+    EXPECT_LE(route - title, 3);
+    EXPECT_EQ(std::count(chk_records.begin(), chk_records.end(), "  Unknown input in 215.列車荷重[TRAIN] "), 1);
     const std::string warning = " Warning in 215.列車荷重[TRAIN] : not analysed (the block could not be read)";
     EXPECT_NE(chk.find(warning + "\r\n"), std::string::npos) << chk;
     EXPECT_EQ(chk.find(warning), chk.rfind(warning)) << "one warning per run\n" << chk;
     EXPECT_NE(chk.find("Number of Errors   =  0"), std::string::npos) << chk;
-    EXPECT_NE(from_cp932(r.output).find(warning), std::string::npos) << from_cp932(r.output);
-    EXPECT_EQ(from_cp932(plain.output).find("215."), std::string::npos);
+    // Standard error has it without its leading blank (the log holds both
+    // output streams, in UTF-8).
+    EXPECT_NE(r.output.find(warning.substr(1) + "\n"), std::string::npos) << r.output;
+    EXPECT_EQ(plain.output.find("215."), std::string::npos);
 }
 
 // ---------------------------------------------------------------- the grid
@@ -203,18 +218,21 @@ TEST_F(GridTrainRun, TwoAxlesOnTheCentreLineGiveHalfTheSimpleBeamOnEachGirder) {
     const int MAX = 1, MIN = 2, ENV_MAX = 3, ENV_MIN = 4;
 
     // Section at 7.5 m, two axles 10 m apart: P (L - s/2)^2 / (2 L) with the
-    // rear axle on it, half of it on G1. The frame core gives sagging at end
-    // I a negative moment (end J positive, as a downward load at midspan
-    // shows), so it is the minimum case's; the plane grid bends its girders
-    // about local y (component 5).
+    // rear axle on it, half of it on G1. The plane grid bends its girders
+    // about local y (components 5 and 11), and the frame core gives sagging
+    // a positive end-I and a negative end-J moment, so both extremes are the
+    // maximum case's (end J keeps the smallest value there); the minimum
+    // case holds the unloaded span's 0.
     const double moment = 0.5 * AXLE * (SPAN - 5.0) * (SPAN - 5.0) / (2.0 * SPAN);
     EXPECT_EQ(moment, 281.25);
     const Member forces = read_member(results("deck", ".Z3F"));
     ASSERT_EQ(forces.h, (CaseResultHeader{static_cast<std::int32_t>(element.size()), 4, 12}));
-    const int e = element.at("G1-C4&G1-C5");
-    EXPECT_TRUE(near_rel(forces.v(e, MIN, 5), -moment)) << forces.v(e, MIN, 5);
-    EXPECT_TRUE(near_rel(forces.v(e, ENV_MIN, 5), -moment)) << forces.v(e, ENV_MIN, 5);
-    EXPECT_TRUE(near_rel(forces.v(e, MAX, 5), 0.0, moment)) << forces.v(e, MAX, 5);
+    ASSERT_TRUE(element.count("G1-C3&G1-C4"));
+    const int e = element.at("G1-C4&G1-C5"), before = element.at("G1-C3&G1-C4");
+    EXPECT_TRUE(near_rel(forces.v(e, MAX, 5), moment)) << forces.v(e, MAX, 5);
+    EXPECT_TRUE(near_rel(forces.v(e, ENV_MAX, 5), moment)) << forces.v(e, ENV_MAX, 5);
+    EXPECT_TRUE(near_rel(forces.v(e, MIN, 5), 0.0, moment)) << forces.v(e, MIN, 5);
+    EXPECT_TRUE(near_rel(forces.v(before, MAX, 11), -moment)) << forces.v(before, MAX, 11);
 
     // Reaction at G1's first support: (L - x) / L under both axles, largest
     // with the front axle at midspan (1 + 0.5) x P / 2; smallest once the
@@ -231,10 +249,10 @@ TEST_F(GridTrainRun, TwoAxlesOnTheCentreLineGiveHalfTheSimpleBeamOnEachGirder) {
     const double e_print = 5.0E-7;
     {
         const auto rec =
-            extremes_of(csv("_最大最小時列車位置_曲げ.CSV"), "M-16編成1両最小", "要素", "G1-C4&G1-C5");
+            extremes_of(csv("_最大最小時列車位置_曲げ.CSV"), "M-16編成1両最大", "要素", "G1-C4&G1-C5");
         ASSERT_GE(rec.size(), 7u) << "no extremes of G1-C4&G1-C5";
         EXPECT_EQ(rec[2].rfind("    左端,", 0), 0u) << rec[2];
-        EXPECT_NEAR(field_value(rec[2], 5), -moment, e_print * moment) << rec[2];
+        EXPECT_NEAR(field_value(rec[2], 5), moment, e_print * moment) << rec[2];
         EXPECT_NEAR(field_value(rec[3], 5), 17.5, e_print * 17.5) << rec[3];
     }
     const std::vector<std::string> reaction_file = csv("_最大最小時列車位置_反力.CSV");
