@@ -526,7 +526,12 @@ bool run_kind(Analysis& a, const KindSpec& spec, TrainCsvFiles& csv) {
 bool run_train_analysis(Model& m, WorkFileSet& files, std::int32_t& error_count, const TrainAnalysisOptions& options,
                         TrainWarning& warning, const std::atomic<bool>& stop) {
     TextFile& chk = files.chk();
-    const TrainBlockReading reading = read_train_block(m, files.input(), chk, error_count);
+    // The block is read from the cleaned input in every stage; the driver
+    // may have closed it after the model's reading.
+    TextFile& input = files.input();
+    if (!input.is_open() && !input.open(files.CLEANED_INPUT_FILE))
+        end_program(EXIT_FILE_ERROR, files.CLEANED_INPUT_FILE.string() + ": the cleaned input cannot be opened");
+    const TrainBlockReading reading = read_train_block(m, input, chk, error_count);
     if (!reading.analyse) {
         if (!reading.not_analysed_reason.empty())
             warn_train_not_analysed(chk, options.to_standard_error, warning, reading.not_analysed_reason);

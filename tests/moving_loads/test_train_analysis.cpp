@@ -76,6 +76,7 @@ public:
         files.WORK_FILE_NAME[slot] = folder_ / "bridge.INP";
         files.text(WF_INPUT).close();
         test::write_file_bytes(files.WORK_FILE_NAME[slot], to_cp932(utf8));
+        files.CLEANED_INPUT_FILE = files.WORK_FILE_NAME[slot];
         files.text(WF_INPUT).open(files.WORK_FILE_NAME[slot]);
     }
 
@@ -291,6 +292,8 @@ TEST_F(TrainAnalysisRun, OneRouteCasesValuesAndEnvelope) {
 
 TEST_F(TrainAnalysisRun, DoubleTrackRunsTheSecondTrainBothWays) {
     deck->set_input(train_block("G1 G2"));
+    // The driver has closed the cleaned input after the model's reading.
+    deck->files.text(WF_INPUT).close();
     Model& m = *deck->m;
     ASSERT_EQ(deck->run(no_stop), -1);
     ASSERT_EQ(m.NUMBER_CASE_NAME, 6);
