@@ -6,7 +6,7 @@
 //   Case A: M-16 (4 axles, car 20 m), 1 to 20 cars, step 1.0 m (layout A);
 //   Case B: K-16 (9 axles, two cars and the trailing load), step 1.0 m,
 //           both directions (layout B);
-// each on one worker thread and on the machine's cores.
+// each on one, four and eight worker threads.
 //
 // The influence lines are synthetic (a smooth function of the load position
 // per entity and component, written once into a temporary folder): the
@@ -236,7 +236,6 @@ void BM_Trains(benchmark::State& state) {
 }
 
 // train case (0 A: M-16, 1 to 20 cars; 1 B: K-16 both ways), worker threads
-// (1, or 0 for the machine's cores)
-BENCHMARK(BM_Trains)->ArgsProduct({{0, 1}, {1, 0}})->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_Trains)->ArgsProduct({{0, 1}, {1, 4, 8}})->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
