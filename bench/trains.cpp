@@ -22,7 +22,11 @@
 // stride of entities, the envelope, the case-result member and the extremes
 // file); MB_peak the process's peak resident size so far. The progress is
 // taken by a platform of this program that only notes the time of each
-// text; there is no window, so no picture and no pause. Run by hand.
+// text; there is no window, so no picture and no pause.
+//
+// BM_TrainReadingAndKernels gives a kind's reading and kernels on their own
+// (s_kernels); with one worker the position loop of a kind is then about
+// s_<kind> - s_kernels - s_<kind>_write. Run by hand.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -40,7 +44,10 @@
 
 #include "generated_grid_input.h"
 #include "influence/deck_grid_fixture.h"
+#include "influence/deck_ordinates.h"
+#include "influence/deck_workspace.h"
 #include "model/model.h"
+#include "model/plan_point.h"
 #include "model/work_files.h"
 #include "moving_loads/train_analysis.h"
 #include "platform/platform.h"
@@ -234,6 +241,55 @@ void BM_Trains(benchmark::State& state) {
     }
     state.counters["MB_peak"] = peak_megabytes();
 }
+
+// The share of the reading and the kernels in a kind: the kind's influence
+// member read record by record and, for every entity, the ordinates along
+// girder 5 (and an element's current section) taken as the analysis takes
+// them, on one thread; the analysis does this once per kind when the
+// ordinates fit its memory budget (both cases here). Counter: s_kernels.
+void BM_TrainReadingAndKernels(benchmark::State& state) {
+    const MemberRun& run = MEMBER_RUNS[state.range(0)];
+    TrainGrid& g = grid();
+    const Model& m = *g.m;
+    DeckOrdinateWorkspace ws;
+    size_deck_workspace(ws, m.NUMBER_SWAY, m.NUMBER_GIRDER);
+    for (std::int32_t k = 1; k <= m.NUMBER_SWAY; ++k) {
+        const PlanPoint p = line_point_at_sway(m, -5, k);
+        ws.line_b.IL_ALONG_PAIR(k, 1) = p.x;
+        ws.line_b.IL_ALONG_PAIR(k, 2) = p.y;
+    }
+    const std::int32_t entities = run.elements ? m.NUMBER_ELEMENT : m.NUMBER_NODE;
+    std::vector<double> line(static_cast<std::size_t>(m.NUMBER_NODE) * static_cast<std::size_t>(run.ncomp));
+    double seconds = 0.0, check = 0.0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        BinaryFile& in = g.io.files.binary(run.influence);
+        in.rewind();
+        for (std::int32_t e = 1; e <= entities; ++e) {
+            std::int32_t id = 0;
+            if (!in.read_i32(id) || !in.read_f64s(line.data(), line.size())) {
+                state.SkipWithError("short influence member");
+                break;
+            }
+            const OrdinateTable o{line.data(), run.ncomp};
+            if (run.elements) {
+                set_element_current_section(m, e, o, ws);
+            } else {
+                ws.section = CurrentSection{};
+                ws.IL_SIDE_SECTION_I = ws.IL_SIDE_SECTION_J = SideVector{};
+            }
+            interpolate_ordinates_at_girder_ends(m, o, ws);
+            interpolate_ordinates_at_cross_section(m, o, LineSetId::B, ws);
+            check += ws.line_b.IL_ALONG_ORD(m.NUMBER_SWAY / 2, 1);
+        }
+        seconds = seconds_between(t0, Clock::now());
+    }
+    benchmark::DoNotOptimize(check);
+    state.counters["s_kernels"] = seconds;
+}
+
+// kind (0 displacements, 1 reactions, 2 end forces)
+BENCHMARK(BM_TrainReadingAndKernels)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 // train case (0 A: M-16, 1 to 20 cars; 1 B: K-16 both ways), worker threads
 BENCHMARK(BM_Trains)->ArgsProduct({{0, 1}, {1, 4, 8}})->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
