@@ -243,6 +243,7 @@ TEST_F(GridTrainRun, TwoAxlesOnTheCentreLineGiveHalfTheSimpleBeamOnEachGirder) {
     EXPECT_TRUE(near_rel(reactions.v(support, MAX, 3), 75.0)) << reactions.v(support, MAX, 3);
     EXPECT_TRUE(near_rel(reactions.v(support, MIN, 3), 0.0, 75.0)) << reactions.v(support, MIN, 3);
     EXPECT_TRUE(near_rel(reactions.v(support, ENV_MAX, 3), 75.0)) << reactions.v(support, ENV_MAX, 3);
+    EXPECT_TRUE(near_rel(reactions.v(support, ENV_MIN, 3), 0.0, 75.0)) << reactions.v(support, ENV_MIN, 3);
 
     // The extremes files at their printed precision (E15.6): the values and
     // the front-wheel positions at which they first occur.
