@@ -12,6 +12,8 @@
 #include "influence/live_loads.h"
 #include "influence/live_sections.h"
 #include "model/progress.h"
+#include "moving_loads/train_analysis.h"
+#include "platform/platform.h"
 #include "model/request_flags.h"
 #include "runtime/cp932.h"
 #include "shell/analysis_steps.h"
@@ -195,10 +197,26 @@ void load_live_loads(AnalysisContext& c, std::int32_t stage) {
     }
 }
 
-// No stop check follows the trains: the train analysis and the stage close
-// take the stop request themselves.
+// The train of the [TRAIN] block over the stage's influence lines. A stop
+// during it leaves the stage at once: the members it had not finished would
+// disagree with the case count.
 void run_trains(AnalysisContext& c, std::int32_t stage) {
-    if (const auto& place = step_places().trains) place(c, stage);
+    if (const auto& place = step_places().trains) {
+        place(c, stage);
+        check_stop_request();
+        return;
+    }
+    TrainAnalysisOptions options;
+    options.INPUT_BASE_NAME = c.shell.INPUT_BASE_NAME;
+    options.IS_GRID_MODEL = c.run.IS_GRID_MODEL;
+    options.DUMMY_OUTER_GIRDERS = c.run.DUMMY_OUTER_GIRDERS;
+    options.free_code = 0;
+    if (has_platform()) options.graphics = &graphics_state_for(c.shell, c.files);
+    options.text_rows = c.shell.WINDOW_CONFIG.text_rows;
+    options.to_standard_error = c.shell.RUN_MODE > 0;
+    const bool finished = run_train_analysis(c.model, c.files, c.run.READ_STATE.READ_ERROR_COUNT, options,
+                                             c.run.TRAIN_WARNING, request_flags().STOP_REQUESTED);
+    leave_when_stopped(finished);
 }
 
 void combine_cases(AnalysisContext& c, std::int32_t stage, std::int32_t stages) {

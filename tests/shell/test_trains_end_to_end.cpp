@@ -1,0 +1,332 @@
+// The moving train of a [TRAIN] block through the whole program: the built
+// ortelan-solverx on the bundled general model with a block appended, and on
+// a plane grid of two girders with the train on the deck's centre line; a
+// stop during the train in this process on the scripted backend.
+//
+// The grid (tests/fixtures/two_girder_deck_train_on_centre_line.abd): girders
+// G1 and G2 4 m apart, simply supported over 20 m (cross beams C1..C9 every
+// 2.5 m), EI = 2.0E8 x 0.05 = 1.0E7 kN m2, stiff cross beams, the deck line
+// CL midway, no named case. The train "M-16" has two axles of 100 kN 10 m
+// apart (spacings 10 and 30 m, one car), steps of 0.5 m, and asks for the
+// displacement history of G1's midspan node G1-C5 twice: "変位　時刻歴出力" with
+// a full-width blank, which the cleaned input copy turns into two blanks, so
+// that the label splits and the line is ignored, and "変位・時刻歴出力", which
+// reaches the block reader as written. A load on CL is the two
+// girders' ordinates averaged, and a load at both girders of one cross beam
+// loads each girder as a simple beam (symmetry), so every girder value is
+// half the single simple beam's under the two axles.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "influence/case_result_file.h"
+#include "runtime/arrays.h"
+#include "runtime/cp932.h"
+#include "runtime/program_end.h"
+#include "runtime/workfile.h"
+#include "shell/command_line_analysis.h"
+#include "stages/result_store_layout.h"
+#include "support/program_run.h"
+#include "support/scripted_fixture.h"
+#include "support/test_support.h"
+
+namespace ortelan::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double AXLE = 100.0, SPAN = 20.0, EI = 1.0E7;
+
+bool near_rel(double value, double expected, double scale = 1.0) {
+    return std::abs(value - expected) <= 1.0E-9 * std::max(std::abs(expected), scale);
+}
+
+// The records of a file with CR LF line ends, without them.
+std::vector<std::string> records_of(const std::string& bytes) {
+    std::vector<std::string> out = split_at(bytes, "\r\n");
+    if (!out.empty() && out.back().empty()) out.pop_back();
+    return out;
+}
+
+// The comma-separated fields of a record.
+std::vector<std::string> fields_of(const std::string& record) { return split_at(record, ","); }
+
+// A case-result member read back through the program's own reader.
+struct Member {
+    CaseResultHeader h;
+    Cube<double> v;
+};
+Member read_member(const fs::path& p) {
+    Member r;
+    BinaryFile f;
+    EXPECT_TRUE(f.open(p)) << p;
+    if (!f.is_open() || !read_case_result_header(f, r.h)) {
+        ADD_FAILURE() << "no header in " << p;
+        return r;
+    }
+    r.v.resize(std::max(r.h.entity_count, 1), std::max(r.h.case_count, 1), std::max(r.h.component_count, 1));
+    EXPECT_TRUE(read_case_result_records(f, r.h, r.v)) << p;
+    return r;
+}
+
+// The block of the train above, appended to an input; `route` its line 6.
+std::string train_block(const std::string& route) {
+    return "[TRAIN]\n速度 0.0\n衝撃 0.0\n移動間隔 0.5\n後続位置 0.0\n両数 1 1\n走行線 " + route +
+           "\n列車名 M-16\n軸数 2\n後続荷重 0.0 0.0\n軸 10.0 100.0\n軸 30.0 100.0\n[END_TRAIN]\n";
+}
+
+class TrainRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::exists(program_path())) GTEST_SKIP() << "build ortelan-solverx first: " << program_path();
+    }
+    fs::path results(const std::string& stem, const std::string& suffix) const {
+        return dir / (stem + "_計算結果") / (stem + suffix);
+    }
+    std::string text(const std::string& stem, const std::string& suffix) const {
+        return from_cp932(read_file_bytes(results(stem, suffix)));
+    }
+    TempDir dir;
+};
+
+// ---------------------------------------------------------------- the general road
+
+// A general model has neither girders nor deck lines: the route cannot be
+// found, the block is refused with its message (the route line as the
+// current line, the error count unchanged) and the run's warning, and the
+// analysis goes on as without the block.
+TEST_F(TrainRun, GeneralModelRefusesTheRouteAndKeepsItsResults) {
+    const fs::path example = fs::path(ORTELAN_SOURCE_DIR) / "examples" / "two_span_girders.inp";
+    fs::create_directories(dir / "plain");
+    fs::copy_file(example, dir / "plain" / "bridge.inp");
+    std::string block = train_block("G1");
+    for (std::size_t at = block.find('\n'); at != std::string::npos; at = block.find('\n', at + 2))
+        block.replace(at, 1, "\r\n");
+    write_file_bytes(dir / "bridge.inp", read_file_bytes(example) + to_cp932(block));
+
+    const ProgramRun plain = run_program(dir / "plain", {"bridge.inp"});
+    ASSERT_EQ(plain.status, 0) << plain.output;
+    const ProgramRun r = run_program(dir.path(), {"bridge.inp"});
+    ASSERT_EQ(r.status, 0) << r.output << text("bridge", ".CHK");
+
+    // The usual results: the solution's records are those of the run without
+    // the block, and the listing holds its tables.
+    for (const char* suffix : {".Z0D", ".Z0R", ".Z0F"}) {
+        const std::string with = read_file_bytes(results("bridge", suffix));
+        EXPECT_FALSE(with.empty()) << suffix;
+        EXPECT_EQ(with, read_file_bytes(dir / "plain" / "bridge_計算結果" / (std::string("bridge") + suffix)))
+            << suffix;
+    }
+    EXPECT_NE(text("bridge", ".OUT").find("RESULT OF DISPLACEMENT"), std::string::npos);
+
+    // The message: an empty record, the block's free-format record, then
+    // the route line (line 6) after four blanks.
+    const std::string chk = text("bridge", ".CHK");
+    const std::vector<std::string> chk_records = records_of(chk);
+    const auto title = std::find(chk_records.begin(), chk_records.end(), "  Unknown input in 215.列車荷重[TRAIN] ");
+    ASSERT_NE(title, chk_records.end()) << chk;
+    EXPECT_TRUE(title != chk_records.begin() && (title - 1)->empty());
+    const auto route = std::find_if(title + 1, chk_records.end(),
+                                    [](const std::string& r) { return std::string(trim(r)) == "走行線 G1"; });
+    ASSERT_NE(route, chk_records.end()) << chk;
+    EXPECT_LE(route - title, 3);
+    EXPECT_EQ(std::count(chk_records.begin(), chk_records.end(), "  Unknown input in 215.列車荷重[TRAIN] "), 1);
+    const std::string warning = " Warning in 215.列車荷重[TRAIN] : not analysed (the block could not be read)";
+    EXPECT_NE(chk.find(warning + "\r\n"), std::string::npos) << chk;
+    EXPECT_EQ(chk.find(warning), chk.rfind(warning)) << "one warning per run\n" << chk;
+    EXPECT_NE(chk.find("Number of Errors   =  0"), std::string::npos) << chk;
+    // Standard error has it without its leading blank (the log holds both
+    // output streams, in UTF-8).
+    EXPECT_NE(r.output.find(warning.substr(1) + "\n"), std::string::npos) << r.output;
+    EXPECT_EQ(plain.output.find("215."), std::string::npos);
+}
+
+// ---------------------------------------------------------------- the grid
+
+class GridTrainRun : public TrainRun {
+protected:
+    void SetUp() override {
+        TrainRun::SetUp();
+        if (IsSkipped()) return;
+        fs::copy_file(fs::path(ORTELAN_FIXTURE_DIR) / "two_girder_deck_train_on_centre_line.abd", dir / "deck.abd");
+    }
+    // Node and element indices of the generated model, in the order of the
+    // [COORDINATE] and [ELEMENT] rows of the run's generated input.
+    void read_generated_model() {
+        std::istringstream in(text("deck", "_KOVA_ABD.inn"));
+        std::string line, block;
+        while (std::getline(in, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            const std::size_t first = line.find_first_not_of(' ');
+            line.erase(0, first == std::string::npos ? line.size() : first);
+            if (line.rfind("[", 0) == 0) {
+                block = line.substr(0, line.find_first_of(" ]") + 1);
+                continue;
+            }
+            std::istringstream f(line);
+            std::string number, name;
+            if (!(f >> number >> name)) continue;
+            if (block == "[COORDINATE]") node[name] = static_cast<int>(node.size()) + 1;
+            if (block == "[ELEMENT]") element[name] = static_cast<int>(element.size()) + 1;
+        }
+    }
+    // The CSV file of `suffix` in the results folder, as UTF-8 records.
+    std::vector<std::string> csv(const std::string& suffix) const {
+        return records_of(from_cp932(read_file_bytes(results("deck", suffix))));
+    }
+
+    std::map<std::string, int> node, element;
+};
+
+// The extremes file's five (node files) or seven (end-force file) records of
+// one case and entity, from its first record on; empty when absent.
+std::vector<std::string> extremes_of(const std::vector<std::string>& records, const std::string& case_name,
+                                     const std::string& entity_key, const std::string& entity) {
+    const std::string head = "荷重=," + case_name + "     ,,," + entity_key + "=," + entity;
+    const auto at = std::find(records.begin(), records.end(), head);
+    if (at == records.end()) return {};
+    return {at, records.end()};
+}
+
+// The value of field `k` (0 the label) of a record, read as a number.
+double field_value(const std::string& record, std::size_t k) {
+    const std::vector<std::string> f = fields_of(record);
+    return k < f.size() ? std::stod(f[k]) : std::nan("");
+}
+
+TEST_F(GridTrainRun, TwoAxlesOnTheCentreLineGiveHalfTheSimpleBeamOnEachGirder) {
+    const ProgramRun r = run_program(dir.path(), {"deck.abd"});
+    ASSERT_EQ(r.status, 0) << r.output << text("deck", ".CHK");
+    EXPECT_EQ(text("deck", ".CHK").find("215."), std::string::npos) << text("deck", ".CHK");
+    read_generated_model();
+    ASSERT_TRUE(node.count("G1-C1") && node.count("G1-C5") && element.count("G1-C4&G1-C5"))
+        << text("deck", "_KOVA_ABD.inn");
+
+    // The train's cases follow the input's (none), and they are the store's.
+    const StoreImage store = read_store_image(read_file_bytes(results("deck", ".Z1D")));
+    ASSERT_TRUE(store.complete);
+    const std::vector<std::string> names = {sj("M-16編成1両最大"), sj("M-16編成1両最小"), sj("M-16-最大"), sj("M-16-最小")};
+    ASSERT_GE(store.case_names.size(), names.size());
+    for (std::size_t k = 0; k < names.size(); ++k) EXPECT_EQ(store.case_names[k], names[k]) << k;
+    const int MAX = 1, MIN = 2, ENV_MAX = 3, ENV_MIN = 4;
+
+    // Section at 7.5 m, two axles 10 m apart: P (L - s/2)^2 / (2 L) with the
+    // rear axle on it, half of it on G1. The plane grid bends its girders
+    // about local y (components 5 and 11), and the frame core gives sagging
+    // a positive end-I and a negative end-J moment, so both extremes are the
+    // maximum case's (end J keeps the smallest value there); the minimum
+    // case holds the unloaded span's 0.
+    const double moment = 0.5 * AXLE * (SPAN - 5.0) * (SPAN - 5.0) / (2.0 * SPAN);
+    EXPECT_EQ(moment, 281.25);
+    const Member forces = read_member(results("deck", ".Z3F"));
+    ASSERT_EQ(forces.h, (CaseResultHeader{static_cast<std::int32_t>(element.size()), 4, 12}));
+    ASSERT_TRUE(element.count("G1-C3&G1-C4"));
+    const int e = element.at("G1-C4&G1-C5"), before = element.at("G1-C3&G1-C4");
+    EXPECT_TRUE(near_rel(forces.v(e, MAX, 5), moment)) << forces.v(e, MAX, 5);
+    EXPECT_TRUE(near_rel(forces.v(e, ENV_MAX, 5), moment)) << forces.v(e, ENV_MAX, 5);
+    EXPECT_TRUE(near_rel(forces.v(e, MIN, 5), 0.0, moment)) << forces.v(e, MIN, 5);
+    EXPECT_TRUE(near_rel(forces.v(before, MAX, 11), -moment)) << forces.v(before, MAX, 11);
+
+    // Reaction at G1's first support: (L - x) / L under both axles, largest
+    // with the front axle at midspan (1 + 0.5) x P / 2; smallest once the
+    // rear axle stands on the far support.
+    const Member reactions = read_member(results("deck", ".Z3R"));
+    ASSERT_EQ(reactions.h, (CaseResultHeader{static_cast<std::int32_t>(node.size()), 4, 6}));
+    const int support = node.at("G1-C1");
+    EXPECT_TRUE(near_rel(reactions.v(support, MAX, 3), 75.0)) << reactions.v(support, MAX, 3);
+    EXPECT_TRUE(near_rel(reactions.v(support, MIN, 3), 0.0, 75.0)) << reactions.v(support, MIN, 3);
+    EXPECT_TRUE(near_rel(reactions.v(support, ENV_MAX, 3), 75.0)) << reactions.v(support, ENV_MAX, 3);
+    EXPECT_TRUE(near_rel(reactions.v(support, ENV_MIN, 3), 0.0, 75.0)) << reactions.v(support, ENV_MIN, 3);
+
+    // The extremes files at their printed precision (E15.6): the values and
+    // the front-wheel positions at which they first occur.
+    const double e_print = 5.0E-7;
+    {
+        const auto rec =
+            extremes_of(csv("_最大最小時列車位置_曲げ.CSV"), "M-16編成1両最大", "要素", "G1-C4&G1-C5");
+        ASSERT_GE(rec.size(), 7u) << "no extremes of G1-C4&G1-C5";
+        EXPECT_EQ(rec[2].rfind("    左端,", 0), 0u) << rec[2];
+        EXPECT_NEAR(field_value(rec[2], 5), moment, e_print * moment) << rec[2];
+        EXPECT_NEAR(field_value(rec[3], 5), 17.5, e_print * 17.5) << rec[3];
+    }
+    const std::vector<std::string> reaction_file = csv("_最大最小時列車位置_反力.CSV");
+    {
+        const auto rec = extremes_of(reaction_file, "M-16編成1両最大", "節点", "G1-C1");
+        ASSERT_GE(rec.size(), 5u) << "no maximum reaction of G1-C1";
+        EXPECT_EQ(rec[1], "    方向,         FX,         FY,         FZ,         MX,         MY,         MZ,");
+        EXPECT_EQ(rec[2].rfind("    反力,", 0), 0u) << rec[2];
+        EXPECT_NEAR(field_value(rec[2], 3), 75.0, e_print * 75.0) << rec[2];
+        EXPECT_NEAR(field_value(rec[3], 3), 10.0, e_print * 10.0) << rec[3];
+        EXPECT_EQ(rec[4], " ");
+    }
+    {
+        const auto rec = extremes_of(reaction_file, "M-16編成1両最小", "節点", "G1-C1");
+        ASSERT_GE(rec.size(), 5u) << "no minimum reaction of G1-C1";
+        EXPECT_NEAR(field_value(rec[2], 3), 0.0, e_print * 75.0) << rec[2];
+        EXPECT_NEAR(field_value(rec[3], 3), 30.0, e_print * 30.0) << rec[3];
+    }
+
+    // The displacement history of G1-C5 (F12.6, in mm): with the front axle
+    // at 15 m the axles stand 5 m from either support, and each deflects the
+    // midspan by P/2 a (3 L^2 - 4 a^2) / (48 EI), a = 5, downward.
+    const std::vector<std::string> history = csv("_時刻歴出力_変位.CSV");
+    ASSERT_GE(history.size(), 4u);
+    EXPECT_EQ(history[0], "");
+    EXPECT_EQ(history[1], "節点=G1-C5     荷重=M-16編成1両");
+    EXPECT_EQ(history[2], "前輪位置,Ux*1000,Uy*1000,Uz*1000,θx*1000,θy*1000,θz*1000");
+    EXPECT_EQ(history[3], "");
+    const double uz = -2.0 * (0.5 * AXLE) * 5.0 * (3.0 * SPAN * SPAN - 4.0 * 5.0 * 5.0) / (48.0 * EI) * 1000.0;
+    EXPECT_NEAR(uz, -1.145833, 5.0E-7);
+    const auto row = std::find_if(history.begin(), history.end(),
+                                  [](const std::string& r) { return r.rfind("   15.000000,", 0) == 0; });
+    ASSERT_NE(row, history.end());
+    EXPECT_EQ(fields_of(*row).at(3), "   -1.145833");
+    // One row per position, 0.0 to 30.5.
+    EXPECT_EQ(history.size(), 4u + 62u);
+    EXPECT_EQ(history.back().rfind("   30.500000,", 0), 0u) << history.back();
+
+    // No other history was asked for.
+    EXPECT_FALSE(fs::exists(results("deck", "_時刻歴出力_反力.CSV")));
+    EXPECT_FALSE(fs::exists(results("deck", "_時刻歴出力_断面力.CSV")));
+}
+
+// ---------------------------------------------------------------- a stop during the train
+
+// Asks for a stop when the train's end-force kind begins, as the Analysis
+// menu's stop would while it runs.
+class StopAtTheTrainForces : public ScriptedPlatform {
+public:
+    void show_progress(const std::string& text) override {
+        static const std::string forces = to_cp932("列車荷重(断面力の計算)：");
+        if (text == forces) request_flags().STOP_REQUESTED.store(true);
+        ScriptedPlatform::show_progress(text);
+    }
+};
+
+class TrainStop : public ScriptedFixture {};
+
+TEST_F(TrainStop, StopInTheForceKindEndsTheRunUncompleted) {
+    install_scripted_as<StopAtTheTrainForces>();
+    fs::copy_file(fs::path(ORTELAN_FIXTURE_DIR) / "two_girder_deck_train_on_centre_line.abd", dir / "deck.abd");
+    Model model;
+    ShellState shell;
+    EXPECT_EQ(analyse_from_command_line(model, shell, files, dir / "deck.abd", dir.path()), EXIT_USER_STOPPED);
+    const fs::path results = dir / "deck_計算結果";
+    EXPECT_EQ(read_file_bytes(results / "deck.TEM").rfind("Begin to calculate\r\n", 0), 0u);
+    // The node kinds were finished, the force kind was not.
+    BinaryFile z3r, z3f;
+    CaseResultHeader r, f;
+    ASSERT_TRUE(z3r.open(results / "deck.Z3R") && read_case_result_header(z3r, r));
+    EXPECT_EQ(r.case_count, 4);
+    EXPECT_FALSE(z3f.open(results / "deck.Z3F") && read_case_result_header(z3f, f) && f.case_count == 4);
+}
+
+}  // namespace
+}  // namespace ortelan::test
