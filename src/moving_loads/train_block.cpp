@@ -77,13 +77,28 @@ std::int32_t route_code(const Model& m, std::string_view name) {
     return find_line_index_silently(name, m.NUMBER_LINE, m.LINE_NAME);
 }
 
-// The block's message: an empty record, the block's free-format line, four
-// blanks, and the current line without its trailing blanks.
+// The block's message, four records: an empty one, the block's free-format
+// line, four blanks, and the current line without its trailing blanks.
 void write_block_message(TextFile& chk, std::string_view current_line) {
     static const std::string lead = " Unknown input in ";
     chk.write_line("");
     chk.write_line(free_line({lead, texts().block_title}));
-    chk.write_line("    " + std::string(trim_right(current_line)));
+    chk.write_line("    ");
+    chk.write_line(trim_right(current_line));
+}
+
+// Reads the label and two reals of `line` into `a` and `b`. A value that is
+// not a finite number fails the line as one that does not parse: it and the
+// values after it keep what they held.
+bool read_two_finite(std::string_view line, double& a, double& b) {
+    std::string label;
+    double x = a, y = b;
+    const bool read = read_free(line, label, x, y);
+    if (!std::isfinite(x)) return false;
+    a = x;
+    if (!std::isfinite(y)) return false;
+    b = y;
+    return read;
 }
 
 // The sum of the spacings of one car, axle 1 first.
@@ -165,13 +180,17 @@ TrainBlockReading read_train_block(const Model& m, TextFile& input, TextFile& ch
     for (int k = 1; k <= 2; ++k)
         if (!next_line(input, line)) return refuse(true, REASON_UNREADABLE);
     if (!next_line(input, line)) return refuse(true, REASON_UNREADABLE);
+    // A value that is not a finite number does not parse either.
     double step = 0.0;
     read_free(line, label, step);
+    if (!std::isfinite(step)) step = 0.0;
     if (std::abs(step) < SMALLEST_MOVE_STEP) step = SMALLEST_MOVE_STEP;
     t.STEP_FORWARD = step >= 0.0;
     t.MOVE_STEP = std::abs(step);
     if (!next_line(input, line)) return refuse(true, REASON_UNREADABLE);
-    read_free(line, label, t.POSITION_OFFSET);
+    double offset = 0.0;
+    read_free(line, label, offset);
+    if (std::isfinite(offset)) t.POSITION_OFFSET = offset;
     if (!next_line(input, line)) return refuse(true, REASON_UNREADABLE);
     read_free(line, label, t.CAR_COUNT_MIN, t.CAR_COUNT_MAX);
 
@@ -205,11 +224,11 @@ TrainBlockReading read_train_block(const Model& m, TextFile& input, TextFile& ch
     // that does not read ends the block with what was read.
     if (next_optional_line(input, line) && read_free(line, label, t.AXLE_COUNT)) {
         if (t.AXLE_COUNT > MAX_TRAIN_AXLE) return refuse(true, REASON_TOO_MANY_AXLES);
-        if (next_optional_line(input, line) && read_free(line, label, t.TRAILING_LOAD_GAP, t.TRAILING_LOAD)) {
+        if (next_optional_line(input, line) && read_two_finite(line, t.TRAILING_LOAD_GAP, t.TRAILING_LOAD)) {
             bool axles_read = true;
             for (std::int32_t i = 1; i <= t.AXLE_COUNT && axles_read; ++i)
                 axles_read =
-                    next_optional_line(input, line) && read_free(line, label, t.AXLE_SPACING(i), t.AXLE_LOAD(i));
+                    next_optional_line(input, line) && read_two_finite(line, t.AXLE_SPACING(i), t.AXLE_LOAD(i));
             if (axles_read) read_time_history_requests(m, input, t);
         }
     }

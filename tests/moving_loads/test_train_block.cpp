@@ -98,6 +98,7 @@ struct ReaderCase {
     std::int32_t axle_count = 2;
     std::vector<double> spacing{10.0, 30.0};
     std::vector<double> loads{100.0, 120.0};
+    double gap = 0.0, trailing_load = 0.0;
     TrainBlockState state = TrainBlockState::OptionalLines;
     bool analyse = true;
     std::string reason;
@@ -157,6 +158,17 @@ std::vector<ReaderCase> reader_cases() {
         cases.push_back(k);
     }
     {
+        // Nor do values that are not finite numbers.
+        ReaderCase k = field_case("NaNStepAndOffsetKeepDefaults", {{3, "刻み nan"}, {4, "間隔 nan"}});
+        k.step = 0.001;
+        cases.push_back(k);
+    }
+    {
+        ReaderCase k = field_case("InfiniteStepAndOffsetKeepDefaults", {{3, "刻み -inf"}, {4, "間隔 inf"}});
+        k.step = 0.001;
+        cases.push_back(k);
+    }
+    {
         ReaderCase k = field_case("OffsetAndOneCarCount", {{4, "間隔 3.0"}, {5, "両数 3"}});
         k.offset = 3.0;
         k.cars_min = 3;
@@ -188,17 +200,17 @@ std::vector<ReaderCase> reader_cases() {
         ReaderCase k = field_case("UnknownSecondRoute", {{6, "経路 G1 XX   "}});
         k.route_2 = 0;
         cases.push_back(
-            refused(k, TrainBlockState::MandatoryLines, "the block could not be read", "    経路 G1 XX", 0));
+            refused(k, TrainBlockState::MandatoryLines, "the block could not be read", "経路 G1 XX", 0));
     }
     {
         ReaderCase k = field_case("UnknownRoute", {{6, "経路 XX"}});
         k.route_1 = 0;
-        cases.push_back(refused(k, TrainBlockState::MandatoryLines, "the block could not be read", "    経路 XX", 0));
+        cases.push_back(refused(k, TrainBlockState::MandatoryLines, "the block could not be read", "経路 XX", 0));
     }
     {
         ReaderCase k = field_case("NoRouteName", {{6, "経路"}});
         k.route_1 = 0;
-        cases.push_back(refused(k, TrainBlockState::MandatoryLines, "the block could not be read", "    経路", 1));
+        cases.push_back(refused(k, TrainBlockState::MandatoryLines, "the block could not be read", "経路", 1));
     }
     {
         // Line 7 holding only its label: the name is the next line's first
@@ -221,19 +233,42 @@ std::vector<ReaderCase> reader_cases() {
         k.lines = with_lines({}, 5);
         k.step = 0.5;
         k.route_1 = 0;
-        cases.push_back(refused(k, TrainBlockState::MandatoryLines, "the block could not be read", "    [TRAIN]", 1));
+        cases.push_back(refused(k, TrainBlockState::MandatoryLines, "the block could not be read", "[TRAIN]", 1));
     }
     {
         ReaderCase k;
         k.name = "FileEndsBeforeTheName";
         k.lines = with_lines({{7, "列車"}}, 8);
-        cases.push_back(refused(k, TrainBlockState::MandatoryLines, "the block could not be read", "    経路 G1", 1));
+        cases.push_back(refused(k, TrainBlockState::MandatoryLines, "the block could not be read", "経路 G1", 1));
     }
     {
         // From line 8 on a line that does not read ends the block quietly.
         ReaderCase k = field_case("AxleLineEndsTheBlock", {{11, "軸 30.0 abc"}});
         k.spacing = {10.0, 30.0};
         k.loads = {100.0, 0.0};
+        cases.push_back(k);
+    }
+    {
+        // So does a value that is not a finite number; the values before it
+        // are kept.
+        ReaderCase k = field_case("NaNSpacingEndsTheBlock", {{11, "軸 nan 120.0"}});
+        k.spacing = {10.0, 0.0};
+        k.loads = {100.0, 0.0};
+        cases.push_back(k);
+    }
+    {
+        ReaderCase k = field_case("InfiniteLoadEndsTheBlock", {{11, "軸 30.0 inf"}});
+        k.loads = {100.0, 0.0};
+        cases.push_back(k);
+    }
+    {
+        // Line 9 ends the block: the gap before the NaN is kept, the axle
+        // lines are not read and the standard axles stay.
+        ReaderCase k = field_case("NaNTrailingLoadEndsTheBlock", {{7, "列車 M-16"}, {9, "後続 2.0 nan"}});
+        k.train_name = "M-16";
+        k.spacing = {2.1, 11.7};
+        k.loads = {160.0, 160.0};
+        k.gap = 2.0;
         cases.push_back(k);
     }
     {
@@ -274,7 +309,7 @@ std::vector<ReaderCase> reader_cases() {
         ReaderCase k = field_case("AxleCountAbove100", {{8, "軸数 101"}});
         k.axle_count = 101;
         k.spacing = k.loads = {0.0, 0.0};
-        cases.push_back(refused(k, TrainBlockState::OptionalLines, "axle count above 100", "    経路 G1", 1));
+        cases.push_back(refused(k, TrainBlockState::OptionalLines, "axle count above 100", "経路 G1", 1));
     }
     {
         ReaderCase k = field_case("Exactly100Axles", {{8, "軸数 100"}});
@@ -289,12 +324,12 @@ std::vector<ReaderCase> reader_cases() {
         k.axle_count = 1;
         k.spacing = {0.0};
         k.loads = {100.0};
-        cases.push_back(refused(k, TrainBlockState::OptionalLines, "car length 0 or less", "    経路 G1", 1));
+        cases.push_back(refused(k, TrainBlockState::OptionalLines, "car length 0 or less", "経路 G1", 1));
     }
     {
         ReaderCase k = field_case("CarLengthNegative", {{10, "軸 -40.0 100.0"}});
         k.spacing = {-40.0, 30.0};
-        cases.push_back(refused(k, TrainBlockState::OptionalLines, "car length 0 or less", "    経路 G1", 1));
+        cases.push_back(refused(k, TrainBlockState::OptionalLines, "car length 0 or less", "経路 G1", 1));
     }
     return cases;
 }
@@ -323,13 +358,15 @@ TEST_P(TrainBlockReaderCases, ReadsEveryFieldAndDecides) {
         EXPECT_NEAR(t.AXLE_SPACING(axle), k.spacing[i], 1e-12) << "axle " << axle;
         EXPECT_NEAR(t.AXLE_LOAD(axle), k.loads[i], 1e-12) << "axle " << axle;
     }
+    EXPECT_EQ(t.TRAILING_LOAD_GAP, k.gap);
+    EXPECT_EQ(t.TRAILING_LOAD, k.trailing_load);
     EXPECT_EQ(r.state, k.state);
     EXPECT_EQ(r.analyse, k.analyse);
     EXPECT_EQ(r.not_analysed_reason, k.reason);
     EXPECT_EQ(errors, 5 + k.counted);
     const std::vector<std::string> chk = f.check_lines();
     if (k.message) {
-        EXPECT_EQ(chk, (std::vector<std::string>{"", "  Unknown input in 215.列車荷重[TRAIN] ", *k.message}));
+        EXPECT_EQ(chk, (std::vector<std::string>{"", "  Unknown input in 215.列車荷重[TRAIN] ", "    ", *k.message}));
     } else {
         EXPECT_TRUE(chk.empty()) << chk.front();
     }
@@ -348,8 +385,8 @@ TEST(TrainBlockReader, EveryCallReadsTheBlockAfresh) {
     for (int stage = 1; stage <= 2; ++stage) EXPECT_FALSE(read_train_block(m, f.input, f.chk, errors).analyse);
     EXPECT_EQ(errors, 2);
     EXPECT_EQ(f.check_lines(),
-              (std::vector<std::string>{"", "  Unknown input in 215.列車荷重[TRAIN] ", "    [TRAIN]", "",
-                                        "  Unknown input in 215.列車荷重[TRAIN] ", "    [TRAIN]"}));
+              (std::vector<std::string>{"", "  Unknown input in 215.列車荷重[TRAIN] ", "    ", "[TRAIN]", "",
+                                        "  Unknown input in 215.列車荷重[TRAIN] ", "    ", "[TRAIN]"}));
 }
 
 // Without a header there is no block: nothing is written, nothing counted.
