@@ -60,42 +60,6 @@ constexpr std::string_view REASON_TOO_MANY_CASES = "more than 4001 load cases";
 constexpr std::size_t SHARED_PLACEMENT_LIMIT = std::size_t{4} << 20;
 constexpr std::size_t POSITION_STRETCH = 8192;
 
-// Bytes of a line of the block as the reader takes it.
-constexpr std::size_t BLOCK_LINE_LENGTH = 512;
-
-const std::string& block_title() {
-    static const std::string t = to_cp932("215.列車荷重[TRAIN] ");
-    return t;
-}
-
-// Line 6 of the block (the route line), as the block's messages show it:
-// the sixth line after the header; empty when the file ends before it.
-std::string block_line_6(TextFile& input) {
-    std::string line;
-    if (!input.is_open() || !input.rewind()) return {};
-    auto next = [&] {
-        const ReadLine r = input.read_line(line, BLOCK_LINE_LENGTH);
-        return r == ReadLine::Ok || r == ReadLine::TooLong;
-    };
-    for (;;) {
-        if (!next()) return {};
-        if (starts_with(line, "[TRAI") || starts_with(line, "[trai")) break;
-    }
-    for (int k = 1; k <= 6; ++k)
-        if (!next()) return {};
-    return line;
-}
-
-// The block's message in the check listing: an empty record, the block's
-// free-format line, four blanks and the current line without its trailing
-// blanks.
-void write_block_message(TextFile& chk, std::string_view current_line) {
-    if (!chk.is_open()) return;
-    chk.write_line("");
-    chk.write_line(free_line({std::string(" Unknown input in "), block_title()}));
-    chk.write_line("    " + std::string(trim_right(current_line)));
-}
-
 struct KindSpec {
     TrainKind kind;
     int influence_member;
@@ -649,7 +613,7 @@ bool run_train_analysis(Model& m, WorkFileSet& files, std::int32_t& error_count,
     const std::int64_t per_formation = a.layout == TrainLayout::A ? 2 : 4;
     const std::int64_t nt = static_cast<std::int64_t>(a.NC0) + per_formation * a.NF + 2;
     if (nt > m.MAX_CASE_NAME) {
-        write_block_message(chk, block_line_6(files.input()));
+        write_train_block_message(chk, reading.ROUTE_LINE);
         ++error_count;
         warn_train_not_analysed(chk, options.to_standard_error, warning, REASON_TOO_MANY_CASES);
         return true;

@@ -77,15 +77,17 @@ std::int32_t route_code(const Model& m, std::string_view name) {
     return find_line_index_silently(name, m.NUMBER_LINE, m.LINE_NAME);
 }
 
-// The block's message, four records: an empty one, the block's free-format
-// line, four blanks, and the current line without its trailing blanks.
-void write_block_message(TextFile& chk, std::string_view current_line) {
+}  // namespace
+
+void write_train_block_message(TextFile& chk, std::string_view current_line) {
     static const std::string lead = " Unknown input in ";
     chk.write_line("");
     chk.write_line(free_line({lead, texts().block_title}));
     chk.write_line("    ");
     chk.write_line(trim_right(current_line));
 }
+
+namespace {
 
 // Reads the label and two reals of `line` into `a` and `b`. A value that is
 // not a finite number fails the line as one that does not parse: it and the
@@ -169,7 +171,7 @@ TrainBlockReading read_train_block(const Model& m, TextFile& input, TextFile& ch
     // line 6 from then on.
     std::string current = header;
     auto refuse = [&](bool counted, std::string_view reason) {
-        write_block_message(chk, current);
+        write_train_block_message(chk, current);
         if (counted) ++error_count;
         r.not_analysed_reason = std::string(reason);
         return r;
@@ -197,6 +199,7 @@ TrainBlockReading read_train_block(const Model& m, TextFile& input, TextFile& ch
     // Line 6: the routes; a second name beginning "0" gives none.
     if (!next_line(input, line)) return refuse(true, REASON_UNREADABLE);
     current = line;
+    r.ROUTE_LINE = line;
     std::string first, second;
     bool two_names =
         read_free(line, label, text_item(first, TRAIN_ITEM_NAME_WIDTH), text_item(second, TRAIN_ITEM_NAME_WIDTH));

@@ -35,7 +35,15 @@ struct TrainBlockReading {
     bool analyse = false;
     // A block was found and is not analysed: why (ASCII, for the warning).
     std::string not_analysed_reason;
+    // Line 6 of the block (the routes) as read, the line the block's later
+    // messages show; empty when the block ended before it.
+    std::string ROUTE_LINE;
 };
+
+// The block's message in the check listing, four records: an empty one,
+// " Unknown input in 215.列車荷重[TRAIN] " as a free-format line, four
+// blanks, and `current_line` without its trailing blanks.
+void write_train_block_message(TextFile& chk, std::string_view current_line);
 
 // Reads the block from the start of the cleaned input (the request tables
 // sized by the Model's element and node counts). Its messages go to `chk`;

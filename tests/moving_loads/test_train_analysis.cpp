@@ -334,7 +334,7 @@ TEST_F(TrainAnalysisRun, MoreCasesThanTheTableHoldsAreRefused) {
     EXPECT_TRUE(deck->m->CASE_NAME(11).blank());
     EXPECT_EQ(deck->error_count, 1);
     const std::vector<std::string> expected = {
-        "", to_cp932("  Unknown input in 215.列車荷重[TRAIN] "), "    ROUTE G1 G2",
+        "", to_cp932("  Unknown input in 215.列車荷重[TRAIN] "), "    ", "ROUTE G1 G2",
         to_cp932(" Warning in 215.列車荷重[TRAIN] : not analysed (more than 4001 load cases)")};
     deck->files.chk().flush();
     std::vector<std::string> lines;
