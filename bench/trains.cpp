@@ -20,7 +20,8 @@
 // of every formation, the envelope, the member and the extremes file), and
 // s_<kind>_write from the kind's last progress refresh to its end (the last
 // stride of entities, the envelope, the case-result member and the extremes
-// file); MB_peak the process's peak resident size so far. The progress is
+// file; with worker threads also whatever the workers still had to do when
+// the calling thread passed its last entity); MB_peak the process's peak resident size so far. The progress is
 // taken by a platform of this program that only notes the time of each
 // text; there is no window, so no picture and no pause.
 //
