@@ -94,7 +94,7 @@ struct NamedBlockHeader {
 };
 
 // Every block header a general model may hold: the readers' headers above,
-// and the train block that the analysis notes.
+// and the train block that the train analysis reads.
 std::span<const NamedBlockHeader> general_model_headers();
 
 // The check-listing warning for an input line that looks like a block header
