@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "influence/case_result_file.h"
@@ -48,6 +49,32 @@ std::string train_block(const std::string& route, const std::string& cars = "1 1
                         const std::string& axles = "AX1 10.0 100.0\nAX2 30.0 100.0\n") {
     return "TWO GIRDERS\n[TRAIN]\nL1 0\nL2 0\nSTEP 0.5\nOFFSET 3.0\nCARS " + cars + "\nROUTE " + route +
            "\nNAME M-16\nAXLES 2\nTRAIL 0.0 0.0\n" + axles + more;
+}
+
+// The field `field` (1-6 after the record's label) of record `offset` (0 the
+// case's first record) of the case `case_name` (CP932) and entity `entity`
+// in an extremes file; empty when the block is not there.
+std::string extremes_field(const std::filesystem::path& csv, std::string_view case_name, const std::string& kind_word,
+                           const std::string& entity, std::size_t offset, std::size_t field) {
+    std::vector<std::string> lines;
+    read_text_lines(csv, lines);
+    const std::string first = to_cp932("荷重=,") + std::string(case_name) + "     ,,," + to_cp932(kind_word + "=,") + entity;
+    for (std::size_t i = 0; i + offset < lines.size(); ++i) {
+        if (lines[i] != first) continue;
+        std::vector<std::string> fields;
+        std::string item;
+        for (char ch : lines[i + offset]) {
+            if (ch == ',') {
+                fields.push_back(item);
+                item.clear();
+            } else {
+                item += ch;
+            }
+        }
+        fields.push_back(item);
+        return field < fields.size() ? fields[field] : std::string();
+    }
+    return {};
 }
 
 // The run's model, work files and influence lines in one folder.
@@ -251,6 +278,10 @@ TEST_F(TrainAnalysisRun, OneRouteCasesValuesAndEnvelope) {
     EXPECT_EQ(f(starting, 3, 5), 562.5);
     EXPECT_EQ(f(ending, 3, 11), -562.5);
     EXPECT_EQ(f(starting, 5, 5), 562.5);  // the envelope of one formation
+    // Both at front 17.5 (end I: record 4, end J: record 6).
+    const auto bending = train_csv_path(deck->files, "bridge", TrainKind::Force, false);
+    EXPECT_EQ(extremes_field(bending, to_cp932("M-16編成1両最大"), "要素", "E4", 3, 5), "   0.175000E+02");
+    EXPECT_EQ(extremes_field(bending, to_cp932("M-16編成1両最大"), "要素", "E3", 5, 5), "   0.175000E+02");
     // Girder 2 carries nothing.
     for (std::int32_t c = 3; c <= 6; ++c) EXPECT_EQ(f(girder_element(2, 4), c, 5), 0.0);
 
@@ -307,6 +338,45 @@ TEST_F(TrainAnalysisRun, DoubleTrackRunsTheSecondTrainBothWays) {
     EXPECT_EQ(f(g2, 3, 5), 562.5);
     EXPECT_EQ(f(g1, 1, 5), 562.5);
     EXPECT_EQ(f(g1, 5, 5), 562.5);
+    // Train 2 starts 3 m behind train 1, or 3 m beyond the far end coming
+    // the other way: G2's section at 7.5 m peaks at fronts 20.5 and 15.5.
+    const auto bending = train_csv_path(deck->files, "bridge", TrainKind::Force, false);
+    EXPECT_EQ(extremes_field(bending, to_cp932("M-16同向1両最大"), "要素", "E12", 3, 5), "   0.205000E+02");
+    EXPECT_EQ(extremes_field(bending, to_cp932("M-16異向1両最大"), "要素", "E12", 3, 5), "   0.155000E+02");
+}
+
+// A K train on one route: two cars whatever the block's counts, pass 1 in
+// the direction of the step's sign (down here), pass 2 the other way. The
+// cars' axles stand 10, 30, 10 m apart, so the pass runs from 20 down to
+// -50.5 (142 positions) and the section at 7.5 m peaks with the front axle
+// on it heading down (7.5), with the rear axle on it heading up (17.5).
+TEST_F(TrainAnalysisRun, LocomotiveTrainRunsTwoCarsBothWays) {
+    deck->set_input("TWO GIRDERS\n[TRAIN]\nL1 0\nL2 0\nSTEP -0.5\nOFFSET 3.0\nCARS 1 1\nROUTE G1\nNAME K-16\n"
+                    "AXLES 2\nTRAIL 0.0 0.0\nAX1 10.0 100.0\nAX2 30.0 100.0\n反力　時刻歴出力 G1-C1\n");
+    Model& m = *deck->m;
+    // A node of no element is skipped: its displacement stays 0.0.
+    m.NODE_UNUSED(node_of(1, 5)) = LOGICAL_TRUE;
+    ASSERT_EQ(deck->run(no_stop), -1);
+    ASSERT_EQ(m.NUMBER_CASE_NAME, 6);
+    CaseResultHeader h;
+    const Cube<double> f = deck->member(WF_Z3F, h);
+    const std::int32_t starting = girder_element(1, 4);
+    EXPECT_EQ(f(starting, 1, 5), 562.5);
+    EXPECT_EQ(f(starting, 3, 5), 562.5);
+    const auto bending = train_csv_path(deck->files, "bridge", TrainKind::Force, false);
+    EXPECT_EQ(extremes_field(bending, m.CASE_NAME(1).trimmed(), "要素", "E4", 3, 5), "   0.750000E+01");
+    EXPECT_EQ(extremes_field(bending, m.CASE_NAME(3).trimmed(), "要素", "E4", 3, 5), "   0.175000E+02");
+    const Cube<double> d = deck->member(WF_Z3D, h);
+    EXPECT_EQ(d(node_of(1, 5), 1, 3), 0.0);
+    EXPECT_EQ(d(node_of(1, 5), 5, 3), 0.0);
+
+    std::vector<std::string> lines;
+    read_text_lines(train_csv_path(deck->files, "bridge", TrainKind::Reaction, true), lines);
+    ASSERT_EQ(lines.size(), 2u * (4u + 142u));
+    EXPECT_TRUE(lines[4].starts_with("   20.000000,"));
+    EXPECT_TRUE(lines[4 + 141].starts_with("  -50.500000,"));
+    EXPECT_TRUE(lines[146 + 4].starts_with("    0.000000,"));
+    EXPECT_TRUE(lines.back().starts_with("   70.500000,"));
 }
 
 // Two formations whose maxima differ: each component's envelope goes the way
