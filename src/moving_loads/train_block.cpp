@@ -8,6 +8,7 @@
 
 #include "model/lookup.h"
 #include "model/model.h"
+#include "moving_loads/axle_location.h"
 #include "runtime/cp932.h"
 #include "runtime/fixed_write.h"
 #include "runtime/free_read.h"
@@ -101,13 +102,6 @@ bool read_two_finite(std::string_view line, double& a, double& b) {
     if (!std::isfinite(y)) return false;
     b = y;
     return read;
-}
-
-// The sum of the spacings of one car, axle 1 first.
-double car_length(const TrainDefinition& t) {
-    double length = 0.0;
-    for (std::int32_t i = 1; i <= t.AXLE_COUNT; ++i) length += t.AXLE_SPACING(i);
-    return length;
 }
 
 // The time-history requests that follow the axle lines, up to the end of
@@ -241,7 +235,7 @@ TrainBlockReading read_train_block(const Model& m, TextFile& input, TextFile& ch
         return r;
     }
     // The analysis divides by the car length.
-    if (!(car_length(t) > 0.0)) return refuse(true, REASON_NO_CAR_LENGTH);
+    if (!(train_car_length(t) > 0.0)) return refuse(true, REASON_NO_CAR_LENGTH);
     r.analyse = true;
     return r;
 }
