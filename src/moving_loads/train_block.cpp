@@ -142,9 +142,8 @@ TrainBlockDetection detect_train_block(TextFile& input) {
     std::string line;
     if (!find_train_header(input, line)) return d;
     d.header_found = true;
-    for (int k = 1; k <= 7; ++k)
+    for (int k = 1; k <= 8; ++k)  // up to line 8, the axle count
         if (!next_line(input, line)) return d;
-    if (!next_line(input, line)) return d;
     std::string label;
     std::int32_t axle_count = 0;
     if (read_free(line, label, axle_count)) d.result = 1;
@@ -173,9 +172,8 @@ TrainBlockReading read_train_block(const Model& m, TextFile& input, TextFile& ch
 
     // Lines 1 to 5: a value that does not parse keeps its default.
     std::string line, label;
-    for (int k = 1; k <= 2; ++k)
+    for (int k = 1; k <= 3; ++k)  // lines 1 and 2 give nothing; line 3 the step
         if (!next_line(input, line)) return refuse(true, REASON_UNREADABLE);
-    if (!next_line(input, line)) return refuse(true, REASON_UNREADABLE);
     // A value that is not a finite number does not parse either.
     double step = 0.0;
     read_free(line, label, step);
