@@ -2,6 +2,7 @@
 // every train analysis, and the warning of a block that is not analysed.
 #include "moving_loads/train_block.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <optional>
