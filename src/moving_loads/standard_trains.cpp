@@ -36,8 +36,7 @@ struct StandardSeries {
     std::span<const double> spacing;  // axle 1 to the last; their count is the axle count
     double gap;                       // m, last axle to the trailing load
     std::span<const StandardName> names;
-    StandardLoads fallback;                    // when no name of the series matches
-    std::span<const double> fallback_spacing;  // empty: the series' spacings
+    StandardLoads fallback;  // when no name of the series matches
 };
 
 constexpr std::array<double, 9> K_SPACING{2.4, 1.5, 1.5, 1.5, 2.7, 1.5, 1.8, 1.5, 2.4};
@@ -95,11 +94,11 @@ constexpr std::array<StandardName, 3> P_NAMES{{
 }};
 
 constexpr std::array<StandardSeries, 5> STANDARD_TRAIN_TABLE{{
-    {'K', K_SPACING, 1.5, K_NAMES, K_NAMES.back().loads, {}},
-    {'E', E_SPACING, 2.0, E_NAMES, E_NAMES.back().loads, {}},
-    {'M', M_SPACING, 0.0, M_NAMES, M_NAMES.back().loads, {}},
-    {'N', N_SPACING, 0.0, N_NAMES, uniform(160.0), {}},
-    {'P', P_SHORT_SPACING, 0.0, P_NAMES, uniform(160.0), P_SHORT_SPACING},
+    {'K', K_SPACING, 1.5, K_NAMES, K_NAMES.back().loads},
+    {'E', E_SPACING, 2.0, E_NAMES, E_NAMES.back().loads},
+    {'M', M_SPACING, 0.0, M_NAMES, M_NAMES.back().loads},
+    {'N', N_SPACING, 0.0, N_NAMES, uniform(160.0)},
+    {'P', P_SHORT_SPACING, 0.0, P_NAMES, uniform(160.0)},
 }};
 
 void set_loads(const StandardLoads& loads, std::int32_t axles, double& trailing_load, Vec<double>& axle_load) {
@@ -123,7 +122,7 @@ void get_standard_train(std::string_view name, std::int32_t& axle_count, double&
         const auto axles = static_cast<std::int32_t>(series.spacing.size());
         axle_count = axles;
         trailing_load_gap = series.gap;
-        set_spacing(series.fallback_spacing.empty() ? series.spacing : series.fallback_spacing, axle_spacing);
+        set_spacing(series.spacing, axle_spacing);
         set_loads(series.fallback, axles, trailing_load, axle_load);
         // "K-15" over the first four characters, or "K15" over the first
         // three: what follows is not looked at, so "K-150" is "K-15".

@@ -2,12 +2,14 @@
 // every train analysis, and the warning of a block that is not analysed.
 #include "moving_loads/train_block.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <optional>
 
 #include "model/lookup.h"
 #include "model/model.h"
+#include "moving_loads/axle_location.h"
 #include "runtime/cp932.h"
 #include "runtime/fixed_write.h"
 #include "runtime/free_read.h"
@@ -103,13 +105,6 @@ bool read_two_finite(std::string_view line, double& a, double& b) {
     return read;
 }
 
-// The sum of the spacings of one car, axle 1 first.
-double car_length(const TrainDefinition& t) {
-    double length = 0.0;
-    for (std::int32_t i = 1; i <= t.AXLE_COUNT; ++i) length += t.AXLE_SPACING(i);
-    return length;
-}
-
 // The time-history requests that follow the axle lines, up to the end of
 // the block.
 void read_time_history_requests(const Model& m, TextFile& input, TrainDefinition& t) {
@@ -148,9 +143,8 @@ TrainBlockDetection detect_train_block(TextFile& input) {
     std::string line;
     if (!find_train_header(input, line)) return d;
     d.header_found = true;
-    for (int k = 1; k <= 7; ++k)
+    for (int k = 1; k <= 8; ++k)  // up to line 8, the axle count
         if (!next_line(input, line)) return d;
-    if (!next_line(input, line)) return d;
     std::string label;
     std::int32_t axle_count = 0;
     if (read_free(line, label, axle_count)) d.result = 1;
@@ -179,9 +173,8 @@ TrainBlockReading read_train_block(const Model& m, TextFile& input, TextFile& ch
 
     // Lines 1 to 5: a value that does not parse keeps its default.
     std::string line, label;
-    for (int k = 1; k <= 2; ++k)
+    for (int k = 1; k <= 3; ++k)  // lines 1 and 2 give nothing; line 3 the step
         if (!next_line(input, line)) return refuse(true, REASON_UNREADABLE);
-    if (!next_line(input, line)) return refuse(true, REASON_UNREADABLE);
     // A value that is not a finite number does not parse either.
     double step = 0.0;
     read_free(line, label, step);
@@ -241,7 +234,7 @@ TrainBlockReading read_train_block(const Model& m, TextFile& input, TextFile& ch
         return r;
     }
     // The analysis divides by the car length.
-    if (!(car_length(t) > 0.0)) return refuse(true, REASON_NO_CAR_LENGTH);
+    if (!(train_car_length(t) > 0.0)) return refuse(true, REASON_NO_CAR_LENGTH);
     r.analyse = true;
     return r;
 }

@@ -3,8 +3,8 @@
 // train whose block gives fewer axles.
 #include <gtest/gtest.h>
 
-#include <numeric>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "moving_loads/train_block.h"
