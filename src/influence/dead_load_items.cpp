@@ -1,8 +1,8 @@
 #include "influence/dead_load_items.h"
 
-#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "influence/deck_ordinates.h"
 #include "influence/surface_integration.h"
@@ -351,13 +351,7 @@ DeadLoadItems prepare_dead_load_items(const Model& m) {
 
 void prepare_dead_load_target(const Model& m, const DeadLoadTargetMode& mode, std::int32_t target,
                               const OrdinateTable& o, DeckOrdinateWorkspace& ws) {
-    if (mode.element) {
-        set_element_current_section(m, target, o, ws);
-    } else {
-        ws.section = CurrentSection{};
-        ws.IL_SIDE_SECTION_I = ws.IL_SIDE_SECTION_J = SideVector{};
-    }
-    interpolate_ordinates_at_girder_ends(m, o, ws);
+    prepare_target_ordinates(m, mode.element, target, o, ws);
 }
 
 namespace {

@@ -418,4 +418,15 @@ void set_element_current_section(const Model& m, std::int32_t e, const OrdinateT
     }
 }
 
+void prepare_target_ordinates(const Model& m, bool element, std::int32_t target, const OrdinateTable& o,
+                              DeckOrdinateWorkspace& ws) {
+    if (element) {
+        set_element_current_section(m, target, o, ws);
+    } else {
+        ws.section = CurrentSection{};
+        ws.IL_SIDE_SECTION_I = ws.IL_SIDE_SECTION_J = SideVector{};
+    }
+    interpolate_ordinates_at_girder_ends(m, o, ws);
+}
+
 }  // namespace ortelan

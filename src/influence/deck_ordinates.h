@@ -73,4 +73,11 @@ void interpolate_ordinates_at_cross_section(const Model& m, const OrdinateTable&
 // fatigue lanes call it per element, each on its own workspace.
 void set_element_current_section(const Model& m, std::int32_t e, const OrdinateTable& o, DeckOrdinateWorkspace& ws);
 
+// Readies the workspace for one target's influence line `o`: an element
+// (`element`) gets its current section and side values
+// (set_element_current_section), a node none; then
+// interpolate_ordinates_at_girder_ends.
+void prepare_target_ordinates(const Model& m, bool element, std::int32_t target, const OrdinateTable& o,
+                              DeckOrdinateWorkspace& ws);
+
 }  // namespace ortelan

@@ -92,15 +92,21 @@ std::array<FmtItem, N> item_array() {
     }(std::make_index_sequence<N>{});
 }
 
-// Ends the run when a write to `file` failed (a full disk): the incomplete
-// file is removed and named in the check listing.
+// Ends the run for a file that could not be written completely: the
+// incomplete file is removed and named in the check listing.
+[[noreturn]] void end_on_incomplete_file(WorkFileSet& files, const std::filesystem::path& path,
+                                         const std::string& failure) {
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    listing::end_on_output_failure(files, listing::path_message_text(path), failure);
+}
+
+// Ends the run when a write to `file` failed (a full disk).
 void require_written(WorkFileSet& files, TextFile& file, const std::filesystem::path& path) {
     if (!file.is_open() || (file.flush() && !file.failed())) return;
     const std::string failure = file.error();
     file.close(false);
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
-    listing::end_on_output_failure(files, listing::path_message_text(path), failure);
+    end_on_incomplete_file(files, path, failure);
 }
 
 }  // namespace
@@ -166,17 +172,10 @@ TrainCsvFiles::TrainCsvFiles(WorkFileSet& files, std::string base_name)
 TrainCsvFiles::~TrainCsvFiles() = default;
 
 void TrainCsvFiles::finish(TextFile& file, const std::filesystem::path& path) {
-    if (!file.is_open()) return;
-    const bool written = file.flush() && !file.failed();
-    const std::string write_failure = file.error();
-    // A failed write deletes the file at close; a failed close leaves an
-    // incomplete file behind, which must not look like a finished one.
-    if (!file.close(written) || !written) {
-        std::error_code ec;
-        std::filesystem::remove(path, ec);
-        listing::end_on_output_failure(files_, listing::path_message_text(path),
-                                       written ? file.error() : write_failure);
-    }
+    require_written(files_, file, path);
+    // A failed close leaves an incomplete file behind, which must not look
+    // like a finished one.
+    if (file.is_open() && !file.close()) end_on_incomplete_file(files_, path, file.error());
 }
 
 void TrainCsvFiles::open(TextFile& file, std::filesystem::path& open_path, const std::filesystem::path& path) {
