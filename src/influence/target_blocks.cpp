@@ -18,11 +18,11 @@
 
 namespace ortelan {
 
-namespace {
-
-[[noreturn]] void end_on_short_lines(const WorkFileSet& files, int member) {
+void end_on_short_lines(const WorkFileSet& files, int member) {
     end_program(EXIT_FILE_ERROR, files.member_name(member) + ": the influence lines end early or cannot be read");
 }
+
+namespace {
 
 // Whether node t has no translational support: its UX, UY and UZ codes are
 // all the free code.
@@ -32,6 +32,15 @@ bool without_translational_support(const Model& m, std::int32_t t, std::int32_t 
         if (base + d > m.BOUNDARY_CODE.extent() || m.BOUNDARY_CODE(base + d) != free_code) return false;
     return true;
 }
+
+}  // namespace
+
+bool passed_over_node(const Model& m, std::int32_t node, bool reactions, std::int32_t free_code) {
+    if (node <= m.NODE_UNUSED.extent() && is_true(m.NODE_UNUSED(node))) return true;
+    return reactions && without_translational_support(m, node, free_code);
+}
+
+namespace {
 
 // The hand-over of targets from the calling thread to the workers. The
 // calling thread reads target b into position b % B of the block (B lines)
@@ -153,11 +162,7 @@ bool read_and_load_targets(const Model& m, WorkFileSet& files, const TargetPass&
             end_program(EXIT_INTERNAL_ERROR, files.member_name(member) + ": an influence line of target " +
                                                  std::to_string(id) + " stands where target " + std::to_string(b + 1) +
                                                  " is expected");
-        bool passed_over = false;
-        if (!pass.elements) {
-            passed_over = id <= m.NODE_UNUSED.extent() && is_true(m.NODE_UNUSED(id));
-            if (pass.reactions) passed_over = passed_over || without_translational_support(m, id, pass.free_code);
-        }
+        const bool passed_over = !pass.elements && passed_over_node(m, id, pass.reactions, pass.free_code);
         target_at[static_cast<std::size_t>(at)] = passed_over ? 0 : id;
         return true;
     };

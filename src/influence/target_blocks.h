@@ -43,6 +43,14 @@ struct TargetPass {
 // and at least one.
 int target_pass_workers(const Model& m, int requested, std::int32_t targets);
 
+// Whether node `node` is passed over: it belongs to no element, or, with
+// `reactions`, its UX, UY and UZ codes are all `free_code`.
+bool passed_over_node(const Model& m, std::int32_t node, bool reactions, std::int32_t free_code);
+
+// Ends the program with status 4: the influence member `member` ends early
+// or cannot be read.
+[[noreturn]] void end_on_short_lines(const WorkFileSet& files, int member);
+
 // Loads target `target` (1-based) whose influence line is `line`, on worker
 // `worker` (0 .. workers - 1). Passed-over targets are not handed over.
 using TargetLoad = std::function<void(std::int32_t target, const OrdinateTable& line, int worker)>;

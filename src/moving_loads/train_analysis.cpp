@@ -19,7 +19,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cmath>
 #include <cstddef>
 #include <condition_variable>
 #include <exception>
@@ -44,8 +43,6 @@
 #include "moving_loads/train_display.h"
 #include "moving_loads/train_results.h"
 #include "platform/platform.h"
-#include "runtime/cp932.h"
-#include "runtime/fixed_write.h"
 #include "runtime/program_end.h"
 
 namespace ortelan {
@@ -185,17 +182,6 @@ struct Analysis {
     std::vector<Worker> crew;  // workers + 1: the last is the calling thread's
     std::unique_ptr<WorkerPool> pool;  // with more than one worker
 };
-
-bool without_translational_support(const Model& m, std::int32_t node, std::int32_t free_code) {
-    const std::int64_t base = 6 * static_cast<std::int64_t>(node - 1);
-    for (std::int64_t d = 1; d <= 3; ++d)
-        if (base + d > m.BOUNDARY_CODE.extent() || m.BOUNDARY_CODE(base + d) != free_code) return false;
-    return true;
-}
-
-[[noreturn]] void end_on_short_lines(const WorkFileSet& files, int member) {
-    end_program(EXIT_FILE_ERROR, files.member_name(member) + ": the influence lines end early or cannot be read");
-}
 
 PassGeometry pass_geometry(const Analysis& a, const TrainFormation& f, std::int32_t pass) {
     const TrainDefinition& t = a.train;
@@ -487,11 +473,8 @@ bool run_kind(Analysis& a, const KindSpec& spec, TrainCsvFiles& csv) {
     k.skipped.assign(static_cast<std::size_t>(k.entities) + 1, 0);
     k.requested.assign(static_cast<std::size_t>(k.entities) + 1, 0);
     for (std::int32_t e = 1; e <= k.entities; ++e) {
-        if (!spec.elements) {
-            bool skip = e <= m.NODE_UNUSED.extent() && is_true(m.NODE_UNUSED(e));
-            if (spec.reactions) skip = skip || without_translational_support(m, e, a.options.free_code);
-            k.skipped[static_cast<std::size_t>(e)] = skip ? 1 : 0;
-        }
+        if (!spec.elements)
+            k.skipped[static_cast<std::size_t>(e)] = passed_over_node(m, e, spec.reactions, a.options.free_code);
         if (k.history) {
             const bool asked = spec.elements
                                    ? e <= t.TIME_HISTORY_ELEMENT.extent() && t.TIME_HISTORY_ELEMENT(e) == 1
@@ -578,7 +561,6 @@ bool run_train_analysis(Model& m, WorkFileSet& files, std::int32_t& error_count,
     a.second_route = t.ROUTE_2 != 0;
 
     // Route points and stations.
-    a.crew.resize(1);
     a.station_1 = Vec<double>(std::max(a.n, 1));
     a.station_2 = Vec<double>(std::max(a.n, 1));
     Mat<double> points_1(std::max(a.n, 1), 2), points_2(std::max(a.n, 1), 2);

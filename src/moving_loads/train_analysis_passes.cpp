@@ -68,17 +68,22 @@ void place_axles(const TrainFormation& f, std::int32_t axle_count, const RouteSt
     out.trailing_interval.clear();
     out.trailing_fraction.clear();
     out.trailing_length.clear();
+    // The axles found on the route, in axle order.
+    auto keep_axles = [&](std::vector<std::int32_t>& interval, std::vector<double>& fraction,
+                          std::vector<double>& load) {
+        for (std::int32_t i = 1; i <= m; ++i) {
+            const std::int32_t k = scratch.K(i);
+            if (k <= 0) continue;
+            interval.push_back(k);
+            fraction.push_back(scratch.T(i));
+            load.push_back(f.FORMATION_AXLE_LOAD(i));
+        }
+    };
     const Vec<double>& s1 = *r.station_1;
     for (std::size_t p = first; p < first + count; ++p) {
         locate_axles(g.heads_up_1, axle_count, f.CAR_COUNT, pos.front_1[p], r.n, s1, m + 1, f.FORMATION_AXLE_SPACING,
                      scratch.K, scratch.T);
-        for (std::int32_t i = 1; i <= m; ++i) {
-            const std::int32_t k = scratch.K(i);
-            if (k <= 0) continue;
-            out.interval_1.push_back(k);
-            out.fraction_1.push_back(scratch.T(i));
-            out.load_1.push_back(f.FORMATION_AXLE_LOAD(i));
-        }
+        keep_axles(out.interval_1, out.fraction_1, out.load_1);
         out.axle_begin_1.push_back(out.interval_1.size());
         std::int32_t k0 = 0;
         double t0 = 0.0, length = 0.0;
@@ -94,13 +99,7 @@ void place_axles(const TrainFormation& f, std::int32_t axle_count, const RouteSt
         if (g.second_train) {
             locate_axles(g.heads_up_2, axle_count, f.CAR_COUNT, pos.front_2[p], r.n, *r.station_2, m,
                          f.FORMATION_AXLE_SPACING, scratch.K, scratch.T);
-            for (std::int32_t i = 1; i <= m; ++i) {
-                const std::int32_t k = scratch.K(i);
-                if (k <= 0) continue;
-                out.interval_2.push_back(k);
-                out.fraction_2.push_back(scratch.T(i));
-                out.load_2.push_back(f.FORMATION_AXLE_LOAD(i));
-            }
+            keep_axles(out.interval_2, out.fraction_2, out.load_2);
         }
         out.axle_begin_2.push_back(out.interval_2.size());
     }

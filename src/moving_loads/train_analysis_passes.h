@@ -114,11 +114,9 @@ struct PassExtremes {
     double min_value[12]{}, min_position[12]{};
 };
 
-// Runs the positions of the placements for one entity: the effect at each
-// position into `effect_row` (when `history` is given, NC values per
-// position appended after the position itself) and the extremes.
-// `first_position` says whether the placements start at the pass's first
-// position.
+// Runs the positions of the placements for one entity into the extremes;
+// with `history`, each position's front-wheel position followed by its NC
+// values is appended to it.
 void run_entity_positions(const EntityTables& t, const PassPlacements& pl, const PassPositions& pos, bool heads_up_1,
                           double trailing_load, const int dir[12], PassExtremes& ex, std::vector<double>* history);
 

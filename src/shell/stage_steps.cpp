@@ -12,9 +12,9 @@
 #include "influence/live_loads.h"
 #include "influence/live_sections.h"
 #include "model/progress.h"
+#include "model/request_flags.h"
 #include "moving_loads/train_analysis.h"
 #include "platform/platform.h"
-#include "model/request_flags.h"
 #include "runtime/cp932.h"
 #include "shell/analysis_steps.h"
 #include "stages/combine_cases.h"
@@ -210,7 +210,6 @@ void run_trains(AnalysisContext& c, std::int32_t stage) {
     options.INPUT_BASE_NAME = c.shell.INPUT_BASE_NAME;
     options.IS_GRID_MODEL = c.run.IS_GRID_MODEL;
     options.DUMMY_OUTER_GIRDERS = c.run.DUMMY_OUTER_GIRDERS;
-    options.free_code = 0;
     if (has_platform()) options.graphics = &graphics_state_for(c.shell, c.files);
     options.text_rows = c.shell.WINDOW_CONFIG.text_rows;
     options.to_standard_error = c.shell.RUN_MODE > 0;

@@ -61,17 +61,7 @@ std::string extremes_field(const std::filesystem::path& csv, std::string_view ca
     const std::string first = to_cp932("荷重=,") + std::string(case_name) + "     ,,," + to_cp932(kind_word + "=,") + entity;
     for (std::size_t i = 0; i + offset < lines.size(); ++i) {
         if (lines[i] != first) continue;
-        std::vector<std::string> fields;
-        std::string item;
-        for (char ch : lines[i + offset]) {
-            if (ch == ',') {
-                fields.push_back(item);
-                item.clear();
-            } else {
-                item += ch;
-            }
-        }
-        fields.push_back(item);
+        const std::vector<std::string> fields = test::split_at(lines[i + offset], ",");
         return field < fields.size() ? fields[field] : std::string();
     }
     return {};
