@@ -273,13 +273,7 @@ void BM_TrainReadingAndKernels(benchmark::State& state) {
                 break;
             }
             const OrdinateTable o{line.data(), run.ncomp};
-            if (run.elements) {
-                set_element_current_section(m, e, o, ws);
-            } else {
-                ws.section = CurrentSection{};
-                ws.IL_SIDE_SECTION_I = ws.IL_SIDE_SECTION_J = SideVector{};
-            }
-            interpolate_ordinates_at_girder_ends(m, o, ws);
+            prepare_target_ordinates(m, run.elements, e, o, ws);
             interpolate_ordinates_at_cross_section(m, o, LineSetId::B, ws);
             check += ws.line_b.IL_ALONG_ORD(m.NUMBER_SWAY / 2, 1);
         }

@@ -238,13 +238,7 @@ void run_kernels(const Analysis& a, KindRun& k, std::int32_t e, std::size_t slot
     const Model& m = a.m;
     DeckOrdinateWorkspace& ws = w.ws;
     const OrdinateTable o{k.block.data() + slot * k.line_reals, k.nc};
-    if (k.spec.elements) {
-        set_element_current_section(m, e, o, ws);
-    } else {
-        ws.section = CurrentSection{};
-        ws.IL_SIDE_SECTION_I = ws.IL_SIDE_SECTION_J = SideVector{};
-    }
-    interpolate_ordinates_at_girder_ends(m, o, ws);
+    prepare_target_ordinates(m, k.spec.elements, e, o, ws);
     const std::size_t per_route = static_cast<std::size_t>(a.n) * static_cast<std::size_t>(k.nc);
     double* out = k.ordinates.data() + at * k.route_reals;
     EntityMeta& meta = k.meta[at];
