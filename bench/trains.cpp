@@ -166,9 +166,8 @@ TrainGrid& grid() {
 // The cleaned input holding the [TRAIN] block of case 0 (A) or 1 (B).
 void set_train_input(WorkFileSet& files, const std::filesystem::path& dir, int train_case) {
     const std::string block =
-        train_case == 0
-            ? "BENCH\n[TRAIN]\nL1 0\nL2 0\nSTEP 1.0\nOFFSET 0.0\nCARS 1 20\nROUTE G5\nNAME M-16\nAXLES 4\n"
-            : "BENCH\n[TRAIN]\nL1 0\nL2 0\nSTEP 1.0\nOFFSET 0.0\nCARS 1 20\nROUTE G5\nNAME K-16\nAXLES 9\n";
+        train_case == 0 ? "BENCH\n[TRAIN]\nL1 0\nL2 0\nSTEP 1.0\nOFFSET 0.0\nCARS 1 20\nROUTE G5\nNAME M-16\nAXLES 4\n"
+                        : "BENCH\n[TRAIN]\nL1 0\nL2 0\nSTEP 1.0\nOFFSET 0.0\nCARS 1 20\nROUTE G5\nNAME K-16\nAXLES 9\n";
     const std::filesystem::path path = dir / "grid.INP";
     files.WORK_FILE_NAME[WF_INPUT] = path;
     files.text(WF_INPUT).close();

@@ -19,8 +19,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstddef>
 #include <condition_variable>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -179,7 +179,7 @@ struct Analysis {
     TrainDisplayRun display;
     bool show = false;  // a platform shows the progress
     int workers = 1;
-    std::vector<Worker> crew;  // workers + 1: the last is the calling thread's
+    std::vector<Worker> crew;          // workers + 1: the last is the calling thread's
     std::unique_ptr<WorkerPool> pool;  // with more than one worker
 };
 
@@ -203,9 +203,12 @@ PassGeometry pass_geometry(const Analysis& a, const TrainFormation& f, std::int3
 // Per component: +1 where the maximum case keeps the largest value.
 void extreme_directions(TrainKind kind, int dir[12]) {
     for (int c = 0; c < 12; ++c) {
-        if (kind == TrainKind::Displacement) dir[c] = -1;
-        else if (kind == TrainKind::Reaction) dir[c] = 1;
-        else dir[c] = c < 6 ? 1 : -1;
+        if (kind == TrainKind::Displacement)
+            dir[c] = -1;
+        else if (kind == TrainKind::Reaction)
+            dir[c] = 1;
+        else
+            dir[c] = c < 6 ? 1 : -1;
     }
 }
 
@@ -246,8 +249,8 @@ void run_kernels(const Analysis& a, KindRun& k, std::int32_t e, std::size_t slot
     auto copy = [&](const LoadLineSet& line, double* dst) {
         for (std::int32_t s = 1; s <= a.n; ++s)
             for (std::int32_t c = 1; c <= k.nc; ++c)
-                dst[static_cast<std::size_t>(s - 1) * static_cast<std::size_t>(k.nc) + static_cast<std::size_t>(c - 1)] =
-                    line.IL_ALONG_ORD(s, c);
+                dst[static_cast<std::size_t>(s - 1) * static_cast<std::size_t>(k.nc) +
+                    static_cast<std::size_t>(c - 1)] = line.IL_ALONG_ORD(s, c);
     };
     interpolate_ordinates_at_cross_section(m, o, LineSetId::B, ws);
     copy(ws.line_b, out);
@@ -452,17 +455,16 @@ bool run_kind(Analysis& a, const KindSpec& spec, TrainCsvFiles& csv) {
     extreme_directions(spec.kind, k.dir);
 
     const int kind_index = static_cast<int>(spec.kind);
-    k.history = spec.elements ? t.TIME_HISTORY_FORCE_WANTED == 1
-                              : (kind_index == 1 ? t.TIME_HISTORY_DISPLACEMENT_WANTED == 1
-                                                 : t.TIME_HISTORY_REACTION_WANTED == 1);
+    k.history = spec.elements
+                    ? t.TIME_HISTORY_FORCE_WANTED == 1
+                    : (kind_index == 1 ? t.TIME_HISTORY_DISPLACEMENT_WANTED == 1 : t.TIME_HISTORY_REACTION_WANTED == 1);
     if (k.history) csv.open_time_history(spec.kind);
 
     const std::int32_t rows = std::max<std::int32_t>(k.entities, 1);
     k.result.resize(rows, a.NT, k.nc);
     k.position.resize(rows, a.NT - a.NC0, k.nc);
     if (a.show) show_status_progress(a.files.TEXT_WINDOW_UNIT, -1, std::string_view(train_kind_text(spec.kind)));
-    if (a.NC0 > 0)
-        read_case_results(a.files, spec.result_member, CaseResultHeader{k.entities, a.NC0, k.nc}, k.result);
+    if (a.NC0 > 0) read_case_results(a.files, spec.result_member, CaseResultHeader{k.entities, a.NC0, k.nc}, k.result);
 
     k.skipped.assign(static_cast<std::size_t>(k.entities) + 1, 0);
     k.requested.assign(static_cast<std::size_t>(k.entities) + 1, 0);
@@ -484,7 +486,8 @@ bool run_kind(Analysis& a, const KindSpec& spec, TrainCsvFiles& csv) {
         (static_cast<std::int64_t>(k.route_reals) * 8 + static_cast<std::int64_t>(sizeof(EntityMeta)));
     k.keep = a.NF > 1 && kept_bytes <= a.options.memory_budget;
     const std::int32_t block = std::max<std::int32_t>(std::min<std::int32_t>(m.INFLUENCE_BLOCK, k.entities), 1);
-    const std::size_t slots = k.keep ? static_cast<std::size_t>(std::max(k.entities, 1)) : static_cast<std::size_t>(block);
+    const std::size_t slots =
+        k.keep ? static_cast<std::size_t>(std::max(k.entities, 1)) : static_cast<std::size_t>(block);
     k.ordinates.assign(slots * k.route_reals, 0.0);
     k.meta.assign(slots, EntityMeta{});
     k.block.assign(static_cast<std::size_t>(block) * k.line_reals, 0.0);
@@ -567,8 +570,7 @@ bool run_train_analysis(Model& m, WorkFileSet& files, std::int32_t& error_count,
             const PlanPoint q = line_point_at_sway(m, t.ROUTE_2, k);
             points_2(k, 1) = q.x;
             points_2(k, 2) = q.y;
-            if (k > 1)
-                a.station_2(k) = a.station_2(k - 1) + plan_distance({points_2(k - 1, 1), points_2(k - 1, 2)}, q);
+            if (k > 1) a.station_2(k) = a.station_2(k - 1) + plan_distance({points_2(k - 1, 1), points_2(k - 1, 2)}, q);
         }
     }
     a.route_length = a.n > 0 ? a.station_1(a.n) : 0.0;

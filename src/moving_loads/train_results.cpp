@@ -1,9 +1,9 @@
 #include "moving_loads/train_results.h"
 
 #include <array>
+#include <span>
 #include <string>
 #include <system_error>
-#include <span>
 #include <utility>
 
 #include "listings/listing_text.h"
@@ -89,7 +89,8 @@ template <std::size_t N>
 std::array<FmtItem, N> item_array() {
     return []<std::size_t... I>(std::index_sequence<I...>) {
         return std::array<FmtItem, N>{((void)I, FmtItem(0.0))...};
-    }(std::make_index_sequence<N>{});
+    }
+    (std::make_index_sequence<N>{});
 }
 
 // Ends the run for a file that could not be written completely: the
@@ -111,8 +112,8 @@ void require_written(WorkFileSet& files, TextFile& file, const std::filesystem::
 
 }  // namespace
 
-std::int32_t append_train_case_names(Model& m, std::string_view train_name, TrainLayout layout,
-                                     std::int32_t car_min, std::int32_t car_max) {
+std::int32_t append_train_case_names(Model& m, std::string_view train_name, TrainLayout layout, std::int32_t car_min,
+                                     std::int32_t car_max) {
     const TrainTexts& t = texts();
     const std::string name(trim_right(train_name));
     std::int32_t position = m.NUMBER_CASE_NAME;
@@ -151,8 +152,7 @@ const std::string& train_kind_text(TrainKind kind) { return texts().kind_text[ki
 
 std::string train_progress_text(TrainKind kind, std::int32_t cars) {
     const TrainTexts& t = texts();
-    return std::string(trim_right(train_kind_text(kind))) + t.formation_head + std::to_string(cars) +
-           t.formation_tail;
+    return std::string(trim_right(train_kind_text(kind))) + t.formation_head + std::to_string(cars) + t.formation_tail;
 }
 
 std::filesystem::path train_csv_path(const WorkFileSet& files, std::string_view base_name, TrainKind kind,
@@ -197,8 +197,7 @@ void TrainCsvFiles::open_time_history(TrainKind kind) {
     open(history_, history_path_, train_csv_path(files_, base_name_, kind, true));
 }
 
-void TrainCsvFiles::write_history_header(TrainKind kind, std::string_view entity_name,
-                                         std::string_view max_case_name) {
+void TrainCsvFiles::write_history_header(TrainKind kind, std::string_view entity_name, std::string_view max_case_name) {
     const TrainTexts& t = texts();
     // The pass's case name without its closing "最大" (its last four bytes).
     const std::string_view name = trim_right(max_case_name);
@@ -206,8 +205,8 @@ void TrainCsvFiles::write_history_header(TrainKind kind, std::string_view entity
         name.size() > 4 ? name.substr(0, prefix_on_boundary(name, name.size() - 4)) : std::string_view();
     const std::string& head = kind == TrainKind::Force ? t.history_element : t.history_node;
     history_.write_line("");
-    history_.write_line(format_line("(A,5X,A)", {head + std::string(trim_right(entity_name)),
-                                                 t.history_case + std::string(pass)}));
+    history_.write_line(
+        format_line("(A,5X,A)", {head + std::string(trim_right(entity_name)), t.history_case + std::string(pass)}));
     history_.write_line(t.history_columns[kind_slot(kind)]);
     history_.write_line("");
 }
@@ -245,8 +244,8 @@ void TrainCsvFiles::write_extremes(const Model& m, TrainKind kind, std::int32_t 
 
     // Each component's name right-aligned in 12 columns (an A12 field).
     const auto& names = t.component[slot];
-    const std::string directions = format_line("(A,6A12)", {force ? t.force_direction : t.direction, names[0],
-                                                            names[1], names[2], names[3], names[4], names[5]});
+    const std::string directions = format_line("(A,6A12)", {force ? t.force_direction : t.direction, names[0], names[1],
+                                                            names[2], names[3], names[4], names[5]});
 
     // "label, v1, ',', ... v6, ','" for components first .. first + 5.
     static thread_local const Format six_values("(A,6(E15.6,A))");

@@ -29,8 +29,8 @@ enum class TrainKind { Displacement = 1, Reaction = 2, Force = 3 };
 // of `car_min` .. `car_max` cars the layout's two or four names, then the
 // envelope pair. NUMBER_CASE_NAME is left as it is. Returns NT. The caller
 // has checked that NT fits the table.
-std::int32_t append_train_case_names(Model& m, std::string_view train_name, TrainLayout layout,
-                                     std::int32_t car_min, std::int32_t car_max);
+std::int32_t append_train_case_names(Model& m, std::string_view train_name, TrainLayout layout, std::int32_t car_min,
+                                     std::int32_t car_max);
 
 // The kind's progress text ("列車荷重(変位の計算)：" ...), and the same
 // followed by "( " N " 両編成の場合)" for a formation of N cars (CP932).

@@ -28,8 +28,8 @@ protected:
     void SetUp() override {
         const test::DeckGridLayout layout{{0.0, 10.0, 20.0, 30.0}, {0.0, 2.0, 4.0}, 4.0};
         m = std::make_unique<Model>();
-        test::size_model_tables(
-            *m, {.nodes = 12, .elements = 6, .lines = 2, .girders = 3, .sways = 4, .cross_beams = 4});
+        test::size_model_tables(*m,
+                                {.nodes = 12, .elements = 6, .lines = 2, .girders = 3, .sways = 4, .cross_beams = 4});
         m->NUMBER_NODE = 12;
         m->NUMBER_SWAY = 4;
         test::fill_deck_grid(*m, layout, [&](std::int32_t g, std::int32_t s) { return deck_node(*m, g, s); });

@@ -58,7 +58,8 @@ std::string extremes_field(const std::filesystem::path& csv, std::string_view ca
                            const std::string& entity, std::size_t offset, std::size_t field) {
     std::vector<std::string> lines;
     read_text_lines(csv, lines);
-    const std::string first = to_cp932("荷重=,") + std::string(case_name) + "     ,,," + to_cp932(kind_word + "=,") + entity;
+    const std::string first =
+        to_cp932("荷重=,") + std::string(case_name) + "     ,,," + to_cp932(kind_word + "=,") + entity;
     for (std::size_t i = 0; i + offset < lines.size(); ++i) {
         if (lines[i] != first) continue;
         const std::vector<std::string> fields = test::split_at(lines[i + offset], ",");
@@ -341,8 +342,9 @@ TEST_F(TrainAnalysisRun, DoubleTrackRunsTheSecondTrainBothWays) {
 // -50.5 (142 positions) and the section at 7.5 m peaks with the front axle
 // on it heading down (7.5), with the rear axle on it heading up (17.5).
 TEST_F(TrainAnalysisRun, LocomotiveTrainRunsTwoCarsBothWays) {
-    deck->set_input("TWO GIRDERS\n[TRAIN]\nL1 0\nL2 0\nSTEP -0.5\nOFFSET 3.0\nCARS 1 1\nROUTE G1\nNAME K-16\n"
-                    "AXLES 2\nTRAIL 0.0 0.0\nAX1 10.0 100.0\nAX2 30.0 100.0\n反力　時刻歴出力 G1-C1\n");
+    deck->set_input(
+        "TWO GIRDERS\n[TRAIN]\nL1 0\nL2 0\nSTEP -0.5\nOFFSET 3.0\nCARS 1 1\nROUTE G1\nNAME K-16\n"
+        "AXLES 2\nTRAIL 0.0 0.0\nAX1 10.0 100.0\nAX2 30.0 100.0\n反力　時刻歴出力 G1-C1\n");
     Model& m = *deck->m;
     // A node of no element is skipped: its displacement stays 0.0.
     m.NODE_UNUSED(node_of(1, 5)) = LOGICAL_TRUE;
@@ -378,9 +380,9 @@ TEST_F(TrainAnalysisRun, EnvelopeTakesTheMoreExtremeFormation) {
     CaseResultHeader h;
     const Cube<double> f = deck->member(WF_Z3F, h);
     const std::int32_t starting = girder_element(1, 4), ending = girder_element(1, 3);
-    EXPECT_EQ(f(starting, 1, 5), 750.0);    // two axles 5 m apart
-    EXPECT_EQ(f(starting, 3, 5), 1000.0);   // four axles
-    EXPECT_EQ(f(starting, 5, 5), 1000.0);   // envelope maximum
+    EXPECT_EQ(f(starting, 1, 5), 750.0);   // two axles 5 m apart
+    EXPECT_EQ(f(starting, 3, 5), 1000.0);  // four axles
+    EXPECT_EQ(f(starting, 5, 5), 1000.0);  // envelope maximum
     EXPECT_EQ(f(ending, 1, 11), -750.0);
     EXPECT_EQ(f(ending, 3, 11), -1000.0);
     EXPECT_EQ(f(ending, 5, 11), -1000.0);
@@ -434,8 +436,8 @@ public:
     explicit StopInForceKind(std::atomic<bool>& flag) : flag_(flag) {}
     void show_progress(const std::string& text) override {
         ScriptedPlatform::show_progress(text);
-        const bool force = text.find(to_cp932("断面力の計算")) != std::string::npos ||
-                           text.find("断面力の計算") != std::string::npos;
+        const bool force =
+            text.find(to_cp932("断面力の計算")) != std::string::npos || text.find("断面力の計算") != std::string::npos;
         if (force && text.size() > 3 && text[3] == '%') flag_.store(true);
     }
 
@@ -497,16 +499,16 @@ TEST_F(TrainAnalysisRun, MembersThatDisagreeEndTheRun) {
 // The members and the comma-separated files do not depend on the worker
 // count, the entity block or the memory budget.
 TEST_F(TrainAnalysisRun, BytesDoNotDependOnWorkersOrBudget) {
-    const std::string requests = "変位　時刻歴出力 G1-C5\n反力　時刻歴出力 G1-C1\n断面力時刻歴出力 E4\n断面力時刻歴出力 E20\n";
+    const std::string requests =
+        "変位　時刻歴出力 G1-C5\n反力　時刻歴出力 G1-C1\n断面力時刻歴出力 E4\n断面力時刻歴出力 E20\n";
     struct Setting {
         const char* name;
         int workers;
         std::int64_t budget;
         std::int32_t block;
     };
-    const Setting settings[] = {{"one", 1, TRAIN_ORDINATE_BUDGET, 100},
-                                {"many", 4, TRAIN_ORDINATE_BUDGET, 7},
-                                {"streamed", 3, 0, 5}};
+    const Setting settings[] = {
+        {"one", 1, TRAIN_ORDINATE_BUDGET, 100}, {"many", 4, TRAIN_ORDINATE_BUDGET, 7}, {"streamed", 3, 0, 5}};
     std::map<std::string, std::string> reference;
     for (const Setting& s : settings) {
         SCOPED_TRACE(s.name);
@@ -522,8 +524,7 @@ TEST_F(TrainAnalysisRun, BytesDoNotDependOnWorkersOrBudget) {
         std::map<std::string, std::string> produced;
         for (const auto& entry : std::filesystem::directory_iterator(dir / s.name)) {
             const std::string name = entry.path().filename().string();
-            if (name.ends_with(".Z3D") || name.ends_with(".Z3R") || name.ends_with(".Z3F") ||
-                name.ends_with(".CSV"))
+            if (name.ends_with(".Z3D") || name.ends_with(".Z3R") || name.ends_with(".Z3F") || name.ends_with(".CSV"))
                 produced[name] = test::read_file_bytes(entry.path());
         }
         EXPECT_EQ(produced.size(), 3u + 6u);

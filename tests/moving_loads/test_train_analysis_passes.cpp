@@ -35,8 +35,7 @@ double moment_line(double a, double x) { return x <= a ? x * (kSpan - a) / kSpan
 // `f` at every station and every other component 0.
 std::vector<double> route_line(std::int32_t nc, std::int32_t c, double (*f)(double)) {
     std::vector<double> o(static_cast<std::size_t>(kStations * nc), 0.0);
-    for (std::int32_t k = 1; k <= kStations; ++k)
-        o[static_cast<std::size_t>((k - 1) * nc + c - 1)] = f(2.5 * (k - 1));
+    for (std::int32_t k = 1; k <= kStations; ++k) o[static_cast<std::size_t>((k - 1) * nc + c - 1)] = f(2.5 * (k - 1));
     return o;
 }
 

@@ -198,8 +198,7 @@ std::vector<ReaderCase> reader_cases() {
     {
         ReaderCase k = field_case("UnknownSecondRoute", {{6, "経路 G1 XX   "}});
         k.route_2 = 0;
-        cases.push_back(
-            refused(k, TrainBlockState::MandatoryLines, "the block could not be read", "経路 G1 XX", 0));
+        cases.push_back(refused(k, TrainBlockState::MandatoryLines, "the block could not be read", "経路 G1 XX", 0));
     }
     {
         ReaderCase k = field_case("UnknownRoute", {{6, "経路 XX"}});

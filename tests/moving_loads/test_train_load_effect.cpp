@@ -60,8 +60,8 @@ TrainDefinition train(const char* name, const std::vector<double>& load, const s
 
 // The K-15 of the standard table: 9 axles, car 16.8 m, gap 1.5 m, 50 kN/m.
 TrainDefinition k15() {
-    TrainDefinition t = train("K-15", {75, 150, 150, 150, 150, 100, 100, 100, 100},
-                              {2.4, 1.5, 1.5, 1.5, 2.7, 1.5, 1.8, 1.5, 2.4});
+    TrainDefinition t =
+        train("K-15", {75, 150, 150, 150, 150, 100, 100, 100, 100}, {2.4, 1.5, 1.5, 1.5, 2.7, 1.5, 1.8, 1.5, 2.4});
     t.TRAILING_LOAD_GAP = 1.5;
     t.TRAILING_LOAD = 50.0;
     return t;
@@ -163,7 +163,7 @@ TEST(TrainLoadEffect, TrailingLoadSumOrder) {
     f.CAR_COUNT = 1;
     f.AXLE_TOTAL = 1;
     f.LOCOMOTIVE = true;
-    f.TRAILING_LOAD = 2.0;  // q x 0.5 x a 1 m interval = 1
+    f.TRAILING_LOAD = 2.0;            // q x 0.5 x a 1 m interval = 1
     f.FORMATION_AXLE_LOAD.resize(2);  // an axle without load
     f.FORMATION_AXLE_SPACING.resize(2);
     f.FORMATION_AXLE_SPACING(1) = 1.0;
@@ -201,7 +201,8 @@ TEST(TrainLoadEffect, SecondTrain) {
     t.TRAILING_LOAD = 50.0;
     const TrainFormation f = build_train_formation(t, 1);
     ASSERT_TRUE(f.LOCOMOTIVE);
-    const Route r1 = route_of(2.5, [](double) { return 7.0; }, std::vector<double>(12, 1.0));
+    const Route r1 = route_of(
+        2.5, [](double) { return 7.0; }, std::vector<double>(12, 1.0));
     const Route r2 = route_of(2.5, left_reaction, {0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     const TrainRoute second = r2.view();
     AxleScratch scratch;
@@ -263,7 +264,13 @@ TEST_F(OwnPanel, AxleTakesTheSideValues) {
         std::int32_t ncomp;
         std::vector<End> replaced;
     } rows[] = {
-        {"own station first", 3, 4, false, 3, 12, {{false, 2, 0.5}, {false, 1, 0.25}, {true, 8, -0.5}, {true, 7, -0.25}}},
+        {"own station first",
+         3,
+         4,
+         false,
+         3,
+         12,
+         {{false, 2, 0.5}, {false, 1, 0.25}, {true, 8, -0.5}, {true, 7, -0.25}}},
         {"reversed", 4, 3, false, 3, 12, {{true, 2, 0.5}, {true, 1, 0.25}, {false, 8, -0.5}, {false, 7, -0.25}}},
         {"axes swapped", 3, 4, true, 3, 12, {{false, 3, 0.75}, {false, 1, 0.25}, {true, 9, -0.75}, {true, 7, -0.25}}},
         {"another interval", 3, 4, false, 5, 12, {}},
@@ -272,7 +279,8 @@ TEST_F(OwnPanel, AxleTakesTheSideValues) {
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
-        const Effect e = effect_of(f, r, true, 2.5 * (row.k - 1) + 1.25, row.ncomp, section(row.s, row.sj, row.swapped));
+        const Effect e =
+            effect_of(f, r, true, 2.5 * (row.k - 1) + 1.25, row.ncomp, section(row.s, row.sj, row.swapped));
         for (std::int32_t c = 1; c <= 12; ++c) {
             double left = 10.0 * row.k + c, right = 10.0 * (row.k + 1) + c;
             for (const End& end : row.replaced)

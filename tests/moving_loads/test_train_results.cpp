@@ -43,16 +43,32 @@ struct NamesCase {
 
 TEST(TrainCaseNames, AppendedAfterTheTableInTheLayoutsOrder) {
     const std::vector<NamesCase> cases = {
-        {"A, 1 to 3 cars", "M-16", TrainLayout::A, 1, 3,
+        {"A, 1 to 3 cars",
+         "M-16",
+         TrainLayout::A,
+         1,
+         3,
          {"M-16編成1両最大", "M-16編成1両最小", "M-16編成2両最大", "M-16編成2両最小", "M-16編成3両最大",
           "M-16編成3両最小", "M-16-最大", "M-16-最小"}},
-        {"B, both directions", "K-15", TrainLayout::B, 2, 2,
+        {"B, both directions",
+         "K-15",
+         TrainLayout::B,
+         2,
+         2,
          {"K-15始終方向最大", "K-15始終方向最小", "K-15終始方向最大", "K-15終始方向最小", "K-15-最大", "K-15-最小"}},
-        {"C, 10 and 11 cars", "P", TrainLayout::C, 10, 11,
+        {"C, 10 and 11 cars",
+         "P",
+         TrainLayout::C,
+         10,
+         11,
          {"P同向10両最大", "P同向10両最小", "P異向10両最大", "P異向10両最小", "P同向11両最大", "P同向11両最小",
           "P異向11両最大", "P異向11両最小", "P-最大", "P-最小"}},
         // 17 bytes of name, then 編成: the cut at 20 would split 成.
-        {"long name cut", "ABCDEFGHIJKLMNOPQ   ", TrainLayout::A, 1, 1,
+        {"long name cut",
+         "ABCDEFGHIJKLMNOPQ   ",
+         TrainLayout::A,
+         1,
+         1,
          {"ABCDEFGHIJKLMNOPQ編", "ABCDEFGHIJKLMNOPQ編", "ABCDEFGHIJKLMNOPQ-最", "ABCDEFGHIJKLMNOPQ-最"}},
     };
     for (const NamesCase& c : cases) {
@@ -103,10 +119,10 @@ protected:
         for (std::int32_t n = 1; n <= 3; ++n) m->NODE_NAME(n) = nodes[n - 1];
         m->ELEMENT_NAME(1) = "E1";
         m->ELEMENT_NAME(2) = "E2";
-        m->BOUNDARY_CODE(3) = 1;        // G1-C1 UZ
-        m->BOUNDARY_CODE(6 + 4) = 1;    // N2 RX only
-        m->BOUNDARY_CODE(6 + 6) = 1;    // N2 RZ only
-        m->BOUNDARY_CODE(12 + 1) = 3;   // G1-C3 UX spring
+        m->BOUNDARY_CODE(3) = 1;       // G1-C1 UZ
+        m->BOUNDARY_CODE(6 + 4) = 1;   // N2 RX only
+        m->BOUNDARY_CODE(6 + 6) = 1;   // N2 RZ only
+        m->BOUNDARY_CODE(12 + 1) = 3;  // G1-C3 UX spring
         nt = append_train_case_names(*m, "M-16", TrainLayout::A, 1, 1);
         nl = nt - 2;
         nodes_result.resize(3, nt, 6);
@@ -119,9 +135,7 @@ protected:
         ScriptedFixture::TearDown();
     }
     std::string csv(TrainKind kind, bool history) { return test::read_file_bytes(path(kind, history)); }
-    std::filesystem::path path(TrainKind kind, bool history) {
-        return train_csv_path(files, "bridge", kind, history);
-    }
+    std::filesystem::path path(TrainKind kind, bool history) { return train_csv_path(files, "bridge", kind, history); }
 
     std::unique_ptr<Model> m;
     std::int32_t nt = 0, nl = 0;
@@ -157,14 +171,26 @@ TEST_F(TrainCsv, ExtremesFilesWithoutRequests) {
 
     const std::string dir_head = "    方向,         FX,         FY,         FZ,         MX,         MY,         MZ,";
     const std::string zeros = Z + Z + Z + Z + Z + Z;
-    EXPECT_EQ(csv(TrainKind::Reaction, false),
-              crlf({"荷重=,M-16編成1両最大     ,,,節点=,G1-C1", dir_head, "    反力," + Z + Z + "   0.150000E+03," + Z + Z + Z,
-                    "    位置," + Z + Z + "   0.100000E+02," + Z + Z + Z, " ",
-                    "荷重=,M-16編成1両最大     ,,,節点=,G1-C3", dir_head, "    反力," + zeros, "    位置," + zeros, " ",
-                    "荷重=,M-16編成1両最小     ,,,節点=,G1-C1", dir_head, "    反力," + zeros,
-                    "    位置," + Z + Z + "   0.300000E+02," + Z + Z + Z, " ",
-                    "荷重=,M-16編成1両最小     ,,,節点=,G1-C3", dir_head, "    反力,  -0.250000E-03," + Z + Z + Z + Z + Z,
-                    "    位置," + zeros, " "}));
+    EXPECT_EQ(csv(TrainKind::Reaction, false), crlf({"荷重=,M-16編成1両最大     ,,,節点=,G1-C1",
+                                                     dir_head,
+                                                     "    反力," + Z + Z + "   0.150000E+03," + Z + Z + Z,
+                                                     "    位置," + Z + Z + "   0.100000E+02," + Z + Z + Z,
+                                                     " ",
+                                                     "荷重=,M-16編成1両最大     ,,,節点=,G1-C3",
+                                                     dir_head,
+                                                     "    反力," + zeros,
+                                                     "    位置," + zeros,
+                                                     " ",
+                                                     "荷重=,M-16編成1両最小     ,,,節点=,G1-C1",
+                                                     dir_head,
+                                                     "    反力," + zeros,
+                                                     "    位置," + Z + Z + "   0.300000E+02," + Z + Z + Z,
+                                                     " ",
+                                                     "荷重=,M-16編成1両最小     ,,,節点=,G1-C3",
+                                                     dir_head,
+                                                     "    反力,  -0.250000E-03," + Z + Z + Z + Z + Z,
+                                                     "    位置," + zeros,
+                                                     " "}));
 
     const std::vector<std::string> disp = test::split_at(csv(TrainKind::Displacement, false), "\r\n");
     ASSERT_EQ(disp.size(), 2u * 3u * 5u);  // every node, both cases
@@ -175,21 +201,23 @@ TEST_F(TrainCsv, ExtremesFilesWithoutRequests) {
     const std::vector<std::string> force = test::split_at(csv(TrainKind::Force, false), "\r\n");
     ASSERT_EQ(force.size(), 2u * 2u * 7u);
     const std::vector<std::string> e2 = {force.begin() + 7, force.begin() + 14};
-    EXPECT_EQ(e2, test::split_at(crlf({"荷重=,M-16編成1両最大     ,,,要素=,E2",
-                                       "  断面力,         NX,         SY,         SZ,         MX,         MY,          MZ",
-                                       "    左端," + Z + Z + Z + Z + "   0.562500E+03," + Z,
-                                       "    位置," + Z + Z + Z + Z + "   0.175000E+02," + Z,
-                                       "    右端," + Z + Z + Z + Z + "  -0.562500E+03," + Z,
-                                       "    位置," + Z + Z + Z + Z + "   0.175000E+02," + Z, " "}),
-                                 "\r\n"));
+    EXPECT_EQ(e2,
+              test::split_at(crlf({"荷重=,M-16編成1両最大     ,,,要素=,E2",
+                                   "  断面力,         NX,         SY,         SZ,         MX,         MY,          MZ",
+                                   "    左端," + Z + Z + Z + Z + "   0.562500E+03," + Z,
+                                   "    位置," + Z + Z + Z + Z + "   0.175000E+02," + Z,
+                                   "    右端," + Z + Z + Z + Z + "  -0.562500E+03," + Z,
+                                   "    位置," + Z + Z + Z + Z + "   0.175000E+02," + Z, " "}),
+                             "\r\n"));
 
     // Only the three extremes files (and the check listing) are there.
     std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(dir.path())) names.push_back(entry.path().filename().string());
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"bridge.CHK", "bridge_最大最小時列車位置_反力.CSV",
-                                               "bridge_最大最小時列車位置_変位.CSV",
-                                               "bridge_最大最小時列車位置_曲げ.CSV"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"bridge.CHK", "bridge_最大最小時列車位置_反力.CSV",
+                                        "bridge_最大最小時列車位置_変位.CSV", "bridge_最大最小時列車位置_曲げ.CSV"}));
     EXPECT_TRUE(chk_lines().empty());
 }
 
@@ -202,8 +230,7 @@ TEST_F(TrainCsv, TimeHistoryRecords) {
     // Opening the reaction history finishes the displacement history.
     out.open_time_history(TrainKind::Reaction);
     EXPECT_EQ(csv(TrainKind::Displacement, true),
-              crlf({"", "節点=N2     荷重=M-16編成1両",
-                    "前輪位置,Ux*1000,Uy*1000,Uz*1000,θx*1000,θy*1000,θz*1000", "",
+              crlf({"", "節点=N2     荷重=M-16編成1両", "前輪位置,Ux*1000,Uy*1000,Uz*1000,θx*1000,θy*1000,θz*1000", "",
                     "   15.000000,    0.000000,    0.000000,   -1.145833,    0.002000,    0.000000,    0.000000,"}));
 
     out.write_history_header(TrainKind::Reaction, "G1-C1", sj("M-16編成1両最大"));
@@ -231,8 +258,8 @@ TEST_F(TrainCsv, TimeHistoryRecords) {
                     "   10.500000,    0.000000,    0.000000,12345.000000,    0.000000,    0.000000,    0.000000,"}));
     const std::string columns = "前輪位置,(始端)Nx,Sy,Sz,Tx,My,Mz,(終端)Nx,Sy,Sz,Tx,My,Mz";
     EXPECT_EQ(csv(TrainKind::Force, true),
-              crlf({"", "要素=E1     荷重=K-15終始方向", columns, "", "", "要素=E1     荷重=A", columns,
-                    "", "", "要素=E1     荷重=", columns, "",
+              crlf({"", "要素=E1     荷重=K-15終始方向", columns, "", "", "要素=E1     荷重=A", columns, "", "",
+                    "要素=E1     荷重=", columns, "",
                     "      17.500,       0.000,       0.000,       0.000,       0.000,     562.500,       0.000,"
                     "       0.000,       0.000,       0.000,       0.000,************,       0.000,"}));
 }
@@ -253,10 +280,9 @@ TEST_F(TrainCsv, CancelInTheRetryBoxEndsWithStatus4) {
     out.write_extremes(*m, TrainKind::Displacement, 2, nl, nodes_result, nodes_position, 0);
     std::filesystem::create_directory(path(TrainKind::Reaction, false));  // held by something that is no file
     scripted->script_message_answer(MessageAnswer::Cancel);
-    EXPECT_EQ(exit_status_of([&] {
-                  out.write_extremes(*m, TrainKind::Reaction, 2, nl, nodes_result, nodes_position, 0);
-              }),
-              EXIT_FILE_ERROR);
+    EXPECT_EQ(
+        exit_status_of([&] { out.write_extremes(*m, TrainKind::Reaction, 2, nl, nodes_result, nodes_position, 0); }),
+        EXIT_FILE_ERROR);
     ASSERT_EQ(calls("message_box").size(), 1u);
     const std::string path_text = path(TrainKind::Reaction, false).string();
     EXPECT_EQ(chk_lines(),
@@ -298,10 +324,9 @@ TEST_F(TrainCsv, FailedWriteRemovesTheFileAndEndsWithStatus4) {
                 for (int q = 0; q < 4; ++q) out.write_history_row(c.kind, 0.5 * q, values);
             }
             if (c.ends_at_extremes) {
-                EXPECT_EQ(exit_status_of([&] {
-                              out.write_extremes(*m, c.kind, 2, nl, nodes_result, nodes_position, 0);
-                          }),
-                          EXIT_FILE_ERROR);
+                EXPECT_EQ(
+                    exit_status_of([&] { out.write_extremes(*m, c.kind, 2, nl, nodes_result, nodes_position, 0); }),
+                    EXIT_FILE_ERROR);
                 // Nothing after the failing file: the extremes of a failed
                 // history are not begun.
                 if (c.history) {
