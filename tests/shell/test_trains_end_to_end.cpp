@@ -26,12 +26,10 @@
 #include <string>
 #include <vector>
 
-#include "influence/case_result_file.h"
-#include "runtime/arrays.h"
 #include "runtime/cp932.h"
 #include "runtime/program_end.h"
-#include "runtime/workfile.h"
 #include "shell/command_line_analysis.h"
+#include "shell/result_member_bytes.h"
 #include "stages/result_store_layout.h"
 #include "support/program_run.h"
 #include "support/scripted_fixture.h"
@@ -57,24 +55,6 @@ std::vector<std::string> records_of(const std::string& bytes) {
 
 // The comma-separated fields of a record.
 std::vector<std::string> fields_of(const std::string& record) { return split_at(record, ","); }
-
-// A case-result member read back through the program's own reader.
-struct Member {
-    CaseResultHeader h;
-    Cube<double> v;
-};
-Member read_member(const fs::path& p) {
-    Member r;
-    BinaryFile f;
-    EXPECT_TRUE(f.open(p)) << p;
-    if (!f.is_open() || !read_case_result_header(f, r.h)) {
-        ADD_FAILURE() << "no header in " << p;
-        return r;
-    }
-    r.v.resize(std::max(r.h.entity_count, 1), std::max(r.h.case_count, 1), std::max(r.h.component_count, 1));
-    EXPECT_TRUE(read_case_result_records(f, r.h, r.v)) << p;
-    return r;
-}
 
 // The block of the train above, appended to an input; `route` its line 6.
 std::string train_block(const std::string& route) {
@@ -225,25 +205,31 @@ TEST_F(GridTrainRun, TwoAxlesOnTheCentreLineGiveHalfTheSimpleBeamOnEachGirder) {
     // case holds the unloaded span's 0.
     const double moment = 0.5 * AXLE * (SPAN - 5.0) * (SPAN - 5.0) / (2.0 * SPAN);
     EXPECT_EQ(moment, 281.25);
-    const Member forces = read_member(results("deck", ".Z3F"));
-    ASSERT_EQ(forces.h, (CaseResultHeader{static_cast<std::int32_t>(element.size()), 4, 12}));
+    const CaseMember forces = read_case_member(results("deck", ".Z3F"));
+    ASSERT_EQ(forces.n, static_cast<std::int32_t>(element.size()));
+    ASSERT_EQ(forces.m, 4);
+    ASSERT_EQ(forces.nc, 12);
+    ASSERT_FALSE(forces.v.empty());
     ASSERT_TRUE(element.count("G1-C3&G1-C4"));
     const int e = element.at("G1-C4&G1-C5"), before = element.at("G1-C3&G1-C4");
-    EXPECT_TRUE(near_rel(forces.v(e, MAX, 5), moment)) << forces.v(e, MAX, 5);
-    EXPECT_TRUE(near_rel(forces.v(e, ENV_MAX, 5), moment)) << forces.v(e, ENV_MAX, 5);
-    EXPECT_TRUE(near_rel(forces.v(e, MIN, 5), 0.0, moment)) << forces.v(e, MIN, 5);
-    EXPECT_TRUE(near_rel(forces.v(before, MAX, 11), -moment)) << forces.v(before, MAX, 11);
+    EXPECT_TRUE(near_rel(forces(e, MAX, 5), moment)) << forces(e, MAX, 5);
+    EXPECT_TRUE(near_rel(forces(e, ENV_MAX, 5), moment)) << forces(e, ENV_MAX, 5);
+    EXPECT_TRUE(near_rel(forces(e, MIN, 5), 0.0, moment)) << forces(e, MIN, 5);
+    EXPECT_TRUE(near_rel(forces(before, MAX, 11), -moment)) << forces(before, MAX, 11);
 
     // Reaction at G1's first support: (L - x) / L under both axles, largest
     // with the front axle at midspan (1 + 0.5) x P / 2; smallest once the
     // rear axle stands on the far support.
-    const Member reactions = read_member(results("deck", ".Z3R"));
-    ASSERT_EQ(reactions.h, (CaseResultHeader{static_cast<std::int32_t>(node.size()), 4, 6}));
+    const CaseMember reactions = read_case_member(results("deck", ".Z3R"));
+    ASSERT_EQ(reactions.n, static_cast<std::int32_t>(node.size()));
+    ASSERT_EQ(reactions.m, 4);
+    ASSERT_EQ(reactions.nc, 6);
+    ASSERT_FALSE(reactions.v.empty());
     const int support = node.at("G1-C1");
-    EXPECT_TRUE(near_rel(reactions.v(support, MAX, 3), 75.0)) << reactions.v(support, MAX, 3);
-    EXPECT_TRUE(near_rel(reactions.v(support, MIN, 3), 0.0, 75.0)) << reactions.v(support, MIN, 3);
-    EXPECT_TRUE(near_rel(reactions.v(support, ENV_MAX, 3), 75.0)) << reactions.v(support, ENV_MAX, 3);
-    EXPECT_TRUE(near_rel(reactions.v(support, ENV_MIN, 3), 0.0, 75.0)) << reactions.v(support, ENV_MIN, 3);
+    EXPECT_TRUE(near_rel(reactions(support, MAX, 3), 75.0)) << reactions(support, MAX, 3);
+    EXPECT_TRUE(near_rel(reactions(support, MIN, 3), 0.0, 75.0)) << reactions(support, MIN, 3);
+    EXPECT_TRUE(near_rel(reactions(support, ENV_MAX, 3), 75.0)) << reactions(support, ENV_MAX, 3);
+    EXPECT_TRUE(near_rel(reactions(support, ENV_MIN, 3), 0.0, 75.0)) << reactions(support, ENV_MIN, 3);
 
     // The extremes files at their printed precision (E15.6): the values and
     // the front-wheel positions at which they first occur.
@@ -321,11 +307,11 @@ TEST_F(TrainStop, StopInTheForceKindEndsTheRunUncompleted) {
     const fs::path results = dir / "deck_計算結果";
     EXPECT_EQ(read_file_bytes(results / "deck.TEM").rfind("Begin to calculate\r\n", 0), 0u);
     // The node kinds were finished, the force kind was not.
-    BinaryFile z3r, z3f;
-    CaseResultHeader r, f;
-    ASSERT_TRUE(z3r.open(results / "deck.Z3R") && read_case_result_header(z3r, r));
-    EXPECT_EQ(r.case_count, 4);
-    EXPECT_FALSE(z3f.open(results / "deck.Z3F") && read_case_result_header(z3f, f) && f.case_count == 4);
+    ASSERT_TRUE(fs::exists(results / "deck.Z3R"));
+    const CaseMember z3r = read_case_member(results / "deck.Z3R");
+    ASSERT_GE(z3r.bytes, 12u);
+    EXPECT_EQ(z3r.m, 4);
+    EXPECT_FALSE(fs::exists(results / "deck.Z3F") && read_case_member(results / "deck.Z3F").m == 4);
 }
 
 }  // namespace
