@@ -192,7 +192,8 @@ TEST_F(GridTrainRun, TwoAxlesOnTheCentreLineGiveHalfTheSimpleBeamOnEachGirder) {
     // The train's cases follow the input's (none), and they are the store's.
     const StoreImage store = read_store_image(read_file_bytes(results("deck", ".Z1D")));
     ASSERT_TRUE(store.complete);
-    const std::vector<std::string> names = {sj("M-16編成1両最大"), sj("M-16編成1両最小"), sj("M-16-最大"), sj("M-16-最小")};
+    const std::vector<std::string> names = {sj("M-16編成1両最大"), sj("M-16編成1両最小"), sj("M-16-最大"),
+                                            sj("M-16-最小")};
     ASSERT_GE(store.case_names.size(), names.size());
     for (std::size_t k = 0; k < names.size(); ++k) EXPECT_EQ(store.case_names[k], names[k]) << k;
     const int MAX = 1, MIN = 2, ENV_MAX = 3, ENV_MIN = 4;
@@ -235,8 +236,7 @@ TEST_F(GridTrainRun, TwoAxlesOnTheCentreLineGiveHalfTheSimpleBeamOnEachGirder) {
     // the front-wheel positions at which they first occur.
     const double e_print = 5.0E-7;
     {
-        const auto rec =
-            extremes_of(csv("_最大最小時列車位置_曲げ.CSV"), "M-16編成1両最大", "要素", "G1-C4&G1-C5");
+        const auto rec = extremes_of(csv("_最大最小時列車位置_曲げ.CSV"), "M-16編成1両最大", "要素", "G1-C4&G1-C5");
         ASSERT_GE(rec.size(), 7u) << "no extremes of G1-C4&G1-C5";
         EXPECT_EQ(rec[2].rfind("    左端,", 0), 0u) << rec[2];
         EXPECT_NEAR(field_value(rec[2], 5), moment, e_print * moment) << rec[2];
