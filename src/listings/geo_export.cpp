@@ -11,7 +11,6 @@
 #include "platform/system.h"
 #include "runtime/cp932.h"
 #include "runtime/fixed_write.h"
-#include "runtime/program_end.h"
 
 namespace ortelan {
 
@@ -162,24 +161,13 @@ bool write_geo_model(const Model& m, TextFile& geo, const InputEchoRun& run) {
 
 void write_geo_model_export(const Model& model, WorkFileSet& files, const InputEchoRun& run) {
     const std::filesystem::path path = geo_export_path(files, run);
-    const std::string path_text = listing::path_message_text(path);
     TextFile geo;
-    try {
-        open_output_with_retry(geo, path, write_error_text(path_text));
-    } catch (const ProgramEnd&) {
-        static const std::string tail = to_cp932(" was not written (Cancel in the write-error box); the run ends.");
-        listing::write_output_error_line(files, path_text, tail);
-        throw;
-    }
+    listing::open_output_or_end(files, geo, path, write_error_text(listing::path_message_text(path)));
     const bool written = write_geo_model(model, geo, run);
     const std::string write_failure = geo.error();
     // A failed write deletes the file at close; a failed close leaves an
     // incomplete file behind, which must not look like a finished one.
-    if (!geo.close(written) || !written) {
-        std::error_code ec;
-        std::filesystem::remove(path, ec);
-        listing::end_on_output_failure(files, path_text, written ? geo.error() : write_failure);
-    }
+    if (!geo.close(written) || !written) listing::end_on_incomplete_file(files, path, written ? geo.error() : write_failure);
 }
 
 }  // namespace ortelan

@@ -14,7 +14,6 @@
 #include "platform/system.h"
 #include "runtime/cp932.h"
 #include "runtime/fixed_write.h"
-#include "runtime/program_end.h"
 
 namespace ortelan {
 
@@ -55,26 +54,15 @@ namespace handover {
 
 void write_handover_file(WorkFileSet& files, const std::filesystem::path& path,
                          const std::function<void(LineWriter&)>& write) {
-    const std::string path_text = listing::path_message_text(path);
     TextFile file;
-    try {
-        open_output_with_retry(file, path, handover_box_text(path_text));
-    } catch (const ProgramEnd&) {
-        static const std::string tail = to_cp932(" was not written (Cancel in the write-error box); the run ends.");
-        listing::write_output_error_line(files, path_text, tail);
-        throw;
-    }
+    listing::open_output_or_end(files, file, path, handover_box_text(listing::path_message_text(path)));
     LineWriter w(file);
     write(w);
     const bool written = w.flush();
     const std::string write_failure = w.error();
     // An incomplete hand-over file must never be taken by the downstream
     // program as a finished one: a failed write or close removes it.
-    if (!file.close(written) || !written) {
-        std::error_code ec;
-        std::filesystem::remove(path, ec);
-        listing::end_on_output_failure(files, path_text, written ? file.error() : write_failure);
-    }
+    if (!file.close(written) || !written) listing::end_on_incomplete_file(files, path, written ? file.error() : write_failure);
 }
 
 void write_handover_warning(WorkFileSet& files, const std::filesystem::path& path, std::string_view what) {

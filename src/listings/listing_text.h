@@ -88,4 +88,16 @@ void write_output_error_line(WorkFileSet& files, std::string_view cp932_path, st
 // check listing, then the program ends with exit status 4 (ProgramEnd).
 [[noreturn]] void end_on_output_failure(WorkFileSet& files, const std::string& cp932_path, const std::string& reason);
 
+// Opens `path` for writing through the retry box with `box_text`; Cancel
+// leaves a line in the check listing that the file was not written, then
+// the program ends with exit status 4.
+void open_output_or_end(WorkFileSet& files, TextFile& file, const std::filesystem::path& path,
+                        std::string_view box_text);
+
+// A file that could not be written completely (a failed write or close) is
+// removed, so that it never looks finished, and reported as
+// end_on_output_failure does.
+[[noreturn]] void end_on_incomplete_file(WorkFileSet& files, const std::filesystem::path& path,
+                                         const std::string& failure);
+
 }  // namespace ortelan::listing

@@ -3,7 +3,6 @@
 #include <array>
 #include <span>
 #include <string>
-#include <system_error>
 #include <utility>
 
 #include "listings/listing_text.h"
@@ -13,7 +12,6 @@
 #include "platform/system.h"
 #include "runtime/cp932.h"
 #include "runtime/fixed_write.h"
-#include "runtime/program_end.h"
 
 namespace ortelan {
 
@@ -70,8 +68,6 @@ struct TrainTexts {
         to_cp932("前輪位置,Fx,Fy,Fz,Mx,My,Mz"),
         to_cp932("前輪位置,(始端)Nx,Sy,Sz,Tx,My,Mz,(終端)Nx,Sy,Sz,Tx,My,Mz"),
     };
-
-    std::string cancelled = " was not written (Cancel in the write-error box); the run ends.";
 };
 
 const TrainTexts& texts() {
@@ -93,21 +89,12 @@ std::array<FmtItem, N> item_array() {
     (std::make_index_sequence<N>{});
 }
 
-// Ends the run for a file that could not be written completely: the
-// incomplete file is removed and named in the check listing.
-[[noreturn]] void end_on_incomplete_file(WorkFileSet& files, const std::filesystem::path& path,
-                                         const std::string& failure) {
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
-    listing::end_on_output_failure(files, listing::path_message_text(path), failure);
-}
-
 // Ends the run when a write to `file` failed (a full disk).
 void require_written(WorkFileSet& files, TextFile& file, const std::filesystem::path& path) {
     if (!file.is_open() || (file.flush() && !file.failed())) return;
     const std::string failure = file.error();
     file.close(false);
-    end_on_incomplete_file(files, path, failure);
+    listing::end_on_incomplete_file(files, path, failure);
 }
 
 }  // namespace
@@ -175,19 +162,13 @@ void TrainCsvFiles::finish(TextFile& file, const std::filesystem::path& path) {
     require_written(files_, file, path);
     // A failed close leaves an incomplete file behind, which must not look
     // like a finished one.
-    if (file.is_open() && !file.close()) end_on_incomplete_file(files_, path, file.error());
+    if (file.is_open() && !file.close()) listing::end_on_incomplete_file(files_, path, file.error());
 }
 
 void TrainCsvFiles::open(TextFile& file, std::filesystem::path& open_path, const std::filesystem::path& path) {
     finish(file, open_path);
     open_path = path;
-    const std::string path_text = listing::path_message_text(path);
-    try {
-        open_output_with_retry(file, path, write_error_text(path_text));
-    } catch (const ProgramEnd&) {
-        listing::write_output_error_line(files_, path_text, texts().cancelled);
-        throw;
-    }
+    listing::open_output_or_end(files_, file, path, write_error_text(listing::path_message_text(path)));
     // The file is opened without truncation: an earlier run's longer file
     // must not keep its tail (or all of it, when nothing is written now).
     if (!file.end_file()) finish(file, open_path);

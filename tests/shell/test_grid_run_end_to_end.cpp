@@ -10,10 +10,12 @@
 #include <filesystem>
 #include <map>
 #include <sstream>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "runtime/cp932.h"
+#include "shell/generated_model_names.h"
 #include "shell/result_member_bytes.h"
 #include "stages/result_store_layout.h"
 #include "support/program_run.h"
@@ -55,25 +57,10 @@ protected:
     // Node and element indices of the generated model, in the order of its
     // [COORDINATE] and [ELEMENT] rows (the run's cleaned input).
     void read_generated_model() {
-        std::istringstream in(text("_KOVA_ABD.inn"));
-        std::string line, block;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            line.erase(0, line.find_first_not_of(' ') == std::string::npos ? line.size() : line.find_first_not_of(' '));
-            if (line.rfind("[", 0) == 0) {
-                block = line.substr(0, line.find_first_of(" ]") + 1);
-                continue;
-            }
-            std::istringstream f(line);
-            std::string number, name;
-            if (!(f >> number >> name)) continue;
-            double x = 0, y = 0, z = 0;
-            if (block == "[COORDINATE]" && (f >> x >> y >> z)) {
-                node[name] = static_cast<int>(node.size()) + 1;
-                node_y[node[name]] = y;
-            }
-            if (block == "[ELEMENT]") element[name] = static_cast<int>(element.size()) + 1;
-        }
+        GeneratedModelNames g = read_generated_model_names(text("_KOVA_ABD.inn"));
+        node = std::move(g.node);
+        element = std::move(g.element);
+        node_y = std::move(g.node_y);
     }
     // The load-case slot of each case name: the order of the displacement
     // tables in the listing.

@@ -22,13 +22,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
-#include <sstream>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "runtime/cp932.h"
 #include "runtime/program_end.h"
 #include "shell/command_line_analysis.h"
+#include "shell/generated_model_names.h"
 #include "shell/result_member_bytes.h"
 #include "stages/result_store_layout.h"
 #include "support/program_run.h"
@@ -140,22 +141,9 @@ protected:
     // Node and element indices of the generated model, in the order of the
     // [COORDINATE] and [ELEMENT] rows of the run's generated input.
     void read_generated_model() {
-        std::istringstream in(text("deck", "_KOVA_ABD.inn"));
-        std::string line, block;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            const std::size_t first = line.find_first_not_of(' ');
-            line.erase(0, first == std::string::npos ? line.size() : first);
-            if (line.rfind("[", 0) == 0) {
-                block = line.substr(0, line.find_first_of(" ]") + 1);
-                continue;
-            }
-            std::istringstream f(line);
-            std::string number, name;
-            if (!(f >> number >> name)) continue;
-            if (block == "[COORDINATE]") node[name] = static_cast<int>(node.size()) + 1;
-            if (block == "[ELEMENT]") element[name] = static_cast<int>(element.size()) + 1;
-        }
+        GeneratedModelNames g = read_generated_model_names(text("deck", "_KOVA_ABD.inn"));
+        node = std::move(g.node);
+        element = std::move(g.element);
     }
     // The CSV file of `suffix` in the results folder, as UTF-8 records.
     std::vector<std::string> csv(const std::string& suffix) const {
