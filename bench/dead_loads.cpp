@@ -25,10 +25,10 @@
 #include "generated_grid_input.h"
 #include "grid_model.h"
 #include "influence/dead_loads.h"
-#include "influence/deck_grid_fixture.h"
 #include "model/model.h"
 #include "model/work_files.h"
 #include "support/model_capacities.h"
+#include "synthetic_grid_model.h"
 #include "synthetic_influence_lines.h"
 
 namespace {
@@ -45,55 +45,12 @@ struct DeadLoadGrid {
 };
 
 void build_model(Model& m) {
-    const int nodes = kGirders * kSways;
-    const int girder_elements = kGirders * (kSways - 1);
-    const int elements = girder_elements + (kGirders - 1) * kSways;
-    test::size_model_tables(m, {.nodes = nodes,
-                                .elements = elements,
-                                .lines = 2,
-                                .girders = kGirders,
-                                .sways = kSways,
-                                .cross_beams = kSways,
-                                .deck_loads = 10,
-                                .point_loads = 20});
+    // Three spans: vertical supports on four cross beams; the sections are
+    // those of a three-dimensional model.
+    build_synthetic_grid_model(m, {.deck_loads = 10, .point_loads = 20}, {1, 67, 133, kSways}, [](int) {});
     m.GIRDER_TYPE = GIRDER_NON_COMPOSITE;
-    m.NUMBER_NODE = nodes;
-    m.NUMBER_ELEMENT = elements;
-    m.INFLUENCE_BLOCK = FIXED_INFLUENCE_BLOCK;
-    test::DeckGridLayout layout;
-    for (int s = 0; s < kSways; ++s) layout.sway_x.push_back(5.0 * s);
-    for (int g = 0; g < kGirders; ++g) layout.girder_station.push_back(1.0 + 2.5 * g);
-    layout.lower_edge = 2.0 + 2.5 * (kGirders - 1);
-    test::fill_deck_grid(m, layout, grid_node_of);
-
-    // Girder elements (girder by girder), then the cross beams; the sections
-    // are those of a three-dimensional model.
-    int e = 0;
-    auto add = [&](int a, int b, int section, double length) {
-        ++e;
-        m.ELEMENT_NODES(e, 1) = a;
-        m.ELEMENT_NODES(e, 2) = b;
-        m.ELEMENT_SECTION(e) = section;
-        m.ELEMENT_LENGTH(e) = length;
-        m.ELEMENT_PLAN_LENGTH(e) = length;
-    };
-    for (int g = 1; g <= kGirders; ++g)
-        for (int s = 1; s < kSways; ++s) add(grid_node_of(g, s), grid_node_of(g, s + 1), 1, 5.0);
-    for (int s = 1; s <= kSways; ++s)
-        for (int g = 1; g < kGirders; ++g) add(grid_node_of(g, s), grid_node_of(g + 1, s), 2, 2.5);
     m.SECTION_FLAG(1) = LOGICAL_TRUE;
     m.SECTION_FLAG(2) = LOGICAL_TRUE;
-
-    // Three spans: vertical supports on four cross beams.
-    const int supports[4] = {1, 67, 133, kSways};
-    for (int s : supports)
-        for (int g = 1; g <= kGirders; ++g) m.BOUNDARY_CODE(6 * (grid_node_of(g, s) - 1) + 3) = 1;
-    m.NUMBER_SPAN = 3;
-    for (int span = 1; span <= 3; ++span) {
-        m.SPAN_SWAY(span, 1) = supports[span - 1];
-        m.SPAN_SWAY(span, 2) = supports[span];
-        m.IMPACT_SPAN_LENGTH(1, span) = 5.0 * (supports[span] - supports[span - 1]);
-    }
 
     for (int k = 1; k <= 4; ++k) m.DECK_LOAD_TYPE_CODE(k) = k;
     // Cases: 1..6 the surface rows, 7..10 the line rows, 11 the point loads,

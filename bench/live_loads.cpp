@@ -18,6 +18,7 @@
 // before every call (outside the timing). Run by hand.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -27,12 +28,12 @@
 #include "generated_grid_input.h"
 #include "grid_model.h"
 #include "influence/case_result_file.h"
-#include "influence/deck_grid_fixture.h"
 #include "influence/live_loads.h"
 #include "influence/live_sections.h"
 #include "model/model.h"
 #include "model/work_files.h"
 #include "support/model_capacities.h"
+#include "synthetic_grid_model.h"
 #include "synthetic_influence_lines.h"
 
 namespace {
@@ -51,55 +52,17 @@ struct LiveLoadGrid {
 
 void build_model(Model& m) {
     const int nodes = kGirders * kSways;
-    const int girder_elements = kGirders * (kSways - 1);
-    const int elements = girder_elements + (kGirders - 1) * kSways;
-    test::size_model_tables(m, {.nodes = nodes,
-                                .elements = elements,
-                                .lines = 2,
-                                .girders = kGirders,
-                                .sways = kSways,
-                                .cross_beams = kSways,
-                                .live_sections = kSways + 3});
-    m.GIRDER_TYPE = GIRDER_NON_COMPOSITE;
-    m.NUMBER_NODE = nodes;
-    m.NUMBER_ELEMENT = elements;
-    m.INFLUENCE_BLOCK = FIXED_INFLUENCE_BLOCK;
-    m.MODEL_3D = false;
-    m.METAL_E = 2.0E8;
-    test::DeckGridLayout layout;
-    for (int s = 0; s < kSways; ++s) layout.sway_x.push_back(GRID_SWAY_SPACING * s);
-    for (int g = 0; g < kGirders; ++g) layout.girder_station.push_back(1.0 + GRID_GIRDER_SPACING * g);
-    layout.lower_edge = 2.0 + GRID_GIRDER_SPACING * (kGirders - 1);
-    test::fill_deck_grid(m, layout, grid_node_of);
-
-    int e = 0;
-    auto add = [&](int a, int b, int section, double length) {
-        ++e;
-        m.ELEMENT_NODES(e, 1) = a;
-        m.ELEMENT_NODES(e, 2) = b;
-        m.ELEMENT_SECTION(e) = section;
-        m.ELEMENT_LENGTH(e) = length;
-        m.ELEMENT_PLAN_LENGTH(e) = length;
+    const std::array<int, 4> supports = {1, 67, 134, kSways};
+    build_synthetic_grid_model(m, {.live_sections = kSways + 3}, supports, [&](int e) {
         for (int k = 1; k <= 4; ++k) m.ELEMENT_LLOAD_P1(e, k) = k <= 2 ? 10.0 : 12.0;
         m.ELEMENT_IMPACT_GROUP(e) = 1;
-    };
-    for (int g = 1; g <= kGirders; ++g)
-        for (int s = 1; s < kSways; ++s) add(grid_node_of(g, s), grid_node_of(g, s + 1), 1, GRID_SWAY_SPACING);
-    for (int s = 1; s <= kSways; ++s)
-        for (int g = 1; g < kGirders; ++g) add(grid_node_of(g, s), grid_node_of(g + 1, s), 2, GRID_GIRDER_SPACING);
+    });
+    m.GIRDER_TYPE = GIRDER_NON_COMPOSITE;
+    m.MODEL_3D = false;
+    m.METAL_E = 2.0E8;
     for (int n = 1; n <= nodes; ++n) {
         m.NODE_LLOAD_P1(n, 1) = 10.0;
         m.NODE_LLOAD_P1(n, 2) = 12.0;
-    }
-
-    const int supports[4] = {1, 67, 134, kSways};
-    for (int s : supports)
-        for (int g = 1; g <= kGirders; ++g) m.BOUNDARY_CODE(6 * (grid_node_of(g, s) - 1) + 3) = 1;
-    m.NUMBER_SPAN = 3;
-    for (int span = 1; span <= 3; ++span) {
-        m.SPAN_SWAY(span, 1) = supports[span - 1];
-        m.SPAN_SWAY(span, 2) = supports[span];
-        m.IMPACT_SPAN_LENGTH(1, span) = GRID_SWAY_SPACING * (supports[span] - supports[span - 1]);
     }
 
     // Cases: 1 the dead load, 2 the total, 3 snow, 4 dead + snow, 5, 6 crowd,
@@ -122,7 +85,7 @@ void build_model(Model& m) {
     create_lane_section_tables(m);
     for (int s = 1; s <= kSways; ++s) {
         m.SPAN_LANE(s, 1) = GRID_SWAY_SPACING * (s - 1);
-        m.SPAN_LANE(s, 2) = 0.5 * layout.lower_edge;
+        m.SPAN_LANE(s, 2) = 0.5 * GRID_LOWER_EDGE;
     }
     m.NUMBER_INTERVAL = 3;
     int t = 0;
@@ -141,7 +104,7 @@ void build_model(Model& m) {
                 m.LANE_SECTION_REF_1(t, p) = s;
                 m.LANE_SECTION_REF_2(t, p) = p == 1 ? 1 : p == n ? 2 : -(p - 1);
                 m.LANE_SECTION_X_1(t, p) = p == 1   ? 0.0
-                                           : p == n ? layout.lower_edge
+                                           : p == n ? GRID_LOWER_EDGE
                                                     : 1.0 + GRID_GIRDER_SPACING * (p - 2);
                 m.LANE_SECTION_X_2(t, p) = 0.0;
             }

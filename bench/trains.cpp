@@ -44,7 +44,6 @@
 #include <vector>
 
 #include "generated_grid_input.h"
-#include "influence/deck_grid_fixture.h"
 #include "influence/deck_ordinates.h"
 #include "influence/deck_workspace.h"
 #include "model/model.h"
@@ -56,6 +55,7 @@
 #include "runtime/cp932.h"
 #include "runtime/workfile.h"
 #include "support/model_capacities.h"
+#include "synthetic_grid_model.h"
 #include "synthetic_influence_lines.h"
 
 namespace {
@@ -66,7 +66,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kGirders = GRID_GIRDERS;
 constexpr int kSways = GRID_SWAYS;
-constexpr int kSupports[4] = {1, 67, 134, kSways};
+constexpr std::array<int, 4> kSupports = {1, 67, 134, kSways};
 
 // Notes the time and the kind of every progress text; draws nothing.
 class ProgressClock : public ScriptedPlatform {
@@ -92,54 +92,18 @@ struct TrainGrid {
 };
 
 void build_model(Model& m) {
-    const int nodes = kGirders * kSways;
-    const int girder_elements = kGirders * (kSways - 1);
-    const int elements = girder_elements + (kGirders - 1) * kSways;
-    test::size_model_tables(m, {.nodes = nodes,
-                                .elements = elements,
-                                .lines = 2,
-                                .girders = kGirders,
-                                .sways = kSways,
-                                .cross_beams = kSways});
-    m.NUMBER_NODE = nodes;
-    m.NUMBER_ELEMENT = elements;
-    m.INFLUENCE_BLOCK = FIXED_INFLUENCE_BLOCK;
+    build_synthetic_grid_model(m, {}, kSupports, [](int) {});
     m.MODEL_3D = false;
     m.METAL_E = 2.0E8;
-    test::DeckGridLayout layout;
-    for (int s = 0; s < kSways; ++s) layout.sway_x.push_back(GRID_SWAY_SPACING * s);
-    for (int g = 0; g < kGirders; ++g) layout.girder_station.push_back(1.0 + GRID_GIRDER_SPACING * g);
-    layout.lower_edge = 2.0 + GRID_GIRDER_SPACING * (kGirders - 1);
-    test::fill_deck_grid(m, layout, grid_node_of);
     for (int g = 1; g <= kGirders; ++g) m.GIRDER_NAME(g) = "G" + std::to_string(g);
     m.LINE_NAME(1) = "L1";
     m.LINE_NAME(2) = "L2";
     for (int g = 1; g <= kGirders; ++g)
         for (int s = 1; s <= kSways; ++s)
             m.NODE_NAME(grid_node_of(g, s)) = "G" + std::to_string(g) + "-" + grid_sway_name(s);
-
-    int e = 0;
-    auto add = [&](int a, int b, int section, double length) {
-        ++e;
-        m.ELEMENT_NODES(e, 1) = a;
-        m.ELEMENT_NODES(e, 2) = b;
-        m.ELEMENT_SECTION(e) = section;
-        m.ELEMENT_LENGTH(e) = length;
-        m.ELEMENT_PLAN_LENGTH(e) = length;
-        m.ELEMENT_NAME(e) = std::string(m.NODE_NAME(a).trimmed()) + "&" + std::string(m.NODE_NAME(b).trimmed());
-    };
-    for (int g = 1; g <= kGirders; ++g)
-        for (int s = 1; s < kSways; ++s) add(grid_node_of(g, s), grid_node_of(g, s + 1), 1, GRID_SWAY_SPACING);
-    for (int s = 1; s <= kSways; ++s)
-        for (int g = 1; g < kGirders; ++g) add(grid_node_of(g, s), grid_node_of(g + 1, s), 2, GRID_GIRDER_SPACING);
-
-    for (int s : kSupports)
-        for (int g = 1; g <= kGirders; ++g) m.BOUNDARY_CODE(6 * (grid_node_of(g, s) - 1) + 3) = 1;
-    m.NUMBER_SPAN = 3;
-    for (int span = 1; span <= 3; ++span) {
-        m.SPAN_SWAY(span, 1) = kSupports[span - 1];
-        m.SPAN_SWAY(span, 2) = kSupports[span];
-    }
+    for (int e = 1; e <= m.NUMBER_ELEMENT; ++e)
+        m.ELEMENT_NAME(e) = std::string(m.NODE_NAME(m.ELEMENT_NODES(e, 1)).trimmed()) + "&" +
+                            std::string(m.NODE_NAME(m.ELEMENT_NODES(e, 2)).trimmed());
 }
 
 // The synthetic influence line of entity t, component k at the node of
