@@ -172,11 +172,6 @@ void add_trailing_load(const TrainFormation& f, std::int32_t ncomp, const Curren
     for (std::int32_t c = 0; c < ncomp; ++c) effect[c] += partial[c] + whole[c];
 }
 
-void ensure_scratch(AxleScratch& scratch, std::int32_t entries) {
-    if (scratch.K.extent() < entries) scratch.K.resize(entries);
-    if (scratch.T.extent() < entries) scratch.T.resize(entries);
-}
-
 }  // namespace
 
 void position_load_effect(const TrainFormation& f, std::int32_t ncomp, const CurrentSection& section,
@@ -185,7 +180,7 @@ void position_load_effect(const TrainFormation& f, std::int32_t ncomp, const Cur
     for (int c = 0; c < 12; ++c) effect[c] = 0.0;
     ncomp = std::clamp<std::int32_t>(ncomp, 0, 12);
     const std::int32_t M = f.AXLE_TOTAL;
-    ensure_scratch(scratch, M + 1);
+    scratch.reserve(M + 1);
     const bool adjust = ncomp == 12 && section.active();
     const std::int32_t axles_per_car = f.CAR_COUNT > 0 ? M / f.CAR_COUNT : 0;
 

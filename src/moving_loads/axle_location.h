@@ -69,6 +69,11 @@ struct TrainPlacement {
 struct AxleScratch {
     Vec<std::int32_t> K;
     Vec<double> T;
+    // Room for at least `entries` axles.
+    void reserve(std::int32_t entries) {
+        if (K.extent() < entries) K.resize(entries);
+        if (T.extent() < entries) T.resize(entries);
+    }
 };
 
 // POSITION_LOAD_EFFECT(1..ncomp) at one position. A faster loop over many

@@ -52,10 +52,7 @@ void place_axles(const TrainFormation& f, std::int32_t axle_count, const RouteSt
                  const PassPositions& pos, std::size_t first, std::size_t count, AxleScratch& scratch,
                  PassPlacements& out) {
     const std::int32_t m = f.AXLE_TOTAL;
-    if (scratch.K.extent() < m + 1) {
-        scratch.K.resize(m + 1);
-        scratch.T.resize(m + 1);
-    }
+    scratch.reserve(m + 1);
     out.first = first;
     out.axle_begin_1.assign(1, 0);
     out.axle_begin_2.assign(1, 0);
