@@ -1,0 +1,37 @@
+#pragma once
+// The fatigue tables of the special listing (.SPE): per element its heading,
+// with two lanes or more the extremes over all lanes, and per lane the force
+// ranges, extremes, base lengths and cycle ranges of the four design
+// components (bending and shear at both ends), optionally the thinned
+// curves; pages of about 35 lines, each led by the notice of the factors
+// applied.
+#include <cstdint>
+
+#include "moving_loads/fatigue_curve_table.h"
+
+namespace ortelan {
+
+struct Model;
+struct WorkFileSet;
+
+class FatigueTableWriter {
+public:
+    // Writes on the .SPE member of `files`, rewound first.
+    FatigueTableWriter(const Model& m, WorkFileSet& files);
+    // The notice of the factors applied, before the first element.
+    void write_opening();
+    // Element e's tables (its results corrected) and the element end; after
+    // the last element (e == NUMBER_ELEMENT) nothing more.
+    void write_element(const FatigueCurveTable& t, std::int32_t e);
+    // Flushes the listing; a write that failed ends the program with
+    // status 4, naming the file.
+    void finish();
+
+private:
+    const Model& m_;
+    WorkFileSet& files_;
+    std::int32_t line_count_ = 0;
+    bool failed_ = false;
+};
+
+}  // namespace ortelan
