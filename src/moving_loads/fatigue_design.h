@@ -35,7 +35,8 @@ struct FatigueDesignOptions {
 // the first pass (the tables and files are then not written, the flag is
 // left set). A .Z2F or .ZFA that ends early or cannot be read or written
 // ends the program with status 4, scratch records that disagree with the
-// run with status 5. `keep`, when given, receives the curve table (tests).
+// run with status 5. `keep`, when given, receives the whole curve table
+// (nothing of it is freed after the tables; tests).
 bool run_fatigue_design(Model& m, WorkFileSet& files, const FatigueDesignOptions& options,
                         const std::atomic<bool>& stop, FatigueCurveTable* keep = nullptr);
 
