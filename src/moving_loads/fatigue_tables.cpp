@@ -71,9 +71,7 @@ FatigueTableWriter::FatigueTableWriter(const Model& m, WorkFileSet& files)
     }
 }
 
-void FatigueTableWriter::write_notice() {
-    out_.line(notice_text(std::fabs(m_.FATIGUE_FACTOR_1) > FACTOR_OFF));
-}
+void FatigueTableWriter::write_notice() { out_.line(notice_text(std::fabs(m_.FATIGUE_FACTOR_1) > FACTOR_OFF)); }
 
 void FatigueTableWriter::write_opening() {
     write_notice();
@@ -109,8 +107,7 @@ void FatigueTableWriter::write_heading(std::int32_t e) {
 // The extremes over all lanes. A lane without points has no extremes of its
 // own and is left out; with no lane holding points every value is zero.
 void FatigueTableWriter::write_all_lanes(const FatigueElement& el) {
-    static const std::string title =
-        to_cp932("断面力(全車線)      左曲げMy  左せん断Sz     右曲げMy  右せん断Sz");
+    static const std::string title = to_cp932("断面力(全車線)      左曲げMy  左せん断Sz     右曲げMy  右せん断Sz");
     static const std::string range_label = to_cp932("最大断面力範囲");
     static const std::string max_label = to_cp932("最大変動断面力");
     static const std::string min_label = to_cp932("最小変動断面力");
@@ -148,8 +145,8 @@ void FatigueTableWriter::write_lane(const FatigueLaneCurve& lane, std::int32_t L
     static const Format name_format("(A6,14X,A20,5X,A8,I12)");
 
     out_.line(blank_line());
-    out_.line(format_line(name_format, {lane_name, listing::right_adjusted_name(m_.FATIGUE_LANE_NAME(L), 20),
-                                        lane_number, L}));
+    out_.line(format_line(name_format,
+                          {lane_name, listing::right_adjusted_name(m_.FATIGUE_LANE_NAME(L), 20), lane_number, L}));
     out_.line(title);
 
     // A lane without points has no results: its rows print zeros and its Lb2
@@ -217,8 +214,8 @@ void FatigueTableWriter::write_curve(const FatigueLaneCurve& lane) {
     out_.line(title);
     line_count_ += 2;
     for (std::size_t k = 0; k < lane.position.size(); ++k) {
-        out_.line(format_line(point_format, {lane.position[k], lane.value[0][k], lane.value[1][k], lane.value[2][k],
-                                             lane.value[3][k]}));
+        out_.line(format_line(
+            point_format, {lane.position[k], lane.value[0][k], lane.value[1][k], lane.value[2][k], lane.value[3][k]}));
         ++line_count_;
     }
 }
@@ -227,8 +224,7 @@ void FatigueTableWriter::write_element(const FatigueCurveTable& t, std::int32_t 
     const FatigueElement& el = t.at(e);
     write_heading(e);
     if (m_.NUMBER_FATIGUE_LANE >= 2) write_all_lanes(el);
-    for (std::int32_t L = 1; L <= m_.NUMBER_FATIGUE_LANE; ++L)
-        write_lane(el.lane[static_cast<std::size_t>(L - 1)], L);
+    for (std::int32_t L = 1; L <= m_.NUMBER_FATIGUE_LANE; ++L) write_lane(el.lane[static_cast<std::size_t>(L - 1)], L);
 
     // The element end: a blank line while the page has room; else a new page
     // led by the notice, unless this was the last element.
