@@ -36,14 +36,14 @@ const std::string ALTERNATING = "   正負交番 ";
 const std::string NOTICE_CORRECTED = "活荷重補正係数，衝撃，構造解析係数は考慮されている";
 const std::string NOTICE_UNCORRECTED = "衝撃は考慮されているが，活荷重補正係数，構造解析係数は考慮されていない";
 
-struct ComponentSpec {
+struct ComponentValues {
     double maximum, minimum, lb1, lb2;
     std::vector<std::array<double, 2>> cycles;  // (upper, lower)
 };
 
 // A lane curve with `points` points (positions 0, 2.5, 5, ...; values set
 // apart per component) and the four components' results.
-FatigueLaneCurve make_lane(std::int32_t points, const std::array<ComponentSpec, 4>& spec) {
+FatigueLaneCurve make_lane(std::int32_t points, const std::array<ComponentValues, 4>& given) {
     FatigueLaneCurve lane;
     for (std::int32_t k = 0; k < points; ++k) {
         lane.position.push_back(2.5 * k);
@@ -51,11 +51,11 @@ FatigueLaneCurve make_lane(std::int32_t points, const std::array<ComponentSpec, 
     }
     for (std::size_t d = 0; d < 4; ++d) {
         FatigueComponent& r = lane.result[d];
-        r.maximum = spec[d].maximum;
-        r.minimum = spec[d].minimum;
-        r.lb1 = spec[d].lb1;
-        r.lb2 = spec[d].lb2;
-        for (const auto& c : spec[d].cycles) {
+        r.maximum = given[d].maximum;
+        r.minimum = given[d].minimum;
+        r.lb1 = given[d].lb1;
+        r.lb2 = given[d].lb2;
+        for (const auto& c : given[d].cycles) {
             r.upper.push_back(c[0]);
             r.lower.push_back(c[1]);
         }
