@@ -135,8 +135,7 @@ double panel_impact(const Model& m, std::int32_t group, std::int32_t span) {
 }
 
 // Element e's scratch records of every lane into the worker's buffer.
-void curve_element(const Model& m, const FatigueRun& run, double P, std::int32_t e, const OrdinateTable& o,
-                   Worker& k) {
+void curve_element(const Model& m, const FatigueRun& run, double P, std::int32_t e, const OrdinateTable& o, Worker& k) {
     static const double zero_row[NCOMP] = {};
     prepare_target_ordinates(m, true, e, o, k.ws);
     std::int32_t group = m.ELEMENT_IMPACT_GROUP(e);
@@ -195,8 +194,8 @@ void curve_element(const Model& m, const FatigueRun& run, double P, std::int32_t
         }
     }
     if (static_cast<std::int64_t>(out.size()) != run.element_bytes)
-        end_program(EXIT_INTERNAL_ERROR, "fatigue design: the curves of element " + std::to_string(e) +
-                                             " take another size than planned");
+        end_program(EXIT_INTERNAL_ERROR,
+                    "fatigue design: the curves of element " + std::to_string(e) + " take another size than planned");
 }
 
 // The placed writes of the first pass, ended on every way out.
@@ -205,8 +204,8 @@ public:
     PlacedWrites(WorkFileSet& files, std::int64_t element_bytes) : files_(files), element_bytes_(element_bytes) {
         base_ = files.binary(WF_ZFA).begin_placed_writes();
         if (base_ < 0)
-            end_program(EXIT_FILE_ERROR, files.member_name(WF_ZFA) + ": the fatigue curves cannot be written: " +
-                                             files.error(WF_ZFA));
+            end_program(EXIT_FILE_ERROR,
+                        files.member_name(WF_ZFA) + ": the fatigue curves cannot be written: " + files.error(WF_ZFA));
     }
     ~PlacedWrites() {
         if (!ended_) files_.binary(WF_ZFA).end_placed_writes(base_ + written_.load() * element_bytes_, error_.load());
@@ -216,8 +215,8 @@ public:
 
     // Element e's records (any thread).
     void write(std::int32_t e, const FatigueRecordBuffer& record) {
-        const int err = files_.binary(WF_ZFA).write_at(base_ + (e - 1) * element_bytes_, nullptr, 0, record.data(),
-                                                       record.size());
+        const int err =
+            files_.binary(WF_ZFA).write_at(base_ + (e - 1) * element_bytes_, nullptr, 0, record.data(), record.size());
         if (err != 0) {
             int none = 0;
             error_.compare_exchange_strong(none, err);
@@ -234,8 +233,8 @@ public:
     void end() {
         ended_ = true;
         if (!files_.binary(WF_ZFA).end_placed_writes(base_ + written_.load() * element_bytes_, error_.load()))
-            end_program(EXIT_FILE_ERROR, files_.member_name(WF_ZFA) + ": the fatigue curves cannot be written: " +
-                                             files_.error(WF_ZFA));
+            end_program(EXIT_FILE_ERROR,
+                        files_.member_name(WF_ZFA) + ": the fatigue curves cannot be written: " + files_.error(WF_ZFA));
     }
 
 private:
@@ -365,7 +364,8 @@ void run_fatigue_second_pass(const Model& m, WorkFileSet& files, const FatigueDe
     VariationCurveScratch scratch;
     for (std::int32_t e = 1; e <= elements; ++e) {
         if (show && (e % 10 == 0 || e == elements))
-            show_status_progress(files.TEXT_WINDOW_UNIT, static_cast<int>(static_cast<std::int64_t>(e) * 100 / elements),
+            show_status_progress(files.TEXT_WINDOW_UNIT,
+                                 static_cast<int>(static_cast<std::int64_t>(e) * 100 / elements),
                                  std::string_view(saving));
         FatigueElement& element = t.at(e);
         element.girder_panel = run.girder_panel[static_cast<std::size_t>(e)] != 0;

@@ -60,8 +60,7 @@ void plan_panels(const Model& m, FatigueLanePlan& p, FatigueLanePlanning& out) {
         out.shortest_panel = std::min(out.shortest_panel, panel.length);
         panel.span = span_of_panel(m, s);
         if (panel.span == 0) {
-            if (std::find(out.panels_in_no_span.begin(), out.panels_in_no_span.end(), s) ==
-                out.panels_in_no_span.end())
+            if (std::find(out.panels_in_no_span.begin(), out.panels_in_no_span.end(), s) == out.panels_in_no_span.end())
                 out.panels_in_no_span.push_back(s);
             panel.span = m.NUMBER_SPAN > 0 ? m.NUMBER_SPAN : 0;
         }

@@ -17,8 +17,8 @@ void FatigueRecordBuffer::put(const void* p, std::size_t n) {
 void write_fatigue_scratch_header(WorkFileSet& files, std::int32_t elements, std::int32_t lanes) {
     BinaryFile& out = files.binary(WF_ZFA);
     if (!out.is_open() || !out.rewind() || !out.write_i32(elements) || !out.write_i32(lanes))
-        end_program(EXIT_FILE_ERROR, files.member_name(WF_ZFA) + ": the fatigue curves cannot be written: " +
-                                         files.error(WF_ZFA));
+        end_program(EXIT_FILE_ERROR,
+                    files.member_name(WF_ZFA) + ": the fatigue curves cannot be written: " + files.error(WF_ZFA));
 }
 
 FatigueScratchReader::FatigueScratchReader(WorkFileSet& files) : files_(files) {}
