@@ -66,7 +66,7 @@ const std::string& warning_lead() {
 void write_lane_warnings(const Model& m, WorkFileSet& files, const FatigueLanePlanning& p) {
     TextFile& chk = files.chk();
     for (std::int32_t lane : p.lanes_without_panel)
-        chk.write_line(warning_lead() + "lane has no panel " + std::string(m.FATIGUE_LANE_NAME(lane).trimmed()));
+        chk.write_line(warning_lead() + "lane has no panel " + std::string(trim(m.FATIGUE_LANE_NAME(lane).padded())));
     const char* tail = m.NUMBER_SPAN > 0 ? "; the last span's impact is used" : "; it is loaded without impact";
     for (std::int32_t s : p.panels_in_no_span)
         chk.write_line(warning_lead() + "no span holds the panel after cross beam " +
