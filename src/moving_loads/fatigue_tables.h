@@ -5,8 +5,11 @@
 // components (bending and shear at both ends), optionally the thinned
 // curves; pages of about 35 lines, each led by the notice of the factors
 // applied.
+#include <array>
 #include <cstdint>
+#include <string>
 
+#include "listings/listing_text.h"
 #include "moving_loads/fatigue_curve_table.h"
 
 namespace ortelan {
@@ -28,10 +31,20 @@ public:
     void finish();
 
 private:
+    void write_notice();
+    void write_heading(std::int32_t e);
+    void write_all_lanes(const FatigueElement& el);
+    void write_lane(const FatigueLaneCurve& lane, std::int32_t L);
+    void write_cycle_rows(const FatigueLaneCurve& lane);
+    void write_curve(const FatigueLaneCurve& lane);
+    void value_row(const std::string& label, const std::array<double, 4>& v);
+
     const Model& m_;
     WorkFileSet& files_;
-    std::int32_t line_count_ = 0;
-    bool failed_ = false;
+    listing::LineWriter out_;
+    std::int32_t line_count_ = 0;  // lines of the page so far, as the tables count them
+    bool rewound_ = true;
+    std::string rewind_error_;
 };
 
 }  // namespace ortelan
