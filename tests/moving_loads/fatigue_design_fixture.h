@@ -1,0 +1,198 @@
+#pragma once
+// A two-girder deck built in code for the fatigue design: girders G1 (Y = 0)
+// and G2 (Y = 4), nine cross beams C1..C9 every 2.5 m over a simple span of
+// 20 m (supports at C1 and C9), the girder elements G1 1..8 and G2 9..16
+// (panel s from C s to C s+1), the cross-beam elements 17..25 (G1 to G2 at
+// C1..C9), and one fatigue lane with its wheel lines on G1 and G2 from C1 to
+// C9. The work files stand in a folder of their own; the .Z2F holds
+// synthetic lines in closed form: an element of girder g from a to b sees
+// loads on its own girder only (x the load's station, L = 20):
+//   component 5 (My at I):  x (L - a) / L for x <= a, a (L - x) / L beyond;
+//   component 11 (My at J): -x (L - b) / L for x <= b, -b (L - x) / L beyond;
+//   component 3 (Sz at I):  -x / L for x <= a, (L - x) / L beyond;
+//   component 9 (Sz at J):  x / L for x < b, -(L - x) / L from b on;
+// every other component and every cross-beam element 0.
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "influence/deck_grid_fixture.h"
+#include "model/model.h"
+#include "model/work_files.h"
+#include "moving_loads/fatigue_design.h"
+#include "runtime/program_end.h"
+#include "runtime/workfile.h"
+
+namespace ortelan::test {
+
+struct FatigueDeckShape {
+    static constexpr std::int32_t girders = 2;
+    static constexpr std::int32_t sways = 9;
+    static constexpr std::int32_t nodes = girders * sways;
+    static constexpr std::int32_t girder_elements = girders * (sways - 1);
+    static constexpr std::int32_t elements = girder_elements + sways;
+    static constexpr double span = 20.0;
+
+    static double station(std::int32_t s) { return 2.5 * (s - 1); }
+    static std::int32_t node_of(std::int32_t g, std::int32_t s) { return (g - 1) * sways + s; }
+    static std::int32_t girder_element(std::int32_t g, std::int32_t s) { return (g - 1) * (sways - 1) + s; }
+    static std::int32_t sway_element(std::int32_t s) { return girder_elements + s; }
+
+    // Component c of a girder element from a to b under a load at x on its
+    // own girder.
+    static double line(std::int32_t c, double a, double b, double x) {
+        const double L = span;
+        switch (c) {
+            case 5:
+                return x <= a ? x * (L - a) / L : a * (L - x) / L;
+            case 11:
+                return x <= b ? -x * (L - b) / L : -b * (L - x) / L;
+            case 3:
+                return x <= a ? -x / L : (L - x) / L;
+            case 9:
+                return x < b ? x / L : -(L - x) / L;
+            default:
+                return 0.0;
+        }
+    }
+};
+
+class FatigueDeck {
+public:
+    using S = FatigueDeckShape;
+
+    explicit FatigueDeck(const std::filesystem::path& folder) : folder_(folder) {
+        std::filesystem::create_directories(folder);
+        make_model();
+        files.RESULTS_FOLDER = folder;
+        for (int k : {WF_CHK, WF_SPE, WF_Z2F, WF_ZFA}) open(k);
+        write_lines();
+    }
+    ~FatigueDeck() { files.close_all(); }
+    FatigueDeck(const FatigueDeck&) = delete;
+    FatigueDeck& operator=(const FatigueDeck&) = delete;
+
+    void open(int k) {
+        const auto slot = static_cast<std::size_t>(k);
+        files.WORK_FILE_NAME[slot] = folder_ / ("bridge" + std::string(work_file_extension(k)));
+        files.WORK_FILE_NAME_TEXT[slot] = files.WORK_FILE_NAME[slot].string();
+        if (is_text_member(k))
+            files.text(k).open(files.WORK_FILE_NAME[slot]);
+        else
+            files.binary(k).open(files.WORK_FILE_NAME[slot]);
+    }
+    const std::filesystem::path& path(int k) const { return files.WORK_FILE_NAME[static_cast<std::size_t>(k)]; }
+
+    // Lane `lane` (1-based, the lane count raised to it) on lines `left`
+    // and `right` (a deck line, or minus a girder) from cross beam `first`
+    // to `last`.
+    void set_lane(std::int32_t lane, const std::string& name, std::int32_t left, std::int32_t right, std::int32_t first,
+                  std::int32_t last) {
+        m->NUMBER_FATIGUE_LANE = std::max(m->NUMBER_FATIGUE_LANE, lane);
+        m->FATIGUE_LANE_NAME(lane) = name;
+        m->FATIGUE_LANE_LINES(lane, 1) = left;
+        m->FATIGUE_LANE_LINES(lane, 2) = right;
+        m->FATIGUE_LANE_LINES(lane, 3) = first;
+        m->FATIGUE_LANE_LINES(lane, 4) = last;
+    }
+
+    // Runs the whole design: -1 returned true, -2 returned false, else the
+    // exit status.
+    int run(const std::atomic<bool>& stop, FatigueCurveTable* keep = nullptr) {
+        try {
+            return run_fatigue_design(*m, files, options, stop, keep) ? -1 : -2;
+        } catch (const ProgramEnd& e) {
+            return e.status();
+        }
+    }
+
+    std::unique_ptr<Model> m;
+    WorkFileSet files;
+    FatigueDesignOptions options;
+
+private:
+    void make_model() {
+        m = std::make_unique<Model>();
+        size_model_tables(*m, {.nodes = S::nodes,
+                               .elements = S::elements,
+                               .lines = 2,
+                               .girders = S::girders,
+                               .sways = S::sways,
+                               .cross_beams = S::sways});
+        m->NUMBER_NODE = S::nodes;
+        m->NUMBER_ELEMENT = S::elements;
+        m->INFLUENCE_BLOCK = 100;
+        std::vector<double> xs;
+        for (std::int32_t s = 1; s <= S::sways; ++s) xs.push_back(S::station(s));
+        fill_deck_grid(*m, {xs, {0.0, 4.0}, 4.0}, S::node_of);
+        m->GIRDER_NAME(1) = "G1";
+        m->GIRDER_NAME(2) = "G2";
+        m->LINE_NAME(1) = "UPPER";
+        m->LINE_NAME(2) = "LOWER";
+        for (std::int32_t s = 1; s <= S::sways; ++s) m->SWAY_NAME(s) = "C" + std::to_string(s);
+        for (std::int32_t g = 1; g <= S::girders; ++g)
+            for (std::int32_t s = 1; s <= S::sways; ++s) {
+                const std::int32_t n = S::node_of(g, s);
+                m->NODE_NAME(n) = "G" + std::to_string(g) + "-C" + std::to_string(s);
+                if (s == 1 || s == S::sways)
+                    for (int d = 1; d <= 3; ++d) m->BOUNDARY_CODE(6 * (n - 1) + d) = 1;
+            }
+        for (std::int32_t g = 1; g <= S::girders; ++g)
+            for (std::int32_t s = 1; s < S::sways; ++s) {
+                const std::int32_t e = S::girder_element(g, s);
+                m->ELEMENT_NODES(e, 1) = S::node_of(g, s);
+                m->ELEMENT_NODES(e, 2) = S::node_of(g, s + 1);
+                m->ELEMENT_LENGTH(e) = 2.5;
+                m->GIRDER_ELEMENT(g, s) = e;
+            }
+        for (std::int32_t s = 1; s <= S::sways; ++s) {
+            const std::int32_t e = S::sway_element(s);
+            m->ELEMENT_NODES(e, 1) = S::node_of(1, s);
+            m->ELEMENT_NODES(e, 2) = S::node_of(2, s);
+            m->ELEMENT_LENGTH(e) = 4.0;
+            m->SWAY_ELEMENT(1, s) = e;
+        }
+        for (std::int32_t e = 1; e <= S::elements; ++e) {
+            m->ELEMENT_SECTION(e) = 1;
+            m->ELEMENT_NAME(e) = "E" + std::to_string(e);
+            m->ELEMENT_IMPACT_GROUP(e) = 1;
+        }
+        m->NUMBER_SPAN = 1;
+        m->SPAN_SWAY(1, 1) = 1;
+        m->SPAN_SWAY(1, 2) = S::sways;
+        m->IMPACT_SPAN_LENGTH(1, 1) = S::span;
+        m->METAL_E = 2.0E8;
+        m->FATIGUE_COUNT = 2000;
+        m->FATIGUE_FACTOR_1 = 1.0;
+        m->FATIGUE_FACTOR_2 = 1.0;
+        set_lane(1, "LANE-1", -1, -2, 1, S::sways);
+        options.INPUT_BASE_NAME = "bridge";
+        options.progress_text = "T LOAD";
+        options.worker_threads = 1;
+    }
+
+    // Records node-major by node index, which runs girder by girder.
+    void write_lines() {
+        BinaryFile& f = files.binary(WF_Z2F);
+        f.rewind();
+        for (std::int32_t e = 1; e <= S::elements; ++e) {
+            f.write_i32(e);
+            const bool girder = e <= S::girder_elements;
+            const std::int32_t eg = (e - 1) / (S::sways - 1) + 1, es = (e - 1) % (S::sways - 1) + 1;
+            for (std::int32_t g = 1; g <= S::girders; ++g)
+                for (std::int32_t s = 1; s <= S::sways; ++s)
+                    for (std::int32_t c = 1; c <= 12; ++c)
+                        f.write_f64(girder && g == eg ? S::line(c, S::station(es), S::station(es + 1), S::station(s))
+                                                      : 0.0);
+        }
+        f.end_file();
+        f.flush();
+    }
+
+    std::filesystem::path folder_;
+};
+
+}  // namespace ortelan::test
