@@ -11,9 +11,12 @@ namespace ortelan {
 // The load positions of one panel of length d (plan distance between the
 // lane's centre points on two neighbouring cross beams). For d > 0: q =
 // INT(0.25 d), 2 when that is 0 or less, h = 0.25 d / q, and 2 q + 1 steps:
-// q of h, one of 0.5 d (the step to position q + 1), q of h. For d <= 0 two
-// steps of length 0. Positions are reached by adding the steps one after
-// the other (t and the running distance along the lane alike).
+// q of h, one of 0.5 d (the step to position q + 1), q of h. For d <= 0 (and
+// a d that is not finite) two steps of length 0: three positions at the
+// panel's start. q is bounded so that 2 q + 1 stays a 32-bit count (reached
+// only beyond four million kilometres). Positions are reached by adding the
+// steps one after the other (t and the running distance along the lane
+// alike).
 struct PanelSampling {
     std::int32_t q = 0;
     double h = 0.0;          // the short step
@@ -35,8 +38,13 @@ double fatigue_base_length_factor(double lb1);
 double fatigue_simultaneous_factor(std::int32_t count, double lb2);
 
 // The factor that scales a component's maximum, minimum and cycles:
-// gamma1 x analysis_factor x gamma2 (multiplied in that order), where
-// analysis_factor is the magnitude of the element's analysis factor.
+// gamma1 x |analysis_factor| x gamma2 (multiplied in that order). The caller
+// passes the element's structural analysis factor, the girder factor
+// (FATIGUE_FACTOR_1) for a girder-panel element and the other factor
+// (FATIGUE_FACTOR_2) for every other element, already as its magnitude or
+// signed: a negative factor acts through its magnitude either way. Whether
+// to correct at all (only when the girder factor's magnitude exceeds
+// 0.0001) is the caller's decision.
 double fatigue_correction_factor(double lb1, double lb2, std::int32_t count, double analysis_factor);
 
 // The points of a raw curve that are kept. The curve has n = x.size()
@@ -45,8 +53,10 @@ double fatigue_correction_factor(double lb1, double lb2, std::int32_t count, dou
 // i is kept when it lies at least `spacing` beyond the last kept point,
 // when the next point lies at least `spacing` beyond it, or when any of the
 // four `design` components (numbers 1..12) is a strict local extreme
-// against the last kept point and the next point. `kept` receives the
-// 0-based indices in increasing order.
+// against the last kept point and the next point, all compared in the raw
+// sign convention. A spacing of 0 keeps every point; an empty curve keeps
+// none. `kept` is cleared and receives the 0-based indices in increasing
+// order.
 void thin_variation_curve(std::span<const double> x, std::span<const double> forces, const std::int32_t design[4],
                           double spacing, std::vector<std::int32_t>& kept);
 

@@ -30,9 +30,10 @@ struct VariationCurveScratch {
 };
 
 // Analyses the curve of values v at the increasing positions x (the same
-// size, at least 1). `upper` and `lower` are cleared and receive the cycles
-// in the order they are found (upper >= lower); a negligible curve has no
-// cycle.
+// size, at least 1; an empty curve gives zeros and no cycle). `upper` and
+// `lower` are cleared and receive the cycles in the order they are found
+// (upper >= lower); a negligible curve has no cycle. Finite input never
+// gives an undefined result.
 VariationCurveAnalysis analyse_variation_curve(std::span<const double> v, std::span<const double> x,
                                                VariationCurveScratch& scratch, std::vector<double>& upper,
                                                std::vector<double>& lower);

@@ -47,6 +47,19 @@ TEST(AnalyseVariationCurve, HandWorkedCurves) {
         // The entries of an inner cycle are not paired again with the
         // residue: after (6, -3) only the zeros are left, not 5 and 1.
         {"inner cycle entries stay used", {0, 5, 1, 6, -3, 0}, {}, 6, -3, 11.0 / 3.0, -1.0, {{5, 1}, {6, -3}, {0, 0}}},
+        // A tie of magnitudes goes to the maximum also when the two loops
+        // differ (around -2 it would be 5/3).
+        {"equal magnitudes, loops of different length",
+         {0, 2, 1, -2, 0},
+         {},
+         2,
+         -2,
+         7.0 / 3.0,
+         -1.0,
+         {{2, -2}, {0, 0}}},
+        // Of two equal peaks the first is the extreme: its loop is 2, the
+        // second's 3.
+        {"equal peaks", {0, 2, 0, 1, 2, 1}, {}, 2, 0, 2.0, 5.0, {{2, 0}, {2, 0}}},
         // Uneven steps: each crossing is interpolated over its own step
         // (left over 0..2: 4/3 cut; right over 7..10: 2 cut).
         {"uneven steps around a maximum", {-1, 0.5, 2, 0.5, -1}, {0, 2, 3, 7, 10}, 2, -1, 20.0 / 3.0, -1.0, {{2, -1}}},
