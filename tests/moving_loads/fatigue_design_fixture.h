@@ -118,7 +118,7 @@ private:
         m = std::make_unique<Model>();
         size_model_tables(*m, {.nodes = S::nodes,
                                .elements = S::elements,
-                               .lines = 2,
+                               .lines = 4,
                                .girders = S::girders,
                                .sways = S::sways,
                                .cross_beams = S::sways});

@@ -7,11 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -306,6 +308,272 @@ TEST_F(FatigueDesignRun, HandCaseCurvesAndCorrectedResults) {
             EXPECT_EQ(r.minimum, 0.0);
         }
     }
+}
+
+
+TEST_F(FatigueDesignRun, LanesWithoutPanelsGetAnEmptyCurveAndAWarning) {
+    deck->set_lane(2, "SAME", -1, -2, 5, 5);
+    deck->set_lane(3, "BACKWARDS", -1, -2, 9, 1);
+    FatigueRun run;
+    ASSERT_EQ(first_pass(*deck, run, no_stop), -1);
+    const std::vector<std::string> lines = chk(*deck);
+    const std::string lead = to_cp932(" Warning in 214.疲労荷重[FATIGUE] : lane has no panel ");
+    EXPECT_EQ(test::lines_beginning(lines, lead), (std::vector<std::string>{lead + "SAME", lead + "BACKWARDS"}));
+
+    // Their lane headers stand alone after the first lane's records.
+    const Scratch s = scratch(*deck);
+    ASSERT_EQ(s.lanes, 3);
+    ASSERT_EQ(s.records.size(), 3u * S::elements);
+    for (std::int32_t e = 1; e <= S::elements; ++e) {
+        EXPECT_EQ(s.at(e, 1).x.size(), 41u);
+        const ScratchLane& same = s.at(e, 2);
+        const ScratchLane& back = s.at(e, 3);
+        EXPECT_EQ((std::vector<std::int32_t>{same.element, same.lane, same.first, same.last}),
+                  (std::vector<std::int32_t>{e, 2, 5, 5}));
+        EXPECT_EQ((std::vector<std::int32_t>{back.element, back.lane, back.first, back.last}),
+                  (std::vector<std::int32_t>{e, 3, 9, 1}));
+        EXPECT_TRUE(same.x.empty());
+        EXPECT_TRUE(back.x.empty());
+    }
+
+    FatigueCurveTable t;
+    ASSERT_EQ(second_pass(*deck, run, t), -1);
+    EXPECT_EQ(t.M, 41);
+    for (std::int32_t e = 1; e <= S::elements; ++e)
+        for (std::size_t lane : {1u, 2u}) {
+            const FatigueLaneCurve& c = t.at(e).lane[lane];
+            EXPECT_EQ(c.point_count(), 0);
+            for (const FatigueComponent& r : c.result) {
+                EXPECT_EQ(r.cycle_count(), 0);
+                EXPECT_EQ(r.maximum, 0.0);
+                EXPECT_EQ(r.minimum, 0.0);
+                EXPECT_EQ(r.lb1, 0.0);
+                EXPECT_EQ(r.lb2, 0.0);
+            }
+        }
+    // The first lane as alone.
+    const FatigueComponent& r = t.at(S::girder_element(1, 5)).lane[0].result[DESIGN_BENDING_I];
+    expect_close(r.minimum, -5.0 * 100.0 * kImpact * (std::log10(20.0) + 1.5));
+}
+
+// Wheel lines on deck lines 3 and 4 (over G1 and G2) whose points at C6
+// coincide with those at C5: the panel after C5 has no length. Its three
+// positions take the wheel lines' ordinates at C5, and the thinning, spaced
+// by a quarter of that length, keeps every point.
+TEST_F(FatigueDesignRun, PanelWithoutLength) {
+    Model& m = *deck->m;
+    m.NUMBER_LINE = 4;
+    for (std::int32_t s = 1; s <= S::sways; ++s) {
+        const std::int32_t from = s == 6 ? 5 : s;
+        for (std::int32_t line = 3; line <= 4; ++line) {
+            m.LINE_POINT(line, s, 1) = S::station(from);
+            m.LINE_POINT(line, s, 2) = line == 3 ? 0.0 : 4.0;
+        }
+    }
+    deck->set_lane(1, "LANE-1", 3, 4, 1, S::sways);
+    FatigueRun run;
+    ASSERT_EQ(first_pass(*deck, run, no_stop), -1);
+    EXPECT_EQ(run.planning.shortest_panel, 0.0);
+    const Scratch s = scratch(*deck);
+    const ScratchLane& r = s.at(S::girder_element(1, 2), 1);
+    EXPECT_EQ(r.count, (std::vector<std::int32_t>{5, 5, 5, 5, 2, 3, 5, 6}));
+    ASSERT_EQ(r.x.size(), 36u);
+    for (const ScratchLane& lane : s.records)
+        for (const auto& f : lane.f)
+            for (double v : f) EXPECT_TRUE(std::isfinite(v));
+    // Panel 5's two points written stand at 10 m with the bending at C5 of
+    // G1's element from 2.5 m.
+    for (std::size_t i : {20u, 21u}) {
+        EXPECT_EQ(r.x[i], 10.0);
+        expect_close(r.f[i][4], S::line(5, 2.5, 5.0, 10.0) * -100.0 * kImpact);
+    }
+    EXPECT_EQ(r.x[22], 10.0);  // the mean with the next panel's start
+    EXPECT_EQ(r.x[23], 11.25);
+
+    FatigueCurveTable t;
+    ASSERT_EQ(second_pass(*deck, run, t), -1);
+    for (std::int32_t e = 1; e <= S::elements; ++e) EXPECT_EQ(t.at(e).lane[0].point_count(), 36);
+}
+
+// A lane beyond the last span takes that span's impact; without any span
+// the panels are loaded without impact.
+TEST_F(FatigueDesignRun, PanelsBeyondTheLastSpan) {
+    struct Case {
+        std::int32_t spans;
+        std::vector<std::string> warned;
+        const char* tail;
+        double impact_before, impact_after;  // panels 1..4 and 7..8
+    };
+    const double i1 = 1.0 + 10.0 / (10.0 + 50.0), i2 = 1.3;
+    const Case cases[] = {
+        {2, {"C7", "C8"}, "; the last span's impact is used", i1, i2},
+        {0, {"C1", "C2", "C3", "C4", "C5", "C6", "C7", "C8"}, "; it is loaded without impact", 1.0, 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spans);
+        deck = std::make_unique<test::FatigueDeck>(dir / ("spans" + std::to_string(c.spans)));
+        Model& m = *deck->m;
+        m.NUMBER_SPAN = c.spans;
+        if (c.spans == 2) {
+            // Span 1 from C1 to C5 (10 m), span 2 from C5 to C7 with a given
+            // factor of 1.3; C7 to C9 lies in no span.
+            m.SPAN_SWAY(1, 1) = 1;
+            m.SPAN_SWAY(1, 2) = 5;
+            m.SPAN_SWAY(2, 1) = 5;
+            m.SPAN_SWAY(2, 2) = 7;
+            m.IMPACT_SPAN_LENGTH(1, 1) = 10.0;
+            m.IMPACT_SPAN_LENGTH(1, 2) = -0.3;
+        }
+        FatigueRun run;
+        ASSERT_EQ(first_pass(*deck, run, no_stop), -1);
+        const std::string lead = to_cp932(" Warning in 214.疲労荷重[FATIGUE] : no span holds the panel after cross beam ");
+        std::vector<std::string> expected;
+        for (const std::string& name : c.warned) expected.push_back(lead + name + c.tail);
+        EXPECT_EQ(test::lines_beginning(chk(*deck), lead), expected);
+
+        // The bending at end I of G1's element from 10 m: panels 1..4 with
+        // the first impact, 5..6 with the second, 7..8 with the last span's.
+        const Scratch s = scratch(*deck);
+        const ScratchLane& r = s.at(S::girder_element(1, 5), 1);
+        ASSERT_EQ(r.x.size(), 41u);
+        for (std::size_t i = 0; i < r.x.size(); ++i) {
+            const double x = r.x[i];
+            const double line = S::line(5, 10.0, 12.5, x);
+            double expected_value = line * -100.0 * (x < 10.0 ? c.impact_before : c.impact_after);
+            if (x == 10.0) expected_value = (line * -100.0 * c.impact_before + line * -100.0 * c.impact_after) / 2.0;
+            expect_close(r.f[i][4], expected_value, 100.0);
+        }
+    }
+}
+
+TEST_F(FatigueDesignRun, ScratchRecordsThatDisagreeOrEndEarlyEndTheRun) {
+    const std::int64_t element_bytes = 16 + 8 * 8 + 41 * 104;
+    struct Case {
+        const char* name;
+        int status;
+        std::function<void(std::string&)> change;
+    };
+    const Case cases[] = {
+        {"another element", EXIT_INTERNAL_ERROR,
+         [&](std::string& b) {
+             const std::int32_t other = 7;
+             std::memcpy(b.data() + 8 + 2 * element_bytes, &other, 4);
+         }},
+        {"another point count", EXIT_INTERNAL_ERROR,
+         [&](std::string& b) {
+             const std::int32_t other = 4;
+             std::memcpy(b.data() + 8 + 16 + 4, &other, 4);
+         }},
+        {"another lane count", EXIT_INTERNAL_ERROR,
+         [&](std::string& b) {
+             const std::int32_t other = 2;
+             std::memcpy(b.data() + 4, &other, 4);
+         }},
+        {"cut short", EXIT_FILE_ERROR, [&](std::string& b) { b.resize(b.size() - 100); }},
+    };
+    int k = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        deck = std::make_unique<test::FatigueDeck>(dir / ("case" + std::to_string(++k)));
+        FatigueRun run;
+        ASSERT_EQ(first_pass(*deck, run, no_stop), -1);
+        deck->files.binary(WF_ZFA).close();
+        std::string bytes = test::read_file_bytes(deck->path(WF_ZFA));
+        ASSERT_EQ(static_cast<std::int64_t>(bytes.size()), 8 + S::elements * element_bytes);
+        c.change(bytes);
+        test::write_file_bytes(deck->path(WF_ZFA), bytes);
+        deck->open(WF_ZFA);
+        FatigueCurveTable t;
+        EXPECT_EQ(second_pass(*deck, run, t), c.status);
+    }
+
+    // Influence lines cut inside a record: status 4 in the first pass.
+    deck = std::make_unique<test::FatigueDeck>(dir / "lines");
+    deck->files.binary(WF_Z2F).close();
+    const std::string lines = test::read_file_bytes(deck->path(WF_Z2F));
+    test::write_file_bytes(deck->path(WF_Z2F), lines.substr(0, lines.size() / 2));
+    deck->open(WF_Z2F);
+    EXPECT_EQ(deck->run(no_stop), EXIT_FILE_ERROR);
+}
+
+// A scripted platform that raises the stop flag at the first pass's second
+// progress display (before the 11th element).
+class StopAtSecondProgress : public ScriptedPlatform {
+public:
+    explicit StopAtSecondProgress(std::atomic<bool>& flag) : flag_(flag) {}
+    void show_progress(const std::string& text) override {
+        ScriptedPlatform::show_progress(text);
+        if (text.find("T LOAD") != std::string::npos && ++shown_ == 2) flag_.store(true);
+    }
+
+private:
+    std::atomic<bool>& flag_;
+    int shown_ = 0;
+};
+
+TEST_F(FatigueDesignRun, StopBeforeTheEleventhElement) {
+    const std::int64_t element_bytes = 16 + 8 * 8 + 41 * 104;
+    for (int workers : {1, 3}) {
+        SCOPED_TRACE(workers);
+        deck = std::make_unique<test::FatigueDeck>(dir / ("stop" + std::to_string(workers)));
+        deck->options.worker_threads = workers;
+        std::atomic<bool> stop{false};
+        install_scripted_as<StopAtSecondProgress>(stop);
+        FatigueCurveTable t;
+        EXPECT_EQ(deck->run(stop, &t), -2);
+        EXPECT_TRUE(stop.load());
+        const std::vector<std::string> progress = calls("progress");
+        ASSERT_EQ(progress.size(), 2u);
+        EXPECT_NE(progress[1].find(" 40%T LOAD"), std::string::npos) << progress[1];
+        // Nothing beyond the scratch records: no tables, no hand-over file,
+        // and the records of at most the first ten elements.
+        EXPECT_TRUE(t.element.empty());
+        deck->files.flush(WF_SPE);
+        EXPECT_EQ(std::filesystem::file_size(deck->path(WF_SPE)), 0u);
+        for (const auto& entry : std::filesystem::directory_iterator(dir / ("stop" + std::to_string(workers))))
+            EXPECT_EQ(entry.path().stem(), "bridge") << entry.path();
+        const auto size = static_cast<std::int64_t>(std::filesystem::file_size(deck->path(WF_ZFA)));
+        if (workers == 1)
+            EXPECT_EQ(size, 8 + 10 * element_bytes);
+        else
+            EXPECT_LE(size, 8 + 10 * element_bytes);
+        const Scratch s = scratch(*deck);
+        for (std::size_t i = 0; i < s.records.size(); ++i) EXPECT_EQ(s.records[i].element, static_cast<int>(i) + 1);
+    }
+}
+
+TEST_F(FatigueDesignRun, WorkerCountChangesNoByte) {
+    std::string records[2], listing[2];
+    FatigueCurveTable tables[2];
+    const int workers[2] = {1, 4};
+    for (int k = 0; k < 2; ++k) {
+        auto d = std::make_unique<test::FatigueDeck>(dir / ("workers" + std::to_string(workers[k])));
+        d->options.worker_threads = workers[k];
+        d->m->INFLUENCE_BLOCK = 4;  // the block wraps around several times
+        d->set_lane(2, "SECOND", 1, -2, 2, 8);
+        FatigueRun run;
+        ASSERT_EQ(first_pass(*d, run, no_stop), -1);
+        d->files.binary(WF_ZFA).flush();
+        records[k] = test::read_file_bytes(d->path(WF_ZFA));
+        ASSERT_EQ(second_pass(*d, run, tables[k]), -1);
+        d->files.flush(WF_SPE);
+        listing[k] = test::read_file_bytes(d->path(WF_SPE));
+    }
+    EXPECT_GT(records[0].size(), 8u + 25u * 4344u);
+    EXPECT_TRUE(records[0] == records[1]);
+    EXPECT_TRUE(listing[0] == listing[1]);
+    ASSERT_EQ(tables[0].element.size(), tables[1].element.size());
+    for (std::int32_t e = 1; e <= S::elements; ++e)
+        for (std::size_t lane = 0; lane < 2; ++lane) {
+            const FatigueLaneCurve& a = tables[0].at(e).lane[lane];
+            const FatigueLaneCurve& b = tables[1].at(e).lane[lane];
+            EXPECT_EQ(a.position, b.position);
+            for (std::size_t d = 0; d < 4; ++d) {
+                EXPECT_EQ(a.value[d], b.value[d]);
+                EXPECT_EQ(a.result[d].upper, b.result[d].upper);
+                EXPECT_EQ(a.result[d].lower, b.result[d].lower);
+            }
+        }
 }
 
 }  // namespace
