@@ -412,8 +412,8 @@ void write_completion(AnalysisContext& c) {
     // 12. Elapsed time. Its listing line is the listing's last, so it is
     // written before the marker: the marker follows a complete listing only.
     const ElapsedTime e = elapsed_time(c.run.START, end);
-    const std::string elapsed = fmt::format("{}{:02}{}{:02}{}{:02}{}{:02}{}", t.elapsed, e.days, t.day, e.hours, t.hour,
-                                            e.minutes, t.minute, e.seconds, t.second);
+    const std::string elapsed = fmt::format("{}{:02}{}{:02}{}{:02}{}{:02}{}", t.elapsed, e.days, t.day, e.hours,
+                                            t.hour, e.minutes, t.minute, e.seconds, t.second);
     out.write_line(elapsed);
 
     // 11. The completion marker, only when every write, flush and truncation
