@@ -310,7 +310,6 @@ TEST_F(FatigueDesignRun, HandCaseCurvesAndCorrectedResults) {
     }
 }
 
-
 TEST_F(FatigueDesignRun, LanesWithoutPanelsGetAnEmptyCurveAndAWarning) {
     deck->set_lane(2, "SAME", -1, -2, 5, 5);
     deck->set_lane(3, "BACKWARDS", -1, -2, 9, 1);
@@ -426,7 +425,8 @@ TEST_F(FatigueDesignRun, PanelsBeyondTheLastSpan) {
         }
         FatigueRun run;
         ASSERT_EQ(first_pass(*deck, run, no_stop), -1);
-        const std::string lead = to_cp932(" Warning in 214.疲労荷重[FATIGUE] : no span holds the panel after cross beam ");
+        const std::string lead =
+            to_cp932(" Warning in 214.疲労荷重[FATIGUE] : no span holds the panel after cross beam ");
         std::vector<std::string> expected;
         for (const std::string& name : c.warned) expected.push_back(lead + name + c.tail);
         EXPECT_EQ(test::lines_beginning(chk(*deck), lead), expected);
@@ -574,6 +574,84 @@ TEST_F(FatigueDesignRun, WorkerCountChangesNoByte) {
                 EXPECT_EQ(a.result[d].lower, b.result[d].lower);
             }
         }
+}
+// The first pass shows its progress before every tenth element, the second
+// its text alone first, then at every tenth element and the last.
+TEST_F(FatigueDesignRun, ProgressOfBothPasses) {
+    ASSERT_EQ(deck->run(no_stop), -1);
+    const std::vector<std::string> expected = {"  0%T LOAD",          " 40%T LOAD",           " 80%T LOAD",
+                                               "疲労結果保存中：",    " 40%疲労結果保存中：", " 80%疲労結果保存中：",
+                                               "100%疲労結果保存中："};
+    std::vector<std::string> shown;
+    for (std::string l : calls("progress")) {
+        l = l.substr(std::string("progress|").size());
+        // Without the row of marks that follows the text.
+        const std::string mark = "♪";
+        while (l.size() >= mark.size() && l.compare(l.size() - mark.size(), mark.size(), mark) == 0)
+            l.resize(l.size() - mark.size());
+        shown.push_back(l);
+    }
+    EXPECT_EQ(shown, expected);
+}
+
+// The girder factor scales the girder panels, the other factor the rest; a
+// girder factor below 0.0001 in magnitude switches the correction off.
+// G1's element in panel 5 is made no girder panel (its node J on G2): its
+// bending at end I stays the line's, the other factor applies to it.
+TEST_F(FatigueDesignRun, AnalysisFactorsOfGirderPanelsAndOthers) {
+    struct Case {
+        double girder, other;
+        bool corrected;
+    };
+    const Case cases[] = {{1.0, 1.0, true}, {0.00005, 0.5, false}, {-0.8, 0.5, true}, {0.800000011920929, -0.3, true}};
+    const double K = 100.0 * kImpact;
+    const double gamma1 = std::log10(20.0) + 1.5;
+    int k = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.girder);
+        deck = std::make_unique<test::FatigueDeck>(dir / ("factors" + std::to_string(++k)));
+        Model& m = *deck->m;
+        m.FATIGUE_FACTOR_1 = c.girder;
+        m.FATIGUE_FACTOR_2 = c.other;
+        const std::int32_t off = S::girder_element(1, 5), on = S::girder_element(1, 6);
+        m.ELEMENT_NODES(off, 2) = S::node_of(2, 6);
+        FatigueCurveTable t;
+        ASSERT_EQ(deck->run(no_stop, &t), -1);
+        EXPECT_FALSE(t.at(off).girder_panel);
+        EXPECT_TRUE(t.at(on).girder_panel);
+        const double f_off = c.corrected ? gamma1 * std::abs(c.other) : 1.0;
+        const double f_on = c.corrected ? gamma1 * std::abs(c.girder) : 1.0;
+        const FatigueComponent& r_off = t.at(off).lane[0].result[DESIGN_BENDING_I];
+        const FatigueComponent& r_on = t.at(on).lane[0].result[DESIGN_BENDING_I];
+        expect_close(r_off.minimum, -5.0 * K * f_off);
+        expect_close(r_off.lower[0], -5.0 * K * f_off);
+        expect_close(r_on.minimum, -4.6875 * K * f_on);
+        expect_close(r_on.lower[0], -4.6875 * K * f_on);
+        // Lengths and kept points are never scaled.
+        EXPECT_EQ(r_on.lb1, 20.0);
+        EXPECT_EQ(r_on.lb2, 20.0);
+        expect_kept_curve(t.at(on).lane[0], 6, t.at(on).design_component);
+    }
+}
+
+// The order of a lane's two wheel lines changes nothing.
+TEST_F(FatigueDesignRun, WheelLinesEnterSymmetrically) {
+    FatigueCurveTable t[2];
+    for (int k = 0; k < 2; ++k) {
+        deck = std::make_unique<test::FatigueDeck>(dir / ("order" + std::to_string(k)));
+        if (k == 1) deck->set_lane(1, "LANE-1", -2, -1, 1, S::sways);
+        ASSERT_EQ(deck->run(no_stop, &t[k]), -1);
+    }
+    for (std::int32_t e = 1; e <= S::elements; ++e) {
+        const FatigueLaneCurve& a = t[0].at(e).lane[0];
+        const FatigueLaneCurve& b = t[1].at(e).lane[0];
+        EXPECT_EQ(a.position, b.position);
+        for (std::size_t d = 0; d < 4; ++d) {
+            EXPECT_EQ(a.value[d], b.value[d]) << e;
+            EXPECT_EQ(a.result[d].upper, b.result[d].upper) << e;
+            EXPECT_EQ(a.result[d].lower, b.result[d].lower) << e;
+        }
+    }
 }
 
 }  // namespace
