@@ -1,8 +1,10 @@
 // The calculation of the analysis driver: its start, the stage loop with the
-// solution phase of every stage, and what follows the last stage (times, the
-// completion marker, the return to the shell).
+// solution phase of every stage, and what follows the last stage (the detail
+// tables and hand-over files, the fatigue design, times, the completion
+// marker, the return to the shell).
 #include <fmt/format.h>
 
+#include <cstdio>
 #include <string>
 
 #include "frame/assembly.h"
@@ -18,6 +20,7 @@
 #include "model/output_retry.h"
 #include "model/progress.h"
 #include "model/request_flags.h"
+#include "moving_loads/fatigue_design.h"
 #include "platform/platform.h"
 #include "runtime/cp932.h"
 #include "runtime/fixed_write.h"
@@ -36,6 +39,10 @@ struct CalculationTexts {
     std::string automatic = to_cp932("自動計算中");
     std::string stiffness_word = to_cp932("要素剛性");
     std::string stage_words[5] = {"", "", to_cp932("合成前"), to_cp932("合成後"), to_cp932("初期後")};
+    std::string fatigue_word = to_cp932("疲労");
+    std::string fatigue_progress = to_cp932("T 荷重の計算：");
+    std::string fatigue_not_analysed =
+        to_cp932(" Warning in 214.疲労荷重[FATIGUE] : not analysed (no influence lines of a grid model)");
     std::string live_head = to_cp932("活荷");
     std::string live_max = to_cp932("-最大");
     std::string live_min = to_cp932("-最小");
@@ -327,6 +334,58 @@ void write_detail_tables(AnalysisContext& c) {
     m.ELEMENT_RESULT.clear();
 }
 
+// ---------------------------------------------------------------- fatigue
+
+// The block array of end-force influence lines exists only while the
+// fatigue design runs, whichever way it leaves.
+class FatigueBlockArray {
+public:
+    explicit FatigueBlockArray(Model& m) : m_(m) { m_.IL_BLOCK_FORCE.resize(m.NUMBER_NODE, m.INFLUENCE_BLOCK, 12); }
+    ~FatigueBlockArray() { m_.IL_BLOCK_FORCE.clear(); }
+    FatigueBlockArray(const FatigueBlockArray&) = delete;
+    FatigueBlockArray& operator=(const FatigueBlockArray&) = delete;
+
+private:
+    Model& m_;
+};
+
+// The fatigue design of the fatigue lanes, after the hand-over files. It
+// moves the fatigue T load over the grid model's end-force influence lines;
+// a model analysed without them (a grid input without named cases and
+// without a [TRAIN] block) has none, nor wheel lines laid for its lanes:
+// the step says so and the run goes on. The .DAT it writes joins the
+// hand-over set, so that the set's members left from an earlier run go. A
+// stop ends the calculation without the completion marker.
+void run_fatigue_step(AnalysisContext& c) {
+    Model& m = c.model;
+    if (m.NUMBER_FATIGUE_LANE <= 0 || m.GIRDER_TYPE == GIRDER_TIME_DEPENDENT) return;
+    const CalculationTexts& t = texts();
+    if (!c.run.IS_GRID_MODEL) {
+        c.files.chk().write_line(t.fatigue_not_analysed);
+        if (c.shell.RUN_MODE > 0) {
+            std::fprintf(stderr, "%s\n", from_cp932(trim(t.fatigue_not_analysed)).c_str());
+            std::fflush(stderr);
+        }
+        return;
+    }
+    show_state(c, t.fatigue_word, t.fatigue_progress);
+    FatigueDesignOptions options;
+    options.INPUT_BASE_NAME = c.shell.INPUT_BASE_NAME;
+    options.DUMMY_OUTER_GIRDERS = c.run.DUMMY_OUTER_GIRDERS;
+    options.progress_text = t.fatigue_progress;
+    bool finished = false;
+    {
+        const FatigueBlockArray block(m);
+        finished = run_fatigue_design(m, c.files, options, request_flags().STOP_REQUESTED);
+    }
+    if (!finished) throw AnalysisStopped{};
+    c.run.HANDOVER_FILES_WRITTEN.fatigue = true;
+    remove_stale_handover_files(c.files, c.shell.INPUT_BASE_NAME, c.run.HANDOVER_FILES_WRITTEN);
+    // A stop asked for after the design's last stop test still ends the
+    // calculation as a stop.
+    check_stop_request();
+}
+
 // ---------------------------------------------------------------- completion
 
 void write_completion(AnalysisContext& c) {
@@ -457,6 +516,7 @@ void run_calculation(AnalysisContext& c) {
     // The result store, before the completion marker that declares it current.
     write_result_store(c.model, c.files, c.run.MODEL_3D, c.shell.INPUT_STEM);
     write_detail_tables(c);
+    run_fatigue_step(c);
     write_completion(c);
 }
 

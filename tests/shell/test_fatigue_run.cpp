@@ -1,0 +1,428 @@
+// The fatigue design through the whole program: the built ortelan-solverx
+// on a plane grid of two girders with one fatigue lane whose wheel lines are
+// the girders themselves, the same deck analysed without influence lines, a
+// stop during the design in this process on the scripted backend, Cancel in
+// the retry box of the hand-over file, and a before-composite run.
+//
+// The deck (tests/fixtures/two_girder_deck_fatigue_lane.abd): girders G1 and
+// G2 4 m apart, one simple span of 20 m (cross beams C1..C9 every 2.5 m),
+// steel E = 2.0E8 (so the fatigue T load's wheel is P = -100), no named
+// case; the [TRAIN] block keeps it a grid model. Lane F1 runs with its wheel
+// lines on G1 and G2 from C1 to C9, without a settings row: girder factor
+// 1.0 (two girders), count 2000, impact over the span's 20 m, i = 1 + 10 /
+// (20 + 50). Both wheels stand at the same station, so each girder carries
+// its own wheel exactly and behaves as a simple beam of 20 m under P x i.
+//
+// The element of G1 from a = 10 m: its end-I moment under the wheel at x is
+// x (L - a) / L for x <= a, largest at x = a: 5 x 100 x i = 571.43, of one
+// sign over the whole lane (Lb1 = Lb2 = 20 m, one cycle), corrected by
+// log10(20) + 1.5 = 2.80103 to a range of 1600.5886. The element of G1 from
+// 7.5 m has an end-I shear that changes sign along the lane.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/request_flags.h"
+#include "runtime/cp932.h"
+#include "runtime/program_end.h"
+#include "shell/command_line_analysis.h"
+#include "support/program_run.h"
+#include "support/scripted_fixture.h"
+#include "support/test_support.h"
+
+namespace ortelan::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double SPAN = 20.0, WHEEL = 100.0;
+
+// The corrected end-I moment range of the element from 10 m (see above).
+double bending_range_at_midspan() {
+    const double impact = 1.0 + 10.0 / (SPAN + 50.0);
+    const double ordinate = 10.0 * (SPAN - 10.0) / SPAN;
+    return WHEEL * impact * ordinate * (std::log10(SPAN) + 1.5);
+}
+
+const char* const DAT_SUFFIX = "_Quillborough疲労設計用.DAT";
+const std::string NOT_ANALYSED =
+    " Warning in 214.疲労荷重[FATIGUE] : not analysed (no influence lines of a grid model)";
+
+// The records of a CP932 text with CR LF line ends, without them (bytes).
+std::vector<std::string> records_of(const std::string& bytes) {
+    std::vector<std::string> out = split_at(bytes, "\r\n");
+    if (!out.empty() && out.back().empty()) out.pop_back();
+    return out;
+}
+
+// The fixture's input with a node load in place of the lines from "[TRAIN]"
+// to "[END_TRAIN]": without named cases and without a train the deck is
+// analysed as a general model, which needs a load of its own.
+std::string without_train_block(const std::string& input) {
+    const std::size_t from = input.find("[TRAIN]\r\n");
+    const std::string end = "[END_TRAIN]\r\n";
+    const std::size_t to = input.find(end);
+    if (from == std::string::npos || to == std::string::npos) return input;
+    return input.substr(0, from) + "[LOAD_NODE]\r\nP_G1_C5 G1-C5 G1-C5 0 FZ -100.0\r\n[END_LOAD_NODE]\r\n" +
+           input.substr(to + end.size());
+}
+
+// The fixture's input as a before-composite data set.
+std::string before_composite(const std::string& input) {
+    const std::string after = "[GRID_COMMON]\r\n";
+    const std::size_t at = input.find(after);
+    if (at == std::string::npos) return input;
+    return input.substr(0, at + after.size()) + sj("GIRDER_TYPE 主桁 合成前\r\n") + input.substr(at + after.size());
+}
+
+// ---------------------------------------------------------------- the listing
+
+// The records of one element's tables in the special listing: from its
+// heading's name line to the next rule (CP932 bytes).
+std::vector<std::string> element_tables(const std::vector<std::string>& spe, const std::string& name) {
+    std::string padded = name;
+    padded.insert(0, 20 - std::min<std::size_t>(20, name.size()), ' ');
+    const std::string heading = sj("要素名") + std::string(14, ' ') + padded;
+    const std::string rule(65, '-');
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < spe.size(); ++i) {
+        if (spe[i].rfind(heading, 0) != 0) continue;
+        for (std::size_t k = i; k < spe.size() && spe[k] != rule; ++k) out.push_back(spe[k]);
+        break;
+    }
+    return out;
+}
+
+// Cell k (1: bending I, 2: shear I, 3: bending J, 4: shear J) of the first
+// row of `tables` with the 14-byte label; nullopt when there is none.
+std::optional<std::string> cell(const std::vector<std::string>& tables, const std::string& utf8_label, int k) {
+    const std::string label = sj(utf8_label);
+    const std::size_t at = 16 + 12 * static_cast<std::size_t>(k - 1) + (k >= 3 ? 1 : 0);
+    for (const std::string& row : tables)
+        if (row.rfind(label, 0) == 0 && label.size() == 14 && row.size() >= at + 12) return row.substr(at, 12);
+    return std::nullopt;
+}
+
+// ---------------------------------------------------------------- the result file
+
+// Reads the result file's little-endian items in order.
+class ResultReader {
+public:
+    explicit ResultReader(std::string bytes) : bytes_(std::move(bytes)) {}
+    bool ok() const { return ok_; }
+    std::int32_t integer() {
+        std::int32_t v = 0;
+        take(&v, sizeof v);
+        return v;
+    }
+    double real() {
+        double v = 0.0;
+        take(&v, sizeof v);
+        return v;
+    }
+    std::string text(std::size_t n) {
+        if (!ok_ || at_ + n > bytes_.size()) {
+            ok_ = false;
+            return {};
+        }
+        std::string s = bytes_.substr(at_, n);
+        at_ += n;
+        return s;
+    }
+
+private:
+    void take(void* out, std::size_t n) {
+        if (!ok_ || at_ + n > bytes_.size()) {
+            ok_ = false;
+            return;
+        }
+        std::memcpy(out, bytes_.data() + at_, n);
+        at_ += n;
+    }
+    std::string bytes_;
+    std::size_t at_ = 0;
+    bool ok_ = true;
+};
+
+// One lane of a panel's element block.
+struct PanelLane {
+    std::int32_t points = 0;
+    double maximum[2] = {}, minimum[2] = {}, lb1[2] = {}, lb2[2] = {};
+    std::vector<std::pair<double, double>> cycles[2];  // b_I, b_J: (upper, lower)
+};
+
+struct ResultFile {
+    std::int32_t M = 0, lanes = 0;
+    std::string version;
+    std::int32_t count = 0;
+    double factor_girder = 0.0, factor_other = 0.0;
+    std::string lane_name;
+    std::int32_t lane_lines[4] = {};
+    // The girder panels (g, s) with an element, lane 1 of each.
+    std::vector<std::pair<std::pair<int, int>, PanelLane>> girder_panels;
+    bool complete = false;
+};
+
+// The header, the lanes and the girder panels of a one-lane result file of
+// `girders` girders on `sways` cross beams.
+ResultFile read_result_file(const std::string& bytes, int girders, int sways) {
+    ResultReader r(bytes);
+    ResultFile f;
+    f.M = r.integer();
+    f.lanes = r.integer();
+    f.version = r.text(99);
+    f.count = r.integer();
+    f.factor_girder = r.real();
+    f.factor_other = r.real();
+    if (f.lanes != 1) return f;
+    f.lane_name = r.text(20);
+    for (std::int32_t& line : f.lane_lines) line = r.integer();
+    for (int panel = 0; panel < girders * (sways - 1) && r.ok(); ++panel) {
+        const int g = r.integer(), s = r.integer();
+        if (g == 0) continue;
+        PanelLane lane;
+        lane.points = r.integer();
+        for (std::int32_t k = 0; k < 3 * lane.points && r.ok(); ++k) r.real();
+        for (double* pair : {lane.maximum, lane.minimum, lane.lb1, lane.lb2}) {
+            pair[0] = r.real();
+            pair[1] = r.real();
+        }
+        for (auto& cycles : lane.cycles) {
+            const std::int32_t n = r.integer();
+            for (std::int32_t k = 0; k < n && r.ok(); ++k) {
+                const double upper = r.real();
+                cycles.emplace_back(upper, r.real());
+            }
+        }
+        f.girder_panels.push_back({{g, s}, lane});
+    }
+    f.complete = r.ok();
+    return f;
+}
+
+bool near_rel(double value, double expected, double scale) { return std::abs(value - expected) <= 1.0E-9 * scale; }
+
+// Field i (0-based) of a record of F10.x fields.
+double field(const std::string& record, std::size_t i) {
+    return record.size() >= 10 * (i + 1) ? std::strtod(record.substr(10 * i, 10).c_str(), nullptr) : std::nan("");
+}
+
+// ---------------------------------------------------------------- runs of the program
+
+class FatigueRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::exists(program_path())) GTEST_SKIP() << "build ortelan-solverx first: " << program_path();
+        input = read_file_bytes(fs::path(ORTELAN_FIXTURE_DIR) / "two_girder_deck_fatigue_lane.abd");
+    }
+    fs::path results(const std::string& suffix) const { return dir / "deck_計算結果" / ("deck" + suffix); }
+    std::string text(const std::string& suffix) const { return from_cp932(read_file_bytes(results(suffix))); }
+
+    TempDir dir;
+    std::string input;
+};
+
+TEST_F(FatigueRun, LaneOnBothGirdersGivesTheSimpleSpanRanges) {
+    write_file_bytes(dir / "deck.abd", input);
+    const ProgramRun r = run_program(dir.path(), {"deck.abd"});
+    ASSERT_EQ(r.status, 0) << r.output << text(".CHK");
+    EXPECT_EQ(text(".CHK").find("214."), std::string::npos) << text(".CHK");
+    const double range = bending_range_at_midspan();
+    EXPECT_NEAR(range, 1600.588569, 5.0E-7);
+
+    // The tables, at their printed precision.
+    const std::vector<std::string> spe = records_of(read_file_bytes(results(".SPE")));
+    const std::vector<std::string> midspan = element_tables(spe, "G1-C5&G1-C6");
+    ASSERT_FALSE(midspan.empty()) << text(".SPE");
+    EXPECT_EQ(cell(midspan, "最大断面力範囲", 1), "  0.1601E+04");
+    EXPECT_EQ(cell(midspan, "補正係数用 Lb1", 1), "  0.2000E+02");
+    EXPECT_EQ(cell(midspan, "同時載荷用 Lb2", 1), "  0.2000E+02");
+    const std::vector<std::string> before = element_tables(spe, "G1-C4&G1-C5");
+    ASSERT_FALSE(before.empty()) << text(".SPE");
+    EXPECT_EQ(cell(before, "同時載荷用 Lb2", 2), sj("   正負交番 "));
+
+    ASSERT_TRUE(fs::exists(results(DAT_SUFFIX)));
+    ASSERT_TRUE(fs::exists(results(".ZFA")));
+    // The hand-over file: both girders with all eight panels, girder 1's
+    // panels of 2.5 m, and the panel from 10 m with its one cycle of b_I.
+    const std::vector<std::string> dat = records_of(read_file_bytes(results(DAT_SUFFIX)));
+    ASSERT_EQ(dat.size(), 1u + 2u * (1u + 8u * 2u)) << text(DAT_SUFFIX);
+    EXPECT_EQ(dat[0], "    2    8    8");
+    EXPECT_EQ(dat[1], "    1");
+    EXPECT_EQ(dat[2], "    2.5000");
+    const std::string& length = dat[2 + 2 * 4];
+    const std::string& lane = dat[3 + 2 * 4];
+    EXPECT_EQ(length, "    2.5000");
+    EXPECT_NEAR(field(lane, 0) - field(lane, 1), 1600.59, 1.0E-6) << lane;
+    EXPECT_EQ(lane.substr(20, 20), "      0.00      0.00") << lane;
+
+    // The result file.
+    const ResultFile zfa = read_result_file(read_file_bytes(results(".ZFA")), 2, 9);
+    EXPECT_EQ(zfa.M, 41);
+    ASSERT_EQ(zfa.lanes, 1);
+    EXPECT_EQ(zfa.version,
+              sj("疲労設計_VERSION_20110325") + std::string(99 - sj("疲労設計_VERSION_20110325").size(), ' '));
+    EXPECT_EQ(zfa.count, 2000);
+    EXPECT_EQ(zfa.factor_girder, 1.0);
+    EXPECT_EQ(zfa.lane_name, "F1" + std::string(18, ' '));
+    EXPECT_EQ(zfa.lane_lines[0], -1);
+    EXPECT_EQ(zfa.lane_lines[1], -2);
+    EXPECT_EQ(zfa.lane_lines[2], 1);
+    EXPECT_EQ(zfa.lane_lines[3], 9);
+    ASSERT_TRUE(zfa.complete);
+    ASSERT_EQ(zfa.girder_panels.size(), 16u);
+    const auto& [panel, p] = zfa.girder_panels[4];
+    EXPECT_EQ(panel, std::make_pair(1, 5));
+    EXPECT_GT(p.points, 0);
+    // The girders bend with their section flag false: the file writes the
+    // negated values, maximum and minimum exchanged, so the range keeps its
+    // sign and the first value is the larger.
+    EXPECT_TRUE(near_rel(p.maximum[0] - p.minimum[0], range, range)) << p.maximum[0] << " " << p.minimum[0];
+    EXPECT_TRUE(near_rel(p.maximum[0], range, range)) << p.maximum[0];
+    EXPECT_TRUE(near_rel(p.lb1[0], SPAN, SPAN)) << p.lb1[0];
+    EXPECT_TRUE(near_rel(p.lb2[0], SPAN, SPAN)) << p.lb2[0];
+    ASSERT_EQ(p.cycles[0].size(), 1u);
+    EXPECT_TRUE(near_rel(p.cycles[0][0].first - p.cycles[0][0].second, range, range))
+        << p.cycles[0][0].first << " " << p.cycles[0][0].second;
+    // G2 carries the same wheel as G1.
+    const auto& [panel2, q] = zfa.girder_panels[12];
+    EXPECT_EQ(panel2, std::make_pair(2, 5));
+    EXPECT_TRUE(near_rel(q.maximum[0] - q.minimum[0], range, range)) << q.maximum[0] << " " << q.minimum[0];
+
+    // The run completed.
+    EXPECT_EQ(read_file_bytes(results(".TEM")).rfind("OK FINISHED WIHOUT ERROR", 0), 0u);
+}
+
+// Without the [TRAIN] block and without named cases the deck is analysed as
+// a general model: there are no influence lines to move the load over, and
+// the run says so and completes.
+TEST_F(FatigueRun, DeckWithoutInfluenceLinesWarnsAndWritesNoFatigueFiles) {
+    write_file_bytes(dir / "deck.abd", without_train_block(input));
+    const ProgramRun r = run_program(dir.path(), {"deck.abd"});
+    ASSERT_EQ(r.status, 0) << r.output << text(".CHK");
+    const std::string chk = text(".CHK");
+    EXPECT_NE(chk.find(NOT_ANALYSED + "\r\n"), std::string::npos) << chk;
+    EXPECT_EQ(chk.find(NOT_ANALYSED), chk.rfind(NOT_ANALYSED)) << chk;
+    EXPECT_NE(r.output.find(NOT_ANALYSED.substr(1) + "\n"), std::string::npos) << r.output;
+    EXPECT_FALSE(fs::exists(results(DAT_SUFFIX)));
+    EXPECT_EQ(read_file_bytes(results(".TEM")).rfind("OK FINISHED WIHOUT ERROR", 0), 0u);
+}
+
+// The hand-over file's name is taken by a folder: the retry box comes up,
+// the unattended console answers Cancel, and the run ends as a file error
+// with its line in the check listing and without the completion marker.
+TEST_F(FatigueRun, CancelInTheRetryBoxEndsAsAFileError) {
+    write_file_bytes(dir / "deck.abd", input);
+    fs::create_directories(results(DAT_SUFFIX));
+    const ProgramRun r = run_program(dir.path(), {"deck.abd"});
+    EXPECT_EQ(r.status, 4) << r.output;
+    const std::vector<std::string> chk = records_of(text(".CHK"));
+    const std::string tail =
+        std::string("deck") + DAT_SUFFIX + " was not written (Cancel in the write-error box); the run ends.";
+    bool found = false;
+    for (const std::string& line : chk)
+        found = found || (line.rfind(" Write Error: ", 0) == 0 && line.size() >= tail.size() &&
+                          line.compare(line.size() - tail.size(), tail.size(), tail) == 0);
+    EXPECT_TRUE(found) << text(".CHK");
+    EXPECT_TRUE(fs::is_directory(results(DAT_SUFFIX)));
+    EXPECT_EQ(read_file_bytes(results(".TEM")).find("OK FINISHED"), std::string::npos);
+}
+
+// A before-composite run writes no section-force hand-over file; its fatigue
+// file makes the hand-over set this run's, so the files of an earlier run
+// go.
+TEST_F(FatigueRun, BeforeCompositeRunWritesItsFileAndRemovesEarlierMembers) {
+    write_file_bytes(dir / "deck.abd", before_composite(input));
+    fs::create_directories(dir / "deck_計算結果");
+    const char* const earlier[] = {"_Quillboroughたわみ用.GDL", "_Quillborough断面力用沈下無し.GRL",
+                                   "_Quillborough断面力用沈下あり.GSL"};
+    for (const char* suffix : earlier) write_file_bytes(results(suffix), "earlier\r\n");
+    const ProgramRun r = run_program(dir.path(), {"deck.abd"});
+    ASSERT_EQ(r.status, 0) << r.output << text(".CHK");
+    EXPECT_NE(r.output.find("合成前"), std::string::npos) << r.output;
+    ASSERT_TRUE(fs::exists(results(DAT_SUFFIX)));
+    const std::vector<std::string> dat = records_of(read_file_bytes(results(DAT_SUFFIX)));
+    ASSERT_FALSE(dat.empty());
+    EXPECT_EQ(dat[0], "    2    8    8");
+    for (const char* suffix : earlier) EXPECT_FALSE(fs::exists(results(suffix))) << suffix;
+}
+
+// A creep, shrinkage and temperature run has no fatigue design, and so no
+// word about one: two girders on three cross beams 10 m apart with its
+// section and slab-force blocks, and a lane over both girders.
+TEST_F(FatigueRun, TimeDependentRunHasNoFatigueDesign) {
+    std::string deck =
+        "TWO GIRDERS, TIME-DEPENDENT STAGES, A FATIGUE LANE\n"
+        "[GRID_COMMON]\nLINE_FILE_EXT_NAME 線形ファイル LI9\nANALYSIS_TYPE 解析 2D\nGIRDER_TYPE 主桁 合成2\n"
+        "METAL_E_V 鋼材 2.0E8 0.3\n[END_GRID_COMMON]\n"
+        "[GRID_GRID]\nGIRDER_N_NAME 主桁 2 G1 G2\nLINE_N_NAME 線 2 L1 L2\nSWAY_N_NAME 横桁 3 S1 C2 S3\n"
+        "[END_GRID_GRID]\n"
+        "[GRID_SECTION]\n+0 0 0 0.05 0.01 0.002 0.003 1\n-0 0 0 0.02 0.004 0.001 0.001 1\n[END_GRID_SECTION]\n"
+        "[FATIGUE]\nF1 G1 G2\n[END_FATIGUE]\n";
+    for (const char* kind : {"CREEP", "SHRINK", "PLUS_TEMP"})
+        deck += std::string("[GRID_") + kind +
+                "_SECTION]\nG1 0 0 0.05 0.01 0.002 0.003\nG2 0 0 0.05 0.01 0.002 0.003\n[END]\n";
+    for (const char* kind : {"CREEP", "SHRINK", "PLUS_TEMP"})
+        deck += std::string("[GRID_SLAB_") + kind +
+                "_FORCE]\nG1 S1 0 0 100\nG1 S3 0 -100 0\nG2 S1 0 0 100\nG2 S3 0 -100 0\n[END]\n";
+    std::string alignment = "1 4 3\nG1 G2 L1 L2\nS1 C2 S3\n";
+    const char* sways[] = {"S1", "C2", "S3"};
+    for (int s = 0; s < 3; ++s) {
+        const std::string x = std::to_string(10 * s);
+        alignment += std::to_string(s + 1) + " " + sways[s] + "\n";
+        alignment += "G1 " + x + " 3.0 0.0\nG2 " + x + " 0.0 0.0\nL1 " + x + " 4.0 0.0\nL2 " + x + " -1.0 0.0\n";
+    }
+    write_file_bytes(dir / "deck.abd", to_cp932(deck));
+    write_file_bytes(dir / "deck.LI9", alignment);
+    const ProgramRun r = run_program(dir.path(), {"deck.abd"});
+    ASSERT_EQ(r.status, 0) << r.output << text(".CHK");
+    EXPECT_EQ(text(".CHK").find("214."), std::string::npos) << text(".CHK");
+    EXPECT_EQ(r.output.find("214."), std::string::npos) << r.output;
+    EXPECT_FALSE(fs::exists(results(DAT_SUFFIX)));
+    EXPECT_EQ(read_file_bytes(results(".TEM")).rfind("OK FINISHED WIHOUT ERROR", 0), 0u);
+}
+
+// ---------------------------------------------------------------- a stop during the design
+
+// Asks for a stop at the design's first progress display with a
+// percentage, as the Analysis menu's stop would while its first pass runs.
+class StopInTheFatiguePass : public ScriptedPlatform {
+public:
+    void show_progress(const std::string& text) override {
+        static const std::string fatigue = to_cp932("T 荷重の計算：");
+        if (text.size() > 4 && text[3] == '%' && text.compare(4, fatigue.size(), fatigue) == 0)
+            request_flags().STOP_REQUESTED.store(true);
+        ScriptedPlatform::show_progress(text);
+    }
+};
+
+class FatigueStop : public ScriptedFixture {};
+
+TEST_F(FatigueStop, StopInTheFirstPassEndsTheRunUncompleted) {
+    install_scripted_as<StopInTheFatiguePass>();
+    fs::copy_file(fs::path(ORTELAN_FIXTURE_DIR) / "two_girder_deck_fatigue_lane.abd", dir / "deck.abd");
+    Model model;
+    ShellState shell;
+    EXPECT_EQ(analyse_from_command_line(model, shell, files, dir / "deck.abd", dir.path()), EXIT_USER_STOPPED);
+    const fs::path results = dir / "deck_計算結果";
+    EXPECT_EQ(read_file_bytes(results / "deck.TEM").rfind("Begin to calculate\r\n", 0), 0u);
+    EXPECT_FALSE(fs::exists(results / (std::string("deck") + DAT_SUFFIX)));
+    // No fatigue table was written.
+    EXPECT_EQ(read_file_bytes(results / "deck.SPE").find(sj("車線総数")), std::string::npos);
+    // The stop came during the design's first pass.
+    bool shown = false;
+    for (const std::string& line : calls("progress"))
+        shown = shown || line.find("%T 荷重の計算：") != std::string::npos;
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(model.IL_BLOCK_FORCE.size(), 0u);
+}
+
+}  // namespace
+}  // namespace ortelan::test
