@@ -34,7 +34,7 @@ TEST(AnalyseVariationCurve, HandWorkedCurves) {
         {"peak and trough", {0, 1, 3, 2, 0, -1, 0}, {}, 3, -1, 4.0, -1.0, {{3, -1}, {0, 0}}},
         {"inner cycle, then residue", {0, 2, 1, 3, 1, 2, 0}, {}, 3, 0, 6.0, 6.0, {{2, 1}, {3, 0}, {2, 0}}},
         {"negligible", {0, 0.001, 0}, {}, 0.001, 0, 0.0, 2.0, {}},
-        {"single point", {5}, {}, 5, 5, 0.0, 0.0, {{5, 5}}},
+        {"single point", {5}, {7}, 5, 5, 0.0, 7.0, {{5, 5}}},
         {"two points", {1, 2}, {}, 2, 1, 1.0, 1.0, {{2, 1}}},
         {"one-signed negative", {0, -1, -3, -1, 0}, {}, 0, -3, 4.0, 4.0, {{0, -3}}},
         {"equal magnitudes go to the maximum", {0, 2, -2, 0}, {}, 2, -2, 1.5, -1.0, {{2, -2}, {0, 0}}},
@@ -69,6 +69,12 @@ TEST(AnalyseVariationCurve, HandWorkedCurves) {
         // Stop points between zero and the threshold (0.02) end the loop
         // there, without interpolation.
         {"stops within the threshold", {-1, 0.005, 2, 0.01, -1}, {}, 2, -1, 2.0, -1.0, {{2, -1}}},
+        // Stop points exactly at the threshold (0.01) end the loop there too.
+        {"stops at the threshold, maximum", {-1, 0.01, 1, 0.01, -1}, {}, 1, -1, 2.0, -1.0, {{1, -1}}},
+        {"stops at the threshold, minimum", {0.5, -0.01, -1, -0.01, 0.5}, {}, 0.5, -1, 2.0, -1.0, {{0.5, -1}}},
+        // A falling inner cycle, and two inner cycles one after the other.
+        {"falling inner cycle", {0, -2, -1, -3, 0}, {}, 0, -3, 4.0, 4.0, {{-1, -2}, {0, -3}}},
+        {"two inner cycles", {0, 2, 1, 3, 2, 4, 0}, {}, 4, 0, 6.0, 6.0, {{2, 1}, {3, 2}, {4, 0}}},
     };
     VariationCurveScratch scratch;
     std::vector<double> upper{99.0};
