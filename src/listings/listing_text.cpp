@@ -1,5 +1,6 @@
 #include "listings/listing_text.h"
 
+#include <cstdio>
 #include <system_error>
 
 #include "model/output_retry.h"
@@ -26,6 +27,14 @@ std::string release_flags_text(const Model& m, std::int32_t e, int first) {
 }
 
 std::string number_text(double v) { return std::string(trim(format_line("(F15.3)", {v}))); }
+
+void write_warning_line(TextFile& chk, std::string_view record, bool to_standard_error) {
+    chk.write_line(record);
+    if (to_standard_error) {
+        std::fprintf(stderr, "%s\n", from_cp932(trim(record)).c_str());
+        std::fflush(stderr);
+    }
+}
 
 std::string path_message_text(const std::filesystem::path& p) {
     if (auto t = try_cp932_path(p)) return *t;

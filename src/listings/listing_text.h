@@ -80,6 +80,11 @@ private:
     std::string error_;
 };
 
+// A warning record in the check listing; with `to_standard_error` also its
+// text without outer blanks, converted from CP932, as one line on standard
+// error (a run started with an input path tells its console).
+void write_warning_line(TextFile& chk, std::string_view record, bool to_standard_error);
+
 // A line in the check listing about an output file: " Write Error: ", the
 // path without trailing blanks, then `what` (all CP932).
 void write_output_error_line(WorkFileSet& files, std::string_view cp932_path, std::string_view what);

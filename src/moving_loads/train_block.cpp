@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <optional>
 
+#include "listings/listing_text.h"
 #include "model/lookup.h"
 #include "model/model.h"
 #include "moving_loads/axle_location.h"
@@ -243,11 +243,7 @@ void warn_train_not_analysed(TextFile& chk, bool to_standard_error, TrainWarning
     if (state.written) return;
     state.written = true;
     const std::string line = texts().warning_lead + std::string(reason) + ")";
-    chk.write_line(line);
-    if (to_standard_error) {
-        std::fprintf(stderr, "%s\n", from_cp932(trim(line)).c_str());
-        std::fflush(stderr);
-    }
+    listing::write_warning_line(chk, line, to_standard_error);
 }
 
 }  // namespace ortelan

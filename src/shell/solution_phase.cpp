@@ -4,7 +4,6 @@
 // marker, the return to the shell).
 #include <fmt/format.h>
 
-#include <cstdio>
 #include <string>
 
 #include "frame/assembly.h"
@@ -17,6 +16,7 @@
 #include "listings/detail_tables.h"
 #include "listings/handover_files.h"
 #include "listings/input_echo.h"
+#include "listings/listing_text.h"
 #include "model/output_retry.h"
 #include "model/progress.h"
 #include "model/request_flags.h"
@@ -361,11 +361,7 @@ void run_fatigue_step(AnalysisContext& c) {
     if (m.NUMBER_FATIGUE_LANE <= 0 || m.GIRDER_TYPE == GIRDER_TIME_DEPENDENT) return;
     const CalculationTexts& t = texts();
     if (!c.run.IS_GRID_MODEL) {
-        c.files.chk().write_line(t.fatigue_not_analysed);
-        if (c.shell.RUN_MODE > 0) {
-            std::fprintf(stderr, "%s\n", from_cp932(trim(t.fatigue_not_analysed)).c_str());
-            std::fflush(stderr);
-        }
+        listing::write_warning_line(c.files.chk(), t.fatigue_not_analysed, c.shell.RUN_MODE > 0);
         return;
     }
     show_state(c, t.fatigue_word, t.fatigue_progress);

@@ -20,6 +20,7 @@
 // 7.5 m has an end-I shear that changes sign along the lane.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -307,9 +308,9 @@ TEST_F(FatigueRun, DeckWithoutInfluenceLinesWarnsAndWritesNoFatigueFiles) {
     write_file_bytes(dir / "deck.abd", without_train_block(input));
     const ProgramRun r = run_program(dir.path(), {"deck.abd"});
     ASSERT_EQ(r.status, 0) << r.output << text(".CHK");
-    const std::string chk = text(".CHK");
-    EXPECT_NE(chk.find(NOT_ANALYSED + "\r\n"), std::string::npos) << chk;
-    EXPECT_EQ(chk.find(NOT_ANALYSED), chk.rfind(NOT_ANALYSED)) << chk;
+    // One record of the check listing is the warning, whole.
+    const std::vector<std::string> chk = records_of(read_file_bytes(results(".CHK")));
+    EXPECT_EQ(std::count(chk.begin(), chk.end(), sj(NOT_ANALYSED)), 1) << text(".CHK");
     EXPECT_NE(r.output.find(NOT_ANALYSED.substr(1) + "\n"), std::string::npos) << r.output;
     EXPECT_FALSE(fs::exists(results(DAT_SUFFIX)));
     EXPECT_EQ(read_file_bytes(results(".TEM")).rfind("OK FINISHED WIHOUT ERROR", 0), 0u);
@@ -416,11 +417,17 @@ TEST_F(FatigueStop, StopInTheFirstPassEndsTheRunUncompleted) {
     EXPECT_FALSE(fs::exists(results / (std::string("deck") + DAT_SUFFIX)));
     // No fatigue table was written.
     EXPECT_EQ(read_file_bytes(results / "deck.SPE").find(sj("車線総数")), std::string::npos);
-    // The stop came during the design's first pass.
-    bool shown = false;
-    for (const std::string& line : calls("progress"))
-        shown = shown || line.find("%T 荷重の計算：") != std::string::npos;
-    EXPECT_TRUE(shown);
+    // The step showed its status and its progress text without a
+    // percentage, then the stop came during the design's first pass.
+    const std::vector<std::string> log = scripted->log();
+    const auto status = std::find(log.begin(), log.end(), "status_text|疲労");
+    const auto progress = std::find(status, log.end(), "progress|T 荷重の計算：");
+    const auto first_pass = std::find_if(progress, log.end(), [](const std::string& line) {
+        return line.starts_with("progress|") && line.find("%T 荷重の計算：") != std::string::npos;
+    });
+    EXPECT_NE(status, log.end());
+    EXPECT_NE(progress, log.end());
+    EXPECT_NE(first_pass, log.end());
     EXPECT_EQ(model.IL_BLOCK_FORCE.size(), 0u);
 }
 
