@@ -202,8 +202,7 @@ void curve_element(const Model& m, const FatigueRun& run, double P, std::int32_t
 class PlacedWrites {
 public:
     PlacedWrites(WorkFileSet& files, std::int64_t element_bytes) : files_(files), element_bytes_(element_bytes) {
-        base_ = files.binary(WF_ZFA).begin_placed_writes();
-        if (base_ < 0)
+        if (files.binary(WF_ZFA).begin_placed_writes() < 0)
             end_program(EXIT_FILE_ERROR,
                         files.member_name(WF_ZFA) + ": the fatigue curves cannot be written: " + files.error(WF_ZFA));
     }
@@ -240,7 +239,9 @@ public:
 private:
     WorkFileSet& files_;
     std::int64_t element_bytes_;
-    std::int64_t base_ = 0;
+    // Element 1's records follow the scratch header, which the stream has
+    // just written.
+    const std::int64_t base_ = FATIGUE_SCRATCH_HEADER_BYTES;
     std::atomic<std::int64_t> written_{0};
     std::atomic<int> error_{0};
     bool ended_ = false;

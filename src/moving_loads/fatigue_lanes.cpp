@@ -22,6 +22,10 @@ std::int32_t span_of_panel(const Model& m, std::int32_t s) {
     return 0;
 }
 
+// The crossing routine's tolerance: a crossing this close to a polyline's
+// point (relative to the chord's length) is taken as on that point.
+constexpr double CLOSE_TO_POINT = 1.0E-5;
+
 // Where the normal to the chord a b at distance t from a meets wheel line
 // w of lane p, for a position of the panel after cross beam s. The panel's
 // own segments (s onward) are searched first, then the lane's earlier
@@ -33,8 +37,15 @@ FatigueWheelCrossing wheel_crossing(const FatigueLanePlan& p, int w, double t, c
     PlanPoint met;
     PolylineCrossing c = intersect_normal_with_polyline(false, t, a, b, s, p.last, line, met);
     if (c.segment == 0 && s > p.first) c = intersect_normal_with_polyline(false, t, a, b, p.first, s, line, met);
-    // A crossing just beyond the deck's last cross beam (within the
-    // routine's tolerance) is taken at that cross beam: no point follows it.
+    // The panel's end belongs to the panel as well: a crossing on the wheel
+    // line's point at cross beam s + 1 that rounding puts a hair into the
+    // next segment is taken at the end of segment s. (This also keeps a
+    // crossing just beyond the deck's last cross beam on the last segment.)
+    if (c.segment == s + 1 && plan_distance(met, line[s]) <= CLOSE_TO_POINT * plan_distance(a, b)) {
+        c.segment = s;
+        c.fraction = 1.0;
+    }
+    // No point follows the deck's last cross beam.
     if (c.segment >= sways) {
         c.segment = sways - 1;
         c.fraction = 1.0;

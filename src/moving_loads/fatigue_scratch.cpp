@@ -14,6 +14,8 @@ void FatigueRecordBuffer::put(const void* p, std::size_t n) {
     at_ += n;
 }
 
+static_assert(FATIGUE_SCRATCH_HEADER_BYTES == 2 * sizeof(std::int32_t), "the header is two integers");
+
 void write_fatigue_scratch_header(WorkFileSet& files, std::int32_t elements, std::int32_t lanes) {
     BinaryFile& out = files.binary(WF_ZFA);
     if (!out.is_open() || !out.rewind() || !out.write_i32(elements) || !out.write_i32(lanes))

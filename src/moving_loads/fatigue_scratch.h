@@ -21,6 +21,7 @@ namespace ortelan {
 
 struct WorkFileSet;
 
+// The header's size: the first lane header follows it.
 inline constexpr std::int64_t FATIGUE_SCRATCH_HEADER_BYTES = 8;
 
 // One element's scratch records, built in memory.

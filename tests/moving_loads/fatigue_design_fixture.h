@@ -11,12 +11,15 @@
 //   component 11 (My at J): -x (L - b) / L for x <= b, -b (L - x) / L beyond;
 //   component 3 (Sz at I):  -x / L for x <= a, (L - x) / L beyond;
 //   component 9 (Sz at J):  x / L for x < b, -(L - x) / L from b on;
-// every other component and every cross-beam element 0.
+// every other component and every cross-beam element 0. A girder element may
+// be turned round (reverse_element), its lines with it.
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "influence/deck_grid_fixture.h"
@@ -54,6 +57,23 @@ struct FatigueDeckShape {
                 return x <= a ? -x / L : (L - x) / L;
             case 9:
                 return x < b ? x / L : -(L - x) / L;
+            default:
+                return 0.0;
+        }
+    }
+    // The same under the element turned round (node I at b, node J at a):
+    // the two ends swap roles, and the bending changes sign with the local
+    // axes (x and y reversed, z kept), the shear does not.
+    static double reversed_line(std::int32_t c, double a, double b, double x) {
+        switch (c) {
+            case 3:
+                return line(9, a, b, x);
+            case 9:
+                return line(3, a, b, x);
+            case 5:
+                return -line(11, a, b, x);
+            case 11:
+                return -line(5, a, b, x);
             default:
                 return 0.0;
         }
@@ -97,6 +117,33 @@ public:
         m->FATIGUE_LANE_LINES(lane, 2) = right;
         m->FATIGUE_LANE_LINES(lane, 3) = first;
         m->FATIGUE_LANE_LINES(lane, 4) = last;
+    }
+
+    // Turns the deck in plan by `angle` (radians) about the origin: every
+    // plan coordinate of the lines, girders and nodes. Distances along the
+    // lane and the influence lines stay as they are.
+    void rotate(double angle) {
+        const double c = std::cos(angle), s = std::sin(angle);
+        auto turn = [&](double& x, double& y) {
+            const double x0 = x, y0 = y;
+            x = c * x0 - s * y0;
+            y = s * x0 + c * y0;
+        };
+        for (std::int32_t k = 1; k <= m->NUMBER_CROSS; ++k) {
+            for (std::int32_t l = 1; l <= m->MAX_LINE; ++l) turn(m->LINE_POINT(l, k, 1), m->LINE_POINT(l, k, 2));
+            for (std::int32_t g = 1; g <= m->NUMBER_GIRDER; ++g)
+                turn(m->GIRDER_POINT(g, k, 1), m->GIRDER_POINT(g, k, 2));
+        }
+        for (std::int32_t n = 1; n <= m->NUMBER_NODE; ++n) turn(m->NODE_COORD(n, 1), m->NODE_COORD(n, 2));
+    }
+
+    // Turns girder element e round: node I at its panel's second cross
+    // beam, node J at the first, and its lines rewritten to match.
+    void reverse_element(std::int32_t e) {
+        std::swap(m->ELEMENT_NODES(e, 1), m->ELEMENT_NODES(e, 2));
+        reversed_.resize(static_cast<std::size_t>(S::elements) + 1, false);
+        reversed_[static_cast<std::size_t>(e)] = !reversed_[static_cast<std::size_t>(e)];
+        write_lines();
     }
 
     // Runs the whole design: -1 returned true, -2 returned false, else the
@@ -182,17 +229,24 @@ private:
             f.write_i32(e);
             const bool girder = e <= S::girder_elements;
             const std::int32_t eg = (e - 1) / (S::sways - 1) + 1, es = (e - 1) % (S::sways - 1) + 1;
+            const bool reversed =
+                static_cast<std::size_t>(e) < reversed_.size() && reversed_[static_cast<std::size_t>(e)];
+            const double a = S::station(es), b = S::station(es + 1);
             for (std::int32_t g = 1; g <= S::girders; ++g)
                 for (std::int32_t s = 1; s <= S::sways; ++s)
-                    for (std::int32_t c = 1; c <= 12; ++c)
-                        f.write_f64(girder && g == eg ? S::line(c, S::station(es), S::station(es + 1), S::station(s))
-                                                      : 0.0);
+                    for (std::int32_t c = 1; c <= 12; ++c) {
+                        const double x = S::station(s);
+                        double v = 0.0;
+                        if (girder && g == eg) v = reversed ? S::reversed_line(c, a, b, x) : S::line(c, a, b, x);
+                        f.write_f64(v);
+                    }
         }
         f.end_file();
         f.flush();
     }
 
     std::filesystem::path folder_;
+    std::vector<bool> reversed_;  // at [e]: element e turned round
 };
 
 }  // namespace ortelan::test

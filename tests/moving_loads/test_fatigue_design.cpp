@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "moving_loads/fatigue_design.h"
 #include "moving_loads/fatigue_design_fixture.h"
 #include "moving_loads/fatigue_design_passes.h"
+#include "moving_loads/fatigue_scratch.h"
 #include "runtime/cp932.h"
 #include "support/scripted_fixture.h"
 
@@ -90,16 +92,17 @@ Scratch parse_scratch(const std::string& bytes) {
 }
 
 // The raw value of component c of G1's (or G2's) element in panel `es`
-// at load position x, as computed: the line times P and the impact, and at
+// at load position x, as computed: the line times `load` (P times the
+// impact), and at
 // the element's own cross beams the shear of the two panels met there
 // averaged (the element's side of the unit jump in its own panel), while
 // the lane's ends take their one panel's value.
-double raw_value(std::int32_t c, std::int32_t es, double x, double impact = kImpact) {
+double raw_value(std::int32_t c, std::int32_t es, double x, double load = -100.0 * kImpact) {
     const double a = S::station(es), b = S::station(es + 1);
     double v = S::line(c, a, b, x);
     if (c == 3 && x == a) v = a == 0.0 ? (kL - a) / kL : (-a / kL + (kL - a) / kL) / 2.0;
     if (c == 9 && x == b) v = b == kL ? b / kL : (b / kL - (kL - b) / kL) / 2.0;
-    return v * -100.0 * impact;
+    return v * load;
 }
 
 // The 41 load positions of a lane from C1 to C9: per 2.5 m panel 0,
@@ -135,11 +138,12 @@ protected:
             return e.status();
         }
     }
-    int second_pass(test::FatigueDeck& d, const FatigueRun& run, FatigueCurveTable& t) {
+    int second_pass(test::FatigueDeck& d, const FatigueRun& run, FatigueCurveTable& t, std::string* reason = nullptr) {
         try {
             run_fatigue_second_pass(*d.m, d.files, d.options, run, t, true);
             return -1;
         } catch (const ProgramEnd& e) {
+            if (reason) *reason = e.reason();
             return e.status();
         }
     }
@@ -158,47 +162,127 @@ protected:
     std::atomic<bool> no_stop{false};
 };
 
+// The raw curves of every element against the closed forms, on the deck as
+// built and turned in plan by 0.3 rad (a turned deck has the same curves).
+// Turned, the normal at a panel's last position meets the wheel line a hair
+// beyond the cross beam; the position still belongs to its panel, so an
+// element's own cross beams take the element's side of the jump there and
+// the shared point is the mean of the two panels.
 TEST_F(FatigueDesignRun, RawCurvesFollowTheClosedFormLines) {
-    FatigueRun run;
-    ASSERT_EQ(first_pass(*deck, run, no_stop), -1);
-    EXPECT_EQ(run.planning.M, 41);
-    EXPECT_DOUBLE_EQ(run.planning.shortest_panel, 2.5);
-    const Scratch s = scratch(*deck);
-    ASSERT_EQ(s.elements, S::elements);
-    ASSERT_EQ(s.lanes, 1);
-    ASSERT_EQ(s.records.size(), static_cast<std::size_t>(S::elements));
-    const std::vector<double> positions = lane_positions();
-    for (std::int32_t e = 1; e <= S::elements; ++e) {
-        SCOPED_TRACE(e);
-        const ScratchLane& r = s.at(e, 1);
-        EXPECT_EQ(r.element, e);
-        EXPECT_EQ(r.lane, 1);
-        EXPECT_EQ(r.first, 1);
-        EXPECT_EQ(r.last, 9);
-        EXPECT_EQ(r.panel, (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6, 7, 8}));
-        EXPECT_EQ(r.count, (std::vector<std::int32_t>{5, 5, 5, 5, 5, 5, 5, 6}));
-        ASSERT_EQ(r.x.size(), positions.size());
-        const bool girder = e <= S::girder_elements;
-        const std::int32_t es = (e - 1) % (S::sways - 1) + 1;
-        for (std::size_t i = 0; i < positions.size(); ++i) {
-            EXPECT_DOUBLE_EQ(r.x[i], positions[i]);
-            for (std::int32_t c = 1; c <= 12; ++c)
-                expect_close(r.f[i][static_cast<std::size_t>(c - 1)], girder ? raw_value(c, es, positions[i]) : 0.0,
-                             100.0);
+    for (double angle : {0.0, 0.3}) {
+        SCOPED_TRACE(angle);
+        deck = std::make_unique<test::FatigueDeck>(dir / ("angle" + std::to_string(angle)));
+        deck->rotate(angle);
+        FatigueRun run;
+        ASSERT_EQ(first_pass(*deck, run, no_stop), -1);
+        EXPECT_EQ(run.planning.M, 41);
+        expect_close(run.planning.shortest_panel, 2.5);
+        const Scratch s = scratch(*deck);
+        ASSERT_EQ(s.elements, S::elements);
+        ASSERT_EQ(s.lanes, 1);
+        ASSERT_EQ(s.records.size(), static_cast<std::size_t>(S::elements));
+        const std::vector<double> positions = lane_positions();
+        for (std::int32_t e = 1; e <= S::elements; ++e) {
+            SCOPED_TRACE(e);
+            const ScratchLane& r = s.at(e, 1);
+            EXPECT_EQ(r.element, e);
+            EXPECT_EQ(r.lane, 1);
+            EXPECT_EQ(r.first, 1);
+            EXPECT_EQ(r.last, 9);
+            EXPECT_EQ(r.panel, (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+            EXPECT_EQ(r.count, (std::vector<std::int32_t>{5, 5, 5, 5, 5, 5, 5, 6}));
+            ASSERT_EQ(r.x.size(), positions.size());
+            const bool girder = e <= S::girder_elements;
+            const std::int32_t es = (e - 1) % (S::sways - 1) + 1;
+            for (std::size_t i = 0; i < positions.size(); ++i) {
+                expect_close(r.x[i], positions[i]);
+                for (std::int32_t c = 1; c <= 12; ++c)
+                    expect_close(r.f[i][static_cast<std::size_t>(c - 1)], girder ? raw_value(c, es, positions[i]) : 0.0,
+                                 100.0);
+            }
+            EXPECT_EQ(run.girder_panel[static_cast<std::size_t>(e)], girder ? 1 : 0);
         }
-        EXPECT_EQ(run.girder_panel[static_cast<std::size_t>(e)], girder ? 1 : 0);
+        // The shear at end I of the element from 7.5 m: the point on its own
+        // cross beam is the mean of the two sides of the jump.
+        const ScratchLane& shear = s.at(S::girder_element(1, 4), 1);
+        expect_close(shear.f[15][2], 0.125 * -100.0 * kImpact);
+        expect_close(shear.f[14][2], 0.359375 * 100.0 * kImpact);
+        expect_close(shear.f[16][2], -0.609375 * 100.0 * kImpact);
     }
-    // The shear at end I of the element from 7.5 m: the point on its own
-    // cross beam is the mean of the two sides of the jump.
-    const ScratchLane& shear = s.at(S::girder_element(1, 4), 1);
-    expect_close(shear.f[15][2], 0.125 * -100.0 * kImpact);
-    expect_close(shear.f[14][2], 0.359375 * 100.0 * kImpact);
-    expect_close(shear.f[16][2], -0.609375 * 100.0 * kImpact);
+}
+
+// G1's element from 7.5 to 10 m turned round (node I at 10 m, node J at
+// 7.5 m): its end-I shear is the former end-J line, its end-J shear the
+// former end-I line, so the own-panel replacement now takes end I's side
+// of the jump at the panel's second cross beam and end J's at its first.
+// P x i = -100 x 8/7; positions 14..16 are 7.1875, 7.5, 7.8125 and 19..21
+// are 9.6875, 10, 10.3125.
+TEST_F(FatigueDesignRun, ReversedGirderElementTakesItsOwnSideOfTheJump) {
+    const double load = -100.0 * kImpact;
+    const std::int32_t e = S::girder_element(1, 4);
+    for (double angle : {0.0, 0.3}) {
+        SCOPED_TRACE(angle);
+        deck = std::make_unique<test::FatigueDeck>(dir / ("reversed" + std::to_string(angle)));
+        deck->rotate(angle);
+        deck->reverse_element(e);
+        FatigueRun run;
+        ASSERT_EQ(first_pass(*deck, run, no_stop), -1);
+        EXPECT_EQ(run.girder_panel[static_cast<std::size_t>(e)], 1);
+        const Scratch s = scratch(*deck);
+        const ScratchLane& r = s.at(e, 1);
+        ASSERT_EQ(r.x.size(), 41u);
+        // End J (7.5 m), component 9: -x/L before, (L - x)/L inside; on the
+        // cross beam the mean of -0.375 (panel 3's end) and 0.625 (the
+        // element's side, panel 4's start) = 0.125.
+        expect_close(r.f[14][8], -0.359375 * load);  // +41.07
+        expect_close(r.f[15][8], 0.125 * load);      // -14.29
+        expect_close(r.f[16][8], 0.609375 * load);   // -69.64
+        // End I (10 m), component 3: x/L inside, -(L - x)/L beyond; on the
+        // cross beam the mean of 0.5 (the element's side, panel 4's end) and
+        // -0.5 (panel 5's start) = 0.
+        expect_close(r.f[19][2], 0.484375 * load);  // -55.36
+        expect_close(r.f[20][2], 0.0);
+        expect_close(r.f[21][2], -0.484375 * load);  // +55.36
+        // The axial force of a level element does not jump: 0 at both.
+        for (std::size_t i : {15u, 20u}) {
+            expect_close(r.f[i][0], 0.0);
+            expect_close(r.f[i][6], 0.0);
+        }
+        // The whole curve: the element's lines with its ends swapped and the
+        // bending negated.
+        const std::vector<double> positions = lane_positions();
+        for (std::size_t i = 0; i < positions.size(); ++i) {
+            const double x = positions[i];
+            expect_close(r.f[i][2], raw_value(9, 4, x));
+            expect_close(r.f[i][8], raw_value(3, 4, x));
+            expect_close(r.f[i][4], -raw_value(11, 4, x), 100.0);
+            expect_close(r.f[i][10], -raw_value(5, 4, x), 100.0);
+        }
+    }
+}
+
+// A lane from C3 (5 m) to C9: its first point stands at 5 m and is kept
+// with end J negated like every other. G1's element from 10 to 12.5 m:
+// My at J = -5 x 7.5 / 20 = -1.875, times P x i = -100 x 8/7 gives
+// +214.29 raw, -214.29 kept; My at I = 5 x 10 / 20 = 2.5 gives -285.71,
+// kept as it is.
+TEST_F(FatigueDesignRun, FirstKeptPointOfALaneStartingInsideTheDeck) {
+    deck->set_lane(1, "LANE-1", -1, -2, 3, S::sways);
+    FatigueCurveTable t;
+    ASSERT_EQ(deck->run(no_stop, &t), -1);
+    const FatigueLaneCurve& lane = t.at(S::girder_element(1, 5)).lane[0];
+    ASSERT_GE(lane.point_count(), 2);
+    EXPECT_EQ(lane.position[0], 0.0);
+    EXPECT_EQ(lane.position.back(), 15.0);
+    expect_close(lane.value[DESIGN_BENDING_J][0], -214.28571428571428);
+    expect_close(lane.value[DESIGN_BENDING_J][0], -(-(5.0 * 7.5 / 20.0) * -100.0 * (1.0 + 10.0 / 70.0)));
+    expect_close(lane.value[DESIGN_BENDING_I][0], -285.71428571428572);
 }
 
 // Component d of a kept lane curve against the raw closed form at its
 // kept positions (end J negated).
-void expect_kept_curve(const FatigueLaneCurve& lane, std::int32_t es, const std::array<std::int32_t, 4>& design) {
+void expect_kept_curve(const FatigueLaneCurve& lane, std::int32_t es, const std::array<std::int32_t, 4>& design,
+                       double load = -100.0 * kImpact) {
     ASSERT_GE(lane.point_count(), 2);
     EXPECT_EQ(lane.position.front(), 0.0);
     EXPECT_EQ(lane.position.back(), kL);
@@ -209,7 +293,7 @@ void expect_kept_curve(const FatigueLaneCurve& lane, std::int32_t es, const std:
         for (std::size_t d = 0; d < 4; ++d) {
             const std::int32_t c = design[d];
             ASSERT_EQ(lane.value[d].size(), lane.position.size());
-            const double raw = raw_value(c, es, x);
+            const double raw = raw_value(c, es, x, load);
             expect_close(lane.value[d][k], c >= 7 ? -raw : raw, 100.0);
         }
     }
@@ -297,6 +381,19 @@ TEST_F(FatigueDesignRun, HandCaseCurvesAndCorrectedResults) {
             EXPECT_EQ(a.result[d].upper, b.result[d].upper);
             EXPECT_EQ(a.result[d].lower, b.result[d].lower);
         }
+    }
+    // The thinning spaced by a quarter of the shortest panel (0.625 m): on a
+    // flat curve (a cross beam's) a 2.5 m panel keeps its start, 0.625 (at
+    // the spacing) and 1.875 (0.3125 and 2.1875 lie closer than the spacing
+    // to the last kept point and to the next one), and the lane keeps its
+    // end: 25 points.
+    {
+        std::vector<double> kept;
+        for (int p = 0; p < 8; ++p)
+            for (double t : {0.0, 0.625, 1.875}) kept.push_back(2.5 * p + t);
+        kept.push_back(20.0);
+        ASSERT_EQ(kept.size(), 25u);
+        for (std::int32_t s = 1; s <= S::sways; ++s) EXPECT_EQ(t.at(S::sway_element(s)).lane[0].position, kept) << s;
     }
     // The cross beams carry nothing: no cycles, the other factor.
     for (std::int32_t s = 1; s <= S::sways; ++s) {
@@ -446,8 +543,13 @@ TEST_F(FatigueDesignRun, PanelsBeyondTheLastSpan) {
     }
 }
 
+// Each ends the second pass with its status and a message naming the .ZFA.
 TEST_F(FatigueDesignRun, ScratchRecordsThatDisagreeOrEndEarlyEndTheRun) {
     const std::int64_t element_bytes = 16 + 8 * 8 + 41 * 104;
+    // The point count of element 1's first panel.
+    const auto point_count = [](std::string& b, std::int32_t count) {
+        std::memcpy(b.data() + FATIGUE_SCRATCH_HEADER_BYTES + 16 + 4, &count, 4);
+    };
     struct Case {
         const char* name;
         int status;
@@ -457,13 +559,12 @@ TEST_F(FatigueDesignRun, ScratchRecordsThatDisagreeOrEndEarlyEndTheRun) {
         {"another element", EXIT_INTERNAL_ERROR,
          [&](std::string& b) {
              const std::int32_t other = 7;
-             std::memcpy(b.data() + 8 + 2 * element_bytes, &other, 4);
+             std::memcpy(b.data() + FATIGUE_SCRATCH_HEADER_BYTES + 2 * element_bytes, &other, 4);
          }},
-        {"another point count", EXIT_INTERNAL_ERROR,
-         [&](std::string& b) {
-             const std::int32_t other = 4;
-             std::memcpy(b.data() + 8 + 16 + 4, &other, 4);
-         }},
+        {"another point count", EXIT_INTERNAL_ERROR, [&](std::string& b) { point_count(b, 4); }},
+        {"a negative point count", EXIT_INTERNAL_ERROR, [&](std::string& b) { point_count(b, -1); }},
+        {"a huge point count", EXIT_INTERNAL_ERROR,
+         [&](std::string& b) { point_count(b, std::numeric_limits<std::int32_t>::max()); }},
         {"another lane count", EXIT_INTERNAL_ERROR,
          [&](std::string& b) {
              const std::int32_t other = 2;
@@ -479,12 +580,15 @@ TEST_F(FatigueDesignRun, ScratchRecordsThatDisagreeOrEndEarlyEndTheRun) {
         ASSERT_EQ(first_pass(*deck, run, no_stop), -1);
         deck->files.binary(WF_ZFA).close();
         std::string bytes = test::read_file_bytes(deck->path(WF_ZFA));
-        ASSERT_EQ(static_cast<std::int64_t>(bytes.size()), 8 + S::elements * element_bytes);
+        ASSERT_EQ(static_cast<std::int64_t>(bytes.size()), FATIGUE_SCRATCH_HEADER_BYTES + S::elements * element_bytes);
         c.change(bytes);
         test::write_file_bytes(deck->path(WF_ZFA), bytes);
         deck->open(WF_ZFA);
         FatigueCurveTable t;
-        EXPECT_EQ(second_pass(*deck, run, t), c.status);
+        std::string reason;
+        EXPECT_EQ(second_pass(*deck, run, t, &reason), c.status);
+        const std::string member = deck->files.member_name(WF_ZFA);
+        EXPECT_EQ(reason.substr(0, member.size() + 2), member + ": ") << reason;
     }
 
     // Influence lines cut inside a record: status 4 in the first pass.
@@ -534,9 +638,9 @@ TEST_F(FatigueDesignRun, StopBeforeTheEleventhElement) {
             EXPECT_EQ(entry.path().stem(), "bridge") << entry.path();
         const auto size = static_cast<std::int64_t>(std::filesystem::file_size(deck->path(WF_ZFA)));
         if (workers == 1)
-            EXPECT_EQ(size, 8 + 10 * element_bytes);
+            EXPECT_EQ(size, FATIGUE_SCRATCH_HEADER_BYTES + 10 * element_bytes);
         else
-            EXPECT_LE(size, 8 + 10 * element_bytes);
+            EXPECT_LE(size, FATIGUE_SCRATCH_HEADER_BYTES + 10 * element_bytes);
         const Scratch s = scratch(*deck);
         for (std::size_t i = 0; i < s.records.size(); ++i) EXPECT_EQ(s.records[i].element, static_cast<int>(i) + 1);
     }
@@ -597,24 +701,38 @@ TEST_F(FatigueDesignRun, ProgressOfBothPasses) {
 // The girder factor scales the girder panels, the other factor the rest; a
 // girder factor below 0.0001 in magnitude switches the correction off.
 // G1's element in panel 5 is made no girder panel (its node J on G2): its
-// bending at end I stays the line's, the other factor applies to it.
+// bending at end I stays the line's, the other factor applies to it. The
+// wheel load is -100 above a METAL_E of 99,000,000 and -10 at it; the two
+// elements of impact group 2 (span length 30 m) take the impact 1.125.
 TEST_F(FatigueDesignRun, AnalysisFactorsOfGirderPanelsAndOthers) {
     struct Case {
         double girder, other;
         bool corrected;
+        double metal_e = 2.0E8;
+        std::int32_t group = 1;
+        double load = -100.0 * kImpact;  // P times the impact
     };
-    const Case cases[] = {{1.0, 1.0, true}, {0.00005, 0.5, false}, {-0.8, 0.5, true}, {0.800000011920929, -0.3, true}};
-    const double K = 100.0 * kImpact;
+    const Case cases[] = {
+        {1.0, 1.0, true},
+        {0.00005, 0.5, false},
+        {-0.8, 0.5, true},
+        {0.800000011920929, -0.3, true},
+        {1.0, 1.0, true, 99000000.0, 1, -10.0 * kImpact},
+        {1.0, 1.0, true, 2.0E8, 2, -100.0 * 1.125},
+    };
     const double gamma1 = std::log10(20.0) + 1.5;
     int k = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.girder);
+        SCOPED_TRACE(std::to_string(c.girder) + " " + std::to_string(c.metal_e) + " " + std::to_string(c.group));
         deck = std::make_unique<test::FatigueDeck>(dir / ("factors" + std::to_string(++k)));
         Model& m = *deck->m;
         m.FATIGUE_FACTOR_1 = c.girder;
         m.FATIGUE_FACTOR_2 = c.other;
+        m.METAL_E = c.metal_e;
+        m.IMPACT_SPAN_LENGTH(2, 1) = 30.0;
         const std::int32_t off = S::girder_element(1, 5), on = S::girder_element(1, 6);
         m.ELEMENT_NODES(off, 2) = S::node_of(2, 6);
+        m.ELEMENT_IMPACT_GROUP(off) = m.ELEMENT_IMPACT_GROUP(on) = c.group;
         FatigueCurveTable t;
         ASSERT_EQ(deck->run(no_stop, &t), -1);
         EXPECT_FALSE(t.at(off).girder_panel);
@@ -623,14 +741,14 @@ TEST_F(FatigueDesignRun, AnalysisFactorsOfGirderPanelsAndOthers) {
         const double f_on = c.corrected ? gamma1 * std::abs(c.girder) : 1.0;
         const FatigueComponent& r_off = t.at(off).lane[0].result[DESIGN_BENDING_I];
         const FatigueComponent& r_on = t.at(on).lane[0].result[DESIGN_BENDING_I];
-        expect_close(r_off.minimum, -5.0 * K * f_off);
-        expect_close(r_off.lower[0], -5.0 * K * f_off);
-        expect_close(r_on.minimum, -4.6875 * K * f_on);
-        expect_close(r_on.lower[0], -4.6875 * K * f_on);
+        expect_close(r_off.minimum, 5.0 * c.load * f_off);
+        expect_close(r_off.lower[0], 5.0 * c.load * f_off);
+        expect_close(r_on.minimum, 4.6875 * c.load * f_on);
+        expect_close(r_on.lower[0], 4.6875 * c.load * f_on);
         // Lengths and kept points are never scaled.
         EXPECT_EQ(r_on.lb1, 20.0);
         EXPECT_EQ(r_on.lb2, 20.0);
-        expect_kept_curve(t.at(on).lane[0], 6, t.at(on).design_component);
+        expect_kept_curve(t.at(on).lane[0], 6, t.at(on).design_component, c.load);
     }
 }
 
@@ -652,6 +770,63 @@ TEST_F(FatigueDesignRun, WheelLinesEnterSymmetrically) {
             EXPECT_EQ(a.result[d].lower, b.result[d].lower) << e;
         }
     }
+}
+
+// Once an element's tables are written: a panel element keeps its
+// positions, bending values and all results of the bending, its shear
+// values freed and results reset; an element in no panel keeps nothing.
+TEST(FatigueReleaseAfterTables, KeepsWhatTheFilesRead) {
+    const auto make = [] {
+        FatigueElement el;
+        el.lane.resize(2);
+        for (FatigueLaneCurve& lane : el.lane) {
+            lane.position = {0.0, 1.25, 2.5};
+            for (std::size_t d = 0; d < 4; ++d) {
+                lane.value[d] = {1.0 + d, -2.0 - d, 0.5};
+                FatigueComponent& r = lane.result[d];
+                r.maximum = 3.0 + d;
+                r.minimum = -4.0 - d;
+                r.lb1 = 2.5;
+                r.lb2 = -1.0;
+                r.upper = {3.0 + d};
+                r.lower = {-4.0 - d};
+            }
+        }
+        return el;
+    };
+    FatigueElement panel = make();
+    release_after_tables(panel, true);
+    ASSERT_EQ(panel.lane.size(), 2u);
+    for (const FatigueLaneCurve& lane : panel.lane) {
+        EXPECT_EQ(lane.position, (std::vector<double>{0.0, 1.25, 2.5}));
+        for (std::size_t d : {std::size_t{DESIGN_BENDING_I}, std::size_t{DESIGN_BENDING_J}}) {
+            EXPECT_EQ(lane.value[d], (std::vector<double>{1.0 + d, -2.0 - d, 0.5}));
+            const FatigueComponent& r = lane.result[d];
+            EXPECT_EQ(r.maximum, 3.0 + d);
+            EXPECT_EQ(r.minimum, -4.0 - d);
+            EXPECT_EQ(r.lb1, 2.5);
+            EXPECT_EQ(r.lb2, -1.0);
+            EXPECT_EQ(r.upper, (std::vector<double>{3.0 + d}));
+            EXPECT_EQ(r.lower, (std::vector<double>{-4.0 - d}));
+        }
+        for (std::size_t d : {std::size_t{DESIGN_SHEAR_I}, std::size_t{DESIGN_SHEAR_J}}) {
+            EXPECT_TRUE(lane.value[d].empty());
+            EXPECT_EQ(lane.value[d].capacity(), 0u);
+            const FatigueComponent& r = lane.result[d];
+            EXPECT_EQ(r.maximum, 0.0);
+            EXPECT_EQ(r.minimum, 0.0);
+            EXPECT_EQ(r.lb1, 0.0);
+            EXPECT_EQ(r.lb2, 0.0);
+            EXPECT_EQ(r.cycle_count(), 0);
+            EXPECT_EQ(r.upper.capacity(), 0u);
+            EXPECT_EQ(r.lower.capacity(), 0u);
+        }
+    }
+
+    FatigueElement other = make();
+    release_after_tables(other, false);
+    EXPECT_TRUE(other.lane.empty());
+    EXPECT_EQ(other.lane.capacity(), 0u);
 }
 
 }  // namespace
