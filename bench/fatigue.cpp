@@ -43,8 +43,9 @@
 // high-water mark is reset at its start through /proc/self/clear_refs; 0
 // when that is refused) and MB_base the resident size at its start (the model
 // and the benchmark's own tables). The block array IL_BLOCK_FORCE (19 MB
-// here) is created by the first pass as the driver leaves it to, and freed
-// after each call. MB_spe and MB_zfa give the sizes of the special listing
+// here), which the driver creates before the step, is here created by the
+// first pass's reading (it sizes a missing array itself) and freed after
+// each call. MB_spe and MB_zfa give the sizes of the special listing
 // and of the .ZFA (the final result records) after the whole step.
 //
 // Before every timed call the files written so far are put to disk (sync),
