@@ -34,6 +34,7 @@
 #include "runtime/cp932.h"
 #include "runtime/program_end.h"
 #include "shell/command_line_analysis.h"
+#include "shell/time_dependent_grid_input.h"
 #include "support/program_run.h"
 #include "support/scripted_fixture.h"
 #include "support/test_support.h"
@@ -359,29 +360,10 @@ TEST_F(FatigueRun, BeforeCompositeRunWritesItsFileAndRemovesEarlierMembers) {
 // word about one: two girders on three cross beams 10 m apart with its
 // section and slab-force blocks, and a lane over both girders.
 TEST_F(FatigueRun, TimeDependentRunHasNoFatigueDesign) {
-    std::string deck =
-        "TWO GIRDERS, TIME-DEPENDENT STAGES, A FATIGUE LANE\n"
-        "[GRID_COMMON]\nLINE_FILE_EXT_NAME 線形ファイル LI9\nANALYSIS_TYPE 解析 2D\nGIRDER_TYPE 主桁 合成2\n"
-        "METAL_E_V 鋼材 2.0E8 0.3\n[END_GRID_COMMON]\n"
-        "[GRID_GRID]\nGIRDER_N_NAME 主桁 2 G1 G2\nLINE_N_NAME 線 2 L1 L2\nSWAY_N_NAME 横桁 3 S1 C2 S3\n"
-        "[END_GRID_GRID]\n"
-        "[GRID_SECTION]\n+0 0 0 0.05 0.01 0.002 0.003 1\n-0 0 0 0.02 0.004 0.001 0.001 1\n[END_GRID_SECTION]\n"
-        "[FATIGUE]\nF1 G1 G2\n[END_FATIGUE]\n";
-    for (const char* kind : {"CREEP", "SHRINK", "PLUS_TEMP"})
-        deck += std::string("[GRID_") + kind +
-                "_SECTION]\nG1 0 0 0.05 0.01 0.002 0.003\nG2 0 0 0.05 0.01 0.002 0.003\n[END]\n";
-    for (const char* kind : {"CREEP", "SHRINK", "PLUS_TEMP"})
-        deck += std::string("[GRID_SLAB_") + kind +
-                "_FORCE]\nG1 S1 0 0 100\nG1 S3 0 -100 0\nG2 S1 0 0 100\nG2 S3 0 -100 0\n[END]\n";
-    std::string alignment = "1 4 3\nG1 G2 L1 L2\nS1 C2 S3\n";
-    const char* sways[] = {"S1", "C2", "S3"};
-    for (int s = 0; s < 3; ++s) {
-        const std::string x = std::to_string(10 * s);
-        alignment += std::to_string(s + 1) + " " + sways[s] + "\n";
-        alignment += "G1 " + x + " 3.0 0.0\nG2 " + x + " 0.0 0.0\nL1 " + x + " 4.0 0.0\nL2 " + x + " -1.0 0.0\n";
-    }
-    write_file_bytes(dir / "deck.abd", to_cp932(deck));
-    write_file_bytes(dir / "deck.LI9", alignment);
+    const TimeDependentGridInput deck = time_dependent_grid_input("TWO GIRDERS, TIME-DEPENDENT STAGES, A FATIGUE LANE",
+                                                                  "[FATIGUE]\nF1 G1 G2\n[END_FATIGUE]\n");
+    write_file_bytes(dir / "deck.abd", to_cp932(deck.input));
+    write_file_bytes(dir / "deck.LI9", deck.alignment);
     const ProgramRun r = run_program(dir.path(), {"deck.abd"});
     ASSERT_EQ(r.status, 0) << r.output << text(".CHK");
     EXPECT_EQ(text(".CHK").find("214."), std::string::npos) << text(".CHK");

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "runtime/cp932.h"
+#include "shell/time_dependent_grid_input.h"
 #include "support/program_run.h"
 #include "support/test_support.h"
 
@@ -96,28 +97,9 @@ TEST_F(HandoverRunEndToEnd, TwoGirderGridWithMidspanPointLoads) {
 // A creep, shrinkage and temperature run (GIRDER_TYPE 5) writes no hand-over
 // file, so the set of an earlier calculation stays as it was.
 TEST_F(HandoverRunEndToEnd, TimeDependentRunLeavesTheSetAlone) {
-    std::string input =
-        "TWO GIRDERS, TIME-DEPENDENT STAGES\n"
-        "[GRID_COMMON]\nLINE_FILE_EXT_NAME 線形ファイル LI9\nANALYSIS_TYPE 解析 2D\nGIRDER_TYPE 主桁 合成2\n"
-        "METAL_E_V 鋼材 2.0E8 0.3\n[END_GRID_COMMON]\n"
-        "[GRID_GRID]\nGIRDER_N_NAME 主桁 2 G1 G2\nLINE_N_NAME 線 2 L1 L2\nSWAY_N_NAME 横桁 3 S1 C2 "
-        "S3\n[END_GRID_GRID]\n"
-        "[GRID_SECTION]\n+0 0 0 0.05 0.01 0.002 0.003 1\n-0 0 0 0.02 0.004 0.001 0.001 1\n[END_GRID_SECTION]\n";
-    for (const char* kind : {"CREEP", "SHRINK", "PLUS_TEMP"})
-        input += std::string("[GRID_") + kind +
-                 "_SECTION]\nG1 0 0 0.05 0.01 0.002 0.003\nG2 0 0 0.05 0.01 0.002 0.003\n[END]\n";
-    for (const char* kind : {"CREEP", "SHRINK", "PLUS_TEMP"})
-        input += std::string("[GRID_SLAB_") + kind +
-                 "_FORCE]\nG1 S1 0 0 100\nG1 S3 0 -100 0\nG2 S1 0 0 100\nG2 S3 0 -100 0\n[END]\n";
-    std::string alignment = "1 4 3\nG1 G2 L1 L2\nS1 C2 S3\n";
-    const char* sways[] = {"S1", "C2", "S3"};
-    for (int s = 0; s < 3; ++s) {
-        const std::string x = std::to_string(10 * s);
-        alignment += std::to_string(s + 1) + " " + sways[s] + "\n";
-        alignment += "G1 " + x + " 3.0 0.0\nG2 " + x + " 0.0 0.0\nL1 " + x + " 4.0 0.0\nL2 " + x + " -1.0 0.0\n";
-    }
-    write_file_bytes(dir / "creep.abd", to_cp932(input));
-    write_file_bytes(dir / "creep.LI9", alignment);
+    const TimeDependentGridInput deck = time_dependent_grid_input("TWO GIRDERS, TIME-DEPENDENT STAGES");
+    write_file_bytes(dir / "creep.abd", to_cp932(deck.input));
+    write_file_bytes(dir / "creep.LI9", deck.alignment);
     fs::create_directory(dir / "creep_計算結果");
     const char* suffixes[] = {"_Quillboroughたわみ用.GDL", "_Quillborough断面力用沈下無し.GRL",
                               "_Quillborough断面力用沈下あり.GSL", "_Quillborough疲労設計用.DAT"};
