@@ -1,18 +1,11 @@
 #include "moving_loads/fatigue_scratch.h"
 
-#include <cstring>
 #include <string>
 
 #include "model/work_files.h"
 #include "runtime/program_end.h"
 
 namespace ortelan {
-
-void FatigueRecordBuffer::put(const void* p, std::size_t n) {
-    if (at_ + n > bytes_.size()) bytes_.resize(at_ + n);
-    std::memcpy(bytes_.data() + at_, p, n);
-    at_ += n;
-}
 
 static_assert(FATIGUE_SCRATCH_HEADER_BYTES == 2 * sizeof(std::int32_t), "the header is two integers");
 

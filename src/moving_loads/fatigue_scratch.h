@@ -12,6 +12,7 @@
 // the lanes only), so the first pass may write each at its own place.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,12 @@ public:
     std::size_t size() const { return at_; }
 
 private:
-    void put(const void* p, std::size_t n);
+    // Inline: the first pass puts every load position of every element.
+    void put(const void* p, std::size_t n) {
+        if (at_ + n > bytes_.size()) bytes_.resize(at_ + n);
+        std::memcpy(bytes_.data() + at_, p, n);
+        at_ += n;
+    }
     std::vector<unsigned char> bytes_;
     std::size_t at_ = 0;
 };
