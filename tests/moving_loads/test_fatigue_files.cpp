@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -22,6 +21,7 @@
 #include "runtime/cp932.h"
 #include "runtime/program_end.h"
 #include "runtime/workfile.h"
+#include "stages/result_store_layout.h"
 #include "support/model_capacities.h"
 #include "support/scripted_fixture.h"
 #include "support/test_support.h"
@@ -91,48 +91,6 @@ struct PanelDeck {
     FatigueLaneCurve& lane(std::int32_t e, std::int32_t L) { return t.at(e).lane[static_cast<std::size_t>(L - 1)]; }
 };
 
-// Reads the result records back.
-class Records {
-public:
-    explicit Records(std::string bytes) : bytes_(std::move(bytes)) {}
-    std::int32_t i32() {
-        std::int32_t v = 0;
-        take(&v, 4);
-        return v;
-    }
-    double f64() {
-        double v = 0.0;
-        take(&v, 8);
-        return v;
-    }
-    std::string text(std::size_t n) {
-        std::string s = bytes_.substr(std::min(pos_, bytes_.size()), n);
-        pos_ += n;
-        return s;
-    }
-    std::vector<double> f64s(std::size_t n) {
-        std::vector<double> v;
-        for (std::size_t k = 0; k < n; ++k) v.push_back(f64());
-        return v;
-    }
-    std::size_t position() const { return pos_; }
-    std::size_t size() const { return bytes_.size(); }
-    void seek(std::size_t p) { pos_ = p; }
-
-private:
-    void take(void* p, std::size_t n) {
-        if (pos_ + n > bytes_.size()) {
-            ADD_FAILURE() << "the records end at byte " << bytes_.size() << ", read at " << pos_;
-            pos_ += n;
-            return;
-        }
-        std::memcpy(p, bytes_.data() + pos_, n);
-        pos_ += n;
-    }
-    std::string bytes_;
-    std::size_t pos_ = 0;
-};
-
 class FatigueFiles : public test::ScriptedFixture {
 protected:
     void SetUp() override {
@@ -145,9 +103,9 @@ protected:
         ScriptedFixture::TearDown();
     }
 
-    Records result_records() {
+    test::ByteCursor result_records() {
         files.binary(WF_ZFA).flush();
-        return Records(test::read_file_bytes(dir / "bridge.ZFA"));
+        return test::ByteCursor(test::read_file_bytes(dir / "bridge.ZFA"));
     }
     std::filesystem::path handover_path() const { return handover_file_path(files, "bridge  ", HandoverFile::Fatigue); }
     // The hand-over file's lines (CR LF checked and dropped).
@@ -225,22 +183,22 @@ TEST_F(FatigueFiles, ResultFileLayoutAndTheSignRule) {
         ASSERT_TRUE(zfa.write_bytes(scratch.data(), scratch.size()));
 
         write_fatigue_result_file(*d.m, d.t, files);
-        Records r = result_records();
+        test::ByteCursor r = result_records();
         EXPECT_EQ(r.i32(), 41);
         EXPECT_EQ(r.i32(), 1);
-        ASSERT_EQ(r.position(), 8u);
+        ASSERT_EQ(r.at(), 8u);
         EXPECT_EQ(r.text(99), sj("疲労設計_VERSION_20110325") + std::string(99 - 25, ' '));
-        ASSERT_EQ(r.position(), 107u);
+        ASSERT_EQ(r.at(), 107u);
         EXPECT_EQ(r.i32(), 2001);
         EXPECT_EQ(r.f64(), -0.8);
         EXPECT_EQ(r.f64(), 0.7);
-        ASSERT_EQ(r.position(), 127u);
+        ASSERT_EQ(r.at(), 127u);
         EXPECT_EQ(r.text(20), sj("上り車線") + std::string(12, ' '));
         EXPECT_EQ(r.i32(), 3);
         EXPECT_EQ(r.i32(), -2);
         EXPECT_EQ(r.i32(), 1);
         EXPECT_EQ(r.i32(), 2);
-        ASSERT_EQ(r.position(), 163u);
+        ASSERT_EQ(r.at(), 163u);
         EXPECT_EQ(r.i32(), 1);  // g
         EXPECT_EQ(r.i32(), 1);  // s
         ASSERT_EQ(r.i32(), 3);  // K
@@ -252,7 +210,7 @@ TEST_F(FatigueFiles, ResultFileLayoutAndTheSignRule) {
         EXPECT_EQ(r.f64s(4), c.cycles_i);
         EXPECT_EQ(r.i32(), c.counts[1]);
         EXPECT_EQ(r.f64s(2), c.cycles_j);
-        EXPECT_EQ(r.position(), r.size()) << "the file goes on after the last panel";
+        EXPECT_TRUE(r.at_end()) << "the file goes on after the last panel, or ends early";
         // A negated zero stays a zero of the other sign.
         EXPECT_EQ(std::signbit(points[8]), !c.section_flag);
     }
@@ -280,11 +238,19 @@ TEST_F(FatigueFiles, ResultFilePanelsInTheirOrder) {
     }
 
     write_fatigue_result_file(*d.m, d.t, files);
-    Records r = result_records();
-    r.seek(8 + 99 + 20 + 2 * 36);
+    test::ByteCursor r = result_records();
+    r.i32();
+    ASSERT_EQ(r.i32(), 2);
+    r.text(99);
+    r.i32();
+    r.f64s(2);
+    for (std::int32_t L = 1; L <= 2; ++L) {
+        EXPECT_EQ(r.text(20), d.m->FATIGUE_LANE_NAME(L).padded());
+        EXPECT_EQ(r.i32s(4), (std::vector<std::int32_t>{10 * L + 1, 10 * L + 2, 10 * L + 3, 10 * L + 4}));
+    }
     std::vector<std::pair<std::int32_t, std::int32_t>> written;
     std::vector<std::int32_t> elements;
-    while (r.position() < r.size()) {
+    while (r.ok() && r.at() < r.size()) {
         const std::int32_t g = r.i32(), s = r.i32();
         written.emplace_back(g, s);
         if (g == 0) continue;
@@ -306,6 +272,7 @@ TEST_F(FatigueFiles, ResultFilePanelsInTheirOrder) {
     const std::vector<std::pair<std::int32_t, std::int32_t>> panels = {
         {1, 1}, {1, 2}, {1, 3}, {2, 1}, {0, 0}, {2, 3}, {3, 1}, {3, 2}, {3, 3},  // girders
         {1, 1}, {2, 1}, {1, 2}, {2, 2}, {0, 0}, {2, 3}, {1, 4}, {0, 0}};         // cross beams
+    EXPECT_TRUE(r.at_end());
     EXPECT_EQ(written, panels);
     // Girder 1 holds elements 1-3, girder 2 elements 4 and 6, girder 3
     // elements 7-9; the cross beams 10-16 (14 deleted, 17 out of range).

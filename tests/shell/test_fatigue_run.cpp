@@ -24,7 +24,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -35,6 +34,7 @@
 #include "runtime/program_end.h"
 #include "shell/command_line_analysis.h"
 #include "shell/time_dependent_grid_input.h"
+#include "stages/result_store_layout.h"
 #include "support/program_run.h"
 #include "support/scripted_fixture.h"
 #include "support/test_support.h"
@@ -114,45 +114,6 @@ std::optional<std::string> cell(const std::vector<std::string>& tables, const st
 
 // ---------------------------------------------------------------- the result file
 
-// Reads the result file's little-endian items in order.
-class ResultReader {
-public:
-    explicit ResultReader(std::string bytes) : bytes_(std::move(bytes)) {}
-    bool ok() const { return ok_; }
-    std::int32_t integer() {
-        std::int32_t v = 0;
-        take(&v, sizeof v);
-        return v;
-    }
-    double real() {
-        double v = 0.0;
-        take(&v, sizeof v);
-        return v;
-    }
-    std::string text(std::size_t n) {
-        if (!ok_ || at_ + n > bytes_.size()) {
-            ok_ = false;
-            return {};
-        }
-        std::string s = bytes_.substr(at_, n);
-        at_ += n;
-        return s;
-    }
-
-private:
-    void take(void* out, std::size_t n) {
-        if (!ok_ || at_ + n > bytes_.size()) {
-            ok_ = false;
-            return;
-        }
-        std::memcpy(out, bytes_.data() + at_, n);
-        at_ += n;
-    }
-    std::string bytes_;
-    std::size_t at_ = 0;
-    bool ok_ = true;
-};
-
 // One lane of a panel's element block.
 struct PanelLane {
     std::int32_t points = 0;
@@ -175,32 +136,32 @@ struct ResultFile {
 // The header, the lanes and the girder panels of a one-lane result file of
 // `girders` girders on `sways` cross beams.
 ResultFile read_result_file(const std::string& bytes, int girders, int sways) {
-    ResultReader r(bytes);
+    ByteCursor r(bytes);
     ResultFile f;
-    f.M = r.integer();
-    f.lanes = r.integer();
+    f.M = r.i32();
+    f.lanes = r.i32();
     f.version = r.text(99);
-    f.count = r.integer();
-    f.factor_girder = r.real();
-    f.factor_other = r.real();
+    f.count = r.i32();
+    f.factor_girder = r.f64();
+    f.factor_other = r.f64();
     if (f.lanes != 1) return f;
     f.lane_name = r.text(20);
-    for (std::int32_t& line : f.lane_lines) line = r.integer();
+    for (std::int32_t& line : f.lane_lines) line = r.i32();
     for (int panel = 0; panel < girders * (sways - 1) && r.ok(); ++panel) {
-        const int g = r.integer(), s = r.integer();
+        const int g = r.i32(), s = r.i32();
         if (g == 0) continue;
         PanelLane lane;
-        lane.points = r.integer();
-        for (std::int32_t k = 0; k < 3 * lane.points && r.ok(); ++k) r.real();
+        lane.points = r.i32();
+        for (std::int32_t k = 0; k < 3 * lane.points && r.ok(); ++k) r.f64();
         for (double* pair : {lane.maximum, lane.minimum, lane.lb1, lane.lb2}) {
-            pair[0] = r.real();
-            pair[1] = r.real();
+            pair[0] = r.f64();
+            pair[1] = r.f64();
         }
         for (auto& cycles : lane.cycles) {
-            const std::int32_t n = r.integer();
+            const std::int32_t n = r.i32();
             for (std::int32_t k = 0; k < n && r.ok(); ++k) {
-                const double upper = r.real();
-                cycles.emplace_back(upper, r.real());
+                const double upper = r.f64();
+                cycles.emplace_back(upper, r.f64());
             }
         }
         f.girder_panels.push_back({{g, s}, lane});
