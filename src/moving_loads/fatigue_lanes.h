@@ -27,7 +27,7 @@ struct FatigueWheelCrossing {
 
 struct FatigueLanePanel {
     std::int32_t s = 0;          // the panel lies between cross beams s and s + 1
-    std::int32_t span = 0;       // the span whose impact applies (1..NUMBER_SPAN), 0 for none
+    std::int32_t span = 0;       // the span whose impact applies (the last one beyond it), 0 without spans
     std::int32_t positions = 0;  // load positions j = 0 .. steps
     std::int32_t written = 0;    // points on the scratch file: steps, plus one on the lane's last panel
     std::size_t first = 0;       // its first position in the lane's position tables

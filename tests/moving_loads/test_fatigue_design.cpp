@@ -93,10 +93,9 @@ Scratch parse_scratch(const std::string& bytes) {
 
 // The raw value of component c of G1's (or G2's) element in panel `es`
 // at load position x, as computed: the line times `load` (P times the
-// impact), and at
-// the element's own cross beams the shear of the two panels met there
-// averaged (the element's side of the unit jump in its own panel), while
-// the lane's ends take their one panel's value.
+// impact), and at the element's own cross beams the shear of the two
+// panels met there averaged (the element's side of the unit jump in its
+// own panel), while the lane's ends take their one panel's value.
 double raw_value(std::int32_t c, std::int32_t es, double x, double load = -100.0 * kImpact) {
     const double a = S::station(es), b = S::station(es + 1);
     double v = S::line(c, a, b, x);
