@@ -24,6 +24,7 @@
 
 #include "influence/deck_ordinates.h"
 #include "influence/deck_workspace.h"
+#include "influence/t_load_rule.h"
 #include "influence/target_blocks.h"
 #include "model/model.h"
 #include "model/progress.h"
@@ -40,6 +41,11 @@
 
 namespace ortelan {
 
+const std::string& fatigue_warning_lead() {
+    static const std::string text = to_cp932(" Warning in 214.疲労荷重[FATIGUE] : ");
+    return text;
+}
+
 void release_after_tables(FatigueElement& element, bool in_panel) {
     if (!in_panel) {
         std::vector<FatigueLaneCurve>().swap(element.lane);
@@ -52,24 +58,18 @@ void release_after_tables(FatigueElement& element, bool in_panel) {
         }
 }
 
-double fatigue_wheel_load(const Model& m) { return m.METAL_E > 99000000.0 ? -100.0 : -10.0; }
-
 namespace {
 
 constexpr std::int32_t NCOMP = 12;
 
-const std::string& warning_lead() {
-    static const std::string text = to_cp932(" Warning in 214.疲労荷重[FATIGUE] : ");
-    return text;
-}
-
 void write_lane_warnings(const Model& m, WorkFileSet& files, const FatigueLanePlanning& p) {
     TextFile& chk = files.chk();
     for (std::int32_t lane : p.lanes_without_panel)
-        chk.write_line(warning_lead() + "lane has no panel " + std::string(trim(m.FATIGUE_LANE_NAME(lane).padded())));
+        chk.write_line(fatigue_warning_lead() + "lane has no panel " +
+                       std::string(trim(m.FATIGUE_LANE_NAME(lane).padded())));
     const char* tail = m.NUMBER_SPAN > 0 ? "; the last span's impact is used" : "; it is loaded without impact";
     for (std::int32_t s : p.panels_in_no_span)
-        chk.write_line(warning_lead() + "no span holds the panel after cross beam " +
+        chk.write_line(fatigue_warning_lead() + "no span holds the panel after cross beam " +
                        std::string(trim(m.SWAY_NAME(s).padded())) + tail);
 }
 
@@ -306,7 +306,9 @@ bool run_fatigue_first_pass(Model& m, WorkFileSet& files, const FatigueDesignOpt
     run.girder_panel.assign(static_cast<std::size_t>(elements) + 1, 0);
     run.element_bytes = 0;
     for (const FatigueLanePlan& plan : run.planning.lanes) run.element_bytes += plan.record_bytes;
-    const double P = fatigue_wheel_load(m);
+    // The wheels press down: the T load's wheel load of the unit system,
+    // negated.
+    const double P = -t_wheel_load(m.METAL_E);
 
     write_fatigue_scratch_header(files, elements, m.NUMBER_FATIGUE_LANE);
 

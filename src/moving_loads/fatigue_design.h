@@ -30,6 +30,10 @@ struct FatigueDesignOptions {
     int worker_threads = 0;
 };
 
+// The lead of the fatigue design's warning records in the check listing
+// (CP932).
+const std::string& fatigue_warning_lead();
+
 // Runs the fatigue design of the model's fatigue lanes (NUMBER_FATIGUE_LANE
 // > 0) on the grid model's .Z2F. Returns false when a stop request ended
 // the first pass (the tables and files are then not written, the flag is

@@ -31,10 +31,6 @@ struct FatigueRun {
     std::vector<unsigned char> girder_panel;
 };
 
-// The wheel load of the fatigue T load: -100 (kN) when METAL_E is above
-// 99,000,000, else -10 (tf).
-double fatigue_wheel_load(const Model& m);
-
 // The lanes planned (their warnings in the check listing), then the raw
 // curves of every element on the .ZFA member. False when a stop request
 // ended it (after the progress display of the element it stopped at).

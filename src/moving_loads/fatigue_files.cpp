@@ -14,6 +14,7 @@
 #include "listings/listing_text.h"
 #include "model/model.h"
 #include "model/work_files.h"
+#include "moving_loads/fatigue_scratch.h"
 #include "runtime/cp932.h"
 #include "runtime/fixed_write.h"
 #include "runtime/workfile.h"
@@ -30,72 +31,51 @@ const FatigueElement* panel_element(const Model& m, const FatigueCurveTable& t, 
     return &t.at(e);
 }
 
-// The curve of lane L (1-based), or an empty one when the element holds no
-// curve for it (no points, no cycles, zeros).
+// The curve of lane L (1-based). A panel element keeps every lane's curve
+// and its bending values after its tables (release_after_tables).
 const FatigueLaneCurve& lane_curve(const FatigueElement& element, std::int32_t L) {
-    static const FatigueLaneCurve empty{};
-    const auto k = static_cast<std::size_t>(L - 1);
-    return k < element.lane.size() ? element.lane[k] : empty;
-}
-
-double point_value(const FatigueLaneCurve& curve, int d, std::size_t k) {
-    const std::vector<double>& v = curve.value[static_cast<std::size_t>(d)];
-    return k < v.size() ? v[k] : 0.0;
+    return element.lane[static_cast<std::size_t>(L - 1)];
 }
 
 // ------------------------------------------------------------ result file
-
-// The bytes of one record group, gathered before they go to the file in one
-// write.
-class ByteRecord {
-public:
-    void i32(std::int32_t v) { put(&v, 4); }
-    void f64(double v) { put(&v, 8); }
-    void text(std::string_view s, std::size_t n) { bytes_ += fit_to_width(s, n); }
-    void clear() { bytes_.clear(); }
-    const std::string& bytes() const { return bytes_; }
-
-private:
-    void put(const void* p, std::size_t n) { bytes_.append(static_cast<const char*>(p), n); }
-    std::string bytes_;
-};
 
 // The element block of panel (g, s): I 0, I 0 without an element; else
 // I g, I s and per lane the bending curve, extremes, base lengths and cycles.
 // An element whose section flag is false is written negated, so that its
 // bending values carry the sign of the other elements: its maxima become
 // minus its minima and each cycle (-lower, -upper); lengths keep their sign.
-void element_block(ByteRecord& r, const Model& m, const FatigueElement* element, std::int32_t g, std::int32_t s) {
+void element_block(FatigueRecordBuffer& r, const Model& m, const FatigueElement* element, std::int32_t g,
+                   std::int32_t s) {
     if (element == nullptr) {
-        r.i32(0);
-        r.i32(0);
+        r.put_i32(0);
+        r.put_i32(0);
         return;
     }
-    r.i32(g);
-    r.i32(s);
+    r.put_i32(g);
+    r.put_i32(s);
     const bool negate = !element->section_flag;
     const double sign = negate ? -1.0 : 1.0;
     constexpr std::array<int, 2> bending = {DESIGN_BENDING_I, DESIGN_BENDING_J};
     for (std::int32_t L = 1; L <= m.NUMBER_FATIGUE_LANE; ++L) {
         const FatigueLaneCurve& curve = lane_curve(*element, L);
         const std::int32_t K = curve.point_count();
-        r.i32(K);
+        r.put_i32(K);
         for (std::size_t k = 0; k < static_cast<std::size_t>(K); ++k) {
-            r.f64(curve.position[k]);
-            for (int d : bending) r.f64(sign * point_value(curve, d, k));
+            r.put_f64(curve.position[k]);
+            for (int d : bending) r.put_f64(sign * curve.value[static_cast<std::size_t>(d)][k]);
         }
         auto result = [&](int d) -> const FatigueComponent& { return curve.result[static_cast<std::size_t>(d)]; };
-        for (int d : bending) r.f64(negate ? -result(d).minimum : result(d).maximum);
-        for (int d : bending) r.f64(negate ? -result(d).maximum : result(d).minimum);
-        for (int d : bending) r.f64(result(d).lb1);
-        for (int d : bending) r.f64(result(d).lb2);
+        for (int d : bending) r.put_f64(negate ? -result(d).minimum : result(d).maximum);
+        for (int d : bending) r.put_f64(negate ? -result(d).maximum : result(d).minimum);
+        for (int d : bending) r.put_f64(result(d).lb1);
+        for (int d : bending) r.put_f64(result(d).lb2);
         for (int d : bending) {
             const FatigueComponent& c = result(d);
             const std::size_t n = std::min(c.upper.size(), c.lower.size());
-            r.i32(static_cast<std::int32_t>(n));
+            r.put_i32(static_cast<std::int32_t>(n));
             for (std::size_t k = 0; k < n; ++k) {
-                r.f64(negate ? -c.lower[k] : c.upper[k]);
-                r.f64(negate ? -c.upper[k] : c.lower[k]);
+                r.put_f64(negate ? -c.lower[k] : c.upper[k]);
+                r.put_f64(negate ? -c.upper[k] : c.lower[k]);
             }
         }
     }
@@ -133,23 +113,23 @@ void write_fatigue_result_file(const Model& m, const FatigueCurveTable& t, WorkF
     BinaryFile& f = files.binary(WF_ZFA);
     bool ok = f.rewind();
 
-    ByteRecord r;
-    r.i32(t.M);
-    r.i32(m.NUMBER_FATIGUE_LANE);
-    r.text(version, 99);
-    r.i32(m.FATIGUE_COUNT);
-    r.f64(m.FATIGUE_FACTOR_1);
-    r.f64(m.FATIGUE_FACTOR_2);
+    FatigueRecordBuffer r;
+    r.put_i32(t.M);
+    r.put_i32(m.NUMBER_FATIGUE_LANE);
+    r.put_text(version, 99);
+    r.put_i32(m.FATIGUE_COUNT);
+    r.put_f64(m.FATIGUE_FACTOR_1);
+    r.put_f64(m.FATIGUE_FACTOR_2);
     for (std::int32_t L = 1; L <= m.NUMBER_FATIGUE_LANE; ++L) {
-        r.text(m.FATIGUE_LANE_NAME(L).padded(), 20);
-        for (std::int32_t k = 1; k <= 4; ++k) r.i32(m.FATIGUE_LANE_LINES(L, k));
+        r.put_text(m.FATIGUE_LANE_NAME(L).padded(), 20);
+        for (std::int32_t k = 1; k <= 4; ++k) r.put_i32(m.FATIGUE_LANE_LINES(L, k));
     }
-    ok = f.write_bytes(r.bytes().data(), r.bytes().size()) && ok;
+    ok = f.write_bytes(r.data(), r.size()) && ok;
 
     auto write_panel = [&](std::int32_t e, std::int32_t g, std::int32_t s) {
-        r.clear();
+        r.reset();
         element_block(r, m, panel_element(m, t, e), g, s);
-        ok = f.write_bytes(r.bytes().data(), r.bytes().size()) && ok;
+        ok = f.write_bytes(r.data(), r.size()) && ok;
     };
     for (std::int32_t g = 1; g <= m.NUMBER_GIRDER; ++g)
         for (std::int32_t s = 1; s <= m.NUMBER_SWAY - 1; ++s) write_panel(m.GIRDER_ELEMENT(g, s), g, s);
@@ -171,7 +151,7 @@ void write_fatigue_handover_file(const Model& m, const FatigueCurveTable& t, Wor
     for (std::int32_t g = 1; g <= m.NUMBER_GIRDER; ++g)
         for (std::int32_t s = 1; s <= m.NUMBER_SWAY - 1; ++s) {
             const std::int32_t e = m.GIRDER_ELEMENT(g, s);
-            if (e > 0 && panel_element(m, t, e) != nullptr) panels[static_cast<std::size_t>(g)].push_back(e);
+            if (panel_element(m, t, e) != nullptr) panels[static_cast<std::size_t>(g)].push_back(e);
         }
 
     const std::filesystem::path path = handover_file_path(files, input_base_name, HandoverFile::Fatigue);

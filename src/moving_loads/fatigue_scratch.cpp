@@ -3,11 +3,17 @@
 #include <string>
 
 #include "model/work_files.h"
+#include "runtime/cp932.h"
 #include "runtime/program_end.h"
 
 namespace ortelan {
 
 static_assert(FATIGUE_SCRATCH_HEADER_BYTES == 2 * sizeof(std::int32_t), "the header is two integers");
+
+void FatigueRecordBuffer::put_text(std::string_view s, std::size_t n) {
+    const std::string t = fit_to_width(s, n);
+    put(t.data(), t.size());
+}
 
 void write_fatigue_scratch_header(WorkFileSet& files, std::int32_t elements, std::int32_t lanes) {
     BinaryFile& out = files.binary(WF_ZFA);

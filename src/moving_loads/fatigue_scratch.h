@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "moving_loads/fatigue_lanes.h"
@@ -25,15 +26,20 @@ struct WorkFileSet;
 // The header's size: the first lane header follows it.
 inline constexpr std::int64_t FATIGUE_SCRATCH_HEADER_BYTES = 8;
 
-// One element's scratch records, built in memory.
+// Records built in memory before they go to the file in one write: one
+// element's scratch records, or one record group of the final result file.
 class FatigueRecordBuffer {
 public:
-    void reset(std::size_t bytes) {
+    // Empties the buffer, with room for `bytes`.
+    void reset(std::size_t bytes = 0) {
         bytes_.resize(bytes);
         at_ = 0;
     }
     void put_i32(std::int32_t v) { put(&v, 4); }
+    void put_f64(double v) { put(&v, 8); }
     void put_f64s(const double* v, std::size_t n) { put(v, 8 * n); }
+    // A text fitted to n bytes (fit_to_width).
+    void put_text(std::string_view s, std::size_t n);
     const unsigned char* data() const { return bytes_.data(); }
     std::size_t size() const { return at_; }
 

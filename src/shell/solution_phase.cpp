@@ -41,8 +41,7 @@ struct CalculationTexts {
     std::string stage_words[5] = {"", "", to_cp932("合成前"), to_cp932("合成後"), to_cp932("初期後")};
     std::string fatigue_word = to_cp932("疲労");
     std::string fatigue_progress = to_cp932("T 荷重の計算：");
-    std::string fatigue_not_analysed =
-        to_cp932(" Warning in 214.疲労荷重[FATIGUE] : not analysed (no influence lines of a grid model)");
+    std::string fatigue_not_analysed = fatigue_warning_lead() + "not analysed (no influence lines of a grid model)";
     std::string live_head = to_cp932("活荷");
     std::string live_max = to_cp932("-最大");
     std::string live_min = to_cp932("-最小");
@@ -408,8 +407,8 @@ void write_completion(AnalysisContext& c) {
     // 12. Elapsed time. Its listing line is the listing's last, so it is
     // written before the marker: the marker follows a complete listing only.
     const ElapsedTime e = elapsed_time(c.run.START, end);
-    const std::string elapsed = fmt::format("{}{:02}{}{:02}{}{:02}{}{:02}{}", t.elapsed, e.days, t.day, e.hours,
-                                            t.hour, e.minutes, t.minute, e.seconds, t.second);
+    const std::string elapsed = fmt::format("{}{:02}{}{:02}{}{:02}{}{:02}{}", t.elapsed, e.days, t.day, e.hours, t.hour,
+                                            e.minutes, t.minute, e.seconds, t.second);
     out.write_line(elapsed);
 
     // 11. The completion marker, only when every write, flush and truncation
