@@ -99,7 +99,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kGirders = GRID_GIRDERS;
 constexpr int kSways = GRID_SWAYS;
-constexpr std::array<int, 4> kSupports = {1, 67, 134, kSways};
 constexpr int kGirderElements = kGirders * (kSways - 1);
 
 // Notes the time of every progress text and whether it is the second
@@ -121,21 +120,14 @@ struct FatigueGrid {
 };
 
 void build_model(Model& m) {
-    build_synthetic_grid_model(m, {}, kSupports, [&m](int e) { m.ELEMENT_IMPACT_GROUP(e) = 1; });
+    build_synthetic_grid_model(m, {}, GRID_SUPPORTS, [&m](int e) {
+        m.ELEMENT_NUMBER(e) = e;
+        m.ELEMENT_IMPACT_GROUP(e) = 1;
+    });
+    name_synthetic_grid(m);
     m.MODEL_3D = false;
     m.METAL_E = 2.0E8;
-    for (int g = 1; g <= kGirders; ++g) m.GIRDER_NAME(g) = "G" + std::to_string(g);
-    m.LINE_NAME(1) = "L1";
-    m.LINE_NAME(2) = "L2";
     for (int s = 1; s <= kSways; ++s) m.SWAY_NAME(s) = grid_sway_name(s);
-    for (int g = 1; g <= kGirders; ++g)
-        for (int s = 1; s <= kSways; ++s)
-            m.NODE_NAME(grid_node_of(g, s)) = "G" + std::to_string(g) + "-" + grid_sway_name(s);
-    for (int e = 1; e <= m.NUMBER_ELEMENT; ++e) {
-        m.ELEMENT_NUMBER(e) = e;
-        m.ELEMENT_NAME(e) = std::string(m.NODE_NAME(m.ELEMENT_NODES(e, 1)).trimmed()) + "&" +
-                            std::string(m.NODE_NAME(m.ELEMENT_NODES(e, 2)).trimmed());
-    }
     // The panels of the grid: the girder elements girder by girder, then the
     // cross beams cross beam by cross beam (synthetic_grid_model.h).
     for (int g = 1; g <= kGirders; ++g)
@@ -166,23 +158,13 @@ double ordinate(int t, int targets, int k, int g, int s) {
            0.05 * std::sin(0.3 * s + k + 0.1 * g) + 1.0E-3 * (t % 7) / targets;
 }
 
-void open_member(WorkFileSet& files, const std::filesystem::path& dir, int k) {
-    const auto slot = static_cast<std::size_t>(k);
-    files.WORK_FILE_NAME[slot] = dir / ("grid" + std::string(work_file_extension(k)));
-    files.WORK_FILE_NAME_TEXT[slot] = files.WORK_FILE_NAME[slot].string();
-    if (is_text_member(k))
-        files.text(k).open(files.WORK_FILE_NAME[slot]);
-    else
-        files.binary(k).open(files.WORK_FILE_NAME[slot]);
-}
-
 FatigueGrid& grid() {
     static std::unique_ptr<FatigueGrid> g;
     if (!g) {
         g = std::make_unique<FatigueGrid>();
         build_model(*g->m);
         write_synthetic_lines(g->io.files.binary(WF_Z2F), g->m->NUMBER_ELEMENT, 12, ordinate);
-        for (int k : {WF_SPE, WF_ZFA}) open_member(g->io.files, g->io.dir, k);
+        for (int k : {WF_SPE, WF_ZFA}) g->io.open(k);
         g->io.files.RESULTS_FOLDER = g->io.dir;
         ::sync();
     }
@@ -290,18 +272,23 @@ void BM_FatigueLanePlanning(benchmark::State& state) {
     state.counters["s_plan"] = seconds;
 }
 
-void BM_FatigueZ2FRead(benchmark::State& state) {
-    FatigueGrid& g = grid();
+// One reading of the .Z2F as the first pass reads it, `load` called for
+// every element, in seconds; the block array it created is freed afterwards.
+double timed_z2f_read(FatigueGrid& g, const TargetLoad& load) {
     Model& m = *g.m;
     const std::atomic<bool> stop{false};
     const TargetPass pass = z2f_pass(m);
+    const auto t0 = Clock::now();
+    read_and_load_targets(m, g.io.files, pass, stop, load);
+    const double seconds = seconds_between(t0, Clock::now());
+    m.IL_BLOCK_FORCE.clear();
+    return seconds;
+}
+
+void BM_FatigueZ2FRead(benchmark::State& state) {
+    FatigueGrid& g = grid();
     double seconds = 0.0;
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        read_and_load_targets(m, g.io.files, pass, stop, [](std::int32_t, const OrdinateTable&, int) {});
-        seconds = seconds_between(t0, Clock::now());
-        m.IL_BLOCK_FORCE.clear();
-    }
+    for (auto _ : state) seconds = timed_z2f_read(g, [](std::int32_t, const OrdinateTable&, int) {});
     state.counters["s_read"] = seconds;
 }
 
@@ -310,16 +297,13 @@ void BM_FatigueZ2FRead(benchmark::State& state) {
 // ordinates along the line at every cross beam.
 void BM_FatigueReadingAndKernels(benchmark::State& state) {
     FatigueGrid& g = grid();
-    Model& m = *g.m;
-    const std::atomic<bool> stop{false};
-    const TargetPass pass = z2f_pass(m);
+    const Model& m = *g.m;
     const FatigueLanePlanning planning = plan_fatigue_lanes(m);
     DeckOrdinateWorkspace ws;
     size_deck_workspace(ws, m.NUMBER_SWAY, m.NUMBER_GIRDER);
     double seconds = 0.0, check = 0.0;
     for (auto _ : state) {
-        const auto t0 = Clock::now();
-        read_and_load_targets(m, g.io.files, pass, stop, [&](std::int32_t e, const OrdinateTable& o, int) {
+        seconds = timed_z2f_read(g, [&](std::int32_t e, const OrdinateTable& o, int) {
             prepare_target_ordinates(m, true, e, o, ws);
             for (const FatigueLanePlan& plan : planning.lanes)
                 for (int w = 0; w < 2; ++w) {
@@ -334,8 +318,6 @@ void BM_FatigueReadingAndKernels(benchmark::State& state) {
                     check += set.IL_ALONG_ORD(kSways / 2, 5);
                 }
         });
-        seconds = seconds_between(t0, Clock::now());
-        m.IL_BLOCK_FORCE.clear();
     }
     benchmark::DoNotOptimize(check);
     shares().kernels = seconds;

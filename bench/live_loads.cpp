@@ -18,7 +18,6 @@
 // before every call (outside the timing). Run by hand.
 #include <benchmark/benchmark.h>
 
-#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -52,8 +51,7 @@ struct LiveLoadGrid {
 
 void build_model(Model& m) {
     const int nodes = kGirders * kSways;
-    const std::array<int, 4> supports = {1, 67, 134, kSways};
-    build_synthetic_grid_model(m, {.live_sections = kSways + 3}, supports, [&](int e) {
+    build_synthetic_grid_model(m, {.live_sections = kSways + 3}, GRID_SUPPORTS, [&](int e) {
         for (int k = 1; k <= 4; ++k) m.ELEMENT_LLOAD_P1(e, k) = k <= 2 ? 10.0 : 12.0;
         m.ELEMENT_IMPACT_GROUP(e) = 1;
     });
@@ -90,7 +88,7 @@ void build_model(Model& m) {
     m.NUMBER_INTERVAL = 3;
     int t = 0;
     for (int k = 1; k <= 3; ++k) {
-        const int a = supports[k - 1], b = supports[k];
+        const int a = GRID_SUPPORTS[static_cast<std::size_t>(k - 1)], b = GRID_SUPPORTS[static_cast<std::size_t>(k)];
         m.INTERVAL_RANGE(k, 1) = a;
         m.INTERVAL_RANGE(k, 2) = b;
         m.INTERVAL_SPAN(k) = k;

@@ -3,9 +3,10 @@
 // nodes, generated_grid_input.h): the tables sized with the caller's extra
 // capacities, the plan layout, the girder elements (section 1) girder by
 // girder and then the cross beams (section 2), vertical supports on four
-// cross beams with the three spans between them. The caller adds what its
-// loader needs.
+// cross beams with the three spans between them; name_synthetic_grid gives
+// the names of the generated input. The caller adds what its loader needs.
 #include <array>
+#include <string>
 
 #include "generated_grid_input.h"
 #include "influence/deck_grid_fixture.h"
@@ -17,6 +18,9 @@ namespace ortelan::bench {
 
 // The plan station of the lower deck edge (the upper one at 0, girder 1 at 1.0).
 inline constexpr double GRID_LOWER_EDGE = 2.0 + GRID_GIRDER_SPACING * (GRID_GIRDERS - 1);
+
+// The supported cross beams of the generated input (grid_sway_name's S and P).
+inline constexpr std::array<int, 4> GRID_SUPPORTS = {1, 67, 134, GRID_SWAYS};
 
 // `per_element(e)` runs after element e is set.
 template <class PerElement>
@@ -64,6 +68,20 @@ void build_synthetic_grid_model(Model& m, test::ModelCapacities capacities, cons
         m.IMPACT_SPAN_LENGTH(1, span) = GRID_SWAY_SPACING * (supports[static_cast<std::size_t>(span)] -
                                                              supports[static_cast<std::size_t>(span - 1)]);
     }
+}
+
+// The names of the generated input: girders G1.., deck lines L1 and L2,
+// nodes "<girder>-<cross beam>", elements "<node I>&<node J>".
+inline void name_synthetic_grid(Model& m) {
+    for (int g = 1; g <= GRID_GIRDERS; ++g) m.GIRDER_NAME(g) = "G" + std::to_string(g);
+    m.LINE_NAME(1) = "L1";
+    m.LINE_NAME(2) = "L2";
+    for (int g = 1; g <= GRID_GIRDERS; ++g)
+        for (int s = 1; s <= GRID_SWAYS; ++s)
+            m.NODE_NAME(grid_node_of(g, s)) = "G" + std::to_string(g) + "-" + grid_sway_name(s);
+    for (int e = 1; e <= m.NUMBER_ELEMENT; ++e)
+        m.ELEMENT_NAME(e) = std::string(m.NODE_NAME(m.ELEMENT_NODES(e, 1)).trimmed()) + "&" +
+                            std::string(m.NODE_NAME(m.ELEMENT_NODES(e, 2)).trimmed());
 }
 
 }  // namespace ortelan::bench

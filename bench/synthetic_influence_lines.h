@@ -20,8 +20,8 @@ namespace ortelan::bench {
 // Girder by girder, cross beam by cross beam.
 inline std::int32_t grid_node_of(std::int32_t g, std::int32_t s) { return (g - 1) * GRID_SWAYS + s; }
 
-// The check listing, the influence members and the case-result members,
-// opened in the folder `stem`_<process id> in the temporary folder, which is
+// The check listing, the influence members and the case-result members (and
+// any other member a benchmark opens), opened in the folder `stem`_<process id> in the temporary folder, which is
 // removed at the end.
 struct SyntheticLineFiles {
     WorkFileSet files;
@@ -30,14 +30,17 @@ struct SyntheticLineFiles {
     explicit SyntheticLineFiles(const std::string& stem)
         : dir(std::filesystem::temp_directory_path() / (stem + "_" + std::to_string(getpid()))) {
         std::filesystem::create_directories(dir);
-        for (int k : {WF_CHK, WF_Z2D, WF_Z2R, WF_Z2F, WF_Z3D, WF_Z3R, WF_Z3F}) {
-            const auto path = dir / ("grid" + std::string(work_file_extension(k)));
-            files.WORK_FILE_NAME[k] = path;
-            if (is_text_member(k))
-                files.text(k).open(path);
-            else
-                files.binary(k).open(path);
-        }
+        for (int k : {WF_CHK, WF_Z2D, WF_Z2R, WF_Z2F, WF_Z3D, WF_Z3R, WF_Z3F}) open(k);
+    }
+    // Names member k grid<its extension> in the folder and opens it.
+    void open(int k) {
+        const auto slot = static_cast<std::size_t>(k);
+        files.WORK_FILE_NAME[slot] = dir / ("grid" + std::string(work_file_extension(k)));
+        files.WORK_FILE_NAME_TEXT[slot] = files.WORK_FILE_NAME[slot].string();
+        if (is_text_member(k))
+            files.text(k).open(files.WORK_FILE_NAME[slot]);
+        else
+            files.binary(k).open(files.WORK_FILE_NAME[slot]);
     }
     SyntheticLineFiles(const SyntheticLineFiles&) = delete;
     SyntheticLineFiles& operator=(const SyntheticLineFiles&) = delete;

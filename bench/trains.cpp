@@ -64,9 +64,7 @@ using namespace ortelan;
 using namespace ortelan::bench;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kGirders = GRID_GIRDERS;
 constexpr int kSways = GRID_SWAYS;
-constexpr std::array<int, 4> kSupports = {1, 67, 134, kSways};
 
 // Notes the time and the kind of every progress text; draws nothing.
 class ProgressClock : public ScriptedPlatform {
@@ -92,18 +90,10 @@ struct TrainGrid {
 };
 
 void build_model(Model& m) {
-    build_synthetic_grid_model(m, {}, kSupports, [](int) {});
+    build_synthetic_grid_model(m, {}, GRID_SUPPORTS, [](int) {});
+    name_synthetic_grid(m);
     m.MODEL_3D = false;
     m.METAL_E = 2.0E8;
-    for (int g = 1; g <= kGirders; ++g) m.GIRDER_NAME(g) = "G" + std::to_string(g);
-    m.LINE_NAME(1) = "L1";
-    m.LINE_NAME(2) = "L2";
-    for (int g = 1; g <= kGirders; ++g)
-        for (int s = 1; s <= kSways; ++s)
-            m.NODE_NAME(grid_node_of(g, s)) = "G" + std::to_string(g) + "-" + grid_sway_name(s);
-    for (int e = 1; e <= m.NUMBER_ELEMENT; ++e)
-        m.ELEMENT_NAME(e) = std::string(m.NODE_NAME(m.ELEMENT_NODES(e, 1)).trimmed()) + "&" +
-                            std::string(m.NODE_NAME(m.ELEMENT_NODES(e, 2)).trimmed());
 }
 
 // The synthetic influence line of entity t, component k at the node of

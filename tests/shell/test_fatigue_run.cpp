@@ -29,10 +29,10 @@
 #include <string>
 #include <vector>
 
-#include "model/request_flags.h"
 #include "runtime/cp932.h"
 #include "runtime/program_end.h"
 #include "shell/command_line_analysis.h"
+#include "shell/stop_at_progress.h"
 #include "shell/time_dependent_grid_input.h"
 #include "stages/result_store_layout.h"
 #include "support/program_run.h"
@@ -335,22 +335,12 @@ TEST_F(FatigueRun, TimeDependentRunHasNoFatigueDesign) {
 
 // ---------------------------------------------------------------- a stop during the design
 
-// Asks for a stop at the design's first progress display with a
-// percentage, as the Analysis menu's stop would while its first pass runs.
-class StopInTheFatiguePass : public ScriptedPlatform {
-public:
-    void show_progress(const std::string& text) override {
-        static const std::string fatigue = to_cp932("T 荷重の計算：");
-        if (text.size() > 4 && text[3] == '%' && text.compare(4, fatigue.size(), fatigue) == 0)
-            request_flags().STOP_REQUESTED.store(true);
-        ScriptedPlatform::show_progress(text);
-    }
-};
-
 class FatigueStop : public ScriptedFixture {};
 
+// The stop comes at the design's first progress display with a percentage,
+// while its first pass runs.
 TEST_F(FatigueStop, StopInTheFirstPassEndsTheRunUncompleted) {
-    install_scripted_as<StopInTheFatiguePass>();
+    install_scripted_as<StopAtProgressText>("T 荷重の計算：", StopAtProgressText::Match::after_percentage);
     fs::copy_file(fs::path(ORTELAN_FIXTURE_DIR) / "two_girder_deck_fatigue_lane.abd", dir / "deck.abd");
     Model model;
     ShellState shell;

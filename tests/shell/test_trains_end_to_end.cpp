@@ -22,8 +22,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/cp932.h"
@@ -31,6 +31,7 @@
 #include "shell/command_line_analysis.h"
 #include "shell/generated_model_names.h"
 #include "shell/result_member_bytes.h"
+#include "shell/stop_at_progress.h"
 #include "stages/result_store_layout.h"
 #include "support/program_run.h"
 #include "support/scripted_fixture.h"
@@ -273,21 +274,11 @@ TEST_F(GridTrainRun, TwoAxlesOnTheCentreLineGiveHalfTheSimpleBeamOnEachGirder) {
 
 // ---------------------------------------------------------------- a stop during the train
 
-// Asks for a stop when the train's end-force kind begins, as the Analysis
-// menu's stop would while it runs.
-class StopAtTheTrainForces : public ScriptedPlatform {
-public:
-    void show_progress(const std::string& text) override {
-        static const std::string forces = to_cp932("列車荷重(断面力の計算)：");
-        if (text == forces) request_flags().STOP_REQUESTED.store(true);
-        ScriptedPlatform::show_progress(text);
-    }
-};
-
 class TrainStop : public ScriptedFixture {};
 
+// The stop comes when the train's end-force kind begins.
 TEST_F(TrainStop, StopInTheForceKindEndsTheRunUncompleted) {
-    install_scripted_as<StopAtTheTrainForces>();
+    install_scripted_as<StopAtProgressText>("列車荷重(断面力の計算)：", StopAtProgressText::Match::whole);
     fs::copy_file(fs::path(ORTELAN_FIXTURE_DIR) / "two_girder_deck_train_on_centre_line.abd", dir / "deck.abd");
     Model model;
     ShellState shell;
