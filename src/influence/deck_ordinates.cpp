@@ -429,4 +429,25 @@ void prepare_target_ordinates(const Model& m, bool element, std::int32_t target,
     interpolate_ordinates_at_girder_ends(m, o, ws);
 }
 
+bool take_own_panel_sides(const CurrentSection& sec, const SideVector& side_i, const SideVector& side_j, std::int32_t k,
+                          double* at_k, double* at_next) {
+    const std::int32_t s = sec.CURRENT_SECTION_SWAY_I, sj = sec.CURRENT_SECTION_SWAY_J;
+    double* end_i = nullptr;  // the row at end I's cross beam
+    double* end_j = nullptr;
+    if (s == k && sj == k + 1) {
+        end_i = at_k;
+        end_j = at_next;
+    } else if (sj == k && s == k + 1) {
+        end_i = at_next;
+        end_j = at_k;
+    } else {
+        return false;
+    }
+    end_i[sec.SHEAR_COMPONENT_I - 1] = side_i(sec.SHEAR_COMPONENT_I);
+    end_i[sec.AXIAL_COMPONENT_I - 1] = side_i(sec.AXIAL_COMPONENT_I);
+    end_j[sec.SHEAR_COMPONENT_J - 1] = side_j(sec.SHEAR_COMPONENT_J);
+    end_j[sec.AXIAL_COMPONENT_J - 1] = side_j(sec.AXIAL_COMPONENT_J);
+    return true;
+}
+
 }  // namespace ortelan

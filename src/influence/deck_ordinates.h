@@ -80,4 +80,14 @@ void set_element_current_section(const Model& m, std::int32_t e, const OrdinateT
 void prepare_target_ordinates(const Model& m, bool element, std::int32_t target, const OrdinateTable& o,
                               DeckOrdinateWorkspace& ws);
 
+// The element's own panel along a load line: when cross beams k and k + 1
+// are the current section's two (in either order), their rows of ordinates
+// (`at_k`, `at_next`: components 1..12 at indices 0..11) take the
+// element-side values of the shear and axial components of each end, end
+// I's from `side_i` and end J's from `side_j` (the line's IL_SIDE_LINE_I,
+// _J). Returns whether it did; any other k, and an inactive section, leave
+// the rows as they are.
+bool take_own_panel_sides(const CurrentSection& sec, const SideVector& side_i, const SideVector& side_j, std::int32_t k,
+                          double* at_k, double* at_next);
+
 }  // namespace ortelan

@@ -22,6 +22,16 @@ void end_on_short_lines(const WorkFileSet& files, int member) {
     end_program(EXIT_FILE_ERROR, files.member_name(member) + ": the influence lines end early or cannot be read");
 }
 
+void read_target_record(WorkFileSet& files, int member, std::int32_t target, double* line, std::size_t reals) {
+    BinaryFile& in = files.binary(member);
+    std::int32_t id = 0;
+    if (!in.read_i32(id) || !in.read_f64s(line, reals)) end_on_short_lines(files, member);
+    if (id != target)
+        end_program(EXIT_INTERNAL_ERROR, files.member_name(member) + ": an influence line of target " +
+                                             std::to_string(id) + " stands where target " + std::to_string(target) +
+                                             " is expected");
+}
+
 namespace {
 
 // Whether node t has no translational support: its UX, UY and UZ codes are
@@ -153,15 +163,10 @@ bool read_and_load_targets(const Model& m, WorkFileSet& files, const TargetPass&
             show_status_progress(pass.window_unit, static_cast<int>(b * 100 / targets), shown);
         }
         if (stop.load()) return false;
-        std::int32_t id = 0;
-        if (!in.read_i32(id) || !in.read_f64s(block.data() + at * line_reals, static_cast<std::size_t>(line_reals)))
-            end_on_short_lines(files, member);
-        // The lines stand in target order; any other record (a repeated or
-        // missing target) would give two workers the same result rows.
-        if (id != b + 1)
-            end_program(EXIT_INTERNAL_ERROR, files.member_name(member) + ": an influence line of target " +
-                                                 std::to_string(id) + " stands where target " + std::to_string(b + 1) +
-                                                 " is expected");
+        // A repeated or missing target would give two workers the same
+        // result rows.
+        const auto id = static_cast<std::int32_t>(b + 1);
+        read_target_record(files, member, id, block.data() + at * line_reals, static_cast<std::size_t>(line_reals));
         const bool passed_over = !pass.elements && passed_over_node(m, id, pass.reactions, pass.free_code);
         target_at[static_cast<std::size_t>(at)] = passed_over ? 0 : id;
         return true;

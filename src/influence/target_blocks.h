@@ -51,6 +51,13 @@ bool passed_over_node(const Model& m, std::int32_t node, bool reactions, std::in
 // or cannot be read.
 [[noreturn]] void end_on_short_lines(const WorkFileSet& files, int member);
 
+// Reads the record of target `target` (1-based) at the current place of the
+// influence member `member` into `line` (`reals` values). A short or
+// unreadable record ends the program with status 4 (end_on_short_lines), a
+// record of another target with status 5: the lines stand in target order,
+// and any other record would put one target's line in another's results.
+void read_target_record(WorkFileSet& files, int member, std::int32_t target, double* line, std::size_t reals);
+
 // Loads target `target` (1-based) whose influence line is `line`, on worker
 // `worker` (0 .. workers - 1). Passed-over targets are not handed over.
 using TargetLoad = std::function<void(std::int32_t target, const OrdinateTable& line, int worker)>;

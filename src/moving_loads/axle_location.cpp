@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "influence/deck_ordinates.h"
+
 namespace ortelan {
 
 namespace {
@@ -104,22 +106,7 @@ void interval_ends(const LoadLineSet& line, std::int32_t ncomp, const CurrentSec
         e.left[c - 1] = line.IL_ALONG_ORD(k, c);
         e.right[c - 1] = line.IL_ALONG_ORD(k + 1, c);
     }
-    if (!adjust) return;
-    const std::int32_t s = section.CURRENT_SECTION_SWAY_I, sj = section.CURRENT_SECTION_SWAY_J;
-    const std::int32_t vi = section.SHEAR_COMPONENT_I, vj = section.SHEAR_COMPONENT_J;
-    const SideVector& SI = line.IL_SIDE_LINE_I;
-    const SideVector& SJ = line.IL_SIDE_LINE_J;
-    if (s == k && sj == k + 1) {
-        e.left[vi - 1] = SI(vi);
-        e.left[0] = SI(1);
-        e.right[vj - 1] = SJ(vj);
-        e.right[6] = SJ(7);
-    } else if (sj == k && s == k + 1) {
-        e.right[vi - 1] = SI(vi);
-        e.right[0] = SI(1);
-        e.left[vj - 1] = SJ(vj);
-        e.left[6] = SJ(7);
-    }
+    if (adjust) take_own_panel_sides(section, line.IL_SIDE_LINE_I, line.IL_SIDE_LINE_J, k, e.left, e.right);
 }
 
 // Axles 1..M of one train, located beforehand into K and T.

@@ -336,18 +336,9 @@ void show_progress(Analysis& a, const KindRun& k, std::int32_t cars, const std::
 
 // Reads the records of entities first..last into the block.
 void read_block(const Analysis& a, KindRun& k, std::int32_t first, std::int32_t last) {
-    BinaryFile& in = a.files.binary(k.spec.influence_member);
-    for (std::int32_t e = first; e <= last; ++e) {
-        std::int32_t id = 0;
-        double* line = k.block.data() + static_cast<std::size_t>(e - first) * k.line_reals;
-        if (!in.read_i32(id) || !in.read_f64s(line, k.line_reals)) end_on_short_lines(a.files, k.spec.influence_member);
-        // The lines stand in entity order; any other record would put one
-        // entity's line in another's results.
-        if (id != e)
-            end_program(EXIT_INTERNAL_ERROR, a.files.member_name(k.spec.influence_member) +
-                                                 ": an influence line of entity " + std::to_string(id) +
-                                                 " stands where entity " + std::to_string(e) + " is expected");
-    }
+    for (std::int32_t e = first; e <= last; ++e)
+        read_target_record(a.files, k.spec.influence_member, e,
+                           k.block.data() + static_cast<std::size_t>(e - first) * k.line_reals, k.line_reals);
 }
 
 // Entities first..last of formation j: the progress and the stop flag of

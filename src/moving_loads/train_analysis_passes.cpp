@@ -4,6 +4,8 @@
 #include <climits>
 #include <cmath>
 
+#include "influence/deck_ordinates.h"
+
 namespace ortelan {
 
 void train_car_counts(const TrainDefinition& t, double rmax, double car_length, std::int32_t& lo, std::int32_t& hi) {
@@ -127,21 +129,7 @@ void interval_ordinates(const double* ord, std::int32_t n, std::int32_t nc, std:
             l[c] = a[c];
             r[c] = b[c];
         }
-        if (adjust) {
-            const std::int32_t s = sec.CURRENT_SECTION_SWAY_I, sp = sec.CURRENT_SECTION_SWAY_J;
-            const std::int32_t shear_i = sec.SHEAR_COMPONENT_I, shear_j = sec.SHEAR_COMPONENT_J;
-            if (s == k && sp == k + 1) {
-                l[shear_i - 1] = si(shear_i);
-                l[0] = si(1);
-                r[shear_j - 1] = sj(shear_j);
-                r[6] = sj(7);
-            } else if (sp == k && s == k + 1) {
-                r[shear_i - 1] = si(shear_i);
-                r[0] = si(1);
-                l[shear_j - 1] = sj(shear_j);
-                l[6] = sj(7);
-            }
-        }
+        if (adjust) take_own_panel_sides(sec, si, sj, k, l, r);
         double* d = diff.data() + static_cast<std::size_t>(k - 1) * w;
         for (std::int32_t c = 0; c < nc; ++c) d[c] = r[c] - l[c];
     }
