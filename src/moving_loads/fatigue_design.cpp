@@ -115,15 +115,7 @@ void load_wheel_line(const Model& m, const FatigueLanePlan& plan, int w, const O
     double* o1 = k.own_1[w];
     std::copy_n(rows.data() + static_cast<std::size_t>(seg - 1) * NCOMP, NCOMP, o0);
     std::copy_n(rows.data() + static_cast<std::size_t>(seg) * NCOMP, NCOMP, o1);
-    const SideVector& si = set.IL_SIDE_LINE_I;
-    const SideVector& sj = set.IL_SIDE_LINE_J;
-    const std::int32_t shear_i = sec.SHEAR_COMPONENT_I, shear_j = sec.SHEAR_COMPONENT_J;
-    double* end_i = other == own + 1 ? o0 : o1;  // the row of the own station
-    double* end_j = other == own + 1 ? o1 : o0;  // the row of the other station
-    end_i[shear_i - 1] = si(shear_i);
-    end_i[0] = si(1);
-    end_j[shear_j - 1] = sj(shear_j);
-    end_j[6] = sj(7);
+    take_own_panel_sides(sec, set.IL_SIDE_LINE_I, set.IL_SIDE_LINE_J, seg, o0, o1);
     k.own_segment[w] = seg;
 }
 
