@@ -28,6 +28,7 @@
 #include "moving_loads/fatigue_design.h"
 #include "runtime/program_end.h"
 #include "runtime/workfile.h"
+#include "support/work_members.h"
 
 namespace ortelan::test {
 
@@ -88,22 +89,15 @@ public:
         std::filesystem::create_directories(folder);
         make_model();
         files.RESULTS_FOLDER = folder;
-        for (int k : {WF_CHK, WF_SPE, WF_Z2F, WF_ZFA}) open(k);
+        open_work_members(files, folder_, "bridge", {WF_CHK, WF_SPE, WF_Z2F, WF_ZFA});
         write_lines();
     }
     ~FatigueDeck() { files.close_all(); }
     FatigueDeck(const FatigueDeck&) = delete;
     FatigueDeck& operator=(const FatigueDeck&) = delete;
 
-    void open(int k) {
-        const auto slot = static_cast<std::size_t>(k);
-        files.WORK_FILE_NAME[slot] = folder_ / ("bridge" + std::string(work_file_extension(k)));
-        files.WORK_FILE_NAME_TEXT[slot] = files.WORK_FILE_NAME[slot].string();
-        if (is_text_member(k))
-            files.text(k).open(files.WORK_FILE_NAME[slot]);
-        else
-            files.binary(k).open(files.WORK_FILE_NAME[slot]);
-    }
+    // (Re)opens member k as bridge.<extension> in the deck's folder.
+    void open(int k) { open_work_members(files, folder_, "bridge", {k}); }
     const std::filesystem::path& path(int k) const { return files.WORK_FILE_NAME[static_cast<std::size_t>(k)]; }
 
     // Lane `lane` (1-based, the lane count raised to it) on lines `left`

@@ -75,20 +75,13 @@ public:
         std::filesystem::create_directories(folder);
         make_model();
         files.RESULTS_FOLDER = folder;
-        for (int k : {WF_CHK, WF_Z2D, WF_Z2R, WF_Z2F, WF_Z3D, WF_Z3R, WF_Z3F}) open(k);
+        test::open_work_members(files, folder_, "bridge", {WF_CHK, WF_Z2D, WF_Z2R, WF_Z2F, WF_Z3D, WF_Z3R, WF_Z3F});
         write_lines();
     }
     ~Deck() { files.close_all(); }
 
-    void open(int k) {
-        const auto slot = static_cast<std::size_t>(k);
-        files.WORK_FILE_NAME[slot] = folder_ / ("bridge" + std::string(work_file_extension(k)));
-        files.WORK_FILE_NAME_TEXT[slot] = files.WORK_FILE_NAME[slot].string();
-        if (is_text_member(k))
-            files.text(k).open(files.WORK_FILE_NAME[slot]);
-        else
-            files.binary(k).open(files.WORK_FILE_NAME[slot]);
-    }
+    // (Re)opens member k as bridge.<extension> in the deck's folder.
+    void open(int k) { test::open_work_members(files, folder_, "bridge", {k}); }
     void set_input(const std::string& utf8) {
         const auto slot = static_cast<std::size_t>(WF_INPUT);
         files.WORK_FILE_NAME[slot] = folder_ / "bridge.INP";
