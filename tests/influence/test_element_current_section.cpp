@@ -4,6 +4,7 @@
 // rules, and one workspace per thread.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -101,26 +102,23 @@ TEST_F(ElementCurrentSection, SectionAndSelectors) {
 // neighbouring cross beams taking the one before.
 TEST_F(ElementCurrentSection, SearchOrder) {
     const OrdinateBuffer o(m->NUMBER_NODE, 12);
-    {
-        SCOPED_TRACE("node I also on girder 1 at cross beam 3, node J at 4");
-        m->GRID_NODE(1, 3) = deck_node(*m, 2, 2);
-        m->GRID_NODE(1, 4) = deck_node(*m, 2, 3);
+    const struct {
+        const char* what;
+        std::vector<std::array<std::int32_t, 4>> moved;  // grid point (g, s) given the node of (g', s')
+        std::int32_t e, g, si, sj;
+    } rows[] = {
+        {"node I also on girder 1 at cross beam 3, node J at 4", {{1, 3, 2, 2}, {1, 4, 2, 3}}, 1, 1, 3, 4},
+        {"node J at cross beams 2 and 4 of node I's girder", {{2, 4, 2, 2}}, 5, 2, 3, 2},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        for (const auto& [g, s, gn, sn] : row.moved) m->GRID_NODE(g, s) = deck_node(*m, gn, sn);
         DeckOrdinateWorkspace ws = workspace();
-        set_element_current_section(*m, 1, {o.values.data(), 12}, ws);
-        EXPECT_EQ(ws.section.CURRENT_SECTION_GIRDER, 1);
-        EXPECT_EQ(ws.section.CURRENT_SECTION_SWAY_I, 3);
-        EXPECT_EQ(ws.section.CURRENT_SECTION_SWAY_J, 4);
-        m->GRID_NODE(1, 3) = deck_node(*m, 1, 3);
-        m->GRID_NODE(1, 4) = deck_node(*m, 1, 4);
-    }
-    {
-        SCOPED_TRACE("node J at cross beams 2 and 4 of node I's girder");
-        m->GRID_NODE(2, 4) = deck_node(*m, 2, 2);
-        DeckOrdinateWorkspace ws = workspace();
-        set_element_current_section(*m, 5, {o.values.data(), 12}, ws);
-        EXPECT_EQ(ws.section.CURRENT_SECTION_GIRDER, 2);
-        EXPECT_EQ(ws.section.CURRENT_SECTION_SWAY_I, 3);
-        EXPECT_EQ(ws.section.CURRENT_SECTION_SWAY_J, 2);
+        set_element_current_section(*m, row.e, {o.values.data(), 12}, ws);
+        EXPECT_EQ(ws.section.CURRENT_SECTION_GIRDER, row.g);
+        EXPECT_EQ(ws.section.CURRENT_SECTION_SWAY_I, row.si);
+        EXPECT_EQ(ws.section.CURRENT_SECTION_SWAY_J, row.sj);
+        for (const auto& [g, s, gn, sn] : row.moved) m->GRID_NODE(g, s) = deck_node(*m, g, s);
     }
 }
 

@@ -22,28 +22,17 @@
 #include <utility>
 #include <vector>
 
-#include "influence/deck_grid_fixture.h"
 #include "model/model.h"
 #include "model/work_files.h"
 #include "moving_loads/fatigue_design.h"
+#include "moving_loads/two_girder_deck.h"
 #include "runtime/program_end.h"
 #include "runtime/workfile.h"
+#include "support/work_members.h"
 
 namespace ortelan::test {
 
-struct FatigueDeckShape {
-    static constexpr std::int32_t girders = 2;
-    static constexpr std::int32_t sways = 9;
-    static constexpr std::int32_t nodes = girders * sways;
-    static constexpr std::int32_t girder_elements = girders * (sways - 1);
-    static constexpr std::int32_t elements = girder_elements + sways;
-    static constexpr double span = 20.0;
-
-    static double station(std::int32_t s) { return 2.5 * (s - 1); }
-    static std::int32_t node_of(std::int32_t g, std::int32_t s) { return (g - 1) * sways + s; }
-    static std::int32_t girder_element(std::int32_t g, std::int32_t s) { return (g - 1) * (sways - 1) + s; }
-    static std::int32_t sway_element(std::int32_t s) { return girder_elements + s; }
-
+struct FatigueDeckShape : TwoGirderDeckShape {
     // Component c of a girder element from a to b under a load at x on its
     // own girder.
     static double line(std::int32_t c, double a, double b, double x) {
@@ -88,22 +77,15 @@ public:
         std::filesystem::create_directories(folder);
         make_model();
         files.RESULTS_FOLDER = folder;
-        for (int k : {WF_CHK, WF_SPE, WF_Z2F, WF_ZFA}) open(k);
+        open_work_members(files, folder_, "bridge", {WF_CHK, WF_SPE, WF_Z2F, WF_ZFA});
         write_lines();
     }
     ~FatigueDeck() { files.close_all(); }
     FatigueDeck(const FatigueDeck&) = delete;
     FatigueDeck& operator=(const FatigueDeck&) = delete;
 
-    void open(int k) {
-        const auto slot = static_cast<std::size_t>(k);
-        files.WORK_FILE_NAME[slot] = folder_ / ("bridge" + std::string(work_file_extension(k)));
-        files.WORK_FILE_NAME_TEXT[slot] = files.WORK_FILE_NAME[slot].string();
-        if (is_text_member(k))
-            files.text(k).open(files.WORK_FILE_NAME[slot]);
-        else
-            files.binary(k).open(files.WORK_FILE_NAME[slot]);
-    }
+    // (Re)opens member k as bridge.<extension> in the deck's folder.
+    void open(int k) { open_work_members(files, folder_, "bridge", {k}); }
     const std::filesystem::path& path(int k) const { return files.WORK_FILE_NAME[static_cast<std::size_t>(k)]; }
 
     // Lane `lane` (1-based, the lane count raised to it) on lines `left`
@@ -161,55 +143,16 @@ public:
     FatigueDesignOptions options;
 
 private:
+    // The two-girder deck with the fatigue design's tables: the cross
+    // beams named, the girder and cross-beam elements in their grid tables,
+    // every element in impact group 1.
     void make_model() {
-        m = std::make_unique<Model>();
-        size_model_tables(*m, {.nodes = S::nodes,
-                               .elements = S::elements,
-                               .lines = 4,
-                               .girders = S::girders,
-                               .sways = S::sways,
-                               .cross_beams = S::sways});
-        m->NUMBER_NODE = S::nodes;
-        m->NUMBER_ELEMENT = S::elements;
-        m->INFLUENCE_BLOCK = 100;
-        std::vector<double> xs;
-        for (std::int32_t s = 1; s <= S::sways; ++s) xs.push_back(S::station(s));
-        fill_deck_grid(*m, {xs, {0.0, 4.0}, 4.0}, S::node_of);
-        m->GIRDER_NAME(1) = "G1";
-        m->GIRDER_NAME(2) = "G2";
-        m->LINE_NAME(1) = "UPPER";
-        m->LINE_NAME(2) = "LOWER";
+        m = make_two_girder_model(4);
         for (std::int32_t s = 1; s <= S::sways; ++s) m->SWAY_NAME(s) = "C" + std::to_string(s);
         for (std::int32_t g = 1; g <= S::girders; ++g)
-            for (std::int32_t s = 1; s <= S::sways; ++s) {
-                const std::int32_t n = S::node_of(g, s);
-                m->NODE_NAME(n) = "G" + std::to_string(g) + "-C" + std::to_string(s);
-                if (s == 1 || s == S::sways)
-                    for (int d = 1; d <= 3; ++d) m->BOUNDARY_CODE(6 * (n - 1) + d) = 1;
-            }
-        for (std::int32_t g = 1; g <= S::girders; ++g)
-            for (std::int32_t s = 1; s < S::sways; ++s) {
-                const std::int32_t e = S::girder_element(g, s);
-                m->ELEMENT_NODES(e, 1) = S::node_of(g, s);
-                m->ELEMENT_NODES(e, 2) = S::node_of(g, s + 1);
-                m->ELEMENT_LENGTH(e) = 2.5;
-                m->GIRDER_ELEMENT(g, s) = e;
-            }
-        for (std::int32_t s = 1; s <= S::sways; ++s) {
-            const std::int32_t e = S::sway_element(s);
-            m->ELEMENT_NODES(e, 1) = S::node_of(1, s);
-            m->ELEMENT_NODES(e, 2) = S::node_of(2, s);
-            m->ELEMENT_LENGTH(e) = 4.0;
-            m->SWAY_ELEMENT(1, s) = e;
-        }
-        for (std::int32_t e = 1; e <= S::elements; ++e) {
-            m->ELEMENT_SECTION(e) = 1;
-            m->ELEMENT_NAME(e) = "E" + std::to_string(e);
-            m->ELEMENT_IMPACT_GROUP(e) = 1;
-        }
-        m->NUMBER_SPAN = 1;
-        m->SPAN_SWAY(1, 1) = 1;
-        m->SPAN_SWAY(1, 2) = S::sways;
+            for (std::int32_t s = 1; s < S::sways; ++s) m->GIRDER_ELEMENT(g, s) = S::girder_element(g, s);
+        for (std::int32_t s = 1; s <= S::sways; ++s) m->SWAY_ELEMENT(1, s) = S::sway_element(s);
+        for (std::int32_t e = 1; e <= S::elements; ++e) m->ELEMENT_IMPACT_GROUP(e) = 1;
         m->IMPACT_SPAN_LENGTH(1, 1) = S::span;
         m->METAL_E = 2.0E8;
         m->FATIGUE_COUNT = 2000;

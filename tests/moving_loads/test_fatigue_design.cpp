@@ -17,6 +17,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "moving_loads/fatigue_design.h"
@@ -24,6 +25,7 @@
 #include "moving_loads/fatigue_design_passes.h"
 #include "moving_loads/fatigue_scratch.h"
 #include "runtime/cp932.h"
+#include "stages/result_store_layout.h"
 #include "support/scripted_fixture.h"
 
 namespace ortelan {
@@ -51,43 +53,30 @@ struct Scratch {
 
 // Reads the scratch records of the .ZFA (the panels of each lane header
 // run from its first to its last cross beam).
-Scratch parse_scratch(const std::string& bytes) {
+Scratch parse_scratch(std::string bytes) {
     Scratch s;
-    std::size_t at = 0;
-    auto i32 = [&] {
-        std::int32_t v = 0;
-        EXPECT_LE(at + 4, bytes.size());
-        if (at + 4 <= bytes.size()) std::memcpy(&v, bytes.data() + at, 4);
-        at += 4;
-        return v;
-    };
-    auto f64 = [&] {
-        double v = 0.0;
-        EXPECT_LE(at + 8, bytes.size());
-        if (at + 8 <= bytes.size()) std::memcpy(&v, bytes.data() + at, 8);
-        at += 8;
-        return v;
-    };
-    s.elements = i32();
-    s.lanes = i32();
-    while (at < bytes.size()) {
+    test::ByteCursor c(std::move(bytes));
+    s.elements = c.i32();
+    s.lanes = c.i32();
+    while (c.ok() && !c.at_end()) {
         ScratchLane r;
-        r.element = i32();
-        r.lane = i32();
-        r.first = i32();
-        r.last = i32();
-        for (std::int32_t p = r.first; p < r.last; ++p) {
-            r.panel.push_back(i32());
-            r.count.push_back(i32());
-            for (std::int32_t k = 0; k < r.count.back(); ++k) {
-                r.x.push_back(f64());
+        r.element = c.i32();
+        r.lane = c.i32();
+        r.first = c.i32();
+        r.last = c.i32();
+        for (std::int32_t p = r.first; p < r.last && c.ok(); ++p) {
+            r.panel.push_back(c.i32());
+            r.count.push_back(c.i32());
+            for (std::int32_t k = 0; k < r.count.back() && c.ok(); ++k) {
+                r.x.push_back(c.f64());
                 std::array<double, 12> v{};
-                for (double& c : v) c = f64();
+                for (double& f : v) f = c.f64();
                 r.f.push_back(v);
             }
         }
         s.records.push_back(r);
     }
+    EXPECT_TRUE(c.ok()) << "a record cut short at byte " << c.at();
     return s;
 }
 

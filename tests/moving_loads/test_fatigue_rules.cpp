@@ -120,6 +120,8 @@ TEST(ThinVariationCurve, KeptPoints) {
     const std::vector<double> dense{0.0, 0.1, 0.2, 0.3, 0.4};
     const std::vector<double> one{0.0};
     const std::vector<double> monotone_kept{0.0, 0.625, 1.875, 2.5, 3.125, 4.375, 5.0};
+    // An extreme at 0.3125 is kept with the points of a monotone curve.
+    const std::vector<double> extreme_at_0_3125_kept{0.0, 0.3125, 0.625, 1.875, 2.5, 3.125, 4.375, 5.0};
     const struct {
         const char* what;
         const std::vector<double>& x;
@@ -129,30 +131,10 @@ TEST(ThinVariationCurve, KeptPoints) {
         std::vector<double> kept;  // positions
     } rows[] = {
         {"monotone", kTwoPanels, 0.625, 1.0, {}, monotone_kept},
-        {"maximum of bending I",
-         kTwoPanels,
-         0.625,
-         1.0,
-         {{5, 1, 100.0}},
-         {0.0, 0.3125, 0.625, 1.875, 2.5, 3.125, 4.375, 5.0}},
-        {"minimum of shear I",
-         kTwoPanels,
-         0.625,
-         1.0,
-         {{3, 1, -100.0}},
-         {0.0, 0.3125, 0.625, 1.875, 2.5, 3.125, 4.375, 5.0}},
-        {"maximum of bending J",
-         kTwoPanels,
-         0.625,
-         1.0,
-         {{11, 1, 100.0}},
-         {0.0, 0.3125, 0.625, 1.875, 2.5, 3.125, 4.375, 5.0}},
-        {"minimum of shear J",
-         kTwoPanels,
-         0.625,
-         1.0,
-         {{9, 1, -100.0}},
-         {0.0, 0.3125, 0.625, 1.875, 2.5, 3.125, 4.375, 5.0}},
+        {"maximum of bending I", kTwoPanels, 0.625, 1.0, {{5, 1, 100.0}}, extreme_at_0_3125_kept},
+        {"minimum of shear I", kTwoPanels, 0.625, 1.0, {{3, 1, -100.0}}, extreme_at_0_3125_kept},
+        {"maximum of bending J", kTwoPanels, 0.625, 1.0, {{11, 1, 100.0}}, extreme_at_0_3125_kept},
+        {"minimum of shear J", kTwoPanels, 0.625, 1.0, {{9, 1, -100.0}}, extreme_at_0_3125_kept},
         {"minimum of shear J after a kept point",
          kTwoPanels,
          0.625,

@@ -20,27 +20,19 @@
 #include <vector>
 
 #include "influence/case_result_file.h"
-#include "influence/deck_grid_fixture.h"
 #include "model/model.h"
 #include "moving_loads/train_analysis.h"
 #include "moving_loads/train_results.h"
+#include "moving_loads/two_girder_deck.h"
 #include "runtime/cp932.h"
 #include "support/scripted_fixture.h"
 
 namespace ortelan {
 namespace {
 
-constexpr std::int32_t kGirders = 2;
-constexpr std::int32_t kSways = 9;
-constexpr std::int32_t kNodes = kGirders * kSways;
-constexpr std::int32_t kGirderElements = kGirders * (kSways - 1);
-constexpr std::int32_t kElements = kGirderElements + kSways;
-constexpr double kSpan = 20.0;
+using S = test::TwoGirderDeckShape;
 
-double station(std::int32_t s) { return 2.5 * (s - 1); }
-double moment_line(double a, double x) { return x <= a ? x * (kSpan - a) / kSpan : a * (kSpan - x) / kSpan; }
-std::int32_t node_of(std::int32_t g, std::int32_t s) { return (g - 1) * kSways + s; }
-std::int32_t girder_element(std::int32_t g, std::int32_t s) { return (g - 1) * (kSways - 1) + s; }
+double moment_line(double a, double x) { return x <= a ? x * (S::span - a) / S::span : a * (S::span - x) / S::span; }
 
 // The block of the M-16 train of two axles of 100 kN, spacings 10 and 30 m,
 // step 0.5 m, offset 3 m, `cars` (line 5) on `route` (line 6), followed by
@@ -75,20 +67,13 @@ public:
         std::filesystem::create_directories(folder);
         make_model();
         files.RESULTS_FOLDER = folder;
-        for (int k : {WF_CHK, WF_Z2D, WF_Z2R, WF_Z2F, WF_Z3D, WF_Z3R, WF_Z3F}) open(k);
+        test::open_work_members(files, folder_, "bridge", {WF_CHK, WF_Z2D, WF_Z2R, WF_Z2F, WF_Z3D, WF_Z3R, WF_Z3F});
         write_lines();
     }
     ~Deck() { files.close_all(); }
 
-    void open(int k) {
-        const auto slot = static_cast<std::size_t>(k);
-        files.WORK_FILE_NAME[slot] = folder_ / ("bridge" + std::string(work_file_extension(k)));
-        files.WORK_FILE_NAME_TEXT[slot] = files.WORK_FILE_NAME[slot].string();
-        if (is_text_member(k))
-            files.text(k).open(files.WORK_FILE_NAME[slot]);
-        else
-            files.binary(k).open(files.WORK_FILE_NAME[slot]);
-    }
+    // (Re)opens member k as bridge.<extension> in the deck's folder.
+    void open(int k) { test::open_work_members(files, folder_, "bridge", {k}); }
     void set_input(const std::string& utf8) {
         const auto slot = static_cast<std::size_t>(WF_INPUT);
         files.WORK_FILE_NAME[slot] = folder_ / "bridge.INP";
@@ -105,7 +90,7 @@ public:
         for (std::int32_t c = 1; c <= count; ++c) m->CASE_NAME(c) = "CASE" + std::to_string(c);
         const std::int32_t written = header_cases > 0 ? header_cases : count;
         for (int k : {WF_Z3D, WF_Z3R, WF_Z3F}) {
-            const std::int32_t n = k == WF_Z3F ? kElements : kNodes, nc = k == WF_Z3F ? 12 : 6;
+            const std::int32_t n = k == WF_Z3F ? S::elements : S::nodes, nc = k == WF_Z3F ? 12 : 6;
             Cube<double> image(n, written, nc);
             for (std::int32_t e = 1; e <= n; ++e)
                 for (std::int32_t c = 1; c <= written; ++c)
@@ -134,6 +119,13 @@ public:
         return image;
     }
     std::string bytes(const std::filesystem::path& p) { return test::read_file_bytes(p); }
+    // The check listing's lines so far.
+    std::vector<std::string> chk_lines() {
+        files.chk().flush();
+        std::vector<std::string> lines;
+        read_text_lines(files.WORK_FILE_NAME[WF_CHK], lines);
+        return lines;
+    }
 
     std::unique_ptr<Model> m;
     WorkFileSet files;
@@ -143,50 +135,7 @@ public:
 
 private:
     void make_model() {
-        m = std::make_unique<Model>();
-        test::size_model_tables(*m, {.nodes = kNodes,
-                                     .elements = kElements,
-                                     .lines = 2,
-                                     .girders = kGirders,
-                                     .sways = kSways,
-                                     .cross_beams = kSways});
-        m->NUMBER_NODE = kNodes;
-        m->NUMBER_ELEMENT = kElements;
-        m->INFLUENCE_BLOCK = 100;
-        std::vector<double> xs;
-        for (std::int32_t s = 1; s <= kSways; ++s) xs.push_back(station(s));
-        test::fill_deck_grid(*m, {xs, {0.0, 4.0}, 4.0}, node_of);
-        m->GIRDER_NAME(1) = "G1";
-        m->GIRDER_NAME(2) = "G2";
-        m->LINE_NAME(1) = "UPPER";
-        m->LINE_NAME(2) = "LOWER";
-        for (std::int32_t g = 1; g <= kGirders; ++g)
-            for (std::int32_t s = 1; s <= kSways; ++s) {
-                const std::int32_t n = node_of(g, s);
-                m->NODE_NAME(n) = "G" + std::to_string(g) + "-C" + std::to_string(s);
-                if (s == 1 || s == kSways)
-                    for (int d = 1; d <= 3; ++d) m->BOUNDARY_CODE(6 * (n - 1) + d) = 1;
-            }
-        for (std::int32_t g = 1; g <= kGirders; ++g)
-            for (std::int32_t s = 1; s < kSways; ++s) {
-                const std::int32_t e = girder_element(g, s);
-                m->ELEMENT_NODES(e, 1) = node_of(g, s);
-                m->ELEMENT_NODES(e, 2) = node_of(g, s + 1);
-                m->ELEMENT_LENGTH(e) = 2.5;
-            }
-        for (std::int32_t s = 1; s <= kSways; ++s) {
-            const std::int32_t e = kGirderElements + s;
-            m->ELEMENT_NODES(e, 1) = node_of(1, s);
-            m->ELEMENT_NODES(e, 2) = node_of(2, s);
-            m->ELEMENT_LENGTH(e) = 4.0;
-        }
-        for (std::int32_t e = 1; e <= kElements; ++e) {
-            m->ELEMENT_SECTION(e) = 1;
-            m->ELEMENT_NAME(e) = "E" + std::to_string(e);
-        }
-        m->NUMBER_SPAN = 1;
-        m->SPAN_SWAY(1, 1) = 1;
-        m->SPAN_SWAY(1, 2) = kSways;
+        m = test::make_two_girder_model(2);
         options.INPUT_BASE_NAME = "bridge";
         options.IS_GRID_MODEL = true;
         options.worker_threads = 1;
@@ -202,31 +151,31 @@ private:
             f.rewind();
             for (std::int32_t t = 1; t <= entities; ++t) {
                 f.write_i32(t);
-                for (std::int32_t g = 1; g <= kGirders; ++g)
-                    for (std::int32_t s = 1; s <= kSways; ++s)
+                for (std::int32_t g = 1; g <= S::girders; ++g)
+                    for (std::int32_t s = 1; s <= S::sways; ++s)
                         for (std::int32_t c = 1; c <= nc; ++c) f.write_f64(value(t, g, s, c));
             }
             f.end_file();
             f.flush();
         };
         // Records are node-major by node index, which runs girder by girder.
-        write(WF_Z2F, kElements, 12, [](std::int32_t e, std::int32_t g, std::int32_t s, std::int32_t c) {
-            if (e > kGirderElements) return 0.0;
-            const std::int32_t eg = (e - 1) / (kSways - 1) + 1, es = (e - 1) % (kSways - 1) + 1;
+        write(WF_Z2F, S::elements, 12, [](std::int32_t e, std::int32_t g, std::int32_t s, std::int32_t c) {
+            if (e > S::girder_elements) return 0.0;
+            const std::int32_t eg = (e - 1) / (S::sways - 1) + 1, es = (e - 1) % (S::sways - 1) + 1;
             if (g != eg) return 0.0;
-            if (c == 5) return moment_line(station(es), station(s));
-            if (c == 11) return -moment_line(station(es + 1), station(s));
+            if (c == 5) return moment_line(S::station(es), S::station(s));
+            if (c == 11) return -moment_line(S::station(es + 1), S::station(s));
             return 0.0;
         });
-        write(WF_Z2R, kNodes, 6, [](std::int32_t n, std::int32_t g, std::int32_t s, std::int32_t c) {
-            const std::int32_t ng = (n - 1) / kSways + 1, ns = (n - 1) % kSways + 1;
+        write(WF_Z2R, S::nodes, 6, [](std::int32_t n, std::int32_t g, std::int32_t s, std::int32_t c) {
+            const std::int32_t ng = (n - 1) / S::sways + 1, ns = (n - 1) % S::sways + 1;
             if (g != ng || c != 3) return 0.0;
-            if (ns == 1) return (kSpan - station(s)) / kSpan;
-            if (ns == kSways) return station(s) / kSpan;
+            if (ns == 1) return (S::span - S::station(s)) / S::span;
+            if (ns == S::sways) return S::station(s) / S::span;
             return 0.0;
         });
-        write(WF_Z2D, kNodes, 6, [](std::int32_t n, std::int32_t g, std::int32_t s, std::int32_t c) {
-            return n == node_of(1, 5) && g == 1 && s == 5 && c == 3 ? -0.000008 : 0.0;
+        write(WF_Z2D, S::nodes, 6, [](std::int32_t n, std::int32_t g, std::int32_t s, std::int32_t c) {
+            return n == S::node_of(1, 5) && g == 1 && s == 5 && c == 3 ? -0.000008 : 0.0;
         });
     }
 
@@ -261,11 +210,11 @@ TEST_F(TrainAnalysisRun, OneRouteCasesValuesAndEnvelope) {
 
     CaseResultHeader h;
     const Cube<double> f = deck->member(WF_Z3F, h);
-    ASSERT_EQ(h, (CaseResultHeader{kElements, 6, 12}));
+    ASSERT_EQ(h, (CaseResultHeader{S::elements, 6, 12}));
     // The earlier cases are kept.
     EXPECT_EQ(f(7, 2, 4), 7 + 0.2 + 0.004);
     // End I of the G1 element starting at 7.5 m, end J of the one ending there.
-    const std::int32_t starting = girder_element(1, 4), ending = girder_element(1, 3);
+    const std::int32_t starting = S::girder_element(1, 4), ending = S::girder_element(1, 3);
     EXPECT_EQ(f(starting, 3, 5), 562.5);
     EXPECT_EQ(f(ending, 3, 11), -562.5);
     EXPECT_EQ(f(starting, 5, 5), 562.5);  // the envelope of one formation
@@ -274,21 +223,21 @@ TEST_F(TrainAnalysisRun, OneRouteCasesValuesAndEnvelope) {
     EXPECT_EQ(extremes_field(bending, to_cp932("M-16編成1両最大"), "要素", "E4", 3, 5), "   0.175000E+02");
     EXPECT_EQ(extremes_field(bending, to_cp932("M-16編成1両最大"), "要素", "E3", 5, 5), "   0.175000E+02");
     // Girder 2 carries nothing.
-    for (std::int32_t c = 3; c <= 6; ++c) EXPECT_EQ(f(girder_element(2, 4), c, 5), 0.0);
+    for (std::int32_t c = 3; c <= 6; ++c) EXPECT_EQ(f(S::girder_element(2, 4), c, 5), 0.0);
 
     const Cube<double> r = deck->member(WF_Z3R, h);
-    ASSERT_EQ(h, (CaseResultHeader{kNodes, 6, 6}));
-    EXPECT_EQ(r(node_of(1, 1), 3, 3), 150.0);
-    EXPECT_EQ(r(node_of(1, 1), 4, 3), 0.0);
+    ASSERT_EQ(h, (CaseResultHeader{S::nodes, 6, 6}));
+    EXPECT_EQ(r(S::node_of(1, 1), 3, 3), 150.0);
+    EXPECT_EQ(r(S::node_of(1, 1), 4, 3), 0.0);
     // A node without support has no reaction cases.
-    EXPECT_EQ(r(node_of(1, 5), 3, 3), 0.0);
-    EXPECT_EQ(r(node_of(1, 5), 5, 3), 0.0);
+    EXPECT_EQ(r(S::node_of(1, 5), 3, 3), 0.0);
+    EXPECT_EQ(r(S::node_of(1, 5), 5, 3), 0.0);
 
     // The displacement that stays below 1 mm keeps its extreme.
     const Cube<double> d = deck->member(WF_Z3D, h);
-    ASSERT_EQ(h, (CaseResultHeader{kNodes, 6, 6}));
-    EXPECT_EQ(d(node_of(1, 5), 3, 3), -0.000008 * 100.0);
-    EXPECT_EQ(d(node_of(1, 5), 5, 3), -0.000008 * 100.0);
+    ASSERT_EQ(h, (CaseResultHeader{S::nodes, 6, 6}));
+    EXPECT_EQ(d(S::node_of(1, 5), 3, 3), -0.000008 * 100.0);
+    EXPECT_EQ(d(S::node_of(1, 5), 5, 3), -0.000008 * 100.0);
     EXPECT_EQ(deck->error_count, 0);
 
     // The reaction extremes of G1-C1 with their positions, and its history:
@@ -323,8 +272,8 @@ TEST_F(TrainAnalysisRun, DoubleTrackRunsTheSecondTrainBothWays) {
     EXPECT_EQ(m.CASE_NAME(3).trimmed(), to_cp932("M-16異向1両最大"));
     CaseResultHeader h;
     const Cube<double> f = deck->member(WF_Z3F, h);
-    ASSERT_EQ(h, (CaseResultHeader{kElements, 6, 12}));
-    const std::int32_t g2 = girder_element(2, 4), g1 = girder_element(1, 4);
+    ASSERT_EQ(h, (CaseResultHeader{S::elements, 6, 12}));
+    const std::int32_t g2 = S::girder_element(2, 4), g1 = S::girder_element(1, 4);
     EXPECT_EQ(f(g2, 1, 5), 562.5);
     EXPECT_EQ(f(g2, 3, 5), 562.5);
     EXPECT_EQ(f(g1, 1, 5), 562.5);
@@ -347,20 +296,20 @@ TEST_F(TrainAnalysisRun, LocomotiveTrainRunsTwoCarsBothWays) {
         "AXLES 2\nTRAIL 0.0 0.0\nAX1 10.0 100.0\nAX2 30.0 100.0\n反力　時刻歴出力 G1-C1\n");
     Model& m = *deck->m;
     // A node of no element is skipped: its displacement stays 0.0.
-    m.NODE_UNUSED(node_of(1, 5)) = LOGICAL_TRUE;
+    m.NODE_UNUSED(S::node_of(1, 5)) = LOGICAL_TRUE;
     ASSERT_EQ(deck->run(no_stop), -1);
     ASSERT_EQ(m.NUMBER_CASE_NAME, 6);
     CaseResultHeader h;
     const Cube<double> f = deck->member(WF_Z3F, h);
-    const std::int32_t starting = girder_element(1, 4);
+    const std::int32_t starting = S::girder_element(1, 4);
     EXPECT_EQ(f(starting, 1, 5), 562.5);
     EXPECT_EQ(f(starting, 3, 5), 562.5);
     const auto bending = train_csv_path(deck->files, "bridge", TrainKind::Force, false);
     EXPECT_EQ(extremes_field(bending, m.CASE_NAME(1).trimmed(), "要素", "E4", 3, 5), "   0.750000E+01");
     EXPECT_EQ(extremes_field(bending, m.CASE_NAME(3).trimmed(), "要素", "E4", 3, 5), "   0.175000E+02");
     const Cube<double> d = deck->member(WF_Z3D, h);
-    EXPECT_EQ(d(node_of(1, 5), 1, 3), 0.0);
-    EXPECT_EQ(d(node_of(1, 5), 5, 3), 0.0);
+    EXPECT_EQ(d(S::node_of(1, 5), 1, 3), 0.0);
+    EXPECT_EQ(d(S::node_of(1, 5), 5, 3), 0.0);
 
     std::vector<std::string> lines;
     read_text_lines(train_csv_path(deck->files, "bridge", TrainKind::Reaction, true), lines);
@@ -379,7 +328,7 @@ TEST_F(TrainAnalysisRun, EnvelopeTakesTheMoreExtremeFormation) {
     ASSERT_EQ(deck->m->NUMBER_CASE_NAME, 6);
     CaseResultHeader h;
     const Cube<double> f = deck->member(WF_Z3F, h);
-    const std::int32_t starting = girder_element(1, 4), ending = girder_element(1, 3);
+    const std::int32_t starting = S::girder_element(1, 4), ending = S::girder_element(1, 3);
     EXPECT_EQ(f(starting, 1, 5), 750.0);   // two axles 5 m apart
     EXPECT_EQ(f(starting, 3, 5), 1000.0);  // four axles
     EXPECT_EQ(f(starting, 5, 5), 1000.0);  // envelope maximum
@@ -398,9 +347,7 @@ TEST_F(TrainAnalysisRun, MoreCasesThanTheTableHoldsAreRefused) {
     const std::vector<std::string> expected = {
         "", to_cp932("  Unknown input in 215.列車荷重[TRAIN] "), "    ", "ROUTE G1 G2",
         to_cp932(" Warning in 215.列車荷重[TRAIN] : not analysed (more than 4001 load cases)")};
-    deck->files.chk().flush();
-    std::vector<std::string> lines;
-    read_text_lines(deck->files.WORK_FILE_NAME[WF_CHK], lines);
+    const std::vector<std::string> lines = deck->chk_lines();
     EXPECT_EQ(lines, expected);
 }
 
@@ -421,9 +368,7 @@ TEST_F(TrainAnalysisRun, WithoutGridLinesNothingIsReadOrAppended) {
     EXPECT_EQ(deck->m->NUMBER_CASE_NAME, 2);
     EXPECT_TRUE(deck->m->CASE_NAME(3).blank());
     EXPECT_EQ(deck->bytes(deck->files.WORK_FILE_NAME[WF_Z3F]), before);
-    deck->files.chk().flush();
-    std::vector<std::string> lines;
-    read_text_lines(deck->files.WORK_FILE_NAME[WF_CHK], lines);
+    const std::vector<std::string> lines = deck->chk_lines();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(),
               to_cp932(" Warning in 215.列車荷重[TRAIN] : not analysed (no influence lines of a grid model)"));
@@ -478,7 +423,7 @@ TEST_F(TrainAnalysisRun, MembersThatDisagreeEndTheRun) {
     const auto path = deck->files.WORK_FILE_NAME[WF_Z2F];
     deck->files.binary(WF_Z2F).close();
     const std::string whole = test::read_file_bytes(path);
-    const std::size_t record = 4 + 8 * static_cast<std::size_t>(kNodes) * 12;
+    const std::size_t record = 4 + 8 * static_cast<std::size_t>(S::nodes) * 12;
     test::write_file_bytes(path, whole.substr(0, 2 * record + 100));
     deck->open(WF_Z2F);
     EXPECT_EQ(deck->run(no_stop), EXIT_FILE_ERROR);

@@ -71,6 +71,16 @@ PassResult run_pass(const TrainFormation& f, const PassGeometry& g, const Entity
     return out;
 }
 
+// The same for an entity seen from route 1 only, its line `route_line(nc, c,
+// line)`.
+PassResult run_route_1_pass(const TrainFormation& f, const PassGeometry& g, std::int32_t nc, std::int32_t c,
+                            double (*line)(double), const int dir[12], const Vec<double>& s1, const Vec<double>& s2) {
+    const std::vector<double> o = route_line(nc, c, line);
+    EntityLines lines;
+    lines.ord_1 = o.data();
+    return run_pass(f, g, lines, nc, dir, s1, s2);
+}
+
 PassGeometry heading_up(double step, double route, double span) {
     PassGeometry g;
     g.heads_up_1 = true;
@@ -166,10 +176,7 @@ TEST(TrainPasses, ExtremesAndTheirPositionsOnTheSimpleSpan) {
     // End-I bending of the section at 7.5 m: P (L - s/2)^2 / (2L) with the
     // rear axle on the section.
     {
-        const std::vector<double> o = route_line(12, 5, section_7_5);
-        EntityLines lines;
-        lines.ord_1 = o.data();
-        const PassResult r = run_pass(f, g, lines, 12, forces, s1, s2);
+        const PassResult r = run_route_1_pass(f, g, 12, 5, section_7_5, forces, s1, s2);
         EXPECT_EQ(r.ex.max_value[4], 562.5);
         EXPECT_EQ(r.ex.max_position[4], 17.5);
         EXPECT_EQ(r.history.size(), 62u * 13u);
@@ -180,10 +187,7 @@ TEST(TrainPasses, ExtremesAndTheirPositionsOnTheSimpleSpan) {
     // The left reaction: 150 with both axles on at 10.0; 0.0 once the rear
     // axle has left at 30.0 (the first position that reaches it).
     {
-        const std::vector<double> o = route_line(6, 3, left_reaction);
-        EntityLines lines;
-        lines.ord_1 = o.data();
-        const PassResult r = run_pass(f, g, lines, 6, reactions, s1, s2);
+        const PassResult r = run_route_1_pass(f, g, 6, 3, left_reaction, reactions, s1, s2);
         EXPECT_EQ(r.ex.max_value[2], 150.0);
         EXPECT_EQ(r.ex.max_position[2], 10.0);
         EXPECT_EQ(r.ex.min_value[2], 0.0);
@@ -192,10 +196,7 @@ TEST(TrainPasses, ExtremesAndTheirPositionsOnTheSimpleSpan) {
     // A displacement that never reaches 0.001: its extreme and position
     // are kept (ties keep the earlier position).
     {
-        const std::vector<double> o = route_line(6, 3, midspan_spike);
-        EntityLines lines;
-        lines.ord_1 = o.data();
-        const PassResult r = run_pass(f, g, lines, 6, displacements, s1, s2);
+        const PassResult r = run_route_1_pass(f, g, 6, 3, midspan_spike, displacements, s1, s2);
         EXPECT_EQ(r.ex.max_value[2], -0.000008 * 100.0);
         EXPECT_EQ(r.ex.max_position[2], 10.0);
         EXPECT_EQ(r.ex.min_value[2], 0.0);
@@ -204,10 +205,8 @@ TEST(TrainPasses, ExtremesAndTheirPositionsOnTheSimpleSpan) {
     // One axle of 100 kN (the second 30 m behind): PL/4 at midspan.
     {
         const TrainFormation one = build_train_formation(two_axle_train(30.0, 30.0), 1);
-        const std::vector<double> o = route_line(12, 5, section_10);
-        EntityLines lines;
-        lines.ord_1 = o.data();
-        const PassResult r = run_pass(one, heading_up(0.5, kSpan, one.AXLE_SPAN), lines, 12, forces, s1, s2);
+        const PassResult r =
+            run_route_1_pass(one, heading_up(0.5, kSpan, one.AXLE_SPAN), 12, 5, section_10, forces, s1, s2);
         EXPECT_EQ(r.ex.max_value[4], 500.0);
         EXPECT_EQ(r.ex.max_position[4], 10.0);
     }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -105,10 +106,14 @@ struct ReaderCase {
     std::int32_t counted = 0;
 };
 
-ReaderCase field_case(const char* name, std::vector<std::pair<std::size_t, std::string>> replaced) {
+// The complete block with the lines `replaced`, cut after `keep` lines,
+// whose reading gives the complete block's fields but those `change` sets.
+ReaderCase field_case(const char* name, std::vector<std::pair<std::size_t, std::string>> replaced,
+                      const std::function<void(ReaderCase&)>& change = {}, std::size_t keep = 12) {
     ReaderCase k;
     k.name = name;
-    k.lines = with_lines(std::move(replaced));
+    k.lines = with_lines(std::move(replaced), keep);
+    if (change) change(k);
     return k;
 }
 
@@ -127,209 +132,137 @@ ReaderCase refused(ReaderCase k, TrainBlockState state, std::string reason, std:
 }
 
 std::vector<ReaderCase> reader_cases() {
-    std::vector<ReaderCase> cases;
-    cases.push_back(field_case("CompleteBlock", {}));
-    {
-        ReaderCase k = field_case("TinyNegativeStepGoesForward", {{3, "刻み -0.0005"}});
-        k.step = 0.001;
-        cases.push_back(k);
-    }
-    {
-        ReaderCase k = field_case("NegativeStepGoesBackward", {{3, "刻み -0.5"}});
-        k.forward = false;
-        cases.push_back(k);
-    }
-    {
-        ReaderCase k = field_case("ZeroStep", {{3, "刻み 0"}});
-        k.step = 0.001;
-        cases.push_back(k);
-    }
-    {
-        ReaderCase k = field_case("LargeNegativeStep", {{3, "刻み -2.0"}});
-        k.step = 2.0;
-        k.forward = false;
-        cases.push_back(k);
-    }
-    {
+    const TrainBlockState mandatory_lines = TrainBlockState::MandatoryLines;
+    const TrainBlockState optional_lines = TrainBlockState::OptionalLines;
+    const std::string unreadable = "the block could not be read";
+    return {
+        field_case("CompleteBlock", {}),
+        field_case("TinyNegativeStepGoesForward", {{3, "刻み -0.0005"}}, [](ReaderCase& k) { k.step = 0.001; }),
+        field_case("NegativeStepGoesBackward", {{3, "刻み -0.5"}}, [](ReaderCase& k) { k.forward = false; }),
+        field_case("ZeroStep", {{3, "刻み 0"}}, [](ReaderCase& k) { k.step = 0.001; }),
+        field_case("LargeNegativeStep", {{3, "刻み -2.0"}},
+                   [](ReaderCase& k) {
+                       k.step = 2.0;
+                       k.forward = false;
+                   }),
         // Values that do not parse keep their defaults.
-        ReaderCase k = field_case("UnparsableValuesKeepDefaults", {{3, "刻み abc"}, {4, "間隔"}, {5, "両数 x"}});
-        k.step = 0.001;
-        cases.push_back(k);
-    }
-    {
+        field_case("UnparsableValuesKeepDefaults", {{3, "刻み abc"}, {4, "間隔"}, {5, "両数 x"}},
+                   [](ReaderCase& k) { k.step = 0.001; }),
         // Nor do values that are not finite numbers.
-        ReaderCase k = field_case("NaNStepAndOffsetKeepDefaults", {{3, "刻み nan"}, {4, "間隔 nan"}});
-        k.step = 0.001;
-        cases.push_back(k);
-    }
-    {
-        ReaderCase k = field_case("InfiniteStepAndOffsetKeepDefaults", {{3, "刻み -inf"}, {4, "間隔 inf"}});
-        k.step = 0.001;
-        cases.push_back(k);
-    }
-    {
-        ReaderCase k = field_case("OffsetAndOneCarCount", {{4, "間隔 3.0"}, {5, "両数 3"}});
-        k.offset = 3.0;
-        k.cars_min = 3;
-        cases.push_back(k);
-    }
-    {
-        ReaderCase k = field_case("BothCarCounts", {{5, "両数,2,7"}});
-        k.cars_min = 2;
-        k.cars_max = 7;
-        cases.push_back(k);
-    }
-    cases.push_back(field_case("GirderAndZero", {{6, "経路 G1 0"}}));
-    {
-        ReaderCase k = field_case("DeckLine", {{6, "経路 CL"}});
-        k.route_1 = 3;
-        cases.push_back(k);
-    }
-    {
-        ReaderCase k = field_case("GirderBeforeDeckLine", {{6, "経路 G2"}});
-        k.route_1 = -2;
-        cases.push_back(k);
-    }
-    {
-        ReaderCase k = field_case("TwoRoutes", {{6, "経路 G1 CL"}});
-        k.route_2 = 3;
-        cases.push_back(k);
-    }
-    {
-        ReaderCase k = field_case("UnknownSecondRoute", {{6, "経路 G1 XX   "}});
-        k.route_2 = 0;
-        cases.push_back(refused(k, TrainBlockState::MandatoryLines, "the block could not be read", "経路 G1 XX", 0));
-    }
-    {
-        ReaderCase k = field_case("UnknownRoute", {{6, "経路 XX"}});
-        k.route_1 = 0;
-        cases.push_back(refused(k, TrainBlockState::MandatoryLines, "the block could not be read", "経路 XX", 0));
-    }
-    {
-        ReaderCase k = field_case("NoRouteName", {{6, "経路"}});
-        k.route_1 = 0;
-        cases.push_back(refused(k, TrainBlockState::MandatoryLines, "the block could not be read", "経路", 1));
-    }
-    {
+        field_case("NaNStepAndOffsetKeepDefaults", {{3, "刻み nan"}, {4, "間隔 nan"}},
+                   [](ReaderCase& k) { k.step = 0.001; }),
+        field_case("InfiniteStepAndOffsetKeepDefaults", {{3, "刻み -inf"}, {4, "間隔 inf"}},
+                   [](ReaderCase& k) { k.step = 0.001; }),
+        field_case("OffsetAndOneCarCount", {{4, "間隔 3.0"}, {5, "両数 3"}},
+                   [](ReaderCase& k) {
+                       k.offset = 3.0;
+                       k.cars_min = 3;
+                   }),
+        field_case("BothCarCounts", {{5, "両数,2,7"}},
+                   [](ReaderCase& k) {
+                       k.cars_min = 2;
+                       k.cars_max = 7;
+                   }),
+        field_case("GirderAndZero", {{6, "経路 G1 0"}}),
+        field_case("DeckLine", {{6, "経路 CL"}}, [](ReaderCase& k) { k.route_1 = 3; }),
+        field_case("GirderBeforeDeckLine", {{6, "経路 G2"}}, [](ReaderCase& k) { k.route_1 = -2; }),
+        field_case("TwoRoutes", {{6, "経路 G1 CL"}}, [](ReaderCase& k) { k.route_2 = 3; }),
+        refused(field_case("UnknownSecondRoute", {{6, "経路 G1 XX   "}}, [](ReaderCase& k) { k.route_2 = 0; }),
+                mandatory_lines, unreadable, "経路 G1 XX", 0),
+        refused(field_case("UnknownRoute", {{6, "経路 XX"}}, [](ReaderCase& k) { k.route_1 = 0; }), mandatory_lines,
+                unreadable, "経路 XX", 0),
+        refused(field_case("NoRouteName", {{6, "経路"}}, [](ReaderCase& k) { k.route_1 = 0; }), mandatory_lines,
+                unreadable, "経路", 1),
         // Line 7 holding only its label: the name is the next line's first
         // item, and the axle count the line after.
-        ReaderCase k;
-        k.name = "NameOnTheLineAfterLine7";
-        k.lines = with_lines({{7, "列車"}});
-        k.lines.insert(k.lines.begin() + 8, "T1 rest of the line");
-        cases.push_back(k);
-    }
-    {
-        ReaderCase k = field_case("NameCutOnACharacterBoundary", {{7, "列車 ABCDEFGHIJKLMNOPQRS字X"}});
-        k.train_name = "ABCDEFGHIJKLMNOPQRS";
-        cases.push_back(k);
-    }
-    {
+        field_case("NameOnTheLineAfterLine7", {{7, "列車"}},
+                   [](ReaderCase& k) { k.lines.insert(k.lines.begin() + 8, "T1 rest of the line"); }),
+        field_case("NameCutOnACharacterBoundary", {{7, "列車 ABCDEFGHIJKLMNOPQRS字X"}},
+                   [](ReaderCase& k) { k.train_name = "ABCDEFGHIJKLMNOPQRS"; }),
         // The end of the file after line 4: the header line is current.
-        ReaderCase k;
-        k.name = "FileEndsAfterLine4";
-        k.lines = with_lines({}, 5);
-        k.step = 0.5;
-        k.route_1 = 0;
-        cases.push_back(refused(k, TrainBlockState::MandatoryLines, "the block could not be read", "[TRAIN]", 1));
-    }
-    {
-        ReaderCase k;
-        k.name = "FileEndsBeforeTheName";
-        k.lines = with_lines({{7, "列車"}}, 8);
-        cases.push_back(refused(k, TrainBlockState::MandatoryLines, "the block could not be read", "経路 G1", 1));
-    }
-    {
+        refused(field_case(
+                    "FileEndsAfterLine4", {}, [](ReaderCase& k) { k.route_1 = 0; }, 5),
+                mandatory_lines, unreadable, "[TRAIN]", 1),
+        refused(field_case("FileEndsBeforeTheName", {{7, "列車"}}, {}, 8), mandatory_lines, unreadable, "経路 G1", 1),
         // From line 8 on a line that does not read ends the block quietly.
-        ReaderCase k = field_case("AxleLineEndsTheBlock", {{11, "軸 30.0 abc"}});
-        k.spacing = {10.0, 30.0};
-        k.loads = {100.0, 0.0};
-        cases.push_back(k);
-    }
-    {
+        field_case("AxleLineEndsTheBlock", {{11, "軸 30.0 abc"}},
+                   [](ReaderCase& k) {
+                       k.loads = {100.0, 0.0};
+                   }),
         // So does a value that is not a finite number; the values before it
         // are kept.
-        ReaderCase k = field_case("NaNSpacingEndsTheBlock", {{11, "軸 nan 120.0"}});
-        k.spacing = {10.0, 0.0};
-        k.loads = {100.0, 0.0};
-        cases.push_back(k);
-    }
-    {
-        ReaderCase k = field_case("InfiniteLoadEndsTheBlock", {{11, "軸 30.0 inf"}});
-        k.loads = {100.0, 0.0};
-        cases.push_back(k);
-    }
-    {
+        field_case("NaNSpacingEndsTheBlock", {{11, "軸 nan 120.0"}},
+                   [](ReaderCase& k) {
+                       k.spacing = {10.0, 0.0};
+                       k.loads = {100.0, 0.0};
+                   }),
+        field_case("InfiniteLoadEndsTheBlock", {{11, "軸 30.0 inf"}},
+                   [](ReaderCase& k) {
+                       k.loads = {100.0, 0.0};
+                   }),
         // Line 9 ends the block: the gap before the NaN is kept, the axle
         // lines are not read and the standard axles stay.
-        ReaderCase k = field_case("NaNTrailingLoadEndsTheBlock", {{7, "列車 M-16"}, {9, "後続 2.0 nan"}});
-        k.train_name = "M-16";
-        k.spacing = {2.1, 11.7};
-        k.loads = {160.0, 160.0};
-        k.gap = 2.0;
-        cases.push_back(k);
-    }
-    {
-        ReaderCase k = field_case("NextBlockEndsTheAxleLines", {{11, "  [END]"}});
-        k.spacing = {10.0, 0.0};
-        k.loads = {100.0, 0.0};
-        cases.push_back(k);
-    }
-    {
+        field_case("NaNTrailingLoadEndsTheBlock", {{7, "列車 M-16"}, {9, "後続 2.0 nan"}},
+                   [](ReaderCase& k) {
+                       k.train_name = "M-16";
+                       k.spacing = {2.1, 11.7};
+                       k.loads = {160.0, 160.0};
+                       k.gap = 2.0;
+                   }),
+        field_case("NextBlockEndsTheAxleLines", {{11, "  [END]"}},
+                   [](ReaderCase& k) {
+                       k.spacing = {10.0, 0.0};
+                       k.loads = {100.0, 0.0};
+                   }),
         // A standard train keeps its values where line 8 does not read.
-        ReaderCase k = field_case("StandardTrainWithoutAxleCount", {{7, "列車 M-16"}, {8, "軸数 4.0"}});
-        k.train_name = "M-16";
-        k.axle_count = 4;
-        k.spacing = {2.1, 11.7, 2.1, 4.1};
-        k.loads = {160.0, 160.0, 160.0, 160.0};
-        cases.push_back(k);
-    }
-    {
+        field_case("StandardTrainWithoutAxleCount", {{7, "列車 M-16"}, {8, "軸数 4.0"}},
+                   [](ReaderCase& k) {
+                       k.train_name = "M-16";
+                       k.axle_count = 4;
+                       k.spacing = {2.1, 11.7, 2.1, 4.1};
+                       k.loads = {160.0, 160.0, 160.0, 160.0};
+                   }),
         // A user's train without axle lines has no axles.
-        ReaderCase k = field_case("NoAxleCount", {});
-        k.lines.resize(8);
-        k.axle_count = 0;
-        k.spacing = k.loads = {0.0, 0.0};
-        k.analyse = false;
-        k.reason = "no axles";
-        cases.push_back(k);
-    }
-    {
-        ReaderCase k = field_case("ZeroAxles", {{8, "軸数 0"}});
-        k.axle_count = 0;
-        k.spacing = k.loads = {0.0, 0.0};  // the axle lines are no axles now
-        k.analyse = false;
-        k.reason = "no axles";
-        cases.push_back(k);
-    }
-    {
+        field_case(
+            "NoAxleCount", {},
+            [](ReaderCase& k) {
+                k.axle_count = 0;
+                k.spacing = k.loads = {0.0, 0.0};
+                k.analyse = false;
+                k.reason = "no axles";
+            },
+            8),
+        field_case("ZeroAxles", {{8, "軸数 0"}},
+                   [](ReaderCase& k) {
+                       k.axle_count = 0;
+                       k.spacing = k.loads = {0.0, 0.0};  // the axle lines are no axles now
+                       k.analyse = false;
+                       k.reason = "no axles";
+                   }),
         // Beyond the axle tables: refused with line 6 as the current line.
-        ReaderCase k = field_case("AxleCountAbove100", {{8, "軸数 101"}});
-        k.axle_count = 101;
-        k.spacing = k.loads = {0.0, 0.0};
-        cases.push_back(refused(k, TrainBlockState::OptionalLines, "axle count above 100", "経路 G1", 1));
-    }
-    {
-        ReaderCase k = field_case("Exactly100Axles", {{8, "軸数 100"}});
-        k.axle_count = 100;
-        k.loads = {100.0, 120.0};
-        cases.push_back(k);
-    }
-    {
+        refused(field_case("AxleCountAbove100", {{8, "軸数 101"}},
+                           [](ReaderCase& k) {
+                               k.axle_count = 101;
+                               k.spacing = k.loads = {0.0, 0.0};
+                           }),
+                optional_lines, "axle count above 100", "経路 G1", 1),
+        field_case("Exactly100Axles", {{8, "軸数 100"}}, [](ReaderCase& k) { k.axle_count = 100; }),
         // A car of length 0 cannot be formed into trains.
-        ReaderCase k = field_case("CarLengthZero", {{8, "軸数 1"}, {10, "軸 0.0 100.0"}});
-        k.lines.resize(11);
-        k.axle_count = 1;
-        k.spacing = {0.0};
-        k.loads = {100.0};
-        cases.push_back(refused(k, TrainBlockState::OptionalLines, "car length 0 or less", "経路 G1", 1));
-    }
-    {
-        ReaderCase k = field_case("CarLengthNegative", {{10, "軸 -40.0 100.0"}});
-        k.spacing = {-40.0, 30.0};
-        cases.push_back(refused(k, TrainBlockState::OptionalLines, "car length 0 or less", "経路 G1", 1));
-    }
-    return cases;
+        refused(field_case(
+                    "CarLengthZero", {{8, "軸数 1"}, {10, "軸 0.0 100.0"}},
+                    [](ReaderCase& k) {
+                        k.axle_count = 1;
+                        k.spacing = {0.0};
+                        k.loads = {100.0};
+                    },
+                    11),
+                optional_lines, "car length 0 or less", "経路 G1", 1),
+        refused(field_case("CarLengthNegative", {{10, "軸 -40.0 100.0"}},
+                           [](ReaderCase& k) {
+                               k.spacing = {-40.0, 30.0};
+                           }),
+                optional_lines, "car length 0 or less", "経路 G1", 1),
+    };
 }
 
 class TrainBlockReaderCases : public ::testing::TestWithParam<ReaderCase> {};

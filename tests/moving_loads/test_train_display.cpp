@@ -28,6 +28,19 @@ Vec<double> stations_of(std::initializer_list<double> values) {
     return v;
 }
 
+// How a run goes: two passes or one, over a second route (route 2) or not,
+// a locomotive train or not, the step forward or backward, and the train's
+// name (UTF-8).
+struct RunKind {
+    bool two_passes, second_route, locomotive, forward;
+    const char* name;
+};
+const RunKind kOnePassForward{false, false, false, true, "M-16"};
+const RunKind kDoubleTrackForward{true, true, false, true, "M-16"};
+const RunKind kDoubleTrackBackward{true, true, false, false, "M-16"};
+const RunKind kLocomotiveForward{true, false, true, true, "K-15"};
+const RunKind kLocomotiveBackward{true, false, true, false, "K-15"};
+
 class TrainDisplayTest : public GraphicsTest {
 protected:
     void SetUp() override {
@@ -50,6 +63,13 @@ protected:
     double prepare() {
         run.mark_size = prepare_train_window(gs, 20.0, gs.WINDOW_CONFIG.text_rows);
         return run.mark_size;
+    }
+    void set_kind(const RunKind& kind) {
+        run.two_passes = kind.two_passes;
+        run.ROUTE_STATION_2 = kind.second_route ? &route_2 : nullptr;
+        run.locomotive = kind.locomotive;
+        run.STEP_FORWARD = kind.forward;
+        run.TRAIN_NAME = to_cp932(kind.name);
     }
     std::vector<Call> drawn(const std::string& name) const {
         std::vector<Call> out;
@@ -159,8 +179,7 @@ TEST_F(TrainDisplayTest, ShownPercentageCaptionAndDirectionsOfEachKindOfRun) {
     const std::string same = " 両編成　", tail = "方向の場合)";
     struct Case {
         const char* what;
-        bool two_passes, second_route, locomotive, forward;
-        const char* name;
+        RunKind kind;
         int cars, percent, shown;
         double caption_x_columns;          // INT(0.5 x name bytes + 10)
         std::vector<std::string> caption;  // after the name's text
@@ -170,13 +189,9 @@ TEST_F(TrainDisplayTest, ShownPercentageCaptionAndDirectionsOfEachKindOfRun) {
     // D = cars x 40 + R; forward the front is at shown x D / 100, backward
     // at R - shown x D / 100; later cars follow 40 m behind.
     const Case cases[] = {
-        {"one pass, forward", false, false, false, true, "M-16", 1, 50, 50, 12, {"1", " 両編成の場合)"}, {30.0}, {}},
+        {"one pass, forward", kOnePassForward, 1, 50, 50, 12, {"1", " 両編成の場合)"}, {30.0}, {}},
         {"one pass, backward",
-         false,
-         false,
-         false,
-         false,
-         "M-16 試験",
+         {false, false, false, false, "M-16 試験"},
          1,
          20,
          20,
@@ -184,38 +199,10 @@ TEST_F(TrainDisplayTest, ShownPercentageCaptionAndDirectionsOfEachKindOfRun) {
          {"1", " 両編成の場合)"},
          {8.0},
          {}},
-        {"double track, first half",
-         true,
-         true,
-         false,
-         true,
-         "M-16",
-         1,
-         30,
-         60,
-         12,
-         {"1", same, "同", tail},
-         {36.0},
-         {38.4}},
-        {"double track, second half",
-         true,
-         true,
-         false,
-         true,
-         "M-16",
-         1,
-         75,
-         50,
-         12,
-         {"1", same, "異", tail},
-         {30.0},
-         {-8.0}},
+        {"double track, first half", kDoubleTrackForward, 1, 30, 60, 12, {"1", same, "同", tail}, {36.0}, {38.4}},
+        {"double track, second half", kDoubleTrackForward, 1, 75, 50, 12, {"1", same, "異", tail}, {30.0}, {-8.0}},
         {"double track, negative step, second half",
-         true,
-         true,
-         false,
-         false,
-         "M-16",
+         kDoubleTrackBackward,
          3,
          75,
          50,
@@ -224,11 +211,7 @@ TEST_F(TrainDisplayTest, ShownPercentageCaptionAndDirectionsOfEachKindOfRun) {
          {-50.0, -10.0, 30.0},
          {72.0, 32.0, -8.0}},
         {"K-15, negative step, first half",
-         true,
-         false,
-         true,
-         false,
-         "K-15",
+         kLocomotiveBackward,
          2,
          25,
          50,
@@ -237,11 +220,7 @@ TEST_F(TrainDisplayTest, ShownPercentageCaptionAndDirectionsOfEachKindOfRun) {
          {-30.0, 10.0},
          {}},
         {"K-15, negative step, second half",
-         true,
-         false,
-         true,
-         false,
-         "K-15",
+         kLocomotiveBackward,
          2,
          75,
          50,
@@ -250,11 +229,7 @@ TEST_F(TrainDisplayTest, ShownPercentageCaptionAndDirectionsOfEachKindOfRun) {
          {50.0, 10.0},
          {}},
         {"K-15, first half ends at 100 %",
-         true,
-         false,
-         true,
-         true,
-         "K-15",
+         kLocomotiveForward,
          2,
          50,
          100,
@@ -263,11 +238,7 @@ TEST_F(TrainDisplayTest, ShownPercentageCaptionAndDirectionsOfEachKindOfRun) {
          {100.0, 60.0},
          {}},
         {"K-15, second half starts again",
-         true,
-         false,
-         true,
-         true,
-         "K-15",
+         kLocomotiveForward,
          2,
          51,
          2,
@@ -280,11 +251,7 @@ TEST_F(TrainDisplayTest, ShownPercentageCaptionAndDirectionsOfEachKindOfRun) {
         SCOPED_TRACE(c.what);
         scripted->clear_log();
         prepare();
-        run.two_passes = c.two_passes;
-        run.ROUTE_STATION_2 = c.second_route ? &route_2 : nullptr;
-        run.locomotive = c.locomotive;
-        run.STEP_FORWARD = c.forward;
-        run.TRAIN_NAME = to_cp932(c.name);
+        set_kind(c.kind);
         std::string progress_text = "x";
         show_train_display_step(run, c.cars, c.percent, progress_text);
 
@@ -297,7 +264,7 @@ TEST_F(TrainDisplayTest, ShownPercentageCaptionAndDirectionsOfEachKindOfRun) {
         // One caption, over route 1 only; the window cleared once.
         std::vector<std::string> texts;
         for (const Call& t : drawn("draw_text")) texts.push_back(t.tag);
-        std::vector<std::string> expected_texts = {std::string(c.name) + "荷重  ( "};
+        std::vector<std::string> expected_texts = {std::string(c.kind.name) + "荷重  ( "};
         expected_texts.insert(expected_texts.end(), c.caption.begin(), c.caption.end());
         EXPECT_EQ(texts, expected_texts);
         const auto moves = drawn("move_to");
@@ -334,34 +301,18 @@ TEST_F(TrainDisplayTest, CaptionTextsAreDrawnInTheirColours) {
     const std::string blue = "0xFF0000", red = "0x0000FF";
     struct Case {
         const char* what;
-        bool two_passes, second_route, locomotive, forward;
-        const char* name;
+        RunKind kind;
         int percent;
         std::vector<std::pair<std::string, std::string>> texts;  // text, colour
     };
     const Case cases[] = {
-        {"one pass",
-         false,
-         false,
-         false,
-         true,
-         "M-16",
-         50,
-         {{"M-16荷重  ( ", blue}, {"1", red}, {" 両編成の場合)", blue}}},
+        {"one pass", kOnePassForward, 50, {{"M-16荷重  ( ", blue}, {"1", red}, {" 両編成の場合)", blue}}},
         {"double track, second half",
-         true,
-         true,
-         false,
-         true,
-         "M-16",
+         kDoubleTrackForward,
          75,
          {{"M-16荷重  ( ", blue}, {"1", red}, {" 両編成　", blue}, {"異", red}, {"方向の場合)", blue}}},
         {"K-15, negative step, first half",
-         true,
-         false,
-         true,
-         false,
-         "K-15",
+         kLocomotiveBackward,
          25,
          {{"K-15荷重  ( ", blue}, {"終点から起点まで方向の場合)", blue}}},
     };
@@ -369,11 +320,7 @@ TEST_F(TrainDisplayTest, CaptionTextsAreDrawnInTheirColours) {
         SCOPED_TRACE(c.what);
         prepare();
         scripted->clear_log();
-        run.two_passes = c.two_passes;
-        run.ROUTE_STATION_2 = c.second_route ? &route_2 : nullptr;
-        run.locomotive = c.locomotive;
-        run.STEP_FORWARD = c.forward;
-        run.TRAIN_NAME = c.name;
+        set_kind(c.kind);
         std::string progress;
         show_train_display_step(run, 1, c.percent, progress);
 

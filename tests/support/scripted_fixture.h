@@ -28,6 +28,7 @@
 #include "runtime/program_end.h"
 #include "runtime/workfile.h"
 #include "support/test_support.h"
+#include "support/work_members.h"
 
 namespace ortelan::test {
 
@@ -127,20 +128,11 @@ protected:
     }
 
     // Names member k `path` (and gives the same as its text) and opens it.
-    void open_member(int k, const std::filesystem::path& path) {
-        const auto slot = static_cast<std::size_t>(k);
-        files.WORK_FILE_NAME[slot] = path;
-        files.WORK_FILE_NAME_TEXT[slot] = path.string();
-        const bool opened = is_text_member(k) ? files.text(k).open(path) : files.binary(k).open(path);
-        ASSERT_TRUE(opened) << path;
-    }
+    void open_member(int k, const std::filesystem::path& path) { open_work_member(files, k, path); }
     // Opens the members as `<base_name><member's extension>` in the folder,
     // e.g. bridge.CHK.
     void open_members(std::string_view base_name, std::initializer_list<int> members) {
-        for (int k : members) {
-            open_member(k, dir / (std::string(base_name) + std::string(work_file_extension(k))));
-            if (HasFatalFailure()) return;
-        }
+        open_work_members(files, dir.path(), base_name, members);
     }
 
     // The scripted log lines of one kind of call: those that begin with `call|`.
