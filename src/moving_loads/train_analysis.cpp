@@ -57,7 +57,7 @@ constexpr std::string_view REASON_TOO_MANY_CASES = "more than 4001 load cases";
 constexpr std::size_t SHARED_PLACEMENT_LIMIT = std::size_t{4} << 20;
 constexpr std::size_t POSITION_STRETCH = 8192;
 
-struct KindSpec {
+struct KindSetup {
     TrainKind kind;
     int influence_member;
     int result_member;
@@ -66,7 +66,7 @@ struct KindSpec {
     bool reactions;
 };
 
-const KindSpec KINDS[3] = {
+const KindSetup KINDS[3] = {
     {TrainKind::Displacement, WF_Z2D, WF_Z3D, 6, false, false},
     {TrainKind::Reaction, WF_Z2R, WF_Z3R, 6, false, true},
     {TrainKind::Force, WF_Z2F, WF_Z3F, 12, true, false},
@@ -214,8 +214,8 @@ void extreme_directions(TrainKind kind, int dir[12]) {
 
 // What one kind works on.
 struct KindRun {
-    explicit KindRun(const KindSpec& s) : spec(s) {}
-    const KindSpec& spec;
+    explicit KindRun(const KindSetup& s) : setup(s) {}
+    const KindSetup& setup;
     std::int32_t entities = 0;
     std::int32_t nc = 0;
     std::int32_t nodes = 0;
@@ -241,7 +241,7 @@ void run_kernels(const Analysis& a, KindRun& k, std::int32_t e, std::size_t slot
     const Model& m = a.m;
     DeckOrdinateWorkspace& ws = w.ws;
     const OrdinateTable o{k.block.data() + slot * k.line_reals, k.nc};
-    prepare_target_ordinates(m, k.spec.elements, e, o, ws);
+    prepare_target_ordinates(m, k.setup.elements, e, o, ws);
     const std::size_t per_route = static_cast<std::size_t>(a.n) * static_cast<std::size_t>(k.nc);
     double* out = k.ordinates.data() + at * k.route_reals;
     EntityMeta& meta = k.meta[at];
@@ -311,11 +311,11 @@ void run_entity(const Analysis& a, KindRun& k, const TrainFormation& f, std::int
         }
         if (rows) {
             const Model& m = a.m;
-            const std::string& name = k.spec.elements ? m.ELEMENT_NAME(e).padded() : m.NODE_NAME(e).padded();
-            rows->write_history_header(k.spec.kind, name, m.CASE_NAME(max_case).padded());
+            const std::string& name = k.setup.elements ? m.ELEMENT_NAME(e).padded() : m.NODE_NAME(e).padded();
+            rows->write_history_header(k.setup.kind, name, m.CASE_NAME(max_case).padded());
             const std::size_t width = 1 + static_cast<std::size_t>(k.nc);
             for (std::size_t q = 0; q + width <= history->size(); q += width)
-                rows->write_history_row(k.spec.kind, (*history)[q], history->data() + q + 1);
+                rows->write_history_row(k.setup.kind, (*history)[q], history->data() + q + 1);
         }
     }
 }
@@ -325,19 +325,19 @@ void show_progress(Analysis& a, const KindRun& k, std::int32_t cars, const std::
     if (!a.show || counter % a.stride != 0) return;
     const int percent = static_cast<int>(static_cast<std::int64_t>(counter) * 100 / k.entities);
     std::string shown = text;
-    if (k.spec.kind == TrainKind::Force && a.options.graphics) {
+    if (k.setup.kind == TrainKind::Force && a.options.graphics) {
         show_train_display_step(a.display, cars, percent, shown);
         return;
     }
     int p = percent;
-    if (k.spec.kind == TrainKind::Force && a.passes == 2) p = 2 * percent <= 100 ? 2 * percent : 2 * percent - 100;
+    if (k.setup.kind == TrainKind::Force && a.passes == 2) p = 2 * percent <= 100 ? 2 * percent : 2 * percent - 100;
     show_status_progress(a.files.TEXT_WINDOW_UNIT, p, shown);
 }
 
 // Reads the records of entities first..last into the block.
 void read_block(const Analysis& a, KindRun& k, std::int32_t first, std::int32_t last) {
     for (std::int32_t e = first; e <= last; ++e)
-        read_target_record(a.files, k.spec.influence_member, e,
+        read_target_record(a.files, k.setup.influence_member, e,
                            k.block.data() + static_cast<std::size_t>(e - first) * k.line_reals, k.line_reals);
 }
 
@@ -433,37 +433,37 @@ void form_envelope(const Analysis& a, KindRun& k) {
 
 // One kind: its member read whole, every formation, the envelope, the
 // member written whole and the extremes file. False on a stop.
-bool run_kind(Analysis& a, const KindSpec& spec, TrainCsvFiles& csv) {
+bool run_kind(Analysis& a, const KindSetup& setup, TrainCsvFiles& csv) {
     Model& m = a.m;
     const TrainDefinition& t = a.train;
-    KindRun k(spec);
-    k.entities = std::max<std::int32_t>(spec.elements ? m.NUMBER_ELEMENT : m.NUMBER_NODE, 0);
-    k.nc = spec.ncomp;
+    KindRun k(setup);
+    k.entities = std::max<std::int32_t>(setup.elements ? m.NUMBER_ELEMENT : m.NUMBER_NODE, 0);
+    k.nc = setup.ncomp;
     k.nodes = std::max<std::int32_t>(m.NUMBER_NODE, 0);
     k.line_reals = static_cast<std::size_t>(k.nodes) * static_cast<std::size_t>(k.nc);
     k.route_reals = static_cast<std::size_t>(a.second_route ? 2 : 1) * static_cast<std::size_t>(a.n) *
                     static_cast<std::size_t>(k.nc);
-    extreme_directions(spec.kind, k.dir);
+    extreme_directions(setup.kind, k.dir);
 
-    const int kind_index = static_cast<int>(spec.kind);
-    k.history = spec.elements
+    const int kind_index = static_cast<int>(setup.kind);
+    k.history = setup.elements
                     ? t.TIME_HISTORY_FORCE_WANTED == 1
                     : (kind_index == 1 ? t.TIME_HISTORY_DISPLACEMENT_WANTED == 1 : t.TIME_HISTORY_REACTION_WANTED == 1);
-    if (k.history) csv.open_time_history(spec.kind);
+    if (k.history) csv.open_time_history(setup.kind);
 
     const std::int32_t rows = std::max<std::int32_t>(k.entities, 1);
     k.result.resize(rows, a.NT, k.nc);
     k.position.resize(rows, a.NT - a.NC0, k.nc);
-    if (a.show) show_status_progress(a.files.TEXT_WINDOW_UNIT, -1, std::string_view(train_kind_text(spec.kind)));
-    if (a.NC0 > 0) read_case_results(a.files, spec.result_member, CaseResultHeader{k.entities, a.NC0, k.nc}, k.result);
+    if (a.show) show_status_progress(a.files.TEXT_WINDOW_UNIT, -1, std::string_view(train_kind_text(setup.kind)));
+    if (a.NC0 > 0) read_case_results(a.files, setup.result_member, CaseResultHeader{k.entities, a.NC0, k.nc}, k.result);
 
     k.skipped.assign(static_cast<std::size_t>(k.entities) + 1, 0);
     k.requested.assign(static_cast<std::size_t>(k.entities) + 1, 0);
     for (std::int32_t e = 1; e <= k.entities; ++e) {
-        if (!spec.elements)
-            k.skipped[static_cast<std::size_t>(e)] = passed_over_node(m, e, spec.reactions, a.options.free_code);
+        if (!setup.elements)
+            k.skipped[static_cast<std::size_t>(e)] = passed_over_node(m, e, setup.reactions, a.options.free_code);
         if (k.history) {
-            const bool asked = spec.elements
+            const bool asked = setup.elements
                                    ? e <= t.TIME_HISTORY_ELEMENT.extent() && t.TIME_HISTORY_ELEMENT(e) == 1
                                    : e <= t.TIME_HISTORY_NODE.extent(1) && t.TIME_HISTORY_NODE(e, kind_index) == 1;
             k.requested[static_cast<std::size_t>(e)] = asked ? 1 : 0;
@@ -498,11 +498,11 @@ bool run_kind(Analysis& a, const KindSpec& spec, TrainCsvFiles& csv) {
                 place_axles(f, t.AXLE_COUNT, a.routes, run.geometry, run.positions, 0, run.positions.count(),
                             a.crew.back().axles, run.placements);
         }
-        const std::string text = train_progress_text(spec.kind, cars);
+        const std::string text = train_progress_text(setup.kind, cars);
         const bool kernels = !k.keep || j == 1;
         if (kernels) {
-            BinaryFile& in = a.files.binary(spec.influence_member);
-            if (!in.is_open() || !in.rewind()) end_on_short_lines(a.files, spec.influence_member);
+            BinaryFile& in = a.files.binary(setup.influence_member);
+            if (!in.is_open() || !in.rewind()) end_on_short_lines(a.files, setup.influence_member);
         }
         // Kept ordinates need no reading: the workers then take the whole
         // range at once.
@@ -515,8 +515,8 @@ bool run_kind(Analysis& a, const KindSpec& spec, TrainCsvFiles& csv) {
     }
 
     form_envelope(a, k);
-    write_case_results(a.files, spec.result_member, CaseResultHeader{k.entities, a.NT, k.nc}, k.result);
-    csv.write_extremes(m, spec.kind, a.NC0, a.NL, k.result, k.position, a.options.free_code);
+    write_case_results(a.files, setup.result_member, CaseResultHeader{k.entities, a.NT, k.nc}, k.result);
+    csv.write_extremes(m, setup.kind, a.NC0, a.NL, k.result, k.position, a.options.free_code);
     return true;
 }
 
@@ -638,8 +638,8 @@ bool run_train_analysis(Model& m, WorkFileSet& files, std::int32_t& error_count,
     if (a.workers > 1) a.pool = std::make_unique<WorkerPool>(a.workers);
 
     TrainCsvFiles csv(files, options.INPUT_BASE_NAME);
-    for (const KindSpec& spec : KINDS)
-        if (!run_kind(a, spec, csv)) return false;
+    for (const KindSetup& setup : KINDS)
+        if (!run_kind(a, setup, csv)) return false;
     csv.close();
     m.NUMBER_CASE_NAME = a.NT;
     return true;

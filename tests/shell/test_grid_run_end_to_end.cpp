@@ -10,8 +10,8 @@
 #include <filesystem>
 #include <map>
 #include <sstream>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/cp932.h"
