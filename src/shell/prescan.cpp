@@ -9,6 +9,7 @@
 
 #include "model/model.h"
 #include "model_input/block_frame.h"
+#include "runtime/card_fields.h"
 #include "runtime/cp932.h"
 #include "runtime/fixed_write.h"
 #include "runtime/free_read.h"
@@ -355,41 +356,7 @@ void prescan_block_records(const std::vector<std::string>& r, ModelCounts& c, st
     c.MAX_LOAD_CASE = to_capacity(std::max<std::int64_t>(names.max_load_case(), 2));
 }
 
-namespace {
-
-// Columns a..b (1-based) of a card, blank-padded.
-std::string_view card_columns(std::string_view card, std::size_t a, std::size_t b, std::string& buf) {
-    buf.assign(card.size() >= a ? card.substr(a - 1, b - a + 1) : std::string_view{});
-    buf.resize(b - a + 1, ' ');
-    return buf;
-}
-
-// An integer field read as Iw: blanks are ignored, an all-blank field is 0.
-std::optional<std::int64_t> read_integer_field(std::string_view f) {
-    std::string s;
-    for (char ch : f)
-        if (ch != ' ') s.push_back(ch);
-    if (s.empty()) return 0;
-    std::size_t k = 0;
-    bool negative = false;
-    if (s[0] == '+' || s[0] == '-') {
-        negative = s[0] == '-';
-        k = 1;
-    }
-    if (k == s.size()) return std::nullopt;
-    std::int64_t v = 0;
-    for (; k < s.size(); ++k) {
-        if (s[k] < '0' || s[k] > '9') return std::nullopt;
-        v = v * 10 + (s[k] - '0');
-        if (v > std::numeric_limits<std::int32_t>::max()) return std::nullopt;
-    }
-    return negative ? -v : v;
-}
-
-}  // namespace
-
 void prescan_ucg_records(const std::vector<std::string>& r, ModelCounts& c) {
-    std::string buf;
     std::int64_t node_cards = 200;
     std::int64_t member_cards = 200;
     std::int64_t node_figure = 0;
@@ -398,11 +365,11 @@ void prescan_ucg_records(const std::vector<std::string>& r, ModelCounts& c) {
     std::int64_t max_girder = 1;  // girder figure + 1
     for (const std::string& card : r) {
         if (starts_with(card, "END")) break;
-        if (card_columns(card, 1, 10, buf) == "CONTROL   ") {
+        if (card_keyword_is(card, 1, "CONTROL   ")) {
             std::int64_t fig[7];
             bool ok = true;
             for (int k = 0; k < 7 && ok; ++k) {
-                auto v = read_integer_field(card_columns(card, 11 + 5 * k, 15 + 5 * k, buf));
+                auto v = read_card_integer(card, 11 + 5 * k, 15 + 5 * k);
                 ok = v.has_value();
                 if (ok) fig[k] = *v;
             }
@@ -435,7 +402,7 @@ void prescan_ucg_records(const std::vector<std::string>& r, ModelCounts& c) {
     // The title card (second line) marks a two-data-set file, whose first set
     // is analysed before composite action.
     c.GIRDER_TYPE = GIRDER_NON_COMPOSITE;
-    if (r.size() >= 2 && card_columns(r[1], 45, 47, buf) == "PRE") c.GIRDER_TYPE = GIRDER_BEFORE_COMPOSITE;
+    if (r.size() >= 2 && card_keyword_is(r[1], 45, "PRE")) c.GIRDER_TYPE = GIRDER_BEFORE_COMPOSITE;
 }
 
 std::vector<std::string> capacity_bound_error(const ModelCounts& c) {
