@@ -32,8 +32,8 @@ struct LineTexts {
     std::string range_tail = to_cp932(" の外にあります: ");
     std::string cross_beam = to_cp932("横桁 ");
     std::string one_point = to_cp932(" で全主桁が同じ点にあり，線 L1, R1 の向きが決まりません");
-    std::string no_cant = to_cp932(" を先行する CANT-L カードが与えていません (線 L1, R1 が未定)");
-    std::string no_wide = to_cp932(" を先行する WIDE カードが与えていません (幅 w1 + w3 が未定)");
+    std::string no_cant = to_cp932(" に先行の CANT-L カードがありません (線 L1, R1 が未定)");
+    std::string no_wide = to_cp932(" に先行の WIDE カードがありません (幅 w1 + w3 が未定)");
     std::string edges_meet = to_cp932(" で線 L1 と R1 が同じ点にあり，中心線 CL の向きが決まりません");
     std::string line = to_cp932("線 ");
     std::string no_point = to_cp932(" の点が与えられていません: 横桁 ");
