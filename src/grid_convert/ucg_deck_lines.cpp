@@ -176,6 +176,7 @@ void apply_center(Model& m, WorkFileSet& files, UcgDeckLines& lines, std::string
     const double c1 = width_field(files, card, 1);
     const double c2 = width_field(files, card, 2);
     const double c3 = width_field(files, card, 3);
+    if (r.empty()) return;
     require_edges(files, lines, card, r);
     for (std::int32_t s = r.s1; s <= r.s2; ++s) {
         // Without any "WIDE      " card the carriageway begins at L1.

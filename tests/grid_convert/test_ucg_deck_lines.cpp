@@ -162,7 +162,7 @@ const std::vector<LineSetCase> LINE_SETS = {
      {{"L1", 0, 4.0}, {"R1", 0, -1.0}, {"CL", 0, 2.0}}},
     {"cards over pieces of the bridge, and an empty range that does nothing",
      {cant(1, 2, 1.0, 1.0), cant(3, 5, 1.0, 1.0), cant(9, 0, 7.0, 7.0), wide(1, 3, {0.5}), wide(4, 5, {0.5}),
-      center(5, 1, 9.0), center(1, 5, 2.0)},
+      center(1, 5, 2.0), center(5, 1, 9.0, 1.0, 1.0)},
      {{"L1", 0, 4.0}, {"L2", 0, 3.5}, {"R1", 0, -1.0}, {"CL", 0, 1.5}}},
     {"edges on the girders: the strips are measured inwards",
      {cant(1, 5, 0.0, 0.0), wide(1, 5, {0.5, 0.5}), center(1, 5, 1.0)},
@@ -175,6 +175,8 @@ TEST_F(UcgDeckLinesTest, LineSetsAreNamedFromTheEdgesAndPlacedAtTheirWidths) {
         fresh();
         ASSERT_EQ(convert(c.cards), -1) << chk_text();
         expect_lines(c.lines);
+        const bool median = c.lines.size() == 7;
+        EXPECT_EQ(model.DECK_LOAD_CASE_NAME(15).blank(), !median);
     }
 }
 
