@@ -17,11 +17,12 @@ struct Texts {
     std::string block_head = to_cp932("[GRID_LOAD]   入力任意, 面積荷重入力する場合，単位体積荷重=1.00 ");
     std::string surface_head =
         to_cp932("! 荷重タイプ   面荷重名(SURFACE) 左側LINE名 右側LINE名    面荷重L        面荷重R  単位体積荷重");
-    std::string line_head = to_cp932("! 荷重タイプ   線荷重名(LINE_L)  左側LINE名 右側LINE名   相対位置   単位長さ荷重");
-    std::string surface_variation_head = to_cp932(
-        "! 荷重タイプ   面荷重名(変化)   横桁始  横桁終       面荷始L    面荷始R   面荷終L   面荷終R");
-    std::string line_variation_head = to_cp932(
-        "! 荷重タイプ   線荷重名(変化)   横桁始  横桁終       線荷始D    線荷始P   線荷終D   線荷終P");
+    std::string line_head =
+        to_cp932("! 荷重タイプ   線荷重名(LINE_L)  左側LINE名 右側LINE名   相対位置   単位長さ荷重");
+    std::string surface_variation_head =
+        to_cp932("! 荷重タイプ   面荷重名(変化)   横桁始  横桁終       面荷始L    面荷始R   面荷終L   面荷終R");
+    std::string line_variation_head =
+        to_cp932("! 荷重タイプ   線荷重名(変化)   横桁始  横桁終       線荷始D    線荷始P   線荷終D   線荷終P");
     std::string point_head = to_cp932("! 荷重タイプ   節点荷重名(POINT)  横桁名   主桁名       荷重値");
     std::string snow_head = to_cp932("! 荷重タイプ   荷重名(SNOW)      左側LINE名 右側LINE名  分布荷重値");
     std::string live_head = to_cp932("! 活荷重タイプ 荷重名(LIVE)      左車道左右LINE名   右車道左右LINE名 ");
@@ -123,14 +124,14 @@ void write_variation_runs(const Model& m, TextFile& out, Head& k, std::int32_t i
     auto write_row = [&](std::int32_t first, std::int32_t last, const IntervalValues& v, bool change_row) {
         if (surface) {
             write_head(out, k, Head::SurfaceVariation, t.surface_variation_head);
-            out.write_line(format_line(variation_row(), {surface_word, name, m.SWAY_NAME(first), m.SWAY_NAME(last),
-                                                         v[0], v[1], v[2], v[3]}));
+            out.write_line(format_line(
+                variation_row(), {surface_word, name, m.SWAY_NAME(first), m.SWAY_NAME(last), v[0], v[1], v[2], v[3]}));
         } else {
             // Lines: position before intensity, at the start and at the end.
             write_head(out, k, Head::LineVariation, t.line_variation_head);
-            out.write_line(format_line(change_row ? line_change_row() : variation_row(),
-                                       {line_word, name, m.SWAY_NAME(first), m.SWAY_NAME(last), v[1], v[0], v[3],
-                                        v[2]}));
+            out.write_line(
+                format_line(change_row ? line_change_row() : variation_row(),
+                            {line_word, name, m.SWAY_NAME(first), m.SWAY_NAME(last), v[1], v[0], v[3], v[2]}));
         }
     };
 
@@ -176,16 +177,16 @@ void write_grid_export_loads(const Model& m, TextFile& out) {
         const std::string_view right_name = reference_name(m, right);
         if (surface) {
             write_head(out, k, Head::Surface, t.surface_head);
-            out.write_line(format_line(surface_row(),
-                                       {surface_word, m.DECK_LOAD_CASE_NAME(i), left_name, right_name,
-                                        m.DECK_LOAD_SURFACE(i, 1, 1, 2), m.DECK_LOAD_SURFACE(i, 2, 1, 2), 1.0}));
+            out.write_line(
+                format_line(surface_row(), {surface_word, m.DECK_LOAD_CASE_NAME(i), left_name, right_name,
+                                            m.DECK_LOAD_SURFACE(i, 1, 1, 2), m.DECK_LOAD_SURFACE(i, 2, 1, 2), 1.0}));
         } else {
             // The constant row never writes a line load of no intensity; the
             // variation rows give it as it is.
             write_head(out, k, Head::Line, t.line_head);
-            out.write_line(format_line(line_row(), {line_word, m.DECK_LOAD_CASE_NAME(i), left_name, right_name,
-                                                    m.DECK_LOAD_SURFACE(i, 2, 1, 2),
-                                                    std::max(m.DECK_LOAD_SURFACE(i, 1, 1, 2), 1.0E-6)}));
+            out.write_line(format_line(
+                line_row(), {line_word, m.DECK_LOAD_CASE_NAME(i), left_name, right_name,
+                             m.DECK_LOAD_SURFACE(i, 2, 1, 2), std::max(m.DECK_LOAD_SURFACE(i, 1, 1, 2), 1.0E-6)}));
         }
         write_variation_runs(m, out, k, i, surface);
     }
@@ -210,11 +211,11 @@ void write_grid_export_loads(const Model& m, TextFile& out) {
     for (std::int32_t kind = 1; kind <= 5; ++kind) {
         if (requests[static_cast<std::size_t>(kind - 1)] <= 0) continue;
         write_head(out, k, Head::Live, t.live_head);
-        out.write_line(format_line(live_row(), {live_word, t.live_names[static_cast<std::size_t>(kind - 1)],
-                                                line_name_or_zero(m, m.LIVE_LANE_LINE(kind, 1)),
-                                                line_name_or_zero(m, m.LIVE_LANE_LINE(kind, 2)),
-                                                line_name_or_zero(m, m.LIVE_LANE_LINE(kind, 3)),
-                                                line_name_or_zero(m, m.LIVE_LANE_LINE(kind, 4))}));
+        out.write_line(format_line(
+            live_row(),
+            {live_word, t.live_names[static_cast<std::size_t>(kind - 1)],
+             line_name_or_zero(m, m.LIVE_LANE_LINE(kind, 1)), line_name_or_zero(m, m.LIVE_LANE_LINE(kind, 2)),
+             line_name_or_zero(m, m.LIVE_LANE_LINE(kind, 3)), line_name_or_zero(m, m.LIVE_LANE_LINE(kind, 4))}));
     }
 
     out.write_line(t.block_end);
