@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
 #include "grid_convert/ucg_conversion.h"
+#include "grid_convert/ucg_deck_lines.h"
 #include "grid_convert/ucg_deck_loads.h"
 #include "model/model.h"
 #include "runtime/cp932.h"
@@ -182,6 +184,28 @@ protected:
         });
     }
 
+    // The same with the line cards among the cards, which place the lines
+    // (the lines placed by hand are dropped first).
+    int run_with_line_cards(const std::vector<std::string>& cards) {
+        state = UcgConversion{};
+        return exit_status_of([&] {
+            start_ucg_deck_loads(model, state);
+            for (const std::string& c : cards) {
+                note_ucg_line_card(files, state, c);
+                note_ucg_load_card(files, state, c);
+            }
+            name_ucg_deck_lines(model, state);
+            start_ucg_deck_lines(model, state);
+            for (const std::string& c : cards) {
+                if (!apply_ucg_line_card(model, files, state, c)) {
+                    EXPECT_TRUE(apply_ucg_load_card(model, files, state, c)) << c;
+                }
+            }
+            check_ucg_deck_lines(model, files, state);
+            finish_ucg_deck_loads(model, files, state);
+        });
+    }
+
     void expect_row(const Row& r, double u = 1.0) {
         SCOPED_TRACE("row " + std::to_string(r.row));
         const bool surface = r.kind == 3;
@@ -192,6 +216,63 @@ protected:
         EXPECT_EQ(model.DECK_LOAD_VALUE(r.row), surface ? 1.0 : 0.0);
         expect_cells(r.row, 1, r.v1 * u, r.s1, r.s2);
         expect_cells(r.row, 2, surface ? r.v2 * u : r.v2, r.s1, r.s2);
+    }
+
+    // The tables the example's load cards give on its lines, forces times u.
+    void expect_example_tables(double u) {
+        const std::vector<Row> rows = {
+            {1, 3, "床版", 1, 7, 6.0, 6.0},
+            {2, 3, "車道舗装_左", 4, 5, 2.5, 2.5},
+            {3, 0, "", 0, 0, 0.0, 0.0},
+            {4, 3, "歩道床版(左)", 2, 3, 3.0, 3.0},
+            {5, 3, "歩道床版(右)", 6, 5, 3.0, 3.0},
+            {6, 3, "歩道舗装(左)", 2, 3, 0.5, 0.5},
+            {7, 3, "歩道舗装(右)", 6, 5, 0.5, 0.5},
+            {8, 0, "", 0, 0, 0.0, 0.0},
+            {9, 2, "地覆(左)", 1, 2, 2.0, 0.5},
+            {10, 2, "地覆(右)", 7, 6, 2.0, 0.5},
+            {11, 2, "地覆(左)上高欄", 1, 2, 0.5, 0.8},
+            {12, 2, "地覆(右)上高欄", 7, 6, 0.5, 0.8},
+            {13, 2, "縁石(左)", 3, 4, 1.0, 0.5},
+            {14, 2, "縁石(右)", 5, 5, 1.0, 0.5},
+            {15, 0, "", 0, 0, 0.0, 0.0},
+            {16, 2, "添架物-1", 1, -1, 1.0, 0.5},
+            {17, 2, "桁自重_1", -1, -1, 10.0, 0.0},
+            {18, 2, "桁自重_2", -2, -2, 10.0, 0.0},
+            {19, 0, "", 0, 0, 0.0, 0.0},
+            {20, 3, "型枠", 1, 7, 1.0, 1.0},
+        };
+        EXPECT_EQ(model.NUMBER_DECK_LOAD, 20);
+        for (const Row& r : rows) expect_row(r, u);
+        EXPECT_EQ(model.DECK_LOAD_KIND(21), 0);
+
+        // The concentrated load stands on girder 1 at cross beam 2, on its node.
+        EXPECT_EQ(model.NUMBER_POINT_LOAD, 1);
+        EXPECT_EQ(model.POINT_LOAD_KIND(1), 4);
+        EXPECT_EQ(from_cp932(model.POINT_LOAD_CASE_NAME(1).trimmed()), "集中荷重");
+        EXPECT_EQ(model.POINT_LOAD_REF_1(1, 1), -1);
+        EXPECT_EQ(model.POINT_LOAD_REF_1(1, 2), -1);
+        EXPECT_EQ(model.POINT_LOAD_REF_2(1, 1), 2);
+        EXPECT_EQ(model.POINT_LOAD_REF_2(1, 2), 2);
+        EXPECT_DOUBLE_EQ(model.POINT_LOAD_VALUE(1, 1), 100.0 * u);
+        for (int j = 2; j <= 4; ++j) EXPECT_EQ(model.POINT_LOAD_VALUE(1, j), NOT_GIVEN);
+
+        EXPECT_EQ(model.NUMBER_SNOW, 1);
+        EXPECT_EQ(model.SNOW_LINE(1, 1), 1);
+        EXPECT_EQ(model.SNOW_LINE(1, 2), 7);
+        EXPECT_DOUBLE_EQ(model.SNOW_LOAD(1), 0.7 * u);
+
+        EXPECT_EQ(model.LIVE_REQUEST_BL, 1);
+        EXPECT_EQ(model.LIVE_REQUEST_AL + model.LIVE_REQUEST_BT + model.LIVE_REQUEST_AT, 0);
+        const std::vector<std::int32_t> bl = {4, 5, 0, 0}, crowd = {2, 3, 6, 5};
+        for (int k = 1; k <= 4; ++k) {
+            EXPECT_EQ(model.LIVE_LANE_LINE(2, k), bl[static_cast<std::size_t>(k - 1)]) << k;
+            EXPECT_EQ(model.LIVE_LANE_LINE(1, k), crowd[static_cast<std::size_t>(k - 1)]) << k;
+        }
+        EXPECT_EQ(model.LIVE_REQUEST_CROWD, 2);
+        for (int k = 3; k <= 5; ++k) EXPECT_EQ(model.LIVE_LANE_LINE(k, 1), 0);
+        for (int j = 1; j <= 4; ++j) EXPECT_EQ(model.DECK_LOAD_TYPE_CODE(j), j);
+        EXPECT_EQ(chk(), "");
     }
 
     // Side a of a row holds v on the intervals s1..s2 - 1 and 0.0 elsewhere.
@@ -225,63 +306,34 @@ protected:
 class UcgDeckLoadDump : public UcgDeckLoadTest, public ::testing::WithParamInterface<double> {};
 
 TEST_P(UcgDeckLoadDump, RowsPointLoadsSnowAndLiveRequestsOfTheExample) {
-    const double u = GetParam();
-    state.u = u;
+    state.u = GetParam();
     ASSERT_EQ(run(example_cards()), -1) << chk();
+    expect_example_tables(GetParam());
+}
 
-    const std::vector<Row> rows = {
-        {1, 3, "床版", 1, 7, 6.0, 6.0},
-        {2, 3, "車道舗装_左", 4, 5, 2.5, 2.5},
-        {3, 0, "", 0, 0, 0.0, 0.0},
-        {4, 3, "歩道床版(左)", 2, 3, 3.0, 3.0},
-        {5, 3, "歩道床版(右)", 6, 5, 3.0, 3.0},
-        {6, 3, "歩道舗装(左)", 2, 3, 0.5, 0.5},
-        {7, 3, "歩道舗装(右)", 6, 5, 0.5, 0.5},
-        {8, 0, "", 0, 0, 0.0, 0.0},
-        {9, 2, "地覆(左)", 1, 2, 2.0, 0.5},
-        {10, 2, "地覆(右)", 7, 6, 2.0, 0.5},
-        {11, 2, "地覆(左)上高欄", 1, 2, 0.5, 0.8},
-        {12, 2, "地覆(右)上高欄", 7, 6, 0.5, 0.8},
-        {13, 2, "縁石(左)", 3, 4, 1.0, 0.5},
-        {14, 2, "縁石(右)", 5, 5, 1.0, 0.5},
-        {15, 0, "", 0, 0, 0.0, 0.0},
-        {16, 2, "添架物-1", 1, -1, 1.0, 0.5},
-        {17, 2, "桁自重_1", -1, -1, 10.0, 0.0},
-        {18, 2, "桁自重_2", -2, -2, 10.0, 0.0},
-        {19, 0, "", 0, 0, 0.0, 0.0},
-        {20, 3, "型枠", 1, 7, 1.0, 1.0},
-    };
-    EXPECT_EQ(model.NUMBER_DECK_LOAD, 20);
-    for (const Row& r : rows) expect_row(r, u);
-    EXPECT_EQ(model.DECK_LOAD_KIND(21), 0);
-
-    // The concentrated load stands on girder 1 at cross beam 2, on its node.
-    EXPECT_EQ(model.NUMBER_POINT_LOAD, 1);
-    EXPECT_EQ(model.POINT_LOAD_KIND(1), 4);
-    EXPECT_EQ(from_cp932(model.POINT_LOAD_CASE_NAME(1).trimmed()), "集中荷重");
-    EXPECT_EQ(model.POINT_LOAD_REF_1(1, 1), -1);
-    EXPECT_EQ(model.POINT_LOAD_REF_1(1, 2), -1);
-    EXPECT_EQ(model.POINT_LOAD_REF_2(1, 1), 2);
-    EXPECT_EQ(model.POINT_LOAD_REF_2(1, 2), 2);
-    EXPECT_DOUBLE_EQ(model.POINT_LOAD_VALUE(1, 1), 100.0 * u);
-    for (int j = 2; j <= 4; ++j) EXPECT_EQ(model.POINT_LOAD_VALUE(1, j), NOT_GIVEN);
-
-    EXPECT_EQ(model.NUMBER_SNOW, 1);
-    EXPECT_EQ(model.SNOW_LINE(1, 1), 1);
-    EXPECT_EQ(model.SNOW_LINE(1, 2), 7);
-    EXPECT_DOUBLE_EQ(model.SNOW_LOAD(1), 0.7 * u);
-
-    EXPECT_EQ(model.LIVE_REQUEST_BL, 1);
-    EXPECT_EQ(model.LIVE_REQUEST_AL + model.LIVE_REQUEST_BT + model.LIVE_REQUEST_AT, 0);
-    const std::vector<std::int32_t> bl = {4, 5, 0, 0}, crowd = {2, 3, 6, 5};
-    for (int k = 1; k <= 4; ++k) {
-        EXPECT_EQ(model.LIVE_LANE_LINE(2, k), bl[static_cast<std::size_t>(k - 1)]) << k;
-        EXPECT_EQ(model.LIVE_LANE_LINE(1, k), crowd[static_cast<std::size_t>(k - 1)]) << k;
+// The example file's line and load cards through both passes, the line
+// cards placing the lines that the loads stand on.
+TEST_F(UcgDeckLoadTest, TheExampleFileGivesTheSameTables) {
+    std::vector<std::string> cards;
+    std::string text = read_file_bytes(std::filesystem::path(ORTELAN_FIXTURE_DIR) / "two_span_grid_deck_loads.ucg");
+    std::size_t at = 0;
+    bool loads = false;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        at = end + 1;
+        loads = loads || line.starts_with("CANT-L");
+        if (loads && line != "END") cards.push_back(line);
     }
-    EXPECT_EQ(model.LIVE_REQUEST_CROWD, 2);
-    for (int k = 3; k <= 5; ++k) EXPECT_EQ(model.LIVE_LANE_LINE(k, 1), 0);
-    for (int j = 1; j <= 4; ++j) EXPECT_EQ(model.DECK_LOAD_TYPE_CODE(j), j);
-    EXPECT_EQ(chk(), "");
+    ASSERT_EQ(cards.size(), 13u);
+    const int status = run_with_line_cards(cards);
+    ASSERT_EQ(status, -1) << chk();
+    const double y[] = {4.0, 3.8, 3.4, 3.3, -0.3, -0.8, -1.0, 1.5};
+    for (int l = 1; l <= 8; ++l)
+        for (int s = 1; s <= 5; ++s) EXPECT_NEAR(model.LINE_POINT(l, s, 2), y[l - 1], 1e-12) << l << " " << s;
+    expect_example_tables(1.0);
 }
 
 INSTANTIATE_TEST_SUITE_P(UnitFactors, UcgDeckLoadDump, ::testing::Values(1.0, TF));
@@ -487,6 +539,20 @@ TEST_F(UcgDeckLoadTest, AMedianSplitsTheCarriageway) {
     expect_row({3, 3, "車道舗装_右", 5, 4, 2.5, 2.5});
     EXPECT_EQ(model.LIVE_REQUEST_BL, 2);
     for (int k = 1; k <= 4; ++k) EXPECT_EQ(model.LIVE_LANE_LINE(2, k), k + 1);
+}
+
+TEST_F(UcgDeckLoadTest, TheMedianLoadTakesItsLinesAndPositionFromTheCenterCard) {
+    const std::vector<std::string> cards = {ranged("CANT-L", 1, 5, {1.0, 1.0}), ranged("WIDE", 1, 5, {0.5, 0.5}),
+                                            ranged("CENTER", 1, 5, {1.8, 0.3, 0.2}), ranged("SEPARATOR", 2, 4, {4.0})};
+    ASSERT_EQ(run_with_line_cards(cards), -1) << chk();
+    // L1, L2 = E, L3 = G, R3 = H, R2 = F, R1.
+    EXPECT_EQ(model.DECK_LOAD_KIND(15), 2);
+    EXPECT_EQ(from_cp932(model.DECK_LOAD_CASE_NAME(15).trimmed()), "中央分離帯");
+    EXPECT_EQ(model.DECK_LOAD_LINES(15, 1), 3);
+    EXPECT_EQ(model.DECK_LOAD_LINES(15, 2), 4);
+    expect_cells(15, 1, 4.0, 2, 4);
+    EXPECT_DOUBLE_EQ(model.DECK_LOAD_SURFACE(15, 2, 2, 2), 0.6);
+    EXPECT_DOUBLE_EQ(model.DECK_LOAD_SURFACE(15, 2, 4, 1), 0.6);
 }
 
 TEST_F(UcgDeckLoadTest, UniformWithoutPavementSetsTheSnowLines) {
