@@ -17,11 +17,11 @@ namespace ortelan {
 namespace {
 
 using test::CardImage;
-using test::GridDeckShape;
 using test::control_card;
 using test::correct_card;
 using test::grid_deck_cards;
 using test::grid_shape;
+using test::GridDeckShape;
 using test::member_card;
 using test::point_card;
 using test::single_set_file;
@@ -149,10 +149,10 @@ struct BranchCase {
     const char* what;
     std::vector<std::string> cards;
     std::int32_t girder;
-    std::vector<std::int32_t> nodes;     // GRID_NODE after the repair
-    std::vector<std::int32_t> map;       // GRID_POINT_MAP: the grid as read
-    std::vector<std::string> members;    // GIRDER_ELEMENT by end nodes
-    std::int32_t sway;                   // a borrowed point and where it stands
+    std::vector<std::int32_t> nodes;   // GRID_NODE after the repair
+    std::vector<std::int32_t> map;     // GRID_POINT_MAP: the grid as read
+    std::vector<std::string> members;  // GIRDER_ELEMENT by end nodes
+    std::int32_t sway;                 // a borrowed point and where it stands
     double x, y;
 };
 
@@ -175,8 +175,15 @@ std::vector<BranchCase> branch_cases() {
         c.push_back(member_card(503, 603, 0.01, 0.001, 3));
         for (int s = 1; s <= 6; ++s) c.push_back(member_card(100 * s + 1, 100 * s + 2, 0.005, 0.001, 0));
         for (int s = 5; s <= 6; ++s) c.push_back(member_card(100 * s + 2, 100 * s + 3, 0.005, 0.001, 0));
-        cases.push_back({"branch", c, 3, {102, 202, 302, 402, 503, 603}, {0, 0, 0, 0, 503, 603},
-                         {"", "", "", "402-503", "503-603"}, 2, 10.0, 3.0});
+        cases.push_back({"branch",
+                         c,
+                         3,
+                         {102, 202, 302, 402, 503, 603},
+                         {0, 0, 0, 0, 503, 603},
+                         {"", "", "", "402-503", "503-603"},
+                         2,
+                         10.0,
+                         3.0});
     }
     {
         // Girder 3 joins girder 2 at cross beam 3: its last own member ends
@@ -195,8 +202,15 @@ std::vector<BranchCase> branch_cases() {
         c.push_back(member_card(203, 302, 0.01, 0.001, 3));
         for (int s = 1; s <= 5; ++s) c.push_back(member_card(100 * s + 1, 100 * s + 2, 0.005, 0.001, 0));
         for (int s = 1; s <= 2; ++s) c.push_back(member_card(100 * s + 2, 100 * s + 3, 0.005, 0.001, 0));
-        cases.push_back({"merge", c, 3, {103, 203, 302, 402, 502}, {103, 203, 0, 0, 0},
-                         {"103-203", "203-302", "302-402", ""}, 4, 30.0, 3.0});
+        cases.push_back({"merge",
+                         c,
+                         3,
+                         {103, 203, 302, 402, 502},
+                         {103, 203, 0, 0, 0},
+                         {"103-203", "203-302", "302-402", ""},
+                         4,
+                         30.0,
+                         3.0});
     }
     {
         // Girders 1 and 3 meet girder 2's node 202 (their grid nodes there
@@ -268,8 +282,19 @@ TEST_F(UcgGrid, CrossBeamsGirdersAndSpansAreNamedInAsManyDigitsAsNeeded) {
         {grid_shape(12, 103), {{101, "C100"}, {102, "C101"}, {103, "S2"}}, {{1, 103}}, "G12-S2"},
         {grid_shape(2, 26, piers),
          {{2, "P1"}, {3, "C1"}, {22, "P11"}, {24, "P12"}, {25, "C12"}, {26, "S2"}},
-         {{1, 2}, {2, 4}, {4, 6}, {6, 8}, {8, 10}, {10, 12}, {12, 14}, {14, 16}, {16, 18}, {18, 20}, {20, 22},
-          {22, 24}, {24, 26}},
+         {{1, 2},
+          {2, 4},
+          {4, 6},
+          {6, 8},
+          {8, 10},
+          {10, 12},
+          {12, 14},
+          {14, 16},
+          {16, 18},
+          {18, 20},
+          {20, 22},
+          {22, 24},
+          {24, 26}},
          "G2-S2"},
     };
     for (const NamingCase& c : cases) {
@@ -277,7 +302,8 @@ TEST_F(UcgGrid, CrossBeamsGirdersAndSpansAreNamedInAsManyDigitsAsNeeded) {
         ASSERT_EQ(convert_file(single_set_file(grid_deck_cards(c.shape))), -1) << chk_text();
         for (const auto& [s, n] : c.sways) EXPECT_EQ(name(model.SWAY_NAME(s)), n) << s;
         std::vector<std::pair<std::int32_t, std::int32_t>> spans;
-        for (std::int32_t k = 1; k <= model.NUMBER_SPAN; ++k) spans.emplace_back(model.SPAN_SWAY(k, 1), model.SPAN_SWAY(k, 2));
+        for (std::int32_t k = 1; k <= model.NUMBER_SPAN; ++k)
+            spans.emplace_back(model.SPAN_SWAY(k, 1), model.SPAN_SWAY(k, 2));
         EXPECT_EQ(spans, c.spans);
         EXPECT_EQ(name(model.NODE_NAME(model.NUMBER_NODE - 1)), c.last_node);
         EXPECT_EQ(name(model.GIRDER_NAME(model.NUMBER_GIRDER)), "G" + std::to_string(c.shape.girders));
@@ -289,7 +315,7 @@ struct ReportCase {
     std::vector<std::string> cards;
     int status;
     std::vector<std::vector<std::string>> listing;  // runs of consecutive lines of the check listing
-    std::string box;                   // the box as the scripted log has it
+    std::string box;                                // the box as the scripted log has it
 };
 
 std::vector<ReportCase> report_cases() {
@@ -299,7 +325,9 @@ std::vector<ReportCase> report_cases() {
         std::vector<std::string> c = grid;
         c.erase(c.begin() + 4);  // node 202
         c[0] = control_card(5, 7, 3, 2);
-        cases.push_back({"missing node", c, 1,
+        cases.push_back({"missing node",
+                         c,
+                         1,
                          {{" 主桁上の未入力節点があり，追加してください: ", " 未入力節点: 主桁     G 2       Cross = 2",
                            std::string(47, ' '), " 未入力節点数 =  1"}},
                          "message_box|PRESS <ENTER> KEY TO Exit ...See *.CHK |この *.UCG ファイルが変換できません."
@@ -312,19 +340,25 @@ std::vector<ReportCase> report_cases() {
         c[0] = control_card(8, 7, 3, 2);
         c.insert(c.begin() + 7, point_card(150, 0.0, 9.0, 0));
         c.insert(c.begin() + 7, point_card(251, 10.0, 3.0, 1));
-        cases.push_back({"duplicate and unused nodes", c, 1,
-                         {{" 節点の主桁番号の誤り", "       nd =  251  主桁= 1  Cross= 2", " 入力済節点 nd =  201"},
-                          {" ", " Error **** Node i is not associated with any ", " Element,    i= 251  節点=G     1       2",
-                          "       **** 節点 i は要素に関連してない. ", " ", " Error **** Node i is not associated with any ",
-                          " Element,    i= 150  節点=", "       **** 節点 i は要素に関連してない. ", " ", " ", " ",
-                          "    Number of Errors =  3", " "}},
-                         "message_box|PRESS <ENTER> KEY TO Exit ...|Error in Your Data, See *.CHK & Correct *.UCG, Then "
-                         "try again !  |ok|information|default=0|application|=ok"});
+        cases.push_back(
+            {"duplicate and unused nodes",
+             c,
+             1,
+             {{" 節点の主桁番号の誤り", "       nd =  251  主桁= 1  Cross= 2", " 入力済節点 nd =  201"},
+              {" ", " Error **** Node i is not associated with any ", " Element,    i= 251  節点=G     1       2",
+               "       **** 節点 i は要素に関連してない. ", " ", " Error **** Node i is not associated with any ",
+               " Element,    i= 150  節点=", "       **** 節点 i は要素に関連してない. ", " ", " ", " ",
+               "    Number of Errors =  3", " "}},
+             "message_box|PRESS <ENTER> KEY TO Exit ...|Error in Your Data, See *.CHK & Correct *.UCG, Then "
+             "try again !  |ok|information|default=0|application|=ok"});
     }
     {
         std::vector<std::string> c = grid;
         c[0] = control_card(5, 6, 3, 2);
-        cases.push_back({"counts", c, -1, {},
+        cases.push_back({"counts",
+                         c,
+                         -1,
+                         {},
                          "message_box|PRESS <ENTER> KEY TO Exit ...|*.UCG :   部材数, 格点数に入力エラー  "
                          "|ok|information|default=0|application|=ok"});
     }
@@ -370,8 +404,9 @@ TEST_F(UcgGrid, RefusedCardsStopTheConversion) {
         std::string card = test::cleaned_lines({word})[0];
         card.resize(20, ' ');
         EXPECT_EQ(from_cp932(lines.back()), " 入力データ = " + card);
-        EXPECT_EQ(boxes(), std::vector<std::string>{"message_box|PRESS <ENTER> KEY TO Exit ...See *.CHK |この *.UCG "
-                                                    "ファイルが変換できません.|ok|information|default=0|application|=ok"});
+        EXPECT_EQ(boxes(),
+                  std::vector<std::string>{"message_box|PRESS <ENTER> KEY TO Exit ...See *.CHK |この *.UCG "
+                                           "ファイルが変換できません.|ok|information|default=0|application|=ok"});
         EXPECT_TRUE(editor_runs().empty());
     }
 }
