@@ -100,6 +100,8 @@ void BM_ConvertUcgInput(benchmark::State& state) {
         static_cast<ModelCounts&>(*model) = in.counts;
         allocate_model_arrays(*model);
         WorkFileSet files;
+        files.RESULTS_FOLDER = in.folder / "bridge_計算結果";
+        std::filesystem::create_directories(files.RESULTS_FOLDER);
         open(files, WF_INPUT, in.cleaned);
         for (int k : {WF_OUT, WF_CHK, WF_TEM, WF_ZUC, WF_Z1D})
             open(files, k, in.folder / ("bridge" + std::string(work_file_extension(k))));

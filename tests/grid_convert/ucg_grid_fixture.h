@@ -80,7 +80,8 @@ protected:
         for (const std::string& l : raw) text += l + "\r\n";
         write_file_bytes(input_path(), text);
         write_cleaned_copy(raw);
-        std::filesystem::create_directories(dir / "bridge_計算結果");
+        files.RESULTS_FOLDER = dir / "bridge_計算結果";
+        std::filesystem::create_directories(files.RESULTS_FOLDER);
         free_model_arrays(model);
         size_like_prescan(model, cleaned_lines(raw));
         ASSERT_NO_FATAL_FAILURE(open_members("bridge", {WF_OUT, WF_CHK, WF_TEM, WF_ZUC, WF_Z1D}));
