@@ -168,8 +168,7 @@ void write_geo_model_export(const Model& model, WorkFileSet& files, const InputE
     const std::string write_failure = geo.error();
     // A failed write deletes the file at close; a failed close leaves an
     // incomplete file behind, which must not look like a finished one.
-    if (!geo.close(written) || !written)
-        end_on_incomplete_file(files, path, written ? geo.error() : write_failure);
+    if (!geo.close(written) || !written) end_on_incomplete_file(files, path, written ? geo.error() : write_failure);
 }
 
 }  // namespace ortelan

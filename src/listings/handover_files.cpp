@@ -63,8 +63,7 @@ void write_handover_file(WorkFileSet& files, const std::filesystem::path& path,
     const std::string write_failure = w.error();
     // An incomplete hand-over file must never be taken by the downstream
     // program as a finished one: a failed write or close removes it.
-    if (!file.close(written) || !written)
-        end_on_incomplete_file(files, path, written ? file.error() : write_failure);
+    if (!file.close(written) || !written) end_on_incomplete_file(files, path, written ? file.error() : write_failure);
 }
 
 void write_handover_warning(WorkFileSet& files, const std::filesystem::path& path, std::string_view what) {

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-
 namespace ortelan::listing {
 
 std::string adjust_right(std::string_view s) {
