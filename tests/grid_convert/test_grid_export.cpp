@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -255,11 +254,12 @@ INSTANTIATE_TEST_SUITE_P(
     Table, CompositeState,
     ::testing::Values(CompositeCase{1, "bridge_ABD.ABD", {TYPE_LEAD + "非合成      ", MATERIAL_LINE}},
                       CompositeCase{2, "bridge_BEFORE.ABD", {TYPE_LEAD + "合成前      ", MATERIAL_LINE}},
-                      CompositeCase{3,
-                                    "bridge_AFTER.ABD",
-                                    {TYPE_LEAD + "合成後      ",
-                                     "  FILENAME_BEFORE     合成前(初期結果)ファイル名                    bridge_BEFORE",
-                                     MATERIAL_LINE}}));
+                      CompositeCase{
+                          3,
+                          "bridge_AFTER.ABD",
+                          {TYPE_LEAD + "合成後      ",
+                           "  FILENAME_BEFORE     合成前(初期結果)ファイル名                    bridge_BEFORE",
+                           MATERIAL_LINE}}));
 
 TEST_F(GridExport, CrossBeamsWithoutElementsAreMarkedAndMissingPanelsDeleted) {
     // C1 has no cross-beam member at all; C2 lacks the one from G1 to G2; at
@@ -316,18 +316,17 @@ TEST_P(BranchGirders, ListTheStretchesOnAnotherGirder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BranchGirders,
-    ::testing::Values(
-        BranchCase{"none", {}, {}},
-        BranchCase{"leaves_g2_at_the_fourth_cross_beam",
-                   {{1, 2}, {2, 2}, {3, 2}, {4, 2}},
-                   {"         G3          S1              含む    C3              含む    G2      "}},
-        BranchCase{"joins_g2_up_to_the_last_cross_beam",
-                   {{3, 2}, {4, 2}, {5, 2}},
-                   {"         G3          C2              含む    S2              含む    G2      "}},
-        BranchCase{"runs_on_g2_then_on_g1",
-                   {{1, 2}, {2, 2}, {3, 1}, {4, 1}},
-                   {"         G3          S1              含む    C1              含む    G2      ",
-                    "         G3          C2              含む    C3              含む    G1      "}}),
+    ::testing::Values(BranchCase{"none", {}, {}},
+                      BranchCase{"leaves_g2_at_the_fourth_cross_beam",
+                                 {{1, 2}, {2, 2}, {3, 2}, {4, 2}},
+                                 {"         G3          S1              含む    C3              含む    G2      "}},
+                      BranchCase{"joins_g2_up_to_the_last_cross_beam",
+                                 {{3, 2}, {4, 2}, {5, 2}},
+                                 {"         G3          C2              含む    S2              含む    G2      "}},
+                      BranchCase{"runs_on_g2_then_on_g1",
+                                 {{1, 2}, {2, 2}, {3, 1}, {4, 1}},
+                                 {"         G3          S1              含む    C1              含む    G2      ",
+                                  "         G3          C2              含む    C3              含む    G1      "}}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(GridExport, ElevenGirdersContinueTheirNamesOnASecondLine) {
@@ -378,15 +377,11 @@ TEST_F(GridExport, MemberOutsideTheGridIsListedWithItsNodesAndReadsBackAsAGridIn
               (Lines{"[NODE]     入力任意: その他の格点 (格点自動番号付け)",
                      "!格点名(番号)           X 座標          Y 座標          Z 座標",
                      "       N_205         10.000000        1.500000        0.000000",
-                     "        k_Pt         42.400000        7.200000        0.000000",
-                     "[END NODE]   ",
-                     " ",
+                     "        k_Pt         42.400000        7.200000        0.000000", "[END NODE]   ", " ",
                      "[ELEMENT]  入力任意: その他の部材 (部材番号自動付け)",
                      "!部材名(番号)  節点名(番号)I     節点J      節点K  断面名(番号) 材料名(番号) 左端結合 左端結合",
                      "     G1-C1&N_205      G1-C1      N_205       k_Pt      G1-C1&N_205    STEEL   000000  000111",
-                     "[END ELEMENT]   ",
-                     " ",
-                     "[SECTION]  入力任意: その他の断面 (断面番号自動付け)",
+                     "[END ELEMENT]   ", " ", "[SECTION]  入力任意: その他の断面 (断面番号自動付け)",
                      "!断面名(番号)            面積AREA       剛度Iy           剛度Iz          ねじり J",
                      "     G1-C1&N_205         0.000001        0.002000        0.000001        0.000500",
                      "[END SECTION]   "}));
@@ -429,7 +424,8 @@ TEST_F(GridExport, MemberOutsideTheGridIsListedWithItsNodesAndReadsBackAsAGridIn
         nodes.push_back({std::string(grid.NODE_NAME(n).trimmed()), grid.NODE_COORD(n, 1), grid.NODE_COORD(n, 2),
                          grid.NODE_COORD(n, 3)});
     }
-    EXPECT_EQ(nodes, (std::vector<Node>{{"G1-C1", 10.0, 3.0, 0.0}, {"N_205", 10.0, 1.5, 0.0}, {"k_Pt", 42.4, 7.2, 0.0}}));
+    EXPECT_EQ(nodes,
+              (std::vector<Node>{{"G1-C1", 10.0, 3.0, 0.0}, {"N_205", 10.0, 1.5, 0.0}, {"k_Pt", 42.4, 7.2, 0.0}}));
     const std::int32_t section = grid.ELEMENT_SECTION(e);
     ASSERT_GT(section, 0);
     EXPECT_EQ(grid.SECTION_AREA(section), 0.000001);
@@ -491,8 +487,7 @@ TEST_F(GridExport, FailedWriteRemovesTheExportAndEndsWithStatus4) {
     clear_injected_write_failure();
     EXPECT_EQ(status, EXIT_FILE_ERROR);
     EXPECT_FALSE(std::filesystem::exists(export_path()));
-    EXPECT_NE(chk_text().find(" Write Error: " + export_path().string() +
-                              " could not be written completely: "),
+    EXPECT_NE(chk_text().find(" Write Error: " + export_path().string() + " could not be written completely: "),
               std::string::npos)
         << chk_text();
     EXPECT_NE(chk_text().find("No space left on device"), std::string::npos) << chk_text();
