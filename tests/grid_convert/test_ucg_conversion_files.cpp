@@ -288,6 +288,7 @@ TEST_P(UnreadableSettlementCard, EndsTheRunNamingTheCardBeforeAnythingIsWritten)
     cards.records = {HEADER, TITLE, card("SINK-P", {1, 2, 10}), GetParam().card, "END"};
     EXPECT_EQ(write_files(), 1);
     EXPECT_TRUE(zuc_lines().empty());
+    EXPECT_FALSE(std::filesystem::exists(grid_export_path(dir.path(), "two_span_grid", 1)));
     const std::vector<std::string> chk = chk_lines();
     ASSERT_GE(chk.size(), 2u);
     EXPECT_EQ(from_cp932(chk[chk.size() - 2]), std::string(" ") + GetParam().message);
