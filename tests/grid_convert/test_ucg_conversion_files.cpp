@@ -5,9 +5,11 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
+#include "grid_convert/grid_export.h"
 #include "grid_convert/ucg_conversion_files.h"
 #include "grid_convert/ucg_model_text.h"
 #include "runtime/cp932.h"
@@ -203,6 +205,7 @@ struct SettlementCase {
     std::int32_t girder_type;
     std::vector<std::string> records;
     std::vector<std::string> rows;  // without the blank line, header and end line
+    friend void PrintTo(const SettlementCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Settlement : public UcgFiles, public ::testing::WithParamInterface<SettlementCase> {};
@@ -220,6 +223,18 @@ TEST_P(Settlement, CardsOfThisDataSetGiveRowsForTheSupportsOfTheirCrossBeam) {
         expected.push_back("[END GRID_TINNKA]  入力行数任意");
     }
     EXPECT_EQ(lines_after_grid_coor(), expected);
+
+    // The export ends with the same lines, and has none of them without a card.
+    std::vector<std::string> exported;
+    ASSERT_TRUE(read_text_lines(grid_export_path(dir.path(), "two_span_grid", c.girder_type), exported));
+    for (std::string& l : exported) l = from_cp932(l);
+    if (expected.empty()) {
+        for (const std::string& l : exported) EXPECT_EQ(l.find("GRID_TINNKA"), std::string::npos) << l;
+    } else {
+        ASSERT_GE(exported.size(), expected.size());
+        EXPECT_EQ(std::vector<std::string>(exported.end() - static_cast<long>(expected.size()), exported.end()),
+                  expected);
+    }
 }
 
 const std::string HEADER = "TWO SPAN GRID       SI";
@@ -264,6 +279,7 @@ struct UnreadableCardCase {
     const char* name;
     std::string card;
     const char* message;
+    friend void PrintTo(const UnreadableCardCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class UnreadableSettlementCard : public UcgFiles, public ::testing::WithParamInterface<UnreadableCardCase> {};
@@ -272,6 +288,7 @@ TEST_P(UnreadableSettlementCard, EndsTheRunNamingTheCardBeforeAnythingIsWritten)
     cards.records = {HEADER, TITLE, card("SINK-P", {1, 2, 10}), GetParam().card, "END"};
     EXPECT_EQ(write_files(), 1);
     EXPECT_TRUE(zuc_lines().empty());
+    EXPECT_FALSE(std::filesystem::exists(grid_export_path(dir.path(), "two_span_grid", 1)));
     const std::vector<std::string> chk = chk_lines();
     ASSERT_GE(chk.size(), 2u);
     EXPECT_EQ(from_cp932(chk[chk.size() - 2]), std::string(" ") + GetParam().message);
