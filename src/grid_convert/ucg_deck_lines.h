@@ -18,12 +18,21 @@ struct UcgDeckLines {
     // B, D, F, H take R1 - 1, R1 - 2, ... from the right edge.
     std::int32_t A = 0, B = 0, C = 0, D = 0, E = 0, F = 0, G = 0, H = 0;
     std::int32_t L1 = 1;
-    std::int32_t R1 = 0;  // NUMBER_LINE before the centre line is counted
-    std::int32_t CL = 0;  // R1 + 1
+    std::int32_t R1 = 0;         // NUMBER_LINE before the centre line is counted
+    std::int32_t CL = 0;         // R1 + 1
     bool any_line_card = false;  // the set has a "CANT-L    ", "WIDE      " or "CENTER    " card
     bool center_card = false;    // the set has a "CENTER    " card
+    bool wide_card = false;      // the set has a "WIDE      " card
+    // Which of A-H the first "WIDE      " and "CENTER    " cards make exist
+    // (pass 1), before they are given their indices.
+    bool has_A = false, has_B = false, has_C = false, has_D = false;
+    bool has_E = false, has_F = false, has_G = false, has_H = false;
     // POINT_GIVEN(l, s) != 0: a card has placed line l (1..CL) at cross beam s.
     Mat<std::uint8_t> POINT_GIVEN;
+    // Per cross beam: WIDE_GIVEN(s) != 0 once a "WIDE      " card covered s,
+    // LEFT_WIDTH(s) = w1 + w3 of the last such card (W(s), 0 while none).
+    Vec<std::uint8_t> WIDE_GIVEN;
+    Vec<double> LEFT_WIDTH;
 };
 
 // Pass 1: the first "WIDE      " and "CENTER    " cards decide which lines
