@@ -1,0 +1,260 @@
+#include "grid_convert/ucg_model_text.h"
+
+#include <algorithm>
+#include <span>
+#include <string_view>
+
+#include "grid_convert/generated_model_text.h"
+#include "runtime/cp932.h"
+#include "runtime/fixed_write.h"
+
+namespace ortelan {
+
+namespace {
+
+// The section area and Iz of every card-image member: 1.0E-6 in single
+// precision, which prints as 0.10000000E-05.
+constexpr double NOMINAL_SECTION_CONSTANT = static_cast<double>(1.0E-6f);
+
+// A support node's vertical entry holds -1; no other code is written.
+constexpr std::int32_t RIGID_SUPPORT_CODE = -1;
+
+struct Texts {
+    std::string blanks_72 = std::string(72, ' ');
+
+    std::string banner = "! ORTELAN_SOLVERX VERSION 2001 ";
+    std::string material_banner = to_cp932("!********************          材料特性の入力        ******************* ");
+    std::string material_header = to_cp932("[MATERIAL]    材料番号       材料名      YOUNG  E          POSSION_RATIO ");
+    // Material 1 is always steel of 2.0E8 and 0.3, whatever the table holds.
+    std::string default_material = "                1            STEEL          2.0E8                    0.3 ";
+    std::string material_end = fit_to_width("[END MATERIAL]", 73);
+    std::string steel = "STEEL";
+
+    std::string coordinate_banner =
+        to_cp932("!**********************        節点座標の入力      *********************");
+    std::string coordinate_header = fit_to_width("[COORDINATE]", 72);
+    std::string coordinate_columns =
+        " " + to_cp932("!   節点番号   節点名                        X 座標           Y 座標           Z 座標");
+    std::string coordinate_end = fit_to_width("[END_COORDINATE]", 72);
+
+    std::string element_banner = to_cp932("!**********************       要素節点の入力      **********************");
+    std::string element_header = " " + fit_to_width("[ELEMENT]", 84);
+    std::string element_columns =
+        " " + to_cp932("! 要素番号        要素名        節点１番号  節点２番号  節点３番号  A端解放  B端解放");
+    std::string element_end = fit_to_width("[END_ELEMENT]", 72);
+
+    std::string type_banner = to_cp932("!********************    断面番号 & 材料番号の入力   ****************** ");
+    std::string type_header = to_cp932("[TYPE]             開始番号   終了番号   要素増分   断面番号   材料番号 ");
+    std::string type_end = fit_to_width(to_cp932("[END TYPE]　"), 72);
+
+    std::string section_banner = to_cp932("!********************          断面特性の入力        ****************** ");
+    std::string section_header = fit_to_width("[SECTION]", 72);
+    std::string section_columns =
+        " " + to_cp932("!   断面番号   断面名                面積AREA     剛度Iy     剛度Iz    ねじりJ ");
+    // The text is 73 bytes with its trailing blanks; the field keeps 72.
+    std::string section_end = fit_to_width(to_cp932("[END Section]　"), 72);
+
+    std::string boundary_banner = to_cp932("!*********************    境界条件の入力 (R=θ)   **********************");
+    std::string boundary_legend = to_cp932("!拘束方向(1～6)=UX,UY,UZ,RX,RY,RZ,  全部=ALL, 全並進=ALL_U, 全回転=ALL_R");
+    std::string boundary_header = to_cp932("[BOUNDARY]   開始番号     節点終了番号         節点増分   拘束方向(1～6)");
+    std::string boundary_end =
+        fit_to_width(to_cp932("[END BOUNDARY]  Rx,y,z, = θx,y,z, また UX_UY は Ux=Uy=0 とする"), 72);
+    std::string first_sway_condition = "UX_UY_UZ_RZ";
+    std::string other_sway_condition = "UY_UZ_RZ";
+
+    std::string grid_banner = to_cp932("!**********************   主桁と橋面線上座標   ************************ ");
+    std::string grid_header = fit_to_width("[GRID_COOR]", 72);
+    std::string grid_end = fit_to_width("[END_GRID_COOR]", 72);
+    std::string sway_rule = "!" + std::string(70, '-') + " ";
+    std::string sway_word = to_cp932("横桁");
+    std::string point_columns = to_cp932("!番号      節点   線番号          X 座標          Y 座標          Z 座標");
+
+    std::string settlement_header = to_cp932("[GRID_TINNKA]  入力任意: 支点沈下");
+    std::string settlement_end = to_cp932("[END GRID_TINNKA]  入力行数任意");
+};
+
+const Texts& texts() {
+    static const Texts t;
+    return t;
+}
+
+bool is_rigid_support(const Model& m, std::int32_t n) { return m.BOUNDARY_CODE(6 * (n - 1) + 3) == RIGID_SUPPORT_CODE; }
+
+// The cross beam of a card-image node number (100 x cross beam + position).
+std::int32_t sway_of_node_number(std::int32_t number) { return number / 100; }
+
+void write_zuc_material(TextFile& out, Model& m) {
+    const Texts& t = texts();
+    out.write_line(t.banner);
+    out.write_line(t.material_banner);
+    out.write_line(t.material_header);
+    out.write_line(t.default_material);
+    // A material without a modulus of its own is left out.
+    for (std::int32_t k = 2; k <= m.NUMBER_MATERIAL; ++k)
+        if (m.MATERIAL_E(k) > 0.0)
+            out.write_line(format_line("(I12,A20,2E16.4)", {k, t.steel, m.MATERIAL_E(k), m.MATERIAL_NU(k)}));
+    out.write_line(t.material_end);
+    m.MATERIAL_NAME(1) = t.steel;
+}
+
+void write_zuc_coordinate(TextFile& out, const Model& m) {
+    const Texts& t = texts();
+    out.write_line(t.blanks_72);
+    out.write_line(t.coordinate_banner);
+    out.write_line(t.coordinate_header);
+    out.write_line(t.coordinate_columns);
+    for (std::int32_t n = 1; n <= m.NUMBER_NODE; ++n)
+        out.write_line(format_line("(I12,2X,A20,3F17.4)", {m.NODE_NUMBER(n), m.NODE_NAME(n), m.NODE_COORD(n, 1),
+                                                           m.NODE_COORD(n, 2), m.NODE_COORD(n, 3)}));
+    out.write_line(t.coordinate_end);
+}
+
+void write_zuc_element(TextFile& out, const Model& m) {
+    const Texts& t = texts();
+    out.write_line(t.blanks_72);
+    out.write_line(t.element_banner);
+    out.write_line(t.element_header);
+    out.write_line(t.element_columns);
+    for (std::int32_t e = 1; e <= m.NUMBER_ELEMENT; ++e)
+        out.write_line(
+            format_line("(I10,1X,A20,3I12,3X,A6,3X,A6)",
+                        {m.ELEMENT_NUMBER(e), m.ELEMENT_NAME(e), m.ELEMENT_NODES(e, 1), m.ELEMENT_NODES(e, 2),
+                         m.ELEMENT_NODES(e, 3), element_end_code(m, e, 1), element_end_code(m, e, 2)}));
+    out.write_line(t.element_end);
+}
+
+// One range per element: its number as start and end, increment 1.
+void write_zuc_type(TextFile& out, const Model& m) {
+    const Texts& t = texts();
+    out.write_line(t.blanks_72);
+    out.write_line(t.type_banner);
+    out.write_line(t.type_header);
+    for (std::int32_t e = 1; e <= m.NUMBER_ELEMENT; ++e)
+        // The record ends in one blank.
+        out.write_line(format_line("(I27,4(1X,I10))", {m.ELEMENT_NUMBER(e), m.ELEMENT_NUMBER(e), 1,
+                                                       m.ELEMENT_SECTION(e), m.ELEMENT_MATERIAL(e)}) +
+                       " ");
+    out.write_line(t.type_end);
+}
+
+// Section e belongs to element e.
+void write_zuc_section(TextFile& out, const Model& m) {
+    const Texts& t = texts();
+    out.write_line(t.blanks_72);
+    out.write_line(t.section_banner);
+    out.write_line(t.section_header);
+    out.write_line(t.section_columns);
+    for (std::int32_t e = 1; e <= m.NUMBER_ELEMENT; ++e)
+        // The record ends in one blank.
+        out.write_line(
+            format_line("(I12,2X,A20,4(1X,E15.8))", {e, m.SECTION_NAME(e), NOMINAL_SECTION_CONSTANT, m.SECTION_IY(e),
+                                                     NOMINAL_SECTION_CONSTANT, m.SECTION_J(e)}) +
+            " ");
+    out.write_line(t.section_end);
+}
+
+// The rigid supports: those on the first cross beam hold the bridge along
+// and across, the others across only.
+void write_zuc_boundary(TextFile& out, const Model& m) {
+    const Texts& t = texts();
+    out.write_line(t.blanks_72);
+    out.write_line(t.boundary_banner);
+    out.write_line(t.boundary_legend);
+    out.write_line(t.boundary_header);
+    for (std::int32_t n = 1; n <= m.NUMBER_NODE; ++n) {
+        if (!is_rigid_support(m, n)) continue;
+        const std::int32_t number = m.NODE_NUMBER(n);
+        const std::string& condition =
+            sway_of_node_number(number) == 1 ? t.first_sway_condition : t.other_sway_condition;
+        out.write_line(format_line("(4X,3I17,A17)", {number, number, 1, condition}));
+    }
+    out.write_line(t.boundary_end);
+}
+
+// A count line and the names under it, ten to a line in 6-byte fields.
+void write_name_list(TextFile& out, std::int32_t count, std::string_view label, const Vec<Name20>& names) {
+    out.write_line(format_line("(I5,3X,A18)", {count, label}));
+    std::vector<FmtItem> items;
+    items.reserve(static_cast<std::size_t>(std::max(count, 0)));
+    for (std::int32_t i = 1; i <= count; ++i) items.emplace_back(names(i));
+    out.write_lines(format_records("(12X,10A6)", std::span<const FmtItem>(items)));
+}
+
+// Every girder at every cross beam, with its node (or minus the cross beam
+// where it has none), and every deck line.
+void write_zuc_grid_coor(TextFile& out, const Model& m) {
+    const Texts& t = texts();
+    out.write_line(t.blanks_72);
+    out.write_line(t.grid_banner);
+    out.write_line(t.grid_header);
+    write_name_list(out, m.NUMBER_GIRDER, ":   NUMBER_GIRDER   ", m.GIRDER_NAME);
+    write_name_list(out, m.NUMBER_SWAY, ":   NUMBER_SWAY     ", m.SWAY_NAME);
+    write_name_list(out, m.NUMBER_LINE, ":   NUMBER_LINE     ", m.LINE_NAME);
+    for (std::int32_t s = 1; s <= m.NUMBER_SWAY; ++s) {
+        out.write_line(t.sway_rule);
+        out.write_line(format_line("(I5,7X,A6,A)", {s, m.SWAY_NAME(s), t.sway_word}));
+        out.write_line(t.point_columns);
+        for (std::int32_t g = 1; g <= m.NUMBER_GIRDER; ++g) {
+            const std::int32_t node = m.GRID_NODE(g, s) > 0 ? m.GRID_NODE(g, s) : -s;
+            out.write_line(format_line("(I5,2X,I8,3X,A6,3F16.4)",
+                                       {g, node, m.GIRDER_NAME(g), girder_point_at_sway(m, g, s, 1),
+                                        girder_point_at_sway(m, g, s, 2), girder_point_at_sway(m, g, s, 3)}));
+        }
+        for (std::int32_t l = 1; l <= m.NUMBER_LINE; ++l)
+            out.write_line(format_line("(I5,2X,I8,3X,A6,3F16.4)",
+                                       {l, 0, m.LINE_NAME(l), line_point_at_sway(m, l, s, 1),
+                                        line_point_at_sway(m, l, s, 2), line_point_at_sway(m, l, s, 3)}));
+    }
+    out.write_line(t.grid_end);
+    out.write_line(t.blanks_72);
+}
+
+}  // namespace
+
+void name_ucg_elements(Model& m, const IntegerIndex& node_index) {
+    // The working names carry over from one element to the next.
+    std::string name_i(20, ' ');
+    std::string name_j(20, ' ');
+    for (std::int32_t e = 1; e <= m.NUMBER_ELEMENT; ++e) {
+        if (const std::int32_t n = node_index.find(m.ELEMENT_NODES(e, 1)); n > 0) name_i = m.NODE_NAME(n).padded();
+        if (const std::int32_t n = node_index.find(m.ELEMENT_NODES(e, 2)); n > 0) name_j = m.NODE_NAME(n).padded();
+        m.ELEMENT_NAME(e) = std::string(trim_right(adjust_left(name_i))) + "&" + adjust_left(name_j);
+        m.SECTION_NAME(e) = m.ELEMENT_NAME(e);
+    }
+}
+
+void write_ucg_model_text(TextFile& out, Model& m, const IntegerIndex& node_index) {
+    write_zuc_material(out, m);
+    write_zuc_coordinate(out, m);
+    name_ucg_elements(m, node_index);
+    write_zuc_element(out, m);
+    write_zuc_type(out, m);
+    write_zuc_section(out, m);
+    write_zuc_boundary(out, m);
+    write_zuc_grid_coor(out, m);
+}
+
+std::vector<std::string> ucg_settlement_lines(const Model& m, const std::vector<UcgSettlementCard>& cards) {
+    std::vector<std::string> lines;
+    if (cards.empty()) return lines;
+    const Texts& t = texts();
+    // The rigid supports in node order, found once for all cards.
+    std::vector<std::int32_t> supports;
+    for (std::int32_t n = 1; n <= m.NUMBER_NODE; ++n)
+        if (is_rigid_support(m, n)) supports.push_back(n);
+    lines.push_back(t.blanks_72);
+    lines.push_back(t.settlement_header);
+    for (const UcgSettlementCard& card : cards) {
+        const Name20 case_name("P" + std::to_string(card.case_number));
+        // The card settles the support downwards in mm; the row holds the
+        // vertical displacement in m.
+        const double displacement = -(card.settlement_mm / 1000.0);
+        for (std::int32_t n : supports)
+            if (sway_of_node_number(m.NODE_NUMBER(n)) == card.sway)
+                lines.push_back(format_line("(A20,A20,F10.3)", {case_name, m.NODE_NAME(n).trimmed(), displacement}));
+    }
+    lines.push_back(t.settlement_end);
+    return lines;
+}
+
+}  // namespace ortelan
