@@ -3,6 +3,7 @@
 #include <array>
 #include <utility>
 
+#include "model/output_files.h"
 #include "runtime/cp932.h"
 
 namespace ortelan::listing {

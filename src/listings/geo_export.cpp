@@ -7,6 +7,7 @@
 
 #include "listings/input_echo.h"
 #include "listings/listing_text.h"
+#include "model/output_files.h"
 #include "model/output_retry.h"
 #include "platform/system.h"
 #include "runtime/cp932.h"
@@ -162,13 +163,12 @@ bool write_geo_model(const Model& m, TextFile& geo, const InputEchoRun& run) {
 void write_geo_model_export(const Model& model, WorkFileSet& files, const InputEchoRun& run) {
     const std::filesystem::path path = geo_export_path(files, run);
     TextFile geo;
-    listing::open_output_or_end(files, geo, path, write_error_text(listing::path_message_text(path)));
+    open_output_or_end(files, geo, path, write_error_text(path_message_text(path)));
     const bool written = write_geo_model(model, geo, run);
     const std::string write_failure = geo.error();
     // A failed write deletes the file at close; a failed close leaves an
     // incomplete file behind, which must not look like a finished one.
-    if (!geo.close(written) || !written)
-        listing::end_on_incomplete_file(files, path, written ? geo.error() : write_failure);
+    if (!geo.close(written) || !written) end_on_incomplete_file(files, path, written ? geo.error() : write_failure);
 }
 
 }  // namespace ortelan

@@ -10,6 +10,7 @@
 #include "influence/case_result_file.h"
 #include "listings/handover_common.h"
 #include "listings/listing_text.h"
+#include "model/output_files.h"
 #include "model/output_retry.h"
 #include "platform/system.h"
 #include "runtime/cp932.h"
@@ -55,21 +56,20 @@ namespace handover {
 void write_handover_file(WorkFileSet& files, const std::filesystem::path& path,
                          const std::function<void(LineWriter&)>& write) {
     TextFile file;
-    listing::open_output_or_end(files, file, path, handover_box_text(listing::path_message_text(path)));
+    open_output_or_end(files, file, path, handover_box_text(path_message_text(path)));
     LineWriter w(file);
     write(w);
     const bool written = w.flush();
     const std::string write_failure = w.error();
     // An incomplete hand-over file must never be taken by the downstream
     // program as a finished one: a failed write or close removes it.
-    if (!file.close(written) || !written)
-        listing::end_on_incomplete_file(files, path, written ? file.error() : write_failure);
+    if (!file.close(written) || !written) end_on_incomplete_file(files, path, written ? file.error() : write_failure);
 }
 
 void write_handover_warning(WorkFileSet& files, const std::filesystem::path& path, std::string_view what) {
     static const std::string head = to_cp932(" Warning: ");
     TextFile& chk = files.chk();
-    chk.write_line(head + listing::path_message_text(path) + std::string(what));
+    chk.write_line(head + path_message_text(path) + std::string(what));
     chk.flush();
 }
 

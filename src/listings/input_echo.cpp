@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "listings/listing_text.h"
+#include "model/output_files.h"
 #include "runtime/cp932.h"
 #include "runtime/fixed_write.h"
 
@@ -350,7 +351,7 @@ void write_input_echo_and_geo(Model& model, WorkFileSet& files, const InputEchoR
     bool ok = write_model_echo(model, out, run);
     ok = ok && write_load_echo(model, out, run);
     ok = ok && out.flush();
-    if (!ok) listing::end_on_output_failure(files, files.WORK_FILE_NAME_TEXT[WF_OUT], out.error());
+    if (!ok) end_on_output_failure(files, files.WORK_FILE_NAME_TEXT[WF_OUT], out.error());
     write_geo_model_export(model, files, run);
 }
 

@@ -1,11 +1,6 @@
 #include "listings/listing_text.h"
 
 #include <cstdio>
-#include <system_error>
-
-#include "model/output_retry.h"
-#include "platform/system.h"
-#include "runtime/program_end.h"
 
 namespace ortelan::listing {
 
@@ -34,41 +29,6 @@ void write_warning_line(TextFile& chk, std::string_view record, bool to_standard
         std::fprintf(stderr, "%s\n", from_cp932(trim(record)).c_str());
         std::fflush(stderr);
     }
-}
-
-std::string path_message_text(const std::filesystem::path& p) {
-    if (auto t = try_cp932_path(p)) return *t;
-    return to_cp932(p.string());
-}
-
-void write_output_error_line(WorkFileSet& files, std::string_view cp932_path, std::string_view what) {
-    static const std::string head = to_cp932(" Write Error: ");
-    TextFile& chk = files.chk();
-    chk.write_line(head + std::string(trim_right(cp932_path)) + std::string(what));
-    chk.flush();
-}
-
-void end_on_output_failure(WorkFileSet& files, const std::string& cp932_path, const std::string& reason) {
-    static const std::string middle = to_cp932(" could not be written completely: ");
-    write_output_error_line(files, cp932_path, middle + to_cp932(reason));
-    end_program(EXIT_FILE_ERROR, "cannot write " + from_cp932(trim_right(cp932_path)) + ": " + reason);
-}
-
-void open_output_or_end(WorkFileSet& files, TextFile& file, const std::filesystem::path& path,
-                        std::string_view box_text) {
-    try {
-        open_output_with_retry(file, path, box_text);
-    } catch (const ProgramEnd&) {
-        static const std::string tail = to_cp932(" was not written (Cancel in the write-error box); the run ends.");
-        write_output_error_line(files, path_message_text(path), tail);
-        throw;
-    }
-}
-
-void end_on_incomplete_file(WorkFileSet& files, const std::filesystem::path& path, const std::string& failure) {
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
-    end_on_output_failure(files, path_message_text(path), failure);
 }
 
 }  // namespace ortelan::listing

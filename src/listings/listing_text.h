@@ -45,9 +45,6 @@ std::string right_adjusted_name(const Name20& name, std::size_t width);
 // A number written with F15.3 and stripped of its blanks: 12.5 -> "12.500".
 std::string number_text(double v);
 
-// The CP932 text of a path for messages and listings.
-std::string path_message_text(const std::filesystem::path& p);
-
 // Writes records to a text file and remembers the first failure, so that a
 // writer can go on and test once at the end.
 class LineWriter {
@@ -84,25 +81,5 @@ private:
 // text without outer blanks, converted from CP932, as one line on standard
 // error (a run started with an input path tells its console).
 void write_warning_line(TextFile& chk, std::string_view record, bool to_standard_error);
-
-// A line in the check listing about an output file: " Write Error: ", the
-// path without trailing blanks, then `what` (all CP932).
-void write_output_error_line(WorkFileSet& files, std::string_view cp932_path, std::string_view what);
-
-// Reports an output file that could not be written completely: a line in the
-// check listing, then the program ends with exit status 4 (ProgramEnd).
-[[noreturn]] void end_on_output_failure(WorkFileSet& files, const std::string& cp932_path, const std::string& reason);
-
-// Opens `path` for writing through the retry box with `box_text`; Cancel
-// leaves a line in the check listing that the file was not written, then
-// the program ends with exit status 4.
-void open_output_or_end(WorkFileSet& files, TextFile& file, const std::filesystem::path& path,
-                        std::string_view box_text);
-
-// A file that could not be written completely (a failed write or close) is
-// removed, so that it never looks finished, and reported as
-// end_on_output_failure does.
-[[noreturn]] void end_on_incomplete_file(WorkFileSet& files, const std::filesystem::path& path,
-                                         const std::string& failure);
 
 }  // namespace ortelan::listing

@@ -13,6 +13,7 @@
 #include "listings/handover_files.h"
 #include "listings/listing_text.h"
 #include "model/model.h"
+#include "model/output_files.h"
 #include "model/work_files.h"
 #include "moving_loads/fatigue_scratch.h"
 #include "runtime/cp932.h"
@@ -139,8 +140,7 @@ void write_fatigue_result_file(const Model& m, const FatigueCurveTable& t, WorkF
     ok = f.flush() && ok;
     if (!ok || f.failed()) {
         const std::string& name = files.WORK_FILE_NAME_TEXT[WF_ZFA];
-        listing::end_on_output_failure(files, name.empty() ? std::string(work_file_extension(WF_ZFA)) : name,
-                                       f.error());
+        end_on_output_failure(files, name.empty() ? std::string(work_file_extension(WF_ZFA)) : name, f.error());
     }
 }
 

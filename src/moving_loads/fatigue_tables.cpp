@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/model.h"
+#include "model/output_files.h"
 #include "model/work_files.h"
 #include "runtime/cp932.h"
 #include "runtime/fixed_write.h"
@@ -239,8 +240,8 @@ void FatigueTableWriter::write_element(const FatigueCurveTable& t, std::int32_t 
 
 void FatigueTableWriter::finish() {
     const bool flushed = out_.flush();
-    if (!rewound_) listing::end_on_output_failure(files_, files_.WORK_FILE_NAME_TEXT[WF_SPE], rewind_error_);
-    if (!flushed) listing::end_on_output_failure(files_, files_.WORK_FILE_NAME_TEXT[WF_SPE], out_.error());
+    if (!rewound_) end_on_output_failure(files_, files_.WORK_FILE_NAME_TEXT[WF_SPE], rewind_error_);
+    if (!flushed) end_on_output_failure(files_, files_.WORK_FILE_NAME_TEXT[WF_SPE], out_.error());
 }
 
 }  // namespace ortelan

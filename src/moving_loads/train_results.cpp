@@ -7,6 +7,7 @@
 
 #include "listings/listing_text.h"
 #include "model/model.h"
+#include "model/output_files.h"
 #include "model/output_retry.h"
 #include "model/work_files.h"
 #include "platform/system.h"
@@ -94,7 +95,7 @@ void require_written(WorkFileSet& files, TextFile& file, const std::filesystem::
     if (!file.is_open() || (file.flush() && !file.failed())) return;
     const std::string failure = file.error();
     file.close(false);
-    listing::end_on_incomplete_file(files, path, failure);
+    end_on_incomplete_file(files, path, failure);
 }
 
 }  // namespace
@@ -162,13 +163,13 @@ void TrainCsvFiles::finish(TextFile& file, const std::filesystem::path& path) {
     require_written(files_, file, path);
     // A failed close leaves an incomplete file behind, which must not look
     // like a finished one.
-    if (file.is_open() && !file.close()) listing::end_on_incomplete_file(files_, path, file.error());
+    if (file.is_open() && !file.close()) end_on_incomplete_file(files_, path, file.error());
 }
 
 void TrainCsvFiles::open(TextFile& file, std::filesystem::path& open_path, const std::filesystem::path& path) {
     finish(file, open_path);
     open_path = path;
-    listing::open_output_or_end(files_, file, path, write_error_text(listing::path_message_text(path)));
+    open_output_or_end(files_, file, path, write_error_text(path_message_text(path)));
     // The file is opened without truncation: an earlier run's longer file
     // must not keep its tail (or all of it, when nothing is written now).
     if (!file.end_file()) finish(file, open_path);
