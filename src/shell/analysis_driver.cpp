@@ -161,18 +161,15 @@ void read_grid_kind(AnalysisContext& c) {
 }
 
 // A card-image input: its data set of this pass converted into the grid
-// tables and a general model text, and that text made the cleaned input. The
-// second pass of a two-set input first makes the cleaned copy again from the
-// input itself, since the first pass's copy was replaced by its model text.
+// tables and a general model text, and that text made the cleaned input.
 // The model is a plane grid without direction nodes: its orientation point
 // "k_Pt" is one of its own nodes.
-void read_card_image_kind(AnalysisContext& c, bool second_pass) {
+void read_card_image_kind(AnalysisContext& c) {
     const DriverTexts& t = texts();
     WorkFileSet& files = c.files;
     Model& m = c.model;
     AnalysisRun& run = c.run;
     platform().write_line(files.TEXT_WINDOW_UNIT, t.ucg_reading);
-    if (second_pass) rebuild_cleaned_input_from_input(files);
     files.input().rewind();
     files.text(WF_ZUC).rewind();
     const UcgInputNames names{c.shell.INPUT_BASE_NAME, c.shell.INPUT_STEM, files.WORK_FILE_NAME[WF_INPUT]};
@@ -323,6 +320,10 @@ bool read_and_check(AnalysisContext& c) {
     // any table exists.
     show_state(c, t.state_data, t.reading);
     const InputKind kind = input_kind(c.shell.INPUT_EXTENSION);
+    // The second pass of a two-set card-image input reads the input itself
+    // again (the first pass's cleaned copy was replaced by its model text)
+    // and finds the run's members as the first pass did.
+    if (c.second_pass) prepare_second_reading(files);
     if (kind != InputKind::CardImageGrid) delete_when_empty(files, WF_ZUC);
     if (kind != InputKind::Grid) delete_when_empty(files, WF_ZAB);
     if (const std::vector<std::string> refusal = capacity_bound_error(m.counts()); !refusal.empty()) {
@@ -353,7 +354,7 @@ bool read_and_check(AnalysisContext& c) {
     run.DIRECTION_NODES_CREATED = false;
     run.GENERATED_FROM_GRID = false;
     if (kind == InputKind::Grid) read_grid_kind(c);
-    if (kind == InputKind::CardImageGrid) read_card_image_kind(c, c.second_pass);
+    if (kind == InputKind::CardImageGrid) read_card_image_kind(c);
 
     // 14. After-composite checks. The after-composite set of a card-image
     // input is checked against nothing: its before-composite run is the

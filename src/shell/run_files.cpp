@@ -491,7 +491,7 @@ void prepare_run_files(ShellState& shell, WorkFileSet& files, const RecentFileCa
     p.write_line(unit, checking);
 }
 
-void rebuild_cleaned_input_from_input(WorkFileSet& files) {
+void prepare_second_reading(WorkFileSet& files) {
     TextFile& input = files.input();
     input.close();
     if (!input.open(files.WORK_FILE_NAME[WF_INPUT], OpenOptions{.read_only = true, .regular_target = true})) {
@@ -511,7 +511,13 @@ void rebuild_cleaned_input_from_input(WorkFileSet& files) {
     write_cleaned_copy(input, cleaned, files);
     input.close();
     open_cleaned_copy_with_retry(input, files, OpenOptions{.regular_only = true, .read_only = true});
-    open_member_with_retry(files.text(WF_ZUC), files, WF_ZUC);
+    for (int k = 2; k <= NUMBER_WORK_FILES; ++k) {
+        if (files.is_open(k)) continue;
+        if (is_text_member(k))
+            open_member_with_retry(files.text(k), files, k);
+        else
+            open_member_with_retry(files.binary(k), files, k);
+    }
 }
 
 void take_generated_model_as_cleaned_input(WorkFileSet& files, int generated) {
