@@ -271,7 +271,8 @@ protected:
     static std::size_t pass_ends(const std::string& out) {
         const std::string page_end = "\r\n \r\n\f\r\n";
         std::size_t n = 0;
-        for (std::size_t at = out.find("計算必要時間"); at != std::string::npos; at = out.find("計算必要時間", at + 1)) {
+        for (std::size_t at = out.find("計算必要時間"); at != std::string::npos;
+             at = out.find("計算必要時間", at + 1)) {
             const std::size_t line_end = out.find("\r\n", at);
             n += line_end != std::string::npos && out.compare(line_end, page_end.size(), page_end) == 0;
         }

@@ -14,8 +14,8 @@ namespace ortelan::test {
 
 inline std::vector<std::string> two_span_grid_cards() {
     std::vector<std::string> cards;
-    for (std::string& line :
-         split_at(read_file_bytes(std::filesystem::path(ORTELAN_SOURCE_DIR) / "examples" / "two_span_grid.ucg"), "\r\n"))
+    for (std::string& line : split_at(
+             read_file_bytes(std::filesystem::path(ORTELAN_SOURCE_DIR) / "examples" / "two_span_grid.ucg"), "\r\n"))
         if (!line.empty()) cards.push_back(line);
     return cards;
 }
