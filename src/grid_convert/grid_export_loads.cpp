@@ -1,6 +1,5 @@
 #include "grid_convert/grid_export_loads.h"
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -86,6 +85,13 @@ std::string_view reference_name(const Model& m, std::int32_t ref) {
 std::string_view line_name_or_zero(const Model& m, std::int32_t ref) {
     return ref > 0 ? std::string_view(m.LINE_NAME(ref).padded()) : std::string_view("0");
 }
+
+// The constant row never writes a line load of no intensity: one below
+// 1.0E-6 in size is written as 1.0E-6. A load acting upwards keeps its
+// value, which the grid reader takes as it is (raising it to 1.0E-6 would
+// lose the load of every interval when no variation row follows). The
+// variation rows give every value as it is.
+double constant_row_intensity(double intensity) { return std::fabs(intensity) < 1.0E-6 ? 1.0E-6 : intensity; }
 
 void write_head(TextFile& out, Head& k, Head wanted, const std::string& text) {
     if (k == wanted) return;
@@ -181,12 +187,10 @@ void write_grid_export_loads(const Model& m, TextFile& out) {
                 format_line(surface_row(), {surface_word, m.DECK_LOAD_CASE_NAME(i), left_name, right_name,
                                             m.DECK_LOAD_SURFACE(i, 1, 1, 2), m.DECK_LOAD_SURFACE(i, 2, 1, 2), 1.0}));
         } else {
-            // The constant row never writes a line load of no intensity; the
-            // variation rows give it as it is.
             write_head(out, k, Head::Line, t.line_head);
-            out.write_line(format_line(
-                line_row(), {line_word, m.DECK_LOAD_CASE_NAME(i), left_name, right_name,
-                             m.DECK_LOAD_SURFACE(i, 2, 1, 2), std::max(m.DECK_LOAD_SURFACE(i, 1, 1, 2), 1.0E-6)}));
+            out.write_line(format_line(line_row(), {line_word, m.DECK_LOAD_CASE_NAME(i), left_name, right_name,
+                                                    m.DECK_LOAD_SURFACE(i, 2, 1, 2),
+                                                    constant_row_intensity(m.DECK_LOAD_SURFACE(i, 1, 1, 2))}));
         }
         write_variation_runs(m, out, k, i, surface);
     }

@@ -31,10 +31,9 @@ struct LineTexts {
     std::string range = to_cp932("横桁の範囲が 1..");
     std::string range_tail = to_cp932(" の外にあります: ");
     std::string cross_beam = to_cp932("横桁 ");
-    std::string all_on_first = to_cp932(" で全主桁が主桁 1 と同じ点にあり，線 L1 の向きが決まりません");
-    std::string all_on_last = to_cp932(" で全主桁が最後の主桁と同じ点にあり，線 R1 の向きが決まりません");
-    std::string no_cant = to_cp932(" を先行する CANT-L カードが与えていません (線 L1, R1 が未定)");
-    std::string no_wide = to_cp932(" を先行する WIDE カードが与えていません (幅 w1 + w3 が未定)");
+    std::string one_point = to_cp932(" で全主桁が同じ点にあり，線 L1, R1 の向きが決まりません");
+    std::string no_cant = to_cp932(" に先行の CANT-L カードがありません (線 L1, R1 が未定)");
+    std::string no_wide = to_cp932(" に先行の WIDE カードがありません (幅 w1 + w3 が未定)");
     std::string edges_meet = to_cp932(" で線 L1 と R1 が同じ点にあり，中心線 CL の向きが決まりません");
     std::string line = to_cp932("線 ");
     std::string no_point = to_cp932(" の点が与えられていません: 横桁 ");
@@ -141,12 +140,12 @@ void apply_cant(Model& m, WorkFileSet& files, UcgDeckLines& lines, std::string_v
     const double cr = width_field(files, card, 2);
     const std::int32_t n = m.NUMBER_GIRDER;
     for (std::int32_t s = r.s1; s <= r.s2; ++s) {
+        // A girder apart from girder 1 is one apart from the last girder too.
         const std::optional<PlanPoint> left = inward_from_girder(m, 1, +1, s);
-        if (!left) stop_on_card_error(files, card, cross_beam_text(s) + texts().all_on_first);
-        const std::optional<PlanPoint> right = inward_from_girder(m, n, -1, s);
-        if (!right) stop_on_card_error(files, card, cross_beam_text(s) + texts().all_on_last);
+        if (!left) stop_on_card_error(files, card, cross_beam_text(s) + texts().one_point);
+        const PlanPoint right = inward_from_girder(m, n, -1, s).value_or(PlanPoint{});
         place(m, lines, lines.L1, s, offset(girder_point(m, 1, s), *left, -cl));
-        place(m, lines, lines.R1, s, offset(girder_point(m, n, s), *right, -cr));
+        place(m, lines, lines.R1, s, offset(girder_point(m, n, s), right, -cr));
     }
 }
 
@@ -177,6 +176,7 @@ void apply_center(Model& m, WorkFileSet& files, UcgDeckLines& lines, std::string
     const double c1 = width_field(files, card, 1);
     const double c2 = width_field(files, card, 2);
     const double c3 = width_field(files, card, 3);
+    if (r.empty()) return;
     require_edges(files, lines, card, r);
     for (std::int32_t s = r.s1; s <= r.s2; ++s) {
         // Without any "WIDE      " card the carriageway begins at L1.

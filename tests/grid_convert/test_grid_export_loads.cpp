@@ -122,6 +122,8 @@ TEST_F(ExportLoads, ConstantRowsWithTheirHeadersAndTheEmptyBlockEnd) {
     add_load(2, "RAIL", -1, 2, {{0.0, 0.25, 0.0, 0.25}});
     add_load(3, "NOLINE", 0, 2, {{1.0, 1.0, 1.0, 1.0}});
     add_load(1, "CURB", 1, 2, {{2.0, 0.5, 2.0, 0.5}});
+    // A load acting upwards keeps its intensity.
+    add_load(2, "UPLIFT", 1, 2, {{-2.0, 0.5, -2.0, 0.5}});
     add_load(4, "OTHER", 1, 2, {{1.0, 1.0, 1.0, 1.0}});
     add_load(3, "FORM", 1, 4, {{1.0, 1.0, 1.0, 1.0}});
     // A point load on no girder or at no cross beam is left out.
@@ -132,7 +134,8 @@ TEST_F(ExportLoads, ConstantRowsWithTheirHeadersAndTheEmptyBlockEnd) {
                      " SURFACE       PAVE                 L1      L4           2.500000       3.000000    1.00",
                      " SURFACE       SLAB                 L2      L3           6.000000       6.000000    1.00",
                      LINE_HEAD, "  LINE_L       RAIL                 G1      L2           0.250000       0.000001",
-                     "  LINE_L       CURB                 L1      L2           0.500000       2.000000", SURFACE_HEAD,
+                     "  LINE_L       CURB                 L1      L2           0.500000       2.000000",
+                     "  LINE_L       UPLIFT               L1      L2           0.500000      -2.000000", SURFACE_HEAD,
                      " SURFACE       FORM                 L1      L4           1.000000       1.000000    1.00",
                      SNOW_HEAD, NO_SNOW, BLOCK_END, " "}));
 }
@@ -287,7 +290,7 @@ TEST_F(ExportLoads, OneSnowRowAndTheRequestedLiveLoads) {
 
 // A deck-load table as the card-image conversion fills it (pavement and slab
 // surfaces, a kerb, a girder's self weight without load on one interval, an
-// attached utility outside girder 1, empty rows), read back by the grid
+// attached utility outside girder 1, a haunch acting upwards, empty rows), read back by the grid
 // input's deck-load reader: every written load once, with its kind, name,
 // lines and the values of every interval.
 TEST_F(ExportLoads, ReadBackByTheDeckLoadReaderGivesTheSameLoads) {
@@ -299,6 +302,7 @@ TEST_F(ExportLoads, ReadBackByTheDeckLoadReaderGivesTheSameLoads) {
     add_load(2, "地覆", 1, 2, {{2.0, 0.5, 2.0, 0.5}});
     add_load(2, "桁自重_1", -1, -1, {{10.0, 0.0, 10.0, 0.0}, {10.0, 0.0, 10.0, 0.0}, zero, {10.0, 0.0, 10.0, 0.0}});
     add_load(2, "添架物-1", 1, -1, {{1.0, 0.75, 1.0, 0.75}});
+    add_load(2, "ハンチ_1", -1, -1, {{-0.5, 0.0, -0.5, 0.0}});
     add_load(0, "", 0, 0, {zero});
     add_load(3, "型枠", 1, 4, {{1.0, 1.0, 1.0, 1.0}});
     add_point_load("集中荷重", 1, 2, 100.0);
@@ -342,7 +346,7 @@ TEST_F(ExportLoads, ReadBackByTheDeckLoadReaderGivesTheSameLoads) {
                 EXPECT_NEAR(model.DECK_LOAD_SURFACE(i, a, s + 1, 1), written.DECK_LOAD_SURFACE(w, a, s + 1, 1), 1.0E-9);
             }
     }
-    EXPECT_EQ(model.NUMBER_DECK_LOAD, 7);
+    EXPECT_EQ(model.NUMBER_DECK_LOAD, 8);
 
     ASSERT_EQ(model.NUMBER_POINT_LOAD, 1);
     EXPECT_EQ(name(model.POINT_LOAD_CASE_NAME(1)), "集中荷重");
