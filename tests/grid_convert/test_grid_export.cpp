@@ -1,0 +1,497 @@
+// The grid input export of a card-image conversion: the hand-checked export
+// of the two-span grid, the composite states, cross beams without elements,
+// branch girders, long name lists, a member outside the grid read back as a
+// grid input, and the open and write failures.
+#include "grid_convert/grid_export.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "grid_convert/grid_export_loads.h"
+#include "grid_convert/ucg_conversion_files.h"
+#include "grid_input/read_grid_input.h"
+#include "model/lookup.h"
+#include "runtime/cp932.h"
+#include "support/model_capacities.h"
+#include "support/scripted_fixture.h"
+#include "support/test_support.h"
+
+namespace ortelan::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// A plane grid as the card-image reading leaves it.
+struct GridShape {
+    int girders = 2;
+    std::vector<std::string> sways;
+    std::vector<std::pair<std::string, double>> lines;  // name, Y
+    std::set<int> support_sways;                        // cross beams whose nodes are rigid supports
+    std::set<std::pair<int, int>> missing_panels;       // (g, s): no cross-beam member from girder g to g + 1
+};
+
+// The two-span grid of examples/two_span_grid.ucg.
+GridShape two_span_grid() {
+    return {2,
+            {"S1", "C1", "P1", "C2", "S2"},
+            {{"L1", 4.0}, {"L2", 3.5}, {"R2", -0.5}, {"R1", -1.0}, {"CL", 1.5}},
+            {1, 3, 5},
+            {}};
+}
+
+// The cards the conversion files read after the reading: the settlements.
+std::vector<std::string> two_span_cards() {
+    return {"TWO SPAN GRID       SI",
+            "TITLE     TWO-SPAN PLANE GRID, TWO GIRDERS",
+            "CONTROL      10   13    0    5    2    2",
+            "CANT-L        1    5    1.0000    1.0000",
+            "WIDE          1    5    0.5000    0.5000",
+            "CENTER        1    5    2.0000",
+            "SINK-P        1    2   10",
+            "SINK-P        2    3   10",
+            "END"};
+}
+
+class GridExport : public ScriptedFixture {
+protected:
+    // The tables as the reading leaves them for `shape`: girder g at
+    // Y = 3 (n - g), cross beam s at X = 10 (s - 1); nodes 100 s + g in card
+    // order (cross beam by cross beam) named G<g>-<cross beam>, then the
+    // `other_nodes` and "k_Pt" (number 1) at (42.4, 7.2) last; the girder
+    // members first (girder by girder), then the cross-beam members (cross
+    // beam by cross beam), each with its own section, Iy 0.01 and 0.005,
+    // J 0.001, area and Iz 1.0E-6 in single precision.
+    void build(const GridShape& shape, int other_nodes = 0, int other_elements = 0) {
+        Model& m = model;
+        const int ng = shape.girders;
+        const int ns = static_cast<int>(shape.sways.size());
+        const int nl = static_cast<int>(shape.lines.size());
+        const int elements = ng * (ns - 1) + (ng - 1) * ns + other_elements;
+        free_model_arrays(m);
+        size_model_tables(m, {.nodes = ng * ns + 1 + other_nodes,
+                              .elements = elements,
+                              .lines = nl,
+                              .girders = ng,
+                              .sways = ns,
+                              .cross_beams = ns,
+                              .deck_loads = 16});
+        m.TITLE = to_cp932("TITLE:  TWO-SPAN PLANE GRID, TWO GIRDERS  単位: kN, m, kN･m");
+        m.GIRDER_TYPE = GIRDER_NON_COMPOSITE;
+        m.NUMBER_GIRDER = ng;
+        m.NUMBER_SWAY = m.NUMBER_CROSS = ns;
+        m.NUMBER_LINE = nl;
+        m.NUMBER_MATERIAL = 1;
+        for (int k = 1; k <= 4; ++k) m.DECK_LOAD_TYPE_CODE(k) = k;
+        m.NUMBER_DECK_LOAD = 16;  // every row empty: no load card
+        for (int g = 1; g <= ng; ++g) m.GIRDER_NAME(g) = "G" + std::to_string(g);
+        for (int l = 1; l <= nl; ++l) m.LINE_NAME(l) = shape.lines[static_cast<std::size_t>(l - 1)].first;
+        int n = 0;
+        for (int s = 1; s <= ns; ++s) {
+            const std::string& sway = shape.sways[static_cast<std::size_t>(s - 1)];
+            m.SWAY_NAME(s) = m.CROSS_NAME(s) = sway;
+            m.SWAY_CROSS_INDEX(s) = s;
+            m.SWAY_MINUS_MARK(s) = LOGICAL_TRUE;  // set again by the export
+            const double x = 10.0 * (s - 1);
+            for (int g = 1; g <= ng; ++g) {
+                const double y = 3.0 * (ng - g);
+                add_node(++n, 100 * s + g, "G" + std::to_string(g) + "-" + sway, x, y);
+                m.GRID_NODE(g, s) = m.GRID_POINT_MAP(g, s) = 100 * s + g;
+                m.GIRDER_POINT(g, s, 1) = x;
+                m.GIRDER_POINT(g, s, 2) = y;
+                m.BOUNDARY_CODE(6 * (n - 1) + 3) = shape.support_sways.contains(s) ? -1 : -2;
+            }
+            for (int l = 1; l <= nl; ++l) {
+                m.LINE_POINT(l, s, 1) = x;
+                m.LINE_POINT(l, s, 2) = shape.lines[static_cast<std::size_t>(l - 1)].second;
+            }
+        }
+        m.NUMBER_NODE = n + other_nodes + 1;
+        add_node(m.NUMBER_NODE, 1, "k_Pt", 42.4, 7.2);
+        for (int g = 1; g <= ng; ++g)
+            for (int s = 1; s < ns; ++s) m.GIRDER_ELEMENT(g, s) = add_member(100 * s + g, 100 * (s + 1) + g, 0.01);
+        for (int s = 1; s <= ns; ++s)
+            for (int g = 1; g < ng; ++g)
+                if (!shape.missing_panels.contains({g, s}))
+                    m.SWAY_ELEMENT(g, s) = add_member(100 * s + g, 100 * s + g + 1, 0.005);
+    }
+
+    void add_node(int n, int number, const std::string& name, double x, double y) {
+        model.NODE_NUMBER(n) = number;
+        model.NODE_NAME(n) = name;
+        model.NODE_COORD(n, 1) = x;
+        model.NODE_COORD(n, 2) = y;
+    }
+
+    // A member from node number i to j with its own section; an element of
+    // the grid unless told otherwise (as the conversion files mark them).
+    int add_member(int node_i, int node_j, double iy, double j = 0.001, bool grid = true) {
+        Model& m = model;
+        const int e = ++m.NUMBER_ELEMENT;
+        m.NUMBER_SECTION = e;
+        m.ELEMENT_NUMBER(e) = e;
+        m.ELEMENT_NODES(e, 1) = node_i;
+        m.ELEMENT_NODES(e, 2) = node_j;
+        m.ELEMENT_NODES(e, 3) = 1;
+        m.ELEMENT_SECTION(e) = e;
+        m.ELEMENT_MATERIAL(e) = 1;
+        m.ELEMENT_GRID_KIND(e) = grid ? 1 : 0;
+        m.ELEMENT_NAME(e) = "OLD NAME";
+        m.SECTION_IY(e) = iy;
+        m.SECTION_J(e) = j;
+        m.SECTION_AREA(e) = m.SECTION_IZ(e) = static_cast<double>(1.0E-6f);
+        return e;
+    }
+
+    // Girder g has no point of its own at cross beam s: it runs through the
+    // node of girder `partner` there.
+    void borrow_point(int g, int s, int partner) {
+        model.GRID_NODE(g, s) = model.GRID_NODE(partner, s);
+        model.GRID_POINT_MAP(g, s) = 0;
+    }
+
+    std::filesystem::path export_path() const { return grid_export_path(dir.path(), "bridge", model.GIRDER_TYPE); }
+
+    // Writes the export as the conversion files do (head, deck loads, tail,
+    // close) with the check listing open; the exit status when the run
+    // ended, -1 when it returned.
+    int write_export() {
+        if (!files.chk().is_open()) open_members("bridge", {WF_CHK});
+        if (HasFatalFailure()) return -2;
+        return exit_status_of([&] {
+            const std::filesystem::path path = export_path();
+            TextFile out;
+            open_grid_export(files, out, path);
+            write_grid_export_head(model, out, "bridge");
+            write_grid_export_loads(model, out);
+            write_grid_export_tail(model, out);
+            close_grid_export(files, out, path);
+        });
+    }
+
+    // The export's lines as UTF-8.
+    Lines export_lines() {
+        Lines lines;
+        EXPECT_TRUE(read_text_lines(export_path(), lines)) << export_path();
+        for (std::string& l : lines) l = from_cp932(l);
+        return lines;
+    }
+
+    // The export's lines from the one that begins with `first` up to the one
+    // that begins with `last`, both included; none when `first` is missing.
+    Lines block(std::string_view first, std::string_view last) {
+        Lines out;
+        for (const std::string& l : export_lines()) {
+            if (out.empty() && !l.starts_with(first)) continue;
+            out.push_back(l);
+            if (l.starts_with(last)) break;
+        }
+        return out;
+    }
+
+    std::string chk_text() {
+        files.chk().flush();
+        return from_cp932(read_file_bytes(files.WORK_FILE_NAME[WF_CHK]));
+    }
+
+    Model model;
+};
+
+TEST_F(GridExport, TwoSpanGridWritesTheHandCheckedExportOverAnEarlierOne) {
+    build(two_span_grid());
+    for (int e = 1; e <= model.NUMBER_ELEMENT; ++e) model.ELEMENT_GRID_KIND(e) = 0;  // the conversion marks them
+    // The spans S1-P1 and P1-S2: settlement case 1 moves the pier, case 2
+    // (support 3, beyond the spans) the end.
+    model.NUMBER_SPAN = 2;
+    model.SPAN_SWAY(1, 1) = 1;
+    model.SPAN_SWAY(1, 2) = model.SPAN_SWAY(2, 1) = 3;
+    model.SPAN_SWAY(2, 2) = 5;
+    open_members("two_span_grid", {WF_CHK, WF_ZUC});
+    files.RESULTS_FOLDER = dir.path();
+    const std::filesystem::path path = dir / "two_span_grid_ABD.ABD";
+    write_file_bytes(path, std::string(50000, 'x') + "\r\n");  // a longer export of an earlier run
+    UcgCards cards;
+    cards.records = two_span_cards();
+    cards.set_end = cards.records.size();
+
+    ASSERT_EQ(exit_status_of([&] {
+                  write_ucg_conversion_files(model, files, cards,
+                                             UcgInputNames{"two_span_grid", (dir / "two_span_grid").string(), {}});
+              }),
+              -1)
+        << chk_text();
+    EXPECT_EQ(read_file_bytes(path),
+              golden_listing_bytes(std::filesystem::path(ORTELAN_FIXTURE_DIR) / "ucg" / "two_span_grid_ABD.ABD"));
+    for (int s = 1; s <= 5; ++s) EXPECT_FALSE(is_true(model.SWAY_MINUS_MARK(s))) << s;
+    EXPECT_TRUE(calls("message_box").empty());
+}
+
+struct CompositeCase {
+    std::int32_t girder_type;
+    const char* file;
+    Lines type_lines;  // [GRID_COMMON] from the girder type to the material type
+};
+
+class CompositeState : public GridExport, public ::testing::WithParamInterface<CompositeCase> {};
+
+TEST_P(CompositeState, NamesTheFileAndTheStateAndTheBeforeCompositeExport) {
+    const CompositeCase& c = GetParam();
+    build(two_span_grid());
+    model.GIRDER_TYPE = c.girder_type;
+    ASSERT_EQ(write_export(), -1) << chk_text();
+    EXPECT_EQ(export_path(), dir / c.file);
+    EXPECT_EQ(block("  GIRDER_TYPE", "  MATERIAL_TYPE"), c.type_lines);
+}
+
+const std::string TYPE_LEAD = "  GIRDER_TYPE         主桁タイプ(非合成_合成前_合成後_初期結果)        ";
+const std::string MATERIAL_LINE = "  MATERIAL_TYPE　     材料タイプ(メタル_PC_RC_メタル+PC_メタル+RC_混合)  メタル    ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CompositeState,
+    ::testing::Values(CompositeCase{1, "bridge_ABD.ABD", {TYPE_LEAD + "非合成      ", MATERIAL_LINE}},
+                      CompositeCase{2, "bridge_BEFORE.ABD", {TYPE_LEAD + "合成前      ", MATERIAL_LINE}},
+                      CompositeCase{
+                          3,
+                          "bridge_AFTER.ABD",
+                          {TYPE_LEAD + "合成後      ",
+                           "  FILENAME_BEFORE     合成前(初期結果)ファイル名                    bridge_BEFORE",
+                           MATERIAL_LINE}}));
+
+TEST_F(GridExport, CrossBeamsWithoutElementsAreMarkedAndMissingPanelsDeleted) {
+    // C1 has no cross-beam member at all; C2 lacks the one from G1 to G2; at
+    // S1 girder G1 runs through the node of G2 (no member between them), a
+    // panel whose left girder has no point of its own.
+    GridShape shape{3, {"S1", "C1", "C2", "S2"}, {{"L1", 7.0}, {"R1", -1.0}}, {1, 4}, {{1, 2}, {2, 2}, {1, 3}, {1, 1}}};
+    build(shape);
+    borrow_point(1, 1, 2);
+    ASSERT_EQ(write_export(), -1) << chk_text();
+
+    EXPECT_EQ(block("  SWAY_N_NAME", "[END_GRID_GRID]"),
+              (Lines{"  SWAY_N_NAME    横桁本数_横桁名            4",
+                     "                                   S1    -C1   C2    S2    ",
+                     "[END_GRID_GRID]  横桁名前 - 付場合は横桁の剛度は無視される."}));
+    const std::vector<Logical> marks = {model.SWAY_MINUS_MARK(1), model.SWAY_MINUS_MARK(2), model.SWAY_MINUS_MARK(3),
+                                        model.SWAY_MINUS_MARK(4)};
+    EXPECT_EQ(marks, (std::vector<Logical>{LOGICAL_FALSE, LOGICAL_TRUE, LOGICAL_FALSE, LOGICAL_FALSE}));
+    EXPECT_EQ(block("[GRID_SWAY_DEL]", "[END GRID_SWAY_DEL]"),
+              (Lines{"[GRID_SWAY_DEL]  入力任意: 横桁の一部を削除", "!      横桁始  横桁終      主桁始      主桁終",
+                     "        C2          C2          G1          G2      ", "[END GRID_SWAY_DEL]   "}));
+}
+
+struct BranchCase {
+    const char* what;
+    std::vector<std::pair<int, int>> borrowed;  // (cross beam, partner) of girder 3
+    Lines rows;
+};
+
+class BranchGirders : public GridExport, public ::testing::WithParamInterface<BranchCase> {};
+
+TEST_P(BranchGirders, ListTheStretchesOnAnotherGirder) {
+    const BranchCase& c = GetParam();
+    build({3, {"S1", "C1", "C2", "C3", "S2"}, {{"L1", 7.0}, {"R1", -1.0}}, {1, 5}, {}});
+    for (const auto& [s, partner] : c.borrowed) borrow_point(3, s, partner);
+    ASSERT_EQ(write_export(), -1) << chk_text();
+
+    Lines between;
+    bool inside = false;
+    for (const std::string& l : export_lines()) {
+        if (l.starts_with("[GRID_LOAD]")) break;
+        if (inside) between.push_back(l);
+        inside = inside || l.starts_with("[END_GRID_GRID]");
+    }
+    Lines want = {" "};
+    if (!c.rows.empty()) {
+        want.push_back("[GRID_EDA]   入力任意");
+        want.push_back("!  対象主桁　 横桁から  　　開始横桁     横桁まで     終了横桁    一致主桁");
+        want.insert(want.end(), c.rows.begin(), c.rows.end());
+        want.push_back("[END_GRID_EDA]  入力行数制限なし. (開始横桁or終了横桁: 0=含まず, 1=含む)");
+    }
+    want.push_back(" ");
+    EXPECT_EQ(between, want);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BranchGirders,
+    ::testing::Values(BranchCase{"none", {}, {}},
+                      BranchCase{"leaves_g2_at_the_fourth_cross_beam",
+                                 {{1, 2}, {2, 2}, {3, 2}, {4, 2}},
+                                 {"         G3          S1              含む    C3              含む    G2      "}},
+                      BranchCase{"joins_g2_up_to_the_last_cross_beam",
+                                 {{3, 2}, {4, 2}, {5, 2}},
+                                 {"         G3          C2              含む    S2              含む    G2      "}},
+                      BranchCase{"runs_on_g2_then_on_g1",
+                                 {{1, 2}, {2, 2}, {3, 1}, {4, 1}},
+                                 {"         G3          S1              含む    C1              含む    G2      ",
+                                  "         G3          C2              含む    C3              含む    G1      "}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(GridExport, ElevenGirdersContinueTheirNamesOnASecondLine) {
+    GridShape shape{11, {"S1", "S2"}, {{"L1", 31.0}, {"R1", -1.0}}, {1, 2}, {}};
+    build(shape);
+    ASSERT_EQ(write_export(), -1) << chk_text();
+    EXPECT_EQ(block("  GIRDER_N_NAME", "  LINE_N_NAME"),
+              (Lines{"  GIRDER_N_NAME  主桁本数_主桁名           11",
+                     "                                   G1    G2    G3    G4    G5    G6    G7    G8    ",
+                     "                                   G9    G10   G11   ",
+                     "  LINE_N_NAME    橋面線本数_線名            2"}));
+}
+
+// The export as the driver's copy would leave it for a grid reading: comment
+// and blank lines dropped, ideographic spaces two blanks, trailing blanks cut.
+std::string cleaned_for_reading(const std::filesystem::path& path) {
+    Lines lines;
+    read_text_lines(path, lines);
+    const std::string ideographic_space = to_cp932("　");
+    std::string text;
+    for (const std::string& l : lines) {
+        std::string line;
+        for (std::size_t i = 0; i < l.size();) {
+            const std::size_t w = char_width(l, i);
+            line += l.compare(i, w, ideographic_space) == 0 ? std::string("  ") : l.substr(i, w);
+            i += w;
+        }
+        const std::string_view body = trim(line);
+        if (body.empty() || body.front() == '!') continue;
+        text += std::string(trim_right(line)) + "\r\n";
+    }
+    return text;
+}
+
+TEST_F(GridExport, MemberOutsideTheGridIsListedWithItsNodesAndReadsBackAsAGridInput) {
+    // A bracing member from G1-C1 to a node on no girder, hinged at its far end.
+    build(two_span_grid(), 1, 1);
+    model.NUMBER_NODE = 12;
+    add_node(11, 205, "N_205", 10.0, 1.5);
+    const int bracing = add_member(201, 205, 0.002, 0.0005, false);
+    for (int k = 10; k <= 12; ++k) model.ELEMENT_RELEASE(bracing, k) = 1;
+    ASSERT_EQ(write_export(), -1) << chk_text();
+
+    EXPECT_EQ(model.ELEMENT_NAME(1), "G1-S1&G1-C1");
+    EXPECT_EQ(model.ELEMENT_NAME(bracing), "G1-C1&N_205");
+    EXPECT_EQ(model.SECTION_NAME(bracing), "G1-C1&N_205");
+    EXPECT_EQ(block("[NODE]", "[END SECTION]"),
+              (Lines{"[NODE]     入力任意: その他の格点 (格点自動番号付け)",
+                     "!格点名(番号)           X 座標          Y 座標          Z 座標",
+                     "       N_205         10.000000        1.500000        0.000000",
+                     "        k_Pt         42.400000        7.200000        0.000000", "[END NODE]   ", " ",
+                     "[ELEMENT]  入力任意: その他の部材 (部材番号自動付け)",
+                     "!部材名(番号)  節点名(番号)I     節点J      節点K  断面名(番号) 材料名(番号) 左端結合 左端結合",
+                     "     G1-C1&N_205      G1-C1      N_205       k_Pt      G1-C1&N_205    STEEL   000000  000111",
+                     "[END ELEMENT]   ", " ", "[SECTION]  入力任意: その他の断面 (断面番号自動付け)",
+                     "!断面名(番号)            面積AREA       剛度Iy           剛度Iz          ねじり J",
+                     "     G1-C1&N_205         0.000001        0.002000        0.000001        0.000500",
+                     "[END SECTION]   "}));
+
+    // The export read as a grid input gives the member the same nodes,
+    // section constants and end codes.
+    const std::string text = cleaned_for_reading(export_path());
+    files.close_all();
+    Model grid;
+    size_model_tables(grid, {.nodes = 30,
+                             .elements = 40,
+                             .lines = 6,
+                             .girders = 4,
+                             .sways = 8,
+                             .cross_beams = 8,
+                             .deck_loads = 20,
+                             .point_loads = 2});
+    write_file_bytes(dir / "copy.inn", text);
+    open_member(WF_INPUT, dir / "copy.inn");
+    open_members("copy", {WF_OUT, WF_CHK, WF_TEM, WF_ZAB});
+    open_member(WF_Z1D, dir / "copy.Z1D");
+    files.TEXT_WINDOW_UNIT = 1;
+    GridInputNames names;
+    names.INPUT_DIRECTORY = to_cp932(dir.path().string() + "/");
+    names.INPUT_BASE_NAME = "copy";
+    names.INPUT_STEM = names.INPUT_DIRECTORY + names.INPUT_BASE_NAME;
+    ASSERT_EQ(exit_status_of([&] { read_grid_input(grid, files, names, 1); }), -1) << chk_text();
+
+    const std::int32_t e = find_line_index_silently("G1-C1&N_205", grid.NUMBER_ELEMENT, grid.ELEMENT_NAME);
+    ASSERT_GT(e, 0);
+    struct Node {
+        std::string name;
+        double x, y, z;
+        bool operator==(const Node&) const = default;
+    };
+    std::vector<Node> nodes;
+    for (int k = 1; k <= 3; ++k) {
+        const std::int32_t n = find_integer_index(grid.NUMBER_NODE, grid.NODE_NUMBER, grid.ELEMENT_NODES(e, k));
+        ASSERT_GT(n, 0) << k;
+        nodes.push_back({std::string(grid.NODE_NAME(n).trimmed()), grid.NODE_COORD(n, 1), grid.NODE_COORD(n, 2),
+                         grid.NODE_COORD(n, 3)});
+    }
+    EXPECT_EQ(nodes,
+              (std::vector<Node>{{"G1-C1", 10.0, 3.0, 0.0}, {"N_205", 10.0, 1.5, 0.0}, {"k_Pt", 42.4, 7.2, 0.0}}));
+    const std::int32_t section = grid.ELEMENT_SECTION(e);
+    ASSERT_GT(section, 0);
+    EXPECT_EQ(grid.SECTION_AREA(section), 0.000001);
+    EXPECT_EQ(grid.SECTION_IY(section), 0.002);
+    EXPECT_EQ(grid.SECTION_IZ(section), 0.000001);
+    EXPECT_EQ(grid.SECTION_J(section), 0.0005);
+    for (int k = 1; k <= 12; ++k) EXPECT_EQ(grid.ELEMENT_RELEASE(e, k), k >= 10 ? 1 : 0) << k;
+}
+
+// Removes the folder that stands where the export should be when the retry
+// box is shown, and answers OK, as a user who cleared the way would.
+class ClearsTheWay : public ScriptedPlatform {
+public:
+    explicit ClearsTheWay(std::filesystem::path folder) : folder_(std::move(folder)) {}
+    MessageAnswer message_box(const MessageBoxRequest& box) override {
+        std::filesystem::remove(folder_);
+        script_message_answer(MessageAnswer::Ok);
+        return ScriptedPlatform::message_box(box);
+    }
+
+private:
+    std::filesystem::path folder_;
+};
+
+TEST_F(GridExport, FolderInTheWayAsksToCloseAndEndsOnCancelOrRetriesOnOk) {
+    build(two_span_grid());
+    const std::filesystem::path path = export_path();
+    std::filesystem::create_directory(path);
+
+    scripted->script_message_answer(MessageAnswer::Cancel);
+    EXPECT_EQ(write_export(), EXIT_FILE_ERROR);
+    const Lines boxes = calls("message_box");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("message_box|Write Error  （キャンセルの場合は終了します）|" + path.string() +
+                                 " is opened by other program,  Please close and try again  !\\nIs a directory|"
+                                 "ok_cancel|stop|",
+                             0),
+              0u)
+        << boxes[0];
+    EXPECT_NE(chk_text().find(" Write Error: " + path.string() +
+                              " was not written (Cancel in the write-error box); the run ends."),
+              std::string::npos)
+        << chk_text();
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+
+    install_scripted_as<ClearsTheWay>(path);
+    EXPECT_EQ(write_export(), -1) << chk_text();
+    EXPECT_EQ(calls("message_box").size(), 1u);
+    const Lines lines = export_lines();
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "TITLE:  TWO-SPAN PLANE GRID, TWO GIRDERS  単位: kN, m, kN･m");
+    EXPECT_EQ(lines.back(), " ");
+}
+
+TEST_F(GridExport, FailedWriteRemovesTheExportAndEndsWithStatus4) {
+    build(two_span_grid());
+    inject_write_failure("bridge_ABD.ABD", 3000);
+    const int status = write_export();
+    clear_injected_write_failure();
+    EXPECT_EQ(status, EXIT_FILE_ERROR);
+    EXPECT_FALSE(std::filesystem::exists(export_path()));
+    EXPECT_NE(chk_text().find(" Write Error: " + export_path().string() + " could not be written completely: "),
+              std::string::npos)
+        << chk_text();
+    EXPECT_NE(chk_text().find("No space left on device"), std::string::npos) << chk_text();
+}
+
+}  // namespace
+}  // namespace ortelan::test
