@@ -19,6 +19,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -28,6 +30,7 @@
 #include "shell/generated_model_names.h"
 #include "shell/result_member_bytes.h"
 #include "shell/two_span_card_images.h"
+#include "stages/result_store_layout.h"
 #include "support/program_run.h"
 #include "support/test_support.h"
 
@@ -152,6 +155,8 @@ struct TwinInput {
     const char* name;
 };
 
+void PrintTo(const TwinInput& input, std::ostream* os) { *os << input.what; }
+
 class SettlementGrid : public ::testing::TestWithParam<TwinInput> {
 protected:
     void SetUp() override {
@@ -227,17 +232,17 @@ ListedTables listed_tables(const std::string& out) {
     return rows;
 }
 
-TEST(CardImageTwins, ListTheSameTablesRowByRow) {
-    if (!fs::exists(program_path())) GTEST_SKIP() << "build ortelan-solverx first: " << program_path();
-    const InputRun cards(fs::path(ORTELAN_SOURCE_DIR) / "examples" / "two_span_grid.ucg", "grid.ucg");
-    const InputRun grid(fs::path(ORTELAN_FIXTURE_DIR) / "two_span_grid_settlement.abd", "grid.abd");
-    ASSERT_EQ(cards.run().status, 0) << cards.run().output;
-    ASSERT_EQ(grid.run().status, 0) << grid.run().output;
-    const ListedTables a = listed_tables(cards.text(".OUT"));
-    const ListedTables b = listed_tables(grid.text(".OUT"));
-    // 10 nodes in two tables and 13 elements in one, for two cases.
-    ASSERT_EQ(a.size(), 2u * (10 + 6 + 13)) << cards.text(".OUT");
-    ASSERT_EQ(b.size(), a.size()) << grid.text(".OUT");
+// The tables of two listings agree row by row: the same rows, the girder
+// elements under the same names, and the same printed numbers but for the
+// round-off residue of values that are nil (below 1e-9 of the largest
+// force, 1e-12 m or rad).
+void expect_same_tables(const std::string& out, const std::string& other_out) {
+    const ListedTables a = listed_tables(out);
+    const ListedTables b = listed_tables(other_out);
+    // 10 nodes in the displacement tables, the 6 supports in the reaction
+    // tables and 13 elements, for two cases.
+    ASSERT_EQ(a.size(), 2u * (10 + 6 + 13)) << out;
+    ASSERT_EQ(b.size(), a.size()) << other_out;
     for (const auto& [key, row] : a) {
         SCOPED_TRACE(key);
         const auto other = b.find(key);
@@ -248,14 +253,131 @@ TEST(CardImageTwins, ListTheSameTablesRowByRow) {
         }
         ASSERT_EQ(row.numbers.size(), other->second.numbers.size());
         ASSERT_FALSE(row.numbers.empty());
-        // The printed numbers agree, but for the round-off residue of values
-        // that are nil (below 1e-9 of the largest force, 1e-12 m or rad).
         const double floor = key.find("DISPLACEMENT") != std::string::npos ? 1.0E-12 : 1.0E-9 * FORCE_SCALE;
         for (std::size_t i = 0; i < row.numbers.size(); ++i) {
             const double x = std::stod(row.numbers[i]), y = std::stod(other->second.numbers[i]);
             if (std::abs(x) < floor && std::abs(y) < floor) continue;
             EXPECT_EQ(row.numbers[i], other->second.numbers[i]) << i;
         }
+    }
+}
+
+TEST(CardImageTwins, ListTheSameTablesRowByRow) {
+    if (!fs::exists(program_path())) GTEST_SKIP() << "build ortelan-solverx first: " << program_path();
+    const InputRun cards(fs::path(ORTELAN_SOURCE_DIR) / "examples" / "two_span_grid.ucg", "grid.ucg");
+    const InputRun grid(fs::path(ORTELAN_FIXTURE_DIR) / "two_span_grid_settlement.abd", "grid.abd");
+    ASSERT_EQ(cards.run().status, 0) << cards.run().output;
+    ASSERT_EQ(grid.run().status, 0) << grid.run().output;
+    expect_same_tables(cards.text(".OUT"), grid.text(".OUT"));
+}
+
+// ---------------------------------------------------------------- the grid input export read back
+
+// The grid input that a card-image run restates, copied and analysed as a
+// grid input, gives the same tables: the settlement rows, and the detail
+// tables of the deck loads.
+class ExportReadBack : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::exists(program_path())) GTEST_SKIP() << "build ortelan-solverx first: " << program_path();
+    }
+    // The export of `cards` run as a grid input.
+    static std::unique_ptr<InputRun> run_export(const InputRun& cards) {
+        const fs::path exported = cards.results("_ABD.ABD");
+        EXPECT_TRUE(fs::exists(exported)) << exported;
+        return std::make_unique<InputRun>(read_file_bytes(exported), "trip.abd");
+    }
+    // The listing from its first detail table to the completion times.
+    static std::string detail_tables(const std::string& out) {
+        const std::size_t from = out.find("*** 明細表 ***");
+        const std::size_t to = out.find(" 開始年月日", from);
+        return from == std::string::npos || to == std::string::npos ? std::string() : out.substr(from, to - from);
+    }
+};
+
+TEST_F(ExportReadBack, SettlementGridListsTheSameTables) {
+    const InputRun cards(fs::path(ORTELAN_SOURCE_DIR) / "examples" / "two_span_grid.ucg", "grid.ucg");
+    ASSERT_EQ(cards.run().status, 0) << cards.run().output;
+    const auto grid = run_export(cards);
+    ASSERT_EQ(grid->run().status, 0) << grid->run().output << grid->text(".CHK");
+    expect_same_tables(cards.text(".OUT"), grid->text(".OUT"));
+    expect_settlements(*grid, SETTLEMENTS, 2, 1.0);
+}
+
+TEST_F(ExportReadBack, DeckLoadGridListsTheSameDetailTables) {
+    const InputRun cards(fs::path(ORTELAN_FIXTURE_DIR) / "two_span_grid_deck_loads.ucg", "deck.ucg");
+    ASSERT_EQ(cards.run().status, 0) << cards.run().output << cards.text(".CHK");
+    const auto grid = run_export(cards);
+    ASSERT_EQ(grid->run().status, 0) << grid->run().output << grid->text(".CHK");
+    const std::string tables = detail_tables(cards.text(".OUT"));
+    ASSERT_NE(tables.find("床版"), std::string::npos) << cards.text(".OUT");
+    EXPECT_EQ(detail_tables(grid->text(".OUT")), tables);
+}
+
+// ---------------------------------------------------------------- deck loads
+
+// The card-image grid with its dead loads by component, a concentrated load
+// and a B live load is a grid model: the unit load at each of the ten grid
+// nodes is carried by the supports with its own resultant (the supports hold
+// no rotation about X or Y), and the dead loads reach the supports whole.
+TEST(CardImageDeckLoads, UnitLoadsAndDeadLoadsReachTheSupportsWhole) {
+    if (!fs::exists(program_path())) GTEST_SKIP() << "build ortelan-solverx first: " << program_path();
+    const InputRun r(fs::path(ORTELAN_FIXTURE_DIR) / "two_span_grid_deck_loads.ucg", "deck.ucg");
+    ASSERT_EQ(r.run().status, 0) << r.run().output << r.text(".CHK");
+    EXPECT_NE(r.text(".CHK").find("支間数 = 2\r\n 支間長 =  0.2000E+02  0.2000E+02\r\n"), std::string::npos)
+        << r.text(".CHK");
+
+    const StoreImage store = read_store_image(r.bytes(".Z1D"));
+    ASSERT_TRUE(store.complete);
+    auto slot = [&](const char* utf8) {
+        const auto at = std::find(store.case_names.begin(), store.case_names.end(), sj(utf8));
+        return at == store.case_names.end() ? 0 : static_cast<int>(at - store.case_names.begin()) + 1;
+    };
+    std::string names;
+    for (const std::string& n : store.case_names) names += from_cp932(n) + " ";
+    for (const char* name : {"床版", "車道舗装", "桁自重", "添架物-1", "集中荷重"})
+        EXPECT_GT(slot(name), 0) << name << ": " << names;
+    EXPECT_NE(names.find("BL"), std::string::npos) << names;
+
+    const GeneratedModelNames g = read_generated_model_names(r.text("_KOVA_ABD.inn"));
+    const std::size_t nodes = g.node.size();
+    ASSERT_EQ(nodes, 11u);
+    const std::map<std::string, double> x{{"S1", 0.0}, {"C1", 10.0}, {"P1", 20.0}, {"C2", 30.0}, {"S2", 40.0}};
+    const std::map<std::string, double> y{{"G1", 3.0}, {"G2", 0.0}};
+    // One reaction influence line per node: entry p is the reaction under
+    // the unit load at node p.
+    const auto lines = read_records(r.results(".Z2R"), 6 * nodes);
+    ASSERT_EQ(lines.size(), nodes);
+    for (const auto& [girder, yp] : y)
+        for (const auto& [sway, xp] : x) {
+            const std::string name = girder + "-" + sway;
+            const int p = g.node.at(name);
+            double fz = 0.0, fz_x = 0.0, fz_y = 0.0;
+            for (const auto& [support, n] : g.node) {
+                if (support.rfind("G", 0) != 0) continue;
+                const double f =
+                    lines.at(static_cast<std::size_t>(n - 1)).v.at(static_cast<std::size_t>(6 * (p - 1) + 2));
+                fz += f;
+                fz_x += f * x.at(support.substr(3));
+                fz_y += f * y.at(support.substr(0, 2));
+            }
+            EXPECT_TRUE(near_rel(fz, 1.0)) << name << " " << fz;
+            EXPECT_TRUE(near_rel(fz_x, xp, 1.0)) << name << " " << fz_x;
+            EXPECT_TRUE(near_rel(fz_y, yp, 1.0)) << name << " " << fz_y;
+        }
+
+    // 10 kN/m on both girders over 40 m; 6.0 kN/m2 of slab over the 5.0 m
+    // between the edge lines, 40 m long.
+    const CaseMember reactions = read_case_member(r.results(".Z3R"));
+    ASSERT_EQ(reactions.n, static_cast<std::int32_t>(nodes));
+    ASSERT_FALSE(reactions.v.empty());
+    const std::pair<const char*, double> totals[] = {{"桁自重", 10.0 * 40.0 * 2.0}, {"床版", 6.0 * 5.0 * 40.0}};
+    for (const auto& [name, total] : totals) {
+        const int c = slot(name);
+        ASSERT_GT(c, 0) << name;
+        double sum = 0.0;
+        for (int n = 1; n <= reactions.n; ++n) sum += reactions(n, c, 3);
+        EXPECT_TRUE(near_rel(sum, total)) << name << " " << sum;
     }
 }
 
