@@ -117,11 +117,7 @@ void BM_ConvertUcgInput(benchmark::State& state) {
     state.counters["cards"] = static_cast<double>(in.cards);
 }
 
-BENCHMARK(BM_ConvertUcgInput)
-    ->Args({10, 495, 100})
-    ->Args({20, 990, 200})
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(5);
+BENCHMARK(BM_ConvertUcgInput)->Args({10, 495, 100})->Args({20, 990, 200})->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 }  // namespace ortelan

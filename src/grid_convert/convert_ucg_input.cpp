@@ -41,8 +41,7 @@ constexpr std::array<std::string_view, 6> REFUSED_KEYWORDS = {"D-PIER", "L_LOAD"
     chk.write_line(std::string(44, ' '));
     chk.write_line(texts().card_lead + fit_to_width(card, 20));
     stop_with_box_only(files, ucg_refusal_text(), ucg_listing_caption(),
-                       "the card-image input holds a card that cannot be converted: " +
-                           from_cp932(trim_right(card)));
+                       "the card-image input holds a card that cannot be converted: " + from_cp932(trim_right(card)));
 }
 
 // "MATERIAL  ": material m (from 0) is table row m + 1, its Poisson's ratio

@@ -47,8 +47,10 @@ void read_ucg_cards(WorkFileSet& files, UcgCards& cards) {
     while (read) {
         const ReadLine r = input.read_line(record, UCG_RECORD_WIDTH);
         if (r == ReadLine::End) break;
-        if (r == ReadLine::Error) read = false;
-        else cards.records.push_back(record);
+        if (r == ReadLine::Error)
+            read = false;
+        else
+            cards.records.push_back(record);
     }
     if (!read)
         stop_with_box_only(files, to_cp932("入力ファイルを読み込めません: ") + input.error(), ucg_listing_caption(),

@@ -135,8 +135,7 @@ void read_ucg_control_cards(Model& m, WorkFileSet& files, const UcgCards& cards,
         }
     }
     if (!work.control_seen) stop_on_ucg_error(files, "The data set has no CONTROL card.");
-    work.point_from_card.assign(static_cast<std::size_t>(m.NUMBER_GIRDER) * static_cast<std::size_t>(m.NUMBER_SWAY),
-                                0);
+    work.point_from_card.assign(static_cast<std::size_t>(m.NUMBER_GIRDER) * static_cast<std::size_t>(m.NUMBER_SWAY), 0);
 }
 
 void read_ucg_point_cards(Model& m, WorkFileSet& files, const UcgCards& cards, UcgConversion& state,
@@ -156,9 +155,9 @@ void read_ucg_point_cards(Model& m, WorkFileSet& files, const UcgCards& cards, U
         const std::int32_t s = sway_of(nd);
         const std::int32_t k = state.node_count + 1;
         if (std::int64_t{k} + 1 > m.MAX_NODE)
-            stop_on_card_error(files, card,
-                               fmt::format("More nodes than the tables hold ({} with the orientation point).",
-                                           m.MAX_NODE));
+            stop_on_card_error(
+                files, card,
+                fmt::format("More nodes than the tables hold ({} with the orientation point).", m.MAX_NODE));
         if (s < 1 || s > m.NUMBER_SWAY)
             stop_on_card_error(files, card,
                                fmt::format("Node {} lies on cross beam {}, outside 1..{}.", nd, s, m.NUMBER_SWAY));
@@ -209,9 +208,9 @@ void read_ucg_point_cards(Model& m, WorkFileSet& files, const UcgCards& cards, U
 
     for (const UcgGridWork::Correction& c : work.corrections)
         if (!work.node_index.contains(c.node))
-            stop_on_card_error(files, cards.records[c.card],
-                               fmt::format("Node {} (girder {} at cross beam {}) has no POINT card.", c.node,
-                                           c.girder, c.sway));
+            stop_on_card_error(
+                files, cards.records[c.card],
+                fmt::format("Node {} (girder {} at cross beam {}) has no POINT card.", c.node, c.girder, c.sway));
     // A grid node that only a "CORRECT   " card placed stands where its node is.
     for (std::int32_t s = 1; s <= m.NUMBER_SWAY; ++s)
         for (std::int32_t g = 1; g <= m.NUMBER_GIRDER; ++g) {
@@ -265,11 +264,9 @@ void read_ucg_member_cards(Model& m, WorkFileSet& files, const UcgCards& cards, 
                                            "beam {}, so node {} must lie on cross beam {} (of 1..{}).",
                                            nd_i, s, nd_j, s + 1, m.NUMBER_SWAY));
         if (material < 0 || material > m.MAX_MATERIAL - 1)
-            stop_on_card_error(files, card,
-                               fmt::format("Material {} is outside 0..{}.", material, m.MAX_MATERIAL - 1));
+            stop_on_card_error(files, card, fmt::format("Material {} is outside 0..{}.", material, m.MAX_MATERIAL - 1));
         if (material >= 1 && !(m.MATERIAL_E(material + 1) > 0.0))
-            stop_on_card_error(files, card,
-                               fmt::format("Material {} has no MATERIAL card with E above 0.", material));
+            stop_on_card_error(files, card, fmt::format("Material {} has no MATERIAL card with E above 0.", material));
 
         state.member_count = e;
         if (g >= 1) {
@@ -344,8 +341,8 @@ bool close_gap(Model& m, const Gap& gap) {
     const std::int32_t t = gap.interval;
     // The node where the gap meets the girder's own members, the shared and
     // the far cross beam.
-    const std::int32_t node = gap.leading ? m.ELEMENT_NODES(m.GIRDER_ELEMENT(g, t + 1), 1)
-                                          : m.ELEMENT_NODES(m.GIRDER_ELEMENT(g, t - 1), 2);
+    const std::int32_t node =
+        gap.leading ? m.ELEMENT_NODES(m.GIRDER_ELEMENT(g, t + 1), 1) : m.ELEMENT_NODES(m.GIRDER_ELEMENT(g, t - 1), 2);
     const std::int32_t partner = find_partner(m, g, t, gap.leading ? 2 : 1, node);
     if (partner == 0) return false;
     const std::int32_t shared = gap.leading ? t + 1 : t;
@@ -502,8 +499,8 @@ void name_ucg_grid(Model& m, WorkFileSet& files, const UcgConversion& state, con
         const std::int32_t nd = m.NODE_NUMBER(n);
         const std::int32_t g = work.card_girder[static_cast<std::size_t>(n - 1)];
         if (g > 0)
-            m.NODE_NAME(n) = std::string(m.GIRDER_NAME(g).trimmed()) + "-" +
-                             std::string(trim(m.SWAY_NAME(sway_of(nd)).padded()));
+            m.NODE_NAME(n) =
+                std::string(m.GIRDER_NAME(g).trimmed()) + "-" + std::string(trim(m.SWAY_NAME(sway_of(nd)).padded()));
         else
             m.NODE_NAME(n) = "N_" + std::string(trim(format_line("(I6)", {nd})));
     }

@@ -53,8 +53,7 @@ void read_ucg_control_cards(Model& m, WorkFileSet& files, const UcgCards& cards,
 // grid points and supports. Then every "CORRECT   " number must be a node's,
 // and the grid points that no card of their girder placed stand where their
 // nodes are.
-void read_ucg_point_cards(Model& m, WorkFileSet& files, const UcgCards& cards, UcgConversion& state,
-                          UcgGridWork& work);
+void read_ucg_point_cards(Model& m, WorkFileSet& files, const UcgCards& cards, UcgConversion& state, UcgGridWork& work);
 
 // Pass 4: the members of the "MEMBER    " cards with their sections,
 // releases and materials, and the grid panels they fill.

@@ -17,11 +17,11 @@ namespace ortelan {
 namespace {
 
 using test::CardImage;
-using test::GridDeckShape;
 using test::control_card;
 using test::correct_card;
 using test::grid_deck_cards;
 using test::grid_shape;
+using test::GridDeckShape;
 using test::member_card;
 using test::point_card;
 using test::single_set_file;
@@ -90,8 +90,37 @@ TEST_F(UcgGrid, TwoSpanExampleFillsTheGridAndModelTables) {
     EXPECT_EQ(m.FILENAME_BEFORE, (dir / "bridge").string());
     EXPECT_TRUE(m.FILENAME_BEFORE_GIVEN.empty());
 
+    // Deck lines: L1 and R1 1.0 beyond the girders, L2 and R2 0.5 inside
+    // them, CL 2.0 beyond L2; CL counts as line 5.
+    ASSERT_EQ(m.NUMBER_LINE, 5);
+    EXPECT_EQ(m.CENTER_LINE_INDEX, 5);
+    EXPECT_EQ(m.UPPER_LINE_INDEX, 1);
+    EXPECT_EQ(m.LOWER_LINE_INDEX, 4);
+    const std::vector<std::pair<std::string, double>> lines = {
+        {"L1", 4.0}, {"L2", 3.5}, {"R2", -0.5}, {"R1", -1.0}, {"CL", 1.5}};
+    for (std::int32_t l = 1; l <= 5; ++l) {
+        SCOPED_TRACE(l);
+        EXPECT_EQ(name(m.LINE_NAME(l)), lines[static_cast<std::size_t>(l - 1)].first);
+        EXPECT_DOUBLE_EQ(m.LINE_POINT(l, 4, 1), 30.0);
+        EXPECT_DOUBLE_EQ(m.LINE_POINT(l, 4, 2), lines[static_cast<std::size_t>(l - 1)].second);
+    }
+    for (std::int32_t s = 1; s <= 5; ++s) {
+        EXPECT_DOUBLE_EQ(m.LINE_STATION(5, s), 2.5);
+        EXPECT_DOUBLE_EQ(m.LINE_STATION(4, s), 5.0);
+        EXPECT_DOUBLE_EQ(m.GIRDER_STATION_AT_SWAY(1, s), 1.0);
+        EXPECT_DOUBLE_EQ(m.GIRDER_STATION_AT_SWAY(2, s), 4.0);
+    }
+    // The spans along CL, measured by the named load-case build.
+    EXPECT_DOUBLE_EQ(m.IMPACT_SPAN_LENGTH(1, 1), 20.0);
+    EXPECT_DOUBLE_EQ(m.IMPACT_SPAN_LENGTH(1, 2), 20.0);
+
+    files.flush(WF_ZUC);
+    EXPECT_EQ(test::read_file_bytes(files.WORK_FILE_NAME[WF_ZUC]),
+              test::golden_listing_bytes(std::filesystem::path(ORTELAN_FIXTURE_DIR) / "ucg" / "two_span_grid.ZUC"));
+
     EXPECT_TRUE(boxes().empty());
     const std::string chk = chk_text();
+    EXPECT_NE(chk.find(" 一番左と右 線   = L1  &  R1 1 4\r\n"), std::string::npos) << chk;
     EXPECT_NE(chk.find("主桁入力順番:\r\n            G1   G2   \r\n"), std::string::npos) << chk;
     EXPECT_NE(chk.find("横桁実際順番:\r\n            S1   C1   P1   C2   S2   \r\n"), std::string::npos) << chk;
 }
@@ -120,10 +149,10 @@ struct BranchCase {
     const char* what;
     std::vector<std::string> cards;
     std::int32_t girder;
-    std::vector<std::int32_t> nodes;     // GRID_NODE after the repair
-    std::vector<std::int32_t> map;       // GRID_POINT_MAP: the grid as read
-    std::vector<std::string> members;    // GIRDER_ELEMENT by end nodes
-    std::int32_t sway;                   // a borrowed point and where it stands
+    std::vector<std::int32_t> nodes;   // GRID_NODE after the repair
+    std::vector<std::int32_t> map;     // GRID_POINT_MAP: the grid as read
+    std::vector<std::string> members;  // GIRDER_ELEMENT by end nodes
+    std::int32_t sway;                 // a borrowed point and where it stands
     double x, y;
 };
 
@@ -146,8 +175,15 @@ std::vector<BranchCase> branch_cases() {
         c.push_back(member_card(503, 603, 0.01, 0.001, 3));
         for (int s = 1; s <= 6; ++s) c.push_back(member_card(100 * s + 1, 100 * s + 2, 0.005, 0.001, 0));
         for (int s = 5; s <= 6; ++s) c.push_back(member_card(100 * s + 2, 100 * s + 3, 0.005, 0.001, 0));
-        cases.push_back({"branch", c, 3, {102, 202, 302, 402, 503, 603}, {0, 0, 0, 0, 503, 603},
-                         {"", "", "", "402-503", "503-603"}, 2, 10.0, 3.0});
+        cases.push_back({"branch",
+                         c,
+                         3,
+                         {102, 202, 302, 402, 503, 603},
+                         {0, 0, 0, 0, 503, 603},
+                         {"", "", "", "402-503", "503-603"},
+                         2,
+                         10.0,
+                         3.0});
     }
     {
         // Girder 3 joins girder 2 at cross beam 3: its last own member ends
@@ -166,8 +202,15 @@ std::vector<BranchCase> branch_cases() {
         c.push_back(member_card(203, 302, 0.01, 0.001, 3));
         for (int s = 1; s <= 5; ++s) c.push_back(member_card(100 * s + 1, 100 * s + 2, 0.005, 0.001, 0));
         for (int s = 1; s <= 2; ++s) c.push_back(member_card(100 * s + 2, 100 * s + 3, 0.005, 0.001, 0));
-        cases.push_back({"merge", c, 3, {103, 203, 302, 402, 502}, {103, 203, 0, 0, 0},
-                         {"103-203", "203-302", "302-402", ""}, 4, 30.0, 3.0});
+        cases.push_back({"merge",
+                         c,
+                         3,
+                         {103, 203, 302, 402, 502},
+                         {103, 203, 0, 0, 0},
+                         {"103-203", "203-302", "302-402", ""},
+                         4,
+                         30.0,
+                         3.0});
     }
     {
         // Girders 1 and 3 meet girder 2's node 202 (their grid nodes there
@@ -239,8 +282,19 @@ TEST_F(UcgGrid, CrossBeamsGirdersAndSpansAreNamedInAsManyDigitsAsNeeded) {
         {grid_shape(12, 103), {{101, "C100"}, {102, "C101"}, {103, "S2"}}, {{1, 103}}, "G12-S2"},
         {grid_shape(2, 26, piers),
          {{2, "P1"}, {3, "C1"}, {22, "P11"}, {24, "P12"}, {25, "C12"}, {26, "S2"}},
-         {{1, 2}, {2, 4}, {4, 6}, {6, 8}, {8, 10}, {10, 12}, {12, 14}, {14, 16}, {16, 18}, {18, 20}, {20, 22},
-          {22, 24}, {24, 26}},
+         {{1, 2},
+          {2, 4},
+          {4, 6},
+          {6, 8},
+          {8, 10},
+          {10, 12},
+          {12, 14},
+          {14, 16},
+          {16, 18},
+          {18, 20},
+          {20, 22},
+          {22, 24},
+          {24, 26}},
          "G2-S2"},
     };
     for (const NamingCase& c : cases) {
@@ -248,7 +302,8 @@ TEST_F(UcgGrid, CrossBeamsGirdersAndSpansAreNamedInAsManyDigitsAsNeeded) {
         ASSERT_EQ(convert_file(single_set_file(grid_deck_cards(c.shape))), -1) << chk_text();
         for (const auto& [s, n] : c.sways) EXPECT_EQ(name(model.SWAY_NAME(s)), n) << s;
         std::vector<std::pair<std::int32_t, std::int32_t>> spans;
-        for (std::int32_t k = 1; k <= model.NUMBER_SPAN; ++k) spans.emplace_back(model.SPAN_SWAY(k, 1), model.SPAN_SWAY(k, 2));
+        for (std::int32_t k = 1; k <= model.NUMBER_SPAN; ++k)
+            spans.emplace_back(model.SPAN_SWAY(k, 1), model.SPAN_SWAY(k, 2));
         EXPECT_EQ(spans, c.spans);
         EXPECT_EQ(name(model.NODE_NAME(model.NUMBER_NODE - 1)), c.last_node);
         EXPECT_EQ(name(model.GIRDER_NAME(model.NUMBER_GIRDER)), "G" + std::to_string(c.shape.girders));
@@ -259,8 +314,8 @@ struct ReportCase {
     const char* what;
     std::vector<std::string> cards;
     int status;
-    std::vector<std::string> listing;  // consecutive lines of the check listing
-    std::string box;                   // the box as the scripted log has it
+    std::vector<std::vector<std::string>> listing;  // runs of consecutive lines of the check listing
+    std::string box;                                // the box as the scripted log has it
 };
 
 std::vector<ReportCase> report_cases() {
@@ -270,9 +325,11 @@ std::vector<ReportCase> report_cases() {
         std::vector<std::string> c = grid;
         c.erase(c.begin() + 4);  // node 202
         c[0] = control_card(5, 7, 3, 2);
-        cases.push_back({"missing node", c, 1,
-                         {" 主桁上の未入力節点があり，追加してください: ", " 未入力節点: 主桁     G 2       Cross = 2",
-                          std::string(47, ' '), " 未入力節点数 =  1"},
+        cases.push_back({"missing node",
+                         c,
+                         1,
+                         {{" 主桁上の未入力節点があり，追加してください: ", " 未入力節点: 主桁     G 2       Cross = 2",
+                           std::string(47, ' '), " 未入力節点数 =  1"}},
                          "message_box|PRESS <ENTER> KEY TO Exit ...See *.CHK |この *.UCG ファイルが変換できません."
                          "(主桁上の未入力節点があり，追加してください)|ok|information|default=0|application|=ok"});
     }
@@ -283,19 +340,25 @@ std::vector<ReportCase> report_cases() {
         c[0] = control_card(8, 7, 3, 2);
         c.insert(c.begin() + 7, point_card(150, 0.0, 9.0, 0));
         c.insert(c.begin() + 7, point_card(251, 10.0, 3.0, 1));
-        cases.push_back({"duplicate and unused nodes", c, 1,
-                         {" 節点の主桁番号の誤り", "       nd =  251  主桁= 1  Cross= 2", " 入力済節点 nd =  201", " ",
-                          " Error **** Node i is not associated with any ", " Element,    i= 251  節点=G     1       2",
-                          "       **** 節点 i は要素に関連してない. ", " ", " Error **** Node i is not associated with any ",
-                          " Element,    i= 150  節点=", "       **** 節点 i は要素に関連してない. ", " ", " ", " ",
-                          "    Number of Errors =  3", " "},
-                         "message_box|PRESS <ENTER> KEY TO Exit ...|Error in Your Data, See *.CHK & Correct *.UCG, Then "
-                         "try again !  |ok|information|default=0|application|=ok"});
+        cases.push_back(
+            {"duplicate and unused nodes",
+             c,
+             1,
+             {{" 節点の主桁番号の誤り", "       nd =  251  主桁= 1  Cross= 2", " 入力済節点 nd =  201"},
+              {" ", " Error **** Node i is not associated with any ", " Element,    i= 251  節点=G     1       2",
+               "       **** 節点 i は要素に関連してない. ", " ", " Error **** Node i is not associated with any ",
+               " Element,    i= 150  節点=", "       **** 節点 i は要素に関連してない. ", " ", " ", " ",
+               "    Number of Errors =  3", " "}},
+             "message_box|PRESS <ENTER> KEY TO Exit ...|Error in Your Data, See *.CHK & Correct *.UCG, Then "
+             "try again !  |ok|information|default=0|application|=ok"});
     }
     {
         std::vector<std::string> c = grid;
         c[0] = control_card(5, 6, 3, 2);
-        cases.push_back({"counts", c, -1, {},
+        cases.push_back({"counts",
+                         c,
+                         -1,
+                         {},
                          "message_box|PRESS <ENTER> KEY TO Exit ...|*.UCG :   部材数, 格点数に入力エラー  "
                          "|ok|information|default=0|application|=ok"});
     }
@@ -304,7 +367,6 @@ std::vector<ReportCase> report_cases() {
 
 // Consecutive lines of `lines` equal to `expected`.
 bool holds_lines(const std::vector<std::string>& lines, const std::vector<std::string>& expected) {
-    if (expected.empty()) return true;
     for (std::size_t i = 0; i + expected.size() <= lines.size(); ++i)
         if (std::equal(expected.begin(), expected.end(), lines.begin() + static_cast<std::ptrdiff_t>(i))) return true;
     return false;
@@ -317,7 +379,7 @@ TEST_F(UcgGrid, MissingUnusedAndMiscountedNodesAreReported) {
         ASSERT_EQ(convert_file(single_set_file(c.cards)), c.status);
         std::vector<std::string> lines = chk_lines();
         for (std::string& l : lines) l = from_cp932(l);
-        EXPECT_TRUE(holds_lines(lines, c.listing)) << chk_text();
+        for (const auto& run : c.listing) EXPECT_TRUE(holds_lines(lines, run)) << chk_text();
         EXPECT_EQ(boxes(), std::vector<std::string>{c.box});
         EXPECT_TRUE(editor_runs().empty());
     }
@@ -342,8 +404,9 @@ TEST_F(UcgGrid, RefusedCardsStopTheConversion) {
         std::string card = test::cleaned_lines({word})[0];
         card.resize(20, ' ');
         EXPECT_EQ(from_cp932(lines.back()), " 入力データ = " + card);
-        EXPECT_EQ(boxes(), std::vector<std::string>{"message_box|PRESS <ENTER> KEY TO Exit ...See *.CHK |この *.UCG "
-                                                    "ファイルが変換できません.|ok|information|default=0|application|=ok"});
+        EXPECT_EQ(boxes(),
+                  std::vector<std::string>{"message_box|PRESS <ENTER> KEY TO Exit ...See *.CHK |この *.UCG "
+                                           "ファイルが変換できません.|ok|information|default=0|application|=ok"});
         EXPECT_TRUE(editor_runs().empty());
     }
 }

@@ -64,8 +64,11 @@ std::vector<FaultCase> fault_cases() {
          "Support node 101 has the support value sv = 2.7", sv_card},
         {"blank first line", lines({{""}, set}), "The first line of the file must be the header card", ""},
         {"blank first line, PRE title",
-         lines({{"   ", header_card(), title_card("BEFORE", true)}, grid(),
-                {end_card(), grid2_card(), title_card("AFTER")}, grid(), {end_card()}}),
+         lines({{"   ", header_card(), title_card("BEFORE", true)},
+                grid(),
+                {end_card(), grid2_card(), title_card("AFTER")},
+                grid(),
+                {end_card()}}),
          "The first line of the file must be the header card", ""},
         {"comment first line", lines({{"! bridge"}, set}), "The first line of the file must be the header card", ""},
         {"material 2 without its card",
@@ -118,8 +121,11 @@ std::vector<FaultCase> fault_cases() {
         {"PRE without GRID-2", lines({{header_card(), title_card("BEFORE", true)}, grid(), {end_card()}, grid()}),
          "the second data set is missing", ""},
         {"GRID-2 inside the first set",
-         lines({{header_card(), title_card("BEFORE", true)}, grid(), {stray, end_card(), grid2_card(), title_card("A")},
-                grid(), {end_card()}}),
+         lines({{header_card(), title_card("BEFORE", true)},
+                grid(),
+                {stray, end_card(), grid2_card(), title_card("A")},
+                grid(),
+                {end_card()}}),
          "lies in the first data set", stray},
         {"GRID-2 as the last line",
          lines({{header_card(), title_card("BEFORE", true)}, grid(), {end_card(), grid2_card()}}),
@@ -134,8 +140,9 @@ TEST_F(UcgGridFaults, EachFaultStopsWithItsMessageBeforeAnythingIsWritten) {
         ASSERT_EQ(convert_file(c.file), 1);
         const std::vector<std::string> b = boxes();
         ASSERT_EQ(b.size(), 1u);
-        EXPECT_EQ(b[0].rfind("message_box|PRESS <ENTER> KEY TO Exit ...See *.CHK |この *.UCG ファイルが変換できません.", 0),
-                  0u)
+        EXPECT_EQ(
+            b[0].rfind("message_box|PRESS <ENTER> KEY TO Exit ...See *.CHK |この *.UCG ファイルが変換できません.", 0),
+            0u)
             << b[0];
         EXPECT_NE(b[0].find(c.message), std::string::npos) << b[0];
         if (!c.card.empty()) {

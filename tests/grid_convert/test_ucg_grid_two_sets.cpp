@@ -103,8 +103,8 @@ TEST_F(UcgGridTwoSets, SecondSetNamesGirderNodesFromItsOwnCards) {
     ASSERT_EQ(convert_file(raw), -1);
     EXPECT_EQ(name(model.NODE_NAME(1)), "G1-S1");
     ASSERT_EQ(convert_second_set(raw), -1) << chk_text();
-    EXPECT_EQ(node_names(), (std::vector<std::string>{"N_150", "G1-S1", "G2-S1", "G1-C1", "G2-C1", "G1-S2", "G2-S2",
-                                                      "k_Pt"}));
+    EXPECT_EQ(node_names(),
+              (std::vector<std::string>{"N_150", "G1-S1", "G2-S1", "G1-C1", "G2-C1", "G1-S2", "G2-S2", "k_Pt"}));
 }
 
 // The tables are sized from the first set; a larger second set is refused

@@ -131,8 +131,7 @@ inline std::vector<std::string> grid_deck_cards(const GridDeckShape& d) {
     const auto node = [&](int g, int s) { return own(g, s) ? 100 * s + g : 100 * s + g - 1; };
     std::vector<std::string> points, members;
     for (int s = 1; s <= d.sways; ++s) {
-        const bool support =
-            s == 1 || s == d.sways || std::find(d.piers.begin(), d.piers.end(), s) != d.piers.end();
+        const bool support = s == 1 || s == d.sways || std::find(d.piers.begin(), d.piers.end(), s) != d.piers.end();
         for (int g = 1; g <= d.girders; ++g)
             if (own(g, s))
                 points.push_back(point_card(100 * s + g, d.length * (s - 1),
@@ -154,10 +153,10 @@ inline std::vector<std::string> grid_deck_cards(const GridDeckShape& d) {
     cards.insert(cards.end(), points.begin(), points.end());
     cards.insert(cards.end(), members.begin(), members.end());
     if (d.line_cards) {
-        cards.push_back(CardImage("CANT-L    ").integer(11, 15, 1).integer(16, 20, d.sways).real(21, 30, 1.0).real(
-            31, 40, 1.0));
-        cards.push_back(CardImage("WIDE      ").integer(11, 15, 1).integer(16, 20, d.sways).real(21, 30, 0.5).real(
-            31, 40, 0.5));
+        cards.push_back(
+            CardImage("CANT-L    ").integer(11, 15, 1).integer(16, 20, d.sways).real(21, 30, 1.0).real(31, 40, 1.0));
+        cards.push_back(
+            CardImage("WIDE      ").integer(11, 15, 1).integer(16, 20, d.sways).real(21, 30, 0.5).real(31, 40, 0.5));
         cards.push_back(CardImage("CENTER    ").integer(11, 15, 1).integer(16, 20, d.sways).real(21, 30, 2.0));
     }
     return cards;

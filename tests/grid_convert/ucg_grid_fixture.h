@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "grid_convert/ucg_card_deck.h"
 #include "grid_convert/ucg_conversion.h"
 #include "model/model.h"
 #include "model/work_files.h"
@@ -19,7 +20,6 @@
 #include "runtime/cp932.h"
 #include "support/scripted_fixture.h"
 #include "support/test_support.h"
-#include "grid_convert/ucg_card_deck.h"
 
 namespace ortelan::test {
 
@@ -80,6 +80,7 @@ protected:
         for (const std::string& l : raw) text += l + "\r\n";
         write_file_bytes(input_path(), text);
         write_cleaned_copy(raw);
+        std::filesystem::create_directories(dir / "bridge_計算結果");
         free_model_arrays(model);
         size_like_prescan(model, cleaned_lines(raw));
         ASSERT_NO_FATAL_FAILURE(open_members("bridge", {WF_OUT, WF_CHK, WF_TEM, WF_ZUC, WF_Z1D}));
@@ -95,9 +96,7 @@ protected:
     }
     std::filesystem::path input_path() const { return dir / "bridge.ucg"; }
 
-    UcgInputNames names() const {
-        return UcgInputNames{"bridge", (dir / "bridge").string(), input_path()};
-    }
+    UcgInputNames names() const { return UcgInputNames{"bridge", (dir / "bridge").string(), input_path()}; }
     // Converts the data set; the exit status when the conversion ended the
     // run, -1 when it returned.
     int convert() {
