@@ -153,6 +153,9 @@ struct TwinInput {
     const char* what;
     fs::path source;
     const char* name;
+    // The last node of the model export, when checked: the card-image
+    // model's orientation point "k_Pt" is a node of its own.
+    const char* last_exported_node;
 };
 
 void PrintTo(const TwinInput& input, std::ostream* os) { *os << input.what; }
@@ -172,13 +175,19 @@ TEST_P(SettlementGrid, RunsToTheClosedFormSettlementsOfItsTwoSpans) {
     ASSERT_EQ(listed_cases(r.text(".OUT")), (std::vector<std::string>{"沈下P1", "沈下P2"})) << r.text(".OUT");
     expect_settlements(r, SETTLEMENTS, 2, 1.0);
     EXPECT_EQ(r.bytes(".TEM").rfind("OK FINISHED WIHOUT ERROR", 0), 0u);
+    if (!GetParam().last_exported_node) return;
+    const std::string geo = r.bytes(".GEO");
+    const std::size_t last = geo.rfind("\nND ");
+    ASSERT_NE(last, std::string::npos) << geo;
+    EXPECT_EQ(geo.substr(last + 1, geo.find('\r', last) - last - 1), GetParam().last_exported_node) << geo;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, SettlementGrid,
-    ::testing::Values(
-        TwinInput{"CardImage", fs::path(ORTELAN_SOURCE_DIR) / "examples" / "two_span_grid.ucg", "grid.ucg"},
-        TwinInput{"GridTwin", fs::path(ORTELAN_FIXTURE_DIR) / "two_span_grid_settlement.abd", "grid.abd"}),
+    ::testing::Values(TwinInput{"CardImage", fs::path(ORTELAN_SOURCE_DIR) / "examples" / "two_span_grid.ucg",
+                                "grid.ucg", "ND           11  0.42400000E+02  0.72000000E+01  0.00000000E+00"},
+                      TwinInput{"GridTwin", fs::path(ORTELAN_FIXTURE_DIR) / "two_span_grid_settlement.abd", "grid.abd",
+                                nullptr}),
     [](const ::testing::TestParamInfo<TwinInput>& i) { return std::string(i.param.what); });
 
 // ---------------------------------------------------------------- the listings of the twins
