@@ -9,6 +9,7 @@
 #include "frame/element_axes.h"
 #include "graphics/deformation_view.h"
 #include "graphics/girder_views.h"
+#include "grid_convert/ucg_conversion.h"
 #include "grid_input/check_point_load_references.h"
 #include "grid_input/read_grid_at_same_time.h"
 #include "grid_input/read_grid_input.h"
@@ -50,6 +51,7 @@ struct DriverTexts {
     std::string idle = to_cp932("どうぞ！");
     std::string choose = to_cp932("ファイルを選択してください！");
     std::string ucg_reading = to_cp932(" 入力データ UCG ファイルを読み込み中");
+    std::string ucg_checking = to_cp932(" 入力データ UCG ファイルをチェック中");
     std::string abd_reading = to_cp932(" 入力データ ABD ファイルを読み込み中");
     std::string abd_checking = to_cp932(" 入力データ ABD ファイルをチェック中");
     std::string grid_point_error = to_cp932(" Maybe ERRORS in 111.枝桁[GRID-EDA] ");
@@ -58,9 +60,6 @@ struct DriverTexts {
     std::string grid_point_box =
         to_cp932("111.枝桁[GRID-EDA] Error in Your Data,") + " See *.chk & Correct *.abd, Then try again !  ";
     std::string t_kind_names[2] = {to_cp932("B 活荷重 (T荷重)"), to_cp932("A 活荷重 (T荷重)")};
-    std::string not_analysed = to_cp932(" *** 解析できません *** ");
-    std::string card_kind = to_cp932("カード形式格子入力 (*.ucg)");
-    std::string not_yet = to_cp932(" の解析は、このプログラムではまだできません。");
     std::string input_name = to_cp932(" 入力ファイル = ");
 };
 
@@ -129,13 +128,6 @@ void end_refused_input(AnalysisContext& c, const std::vector<std::string>& lines
     }
 }
 
-// A card-image input: its reading is not part of this program yet.
-void end_unavailable_card_image(AnalysisContext& c) {
-    const DriverTexts& t = texts();
-    end_refused_input(
-        c, {t.not_analysed + t.card_kind + t.not_yet, t.input_name + std::string(trim_right(c.shell.INPUT_FILE_NAME))});
-}
-
 // The T loads of a grid model's named cases (B and A T loads) are placed by
 // this program's own rule: each kind requested states it in the check
 // listing. A slab-casting run loads no live load in any stage and states
@@ -166,6 +158,36 @@ void read_grid_kind(AnalysisContext& c) {
     c.run.MODEL_3D = m.MODEL_3D;
     c.run.DIRECTION_NODES_CREATED = true;
     platform().write_line(files.TEXT_WINDOW_UNIT, t.abd_checking);
+}
+
+// A card-image input: its data set of this pass converted into the grid
+// tables and a general model text, and that text made the cleaned input.
+// The model is a plane grid without direction nodes: its orientation point
+// "k_Pt" is one of its own nodes.
+void read_card_image_kind(AnalysisContext& c) {
+    const DriverTexts& t = texts();
+    WorkFileSet& files = c.files;
+    Model& m = c.model;
+    AnalysisRun& run = c.run;
+    platform().write_line(files.TEXT_WINDOW_UNIT, t.ucg_reading);
+    files.input().rewind();
+    files.text(WF_ZUC).rewind();
+    const UcgInputNames names{c.shell.INPUT_BASE_NAME, c.shell.INPUT_STEM, files.WORK_FILE_NAME[WF_INPUT]};
+    convert_ucg_input(m, files, names);
+
+    m.DECK_LOAD_LINE.fill(0.0);
+    m.DECK_LOAD_INTERVAL.fill(0);
+    m.METAL_E = 2.0E8;
+    m.MODEL_3D = false;
+    run.MODEL_3D = false;
+    run.CARD_IMAGE_PASS = m.GIRDER_TYPE == GIRDER_BEFORE_COMPOSITE ? 0 : 1;
+    take_generated_model_as_cleaned_input(files, WF_ZUC);
+    run.IS_GRID_MODEL = true;
+    run.GENERATED_FROM_GRID = true;
+    run.DIRECTION_NODES_CREATED = false;
+    platform().write_line(files.TEXT_WINDOW_UNIT, t.ucg_checking);
+    for (std::int32_t g = 1; g <= m.NUMBER_GIRDER; ++g)
+        for (std::int32_t s = 1; s <= m.NUMBER_SWAY; ++s) m.GIRDER_STATION_MAP(g, s) = g;
 }
 
 // Capacities whose tables would exceed the bound: the input is refused as an
@@ -294,25 +316,25 @@ bool read_and_check(AnalysisContext& c) {
     WorkFileSet& files = c.files;
     const DriverTexts& t = texts();
 
-    // 12, 13. The input kind: a card-image input cannot be analysed yet and
-    // is refused before any table exists, and so are capacities beyond the
-    // bound.
+    // 12, 13. The input kind; capacities beyond the bound are refused before
+    // any table exists.
     show_state(c, t.state_data, t.reading);
     const InputKind kind = input_kind(c.shell.INPUT_EXTENSION);
+    // The second pass of a two-set card-image input reads the input itself
+    // again (the first pass's cleaned copy was replaced by its model text)
+    // and finds the run's members as the first pass did.
+    if (c.second_pass) prepare_second_reading(files);
     if (kind != InputKind::CardImageGrid) delete_when_empty(files, WF_ZUC);
     if (kind != InputKind::Grid) delete_when_empty(files, WF_ZAB);
-    if (kind == InputKind::CardImageGrid) {
-        platform().write_line(files.TEXT_WINDOW_UNIT, t.ucg_reading);
-        end_unavailable_card_image(c);
-        return false;
-    }
     if (const std::vector<std::string> refusal = capacity_bound_error(m.counts()); !refusal.empty()) {
         end_oversized_model(c, refusal);
         return false;
     }
 
-    // 10. Working tables.
-    free_model_arrays(m);
+    // 10. Working tables. The second pass of a two-set card-image input
+    // works on the tables the first pass left: they keep their sizes and
+    // contents.
+    if (!c.second_pass) free_model_arrays(m);
     f.FRAME_CLOSE_ALLOWED.store(true);
     allocate_model_arrays(m);
 
@@ -326,15 +348,19 @@ bool read_and_check(AnalysisContext& c) {
     }
     m.SWAY_KIND.fill(0);
 
-    // 13. A grid input becomes the general model it generates; the listings
-    // take their 3-D mark from the input kind.
+    // 13. A grid or card-image input becomes the general model it generates;
+    // the listings take their 3-D mark from the input kind.
     run.MODEL_3D = false;
     run.DIRECTION_NODES_CREATED = false;
     run.GENERATED_FROM_GRID = false;
     if (kind == InputKind::Grid) read_grid_kind(c);
+    if (kind == InputKind::CardImageGrid) read_card_image_kind(c);
 
-    // 14. After-composite checks (only grid inputs set such a type).
-    if (m.GIRDER_TYPE == GIRDER_AFTER_COMPOSITE || m.GIRDER_TYPE == GIRDER_INITIAL_RESULTS)
+    // 14. After-composite checks. The after-composite set of a card-image
+    // input is checked against nothing: its before-composite run is the
+    // first pass of this very analysis.
+    if ((m.GIRDER_TYPE == GIRDER_AFTER_COMPOSITE || m.GIRDER_TYPE == GIRDER_INITIAL_RESULTS) &&
+        kind != InputKind::CardImageGrid)
         run_after_composite_checks(run, m, c.shell);
 
     // 15. Grid detection: a grid block in the cleaned input makes a grid
@@ -408,6 +434,25 @@ bool read_and_check(AnalysisContext& c) {
     // 24. Girder lines.
     build_girder_lines(m);
     return true;
+}
+
+// After the calculation of the before-composite set of a card-image input:
+// the after-composite set is read and calculated next, in the same analysis
+// and listing. The calculation request of the first pass stands, so the
+// second pass calculates without waiting; the values that a calculation
+// changes start again as at the start of the analysis.
+void start_second_pass(AnalysisContext& c) {
+    AnalysisRun& run = c.run;
+    Model& m = c.model;
+    c.second_pass = true;
+    request_flags().EXECUTE_REQUESTED.store(true);
+    run.with_deck_loads = true;
+    run.running_case_count = 0;
+    run.first_stage_ordinary = 0;
+    run.HANDOVER_FILES_WRITTEN = HandoverFilesWritten{};
+    m.NUMBER_CASE_NAME = 0;
+    m.NUMBER_CASTING_LOAD = 0;
+    reset_load_case_index(m.case_index());
 }
 
 // The display of the input (and of its stored results, when the result store
@@ -547,18 +592,30 @@ bool mark_dummy_girders(Model& m) {
 
 // ---------------------------------------------------------------- the driver
 
+bool is_first_of_two_passes(const AnalysisContext& c) {
+    return !c.second_pass && c.model.GIRDER_TYPE == GIRDER_BEFORE_COMPOSITE &&
+           input_kind(c.shell.INPUT_EXTENSION) == InputKind::CardImageGrid;
+}
+
 void run_analysis(Model& model, ShellState& shell, WorkFileSet& files) {
     AnalysisContext c{model, shell, files, AnalysisRun{}};
     try {
         start_run(c);
-        if (read_and_check(c) && show_until_calculation(c, false)) {
+        for (;;) {
+            if (!read_and_check(c) || !show_until_calculation(c, false)) break;
+            const bool restart = is_first_of_two_passes(c);
             run_calculation(c);
+            if (restart) {
+                start_second_pass(c);
+                continue;
+            }
             // Outside the plain command-line run the new results are shown
             // when named load cases exist. The Analysis menu is greyed by
             // then, so the loop ends with the end button or a stop; the
             // working tables of the calculation are spent, so a calculation
             // is never run on them a second time.
             if (c.shell.RUN_MODE != 1 && c.model.NUMBER_CASE_NAME > 0) show_until_calculation(c, true);
+            break;
         }
     } catch (const AnalysisStopped&) {
         request_flags().STOP_REQUESTED.store(false);

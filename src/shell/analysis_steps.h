@@ -35,7 +35,14 @@ struct AnalysisContext {
     // The run-state file has been given "Begin to calculate" by the
     // calculation: from then on the earlier marker is never put back.
     bool calculation_started = false;
+    // The after-composite pass of a two-set card-image input.
+    bool second_pass = false;
 };
+
+// The calculation under way is the first of two: a card-image input whose
+// first data set is the before-composite one. Its listing and results are
+// written, but the analysis is complete only after the second pass.
+bool is_first_of_two_passes(const AnalysisContext& c);
 
 // Places of the driver whose steps come with later parts of the program (the
 // construction-stage set-up, the live loads, the trains), and two of its own
@@ -74,9 +81,11 @@ void close_stage(AnalysisContext& c, std::int32_t stage, std::int32_t stages);
 void check_stop_request();
 
 // The calculation (from the hand-over of the drawing loop to the completion
-// marker); returns when the marker is written, throws AnalysisStopped on a
+// marker); returns when the marker is written (on the first of two passes,
+// when the listing is complete: no marker), throws AnalysisStopped on a
 // stop, ends the program on an unstable structure. Outside the plain
-// command-line run the results are current afterwards.
+// command-line run the results are current afterwards, unless a second pass
+// follows.
 void run_calculation(AnalysisContext& c);
 
 // The running text of the status bar and the progress line (text only).

@@ -491,6 +491,35 @@ void prepare_run_files(ShellState& shell, WorkFileSet& files, const RecentFileCa
     p.write_line(unit, checking);
 }
 
+void prepare_second_reading(WorkFileSet& files) {
+    TextFile& input = files.input();
+    input.close();
+    if (!input.open(files.WORK_FILE_NAME[WF_INPUT], OpenOptions{.read_only = true, .regular_target = true})) {
+        const std::string error = input.error();
+        MessageBoxRequest box;
+        box.text = unreadable_input_text(files.WORK_FILE_NAME_TEXT[WF_INPUT], error, files.WORK_FILE_NAME[WF_INPUT]);
+        box.caption = "Read Error";
+        box.buttons = MessageButtons::Ok;
+        box.icon = MessageIcon::Stop;
+        input.close();
+        request_flags().FRAME_CLOSE_ALLOWED.store(true);
+        platform().message_box(box);
+        end_program(EXIT_FILE_ERROR, "cannot read the input again " + error);
+    }
+    TextFile cleaned;
+    open_cleaned_copy_with_retry(cleaned, files, OpenOptions{.regular_only = true});
+    write_cleaned_copy(input, cleaned, files);
+    input.close();
+    open_cleaned_copy_with_retry(input, files, OpenOptions{.regular_only = true, .read_only = true});
+    for (int k = 2; k <= NUMBER_WORK_FILES; ++k) {
+        if (files.is_open(k)) continue;
+        if (is_text_member(k))
+            open_member_with_retry(files.text(k), files, k);
+        else
+            open_member_with_retry(files.binary(k), files, k);
+    }
+}
+
 void take_generated_model_as_cleaned_input(WorkFileSet& files, int generated) {
     TextFile& source = files.text(generated);
     TextFile& input = files.input();

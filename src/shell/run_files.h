@@ -48,6 +48,15 @@ int copy_cleaned_input(TextFile& source, TextFile& target, TextFile* check_listi
 // ends the run (exit status 4).
 void take_generated_model_as_cleaned_input(WorkFileSet& files, int generated);
 
+// The second reading of a card-image input: the cleaned copy made again from
+// the input file itself (member 1 opened on WORK_FILE_NAME(1), copied by the
+// copy rules, then reopened on the cleaned copy), and every member that the
+// first pass closed or removed (the .ZUC, members that stayed empty) opened
+// again, so that the second pass finds the run's files as the first did. An
+// input that can no longer be read ends the run with exit status 4 after its
+// box; a copy that could not be written whole ends it likewise.
+void prepare_second_reading(WorkFileSet& files);
+
 // The 1-based line of the first character beyond ASCII when the file is
 // UTF-8 text throughout (a byte-order mark at its start not counted); 0 when
 // it is not, holds nothing beyond ASCII, or cannot be read.

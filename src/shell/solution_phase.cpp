@@ -27,6 +27,7 @@
 #include "runtime/program_end.h"
 #include "shell/analysis_steps.h"
 #include "shell/construction_stages.h"
+#include "shell/input_choice.h"
 #include "stages/load_tables.h"
 #include "stages/result_store.h"
 
@@ -404,19 +405,29 @@ void write_completion(AnalysisContext& c) {
         out.write_line(lines[i]);
     }
 
-    // 12. Elapsed time. Its listing line is the listing's last, so it is
-    // written before the marker: the marker follows a complete listing only.
+    // 12. Elapsed time. Its listing line and the page end of a card-image
+    // input are the listing's last, so they are written before the marker:
+    // the marker follows a complete listing only.
     const ElapsedTime e = elapsed_time(c.run.START, end);
     const std::string elapsed = fmt::format("{}{:02}{}{:02}{}{:02}{}{:02}{}", t.elapsed, e.days, t.day, e.hours, t.hour,
                                             e.minutes, t.minute, e.seconds, t.second);
     out.write_line(elapsed);
 
+    // 14. A card-image input's listing starts a new page after each pass.
+    if (input_kind(c.shell.INPUT_EXTENSION) == InputKind::CardImageGrid) {
+        out.write_line(blank_line());
+        out.write_line(form_feed_line());
+    }
+
     // 11. The completion marker, only when every write, flush and truncation
     // of the run's files has succeeded; otherwise the run-state file keeps
-    // "Begin to calculate" and the run ends with exit status 4.
+    // "Begin to calculate" and the run ends with exit status 4. The first of
+    // two passes leaves it so too: the analysis is complete only when its
+    // second pass is.
+    const bool first_of_two = is_first_of_two_passes(c);
     const std::string failure = c.files.first_failure();
     if (!failure.empty()) end_on_write_failure(failure);
-    if (!write_run_completion_marker(c.files.tem(), end, c.run.MARKER_CARRIED_LINES)) {
+    if (!first_of_two && !write_run_completion_marker(c.files.tem(), end, c.run.MARKER_CARRIED_LINES)) {
         const std::string reason = c.files.tem().error();
         invalidate_completion_marker(c.files);
         end_on_write_failure(reason);
@@ -427,6 +438,7 @@ void write_completion(AnalysisContext& c) {
 
     // 13.
     f.FRAME_CLOSE_ALLOWED.store(true);
+    if (first_of_two) return;
 
     // 15, 16. Outside the plain command-line run the results are now
     // current; the views that would show them come with the graphics part.

@@ -14,6 +14,7 @@
 #include "shell/input_choice.h"
 #include "shell/menus.h"
 #include "shell/run_files.h"
+#include "shell/two_span_card_images.h"
 #include "support/scripted_fixture.h"
 #include "support/test_support.h"
 
@@ -206,8 +207,6 @@ TEST_F(AnalysisDisplay, ExecuteChosenInTheViewHandsOverToTheCalculation) {
     EXPECT_FALSE(request_flags().EXECUTE_REQUESTED.load());
 }
 
-// A grid input cannot be analysed yet: in interactive use the analysis ends
-// and the window keeps the reason for the user.
 // A full disk while the results are written (a write failure injected into
 // one member after some bytes; the writers drop some results): the run ends
 // with status 4 and the earlier run's marker is gone, whichever member fails.
@@ -227,17 +226,25 @@ TEST_F(AnalysisDisplay, ResultsThatCannotBeWrittenWholeEndWithStatus4AndNoMarker
     }
 }
 
-TEST_F(AnalysisDisplay, CardImageInputEndsWithItsReasonLeftInTheWindow) {
-    input = "grid.ucg";
-    write_file_bytes(dir / input, "GRID\r\n[GRID_COMMON]\r\n[END_GRID_COMMON]\r\n");
+// A card-image input of two data sets in interactive use, with its stored
+// results current: the view waits until the user asks for the calculation;
+// the after-composite set is then read and calculated without waiting again.
+TEST_F(AnalysisDisplay, TwoSetCardImageInputWaitsOnceForItsTwoCalculations) {
+    input = "bridge.ucg";
+    write_file_bytes(dir / input, two_set_card_image());
+    ASSERT_EQ(analyse(1), std::nullopt);  // stored results, so that the view waits
+    p->execute_at_next_wait = true;
     ASSERT_EQ(analyse(0), std::nullopt);
     const std::vector<std::string> log = p->log();
-    const std::size_t reason = find_line(log, "write_line|1| *** 解析できません *** カード形式格子入力 (*.ucg)");
-    ASSERT_NE(reason, std::string::npos);
-    EXPECT_EQ(find_line(log, "clear_window|1", reason), std::string::npos);
-    EXPECT_NE(find_line(log, "status_text|どうぞ！", reason), std::string::npos);
-    EXPECT_NE(from_cp932(read_file_bytes(dir / "grid_計算結果" / "grid.CHK")).find(" *** 解析できません *** "),
-              std::string::npos);
+    const std::size_t first = find_line(log, "write_line|1|自動計算中");
+    ASSERT_NE(first, std::string::npos);
+    const std::size_t second = find_line(log, "write_line|1|自動計算中", first + 1);
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_EQ(count_lines(log, "wait_mouse", 0, first), 1u);
+    EXPECT_EQ(count_lines(log, "wait_mouse", first, second), 0u);
+    EXPECT_NE(find_line(log, "write_line|1| 入力データ UCG ファイルを読み込み中", first), std::string::npos);
+    EXPECT_EQ(read_file_bytes(results(".TEM")).rfind("OK FINISHED WIHOUT ERROR", 0), 0u);
+    EXPECT_FALSE(request_flags().EXECUTE_REQUESTED.load());
 }
 
 // Every reload of results starts the views afresh: after a calculation the

@@ -284,18 +284,20 @@ TEST_F(MainProgramTest, RefusedCommandLineInputWithNobodyToChooseEndsWithStatusO
     EXPECT_NE(scripted->log_text().find("message_box|入力 Error|"), std::string::npos);
 }
 
-TEST_F(MainProgramTest, AnalysisThatIsNotAvailableEndsACommandLineRunWithStatusOne) {
+// A card-image input the conversion refuses (one line, no title card): the
+// box names the reason, the editor is not started, and the command-line run
+// ends as an input error.
+TEST_F(MainProgramTest, RefusedCardImageInputEndsACommandLineRunWithStatusOne) {
     const std::string path = input("Bridge.ucg");
     install({path});
     program->hooks = default_shell_hooks();
     EXPECT_EQ(run(), EXIT_INPUT_ERROR);
-    const std::string message = sj("カード形式格子入力 (*.ucg) の解析は、このプログラムではまだできません。");
-    const std::string chk = read_file_bytes(program->files.WORK_FILE_NAME[WF_CHK]);
-    EXPECT_NE(chk.find(message), std::string::npos) << from_cp932(chk);
-    bool shown = false;
-    for (const std::string& line : scripted->lines(program->files.TEXT_WINDOW_UNIT))
-        shown = shown || line.find(message) != std::string::npos;
-    EXPECT_TRUE(shown);
+    const std::string log = scripted->log_text();
+    EXPECT_NE(log.find("message_box|PRESS <ENTER> KEY TO Exit ...See *.CHK |この *.UCG ファイルが変換できません."),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("run_editor_and_wait"), std::string::npos);
+    EXPECT_NE(read_file_bytes(program->files.WORK_FILE_NAME[WF_CHK]).find("fewer than two lines"), std::string::npos);
 }
 
 // ---------------------------------------------------------------- the idle loop
