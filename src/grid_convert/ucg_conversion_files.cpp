@@ -24,22 +24,14 @@ const Texts& texts() {
     return t;
 }
 
-// The "SINK-P    " cards of this data set, in file order: those of the
-// after-composite set begin after the first "GRID-2" card; the set ends at
-// its "END" card or at the end of the file. Read before anything is written,
-// so that a card that cannot be read leaves no file behind that looks
-// complete.
+// The "SINK-P    " cards of this data set, in file order, over the set's
+// own cards (after its title card, up to its "END" card or the end of the
+// file). Read before anything is written, so that a card that cannot be read
+// leaves no file behind that looks complete.
 std::vector<UcgSettlementCard> read_settlement_cards(const Model& m, WorkFileSet& files, const UcgCards& cards) {
-    const std::vector<std::string>& records = cards.records;
-    std::size_t i = 0;
-    if (m.GIRDER_TYPE == 3) {
-        while (i < records.size() && !card_keyword_is(records[i], 6, "GRID-2")) ++i;
-        ++i;
-    }
     std::vector<UcgSettlementCard> found;
-    for (; i < records.size(); ++i) {
-        const std::string& card = records[i];
-        if (card_keyword_is(card, 1, "END")) break;
+    for (std::size_t i = cards.set_begin; i < cards.set_end && i < cards.records.size(); ++i) {
+        const std::string& card = cards.records[i];
         if (!card_keyword_is(card, 1, "SINK-P    ")) continue;
         const auto case_number = read_card_integer(card, 11, 15);
         const auto support = read_card_integer(card, 16, 20);

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "grid_convert/grid_export.h"
+#include "grid_convert/ucg_cards.h"
 #include "grid_convert/ucg_conversion_files.h"
 #include "grid_convert/ucg_model_text.h"
+#include "runtime/card_fields.h"
 #include "runtime/cp932.h"
 #include "support/model_capacities.h"
 #include "support/scripted_fixture.h"
@@ -175,6 +177,19 @@ protected:
         return out;
     }
 
+    // The set's own cards, as the reading locates them: after the title card
+    // (of the second set after "GRID-2" for GIRDER_TYPE 3) up to "END".
+    void locate_set() {
+        std::size_t title = 1;
+        if (model.GIRDER_TYPE == 3) {
+            std::size_t grid2 = 0;
+            while (grid2 < cards.records.size() && !card_keyword_is(cards.records[grid2], 6, "GRID-2")) ++grid2;
+            title = grid2 + 1;
+        }
+        cards.set_begin = title + 1;
+        cards.set_end = ucg_set_end(cards, cards.set_begin);
+    }
+
     Model model;
     UcgCards cards;
 };
@@ -214,6 +229,7 @@ TEST_P(Settlement, CardsOfThisDataSetGiveRowsForTheSupportsOfTheirCrossBeam) {
     const SettlementCase& c = GetParam();
     model.GIRDER_TYPE = c.girder_type;
     cards.records = c.records;
+    locate_set();
     ASSERT_EQ(write_files(), -1);
     std::vector<std::string> expected;
     if (!c.rows.empty()) {
@@ -267,6 +283,11 @@ INSTANTIATE_TEST_SUITE_P(
                        {HEADER, FIRST_TITLE, card("SINK-P", {1, 2, 10}), "END", "     GRID-2", TITLE,
                         card("SINK-P", {2, 2, 10}), "END"},
                        {settlement_row("P1", "G1-P1", "-0.010"), settlement_row("P1", "G2-P1", "-0.010")}},
+        // The header card is free text: "END" in its columns 1-3 ends nothing.
+        SettlementCase{"HeaderBeginningWithEnd",
+                       1,
+                       {"ENDO BRIDGE         SI", TITLE, card("SINK-P", {1, 2, 10}), "END"},
+                       {settlement_row("P1", "G1-P1", "-0.010"), settlement_row("P1", "G2-P1", "-0.010")}},
         // The after-composite set begins after the first "GRID-2" card.
         SettlementCase{"AfterCompositeSetBeginsAfterGrid2",
                        3,
@@ -286,6 +307,7 @@ class UnreadableSettlementCard : public UcgFiles, public ::testing::WithParamInt
 
 TEST_P(UnreadableSettlementCard, EndsTheRunNamingTheCardBeforeAnythingIsWritten) {
     cards.records = {HEADER, TITLE, card("SINK-P", {1, 2, 10}), GetParam().card, "END"};
+    locate_set();
     EXPECT_EQ(write_files(), 1);
     EXPECT_TRUE(zuc_lines().empty());
     EXPECT_FALSE(std::filesystem::exists(grid_export_path(dir.path(), "two_span_grid", 1)));
