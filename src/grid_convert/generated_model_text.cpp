@@ -14,30 +14,25 @@ constexpr std::string_view TRUSS_END_CODE = "011111";
 
 struct Texts {
     std::string blanks_76 = std::string(76, ' ');
-    std::string blanks_72 = std::string(72, ' ');
 
     std::string coordinate_banner =
         to_cp932("!************************        節点座標の入力      ***********************");
     std::string coordinate_header = fit_to_width("[COORDINATE]", 76);
     std::string coordinate_columns = to_cp932("!      節点番号 節点名                 X 座標") +
                                      to_cp932("             Y 座標             Z 座標          ");
-    std::string coordinate_end = fit_to_width("[END_COORDINATE]", 72);
 
     std::string element_banner =
         to_cp932("!************************       要素節点の入力      ************************");
     std::string element_header = fit_to_width("     [ELEMENT]", 76);
     std::string element_columns = to_cp932("!    要素番号 要素名                  節点I 端") +
                                   to_cp932("    節点J 端      節点k点   左端結合 右端結合");
-    std::string element_end = fit_to_width("[END_ELEMENT]", 72);
 
     std::string type_banner = to_cp932("!********************    断面番号 & 材料番号の入力   ****************** ");
     std::string type_header = to_cp932("[TYPE]             開始番号   終了番号   要素増分   断面番号   材料番号 ");
     std::string type_end = fit_to_width(to_cp932("[END TYPE]　"), 72);
 
-    std::string section_banner = to_cp932("!********************          断面特性の入力        ****************** ");
     std::string section_header =
         to_cp932("[SECTION] 断面番号 断面名            ") + to_cp932("面積AREA     剛度Iy     剛度Iz    ねじりJ ");
-    std::string section_end = fit_to_width(to_cp932("[END Section]　"), 72);
 
     std::string grid_banner = to_cp932("!**********************   主桁と橋面線上座標   ************************ ");
     std::string grid_header = fit_to_width("[GRID_COOR]", 72);
@@ -60,7 +55,41 @@ void write_name_list(TextFile& out, std::int32_t count, std::string_view label, 
     out.write_lines(format_records("(12X,10A6)", std::span<const FmtItem>(items)));
 }
 
+// One point row of a cross beam: girder or deck line i, its node and name,
+// and X, Y, Z (k = 1..3) from point(k).
+template <class PointAt>
+void write_point_row(TextFile& out, std::string_view format, std::int32_t i, std::int32_t node, const Name20& name,
+                     PointAt point) {
+    out.write_line(format_line(format, {i, node, name, point(1), point(2), point(3)}));
+}
+
+// The grid generation writes only the girders that own their point.
+std::optional<std::int32_t> owned_point_node(const Model& m, std::int32_t g, std::int32_t s) {
+    if (m.GRID_POINT_MAP(g, s) <= 0) return std::nullopt;
+    return m.GRID_POINT_MAP(g, s);
+}
+
+constexpr GridCoorLayout GENERATED_GRID_COOR{"(I5,2X,I8,3X,A6,3F16.6)", owned_point_node};
+
+// An element's section by its number; 0 for an element without a section.
+std::int32_t section_number_of(const Model& m, std::int32_t e) {
+    const std::int32_t k = m.ELEMENT_SECTION(e);
+    return k >= 1 && k <= m.NUMBER_SECTION ? m.SECTION_NUMBER(k) : 0;
+}
+
 }  // namespace
+
+const SharedModelTexts& shared_model_texts() {
+    static const SharedModelTexts t{
+        .blanks_72 = std::string(72, ' '),
+        .coordinate_end = fit_to_width("[END_COORDINATE]", 72),
+        .element_end = fit_to_width("[END_ELEMENT]", 72),
+        .section_banner = to_cp932("!********************          断面特性の入力        ****************** "),
+        // The text is 73 bytes with its trailing blanks; the field keeps 72.
+        .section_end = fit_to_width(to_cp932("[END Section]　"), 72),
+    };
+    return t;
+}
 
 double girder_point_at_sway(const Model& m, std::int32_t g, std::int32_t s, int k) {
     const std::int32_t c = m.SWAY_CROSS_INDEX(s);
@@ -90,7 +119,7 @@ void write_coordinate_block(TextFile& out, const Model& m) {
     for (std::int32_t n = 1; n <= m.NUMBER_NODE; ++n)
         out.write_line(format_line("(I15,1X,A20,3E19.10)", {m.NODE_NUMBER(n), m.NODE_NAME(n), m.NODE_COORD(n, 1),
                                                             m.NODE_COORD(n, 2), m.NODE_COORD(n, 3)}));
-    out.write_line(t.coordinate_end);
+    out.write_line(shared_model_texts().coordinate_end);
     out.write_line(t.blanks_76);
 }
 
@@ -110,29 +139,29 @@ void write_element_block(TextFile& out, Model& m) {
                                    {m.ELEMENT_NUMBER(e), m.ELEMENT_NAME(e), m.ELEMENT_NODES(e, 1),
                                     m.ELEMENT_NODES(e, 2), m.ELEMENT_NODES(e, 3), end_i, end_j}));
     }
-    out.write_line(t.element_end);
-    out.write_line(t.blanks_72);
+    out.write_line(shared_model_texts().element_end);
+    out.write_line(shared_model_texts().blanks_72);
 }
 
-void write_type_block(TextFile& out, const Model& m) {
+void write_type_ranges(TextFile& out, const Model& m, std::int32_t (*section_of)(const Model& m, std::int32_t e)) {
     const Texts& t = texts();
     out.write_line(t.type_banner);
     out.write_line(t.type_header);
-    for (std::int32_t e = 1; e <= m.NUMBER_ELEMENT; ++e) {
-        const std::int32_t k = m.ELEMENT_SECTION(e);
-        const std::int32_t section = k >= 1 && k <= m.NUMBER_SECTION ? m.SECTION_NUMBER(k) : 0;
-        // The record ends in one blank (72 columns).
-        out.write_line(format_line("(I27,4(1X,I10))",
-                                   {m.ELEMENT_NUMBER(e), m.ELEMENT_NUMBER(e), 1, section, m.ELEMENT_MATERIAL(e)}) +
+    for (std::int32_t e = 1; e <= m.NUMBER_ELEMENT; ++e)
+        out.write_line(format_line("(I27,4(1X,I10))", {m.ELEMENT_NUMBER(e), m.ELEMENT_NUMBER(e), 1, section_of(m, e),
+                                                       m.ELEMENT_MATERIAL(e)}) +
                        " ");
-    }
     out.write_line(t.type_end);
-    out.write_line(t.blanks_72);
+}
+
+void write_type_block(TextFile& out, const Model& m) {
+    write_type_ranges(out, m, section_number_of);
+    out.write_line(shared_model_texts().blanks_72);
 }
 
 void write_section_block(TextFile& out, const Model& m) {
     const Texts& t = texts();
-    out.write_line(t.section_banner);
+    out.write_line(shared_model_texts().section_banner);
     out.write_line(t.section_header);
     for (std::int32_t k = 1; k <= m.NUMBER_SECTION; ++k)
         // The record ends in one blank (99 columns).
@@ -140,12 +169,15 @@ void write_section_block(TextFile& out, const Model& m) {
             format_line("(I12,1X,A20,1X,4(1X,E15.8))", {m.SECTION_NUMBER(k), m.SECTION_NAME(k), m.SECTION_AREA(k),
                                                         m.SECTION_IY(k), m.SECTION_IZ(k), m.SECTION_J(k)}) +
             " ");
-    out.write_line(t.section_end);
+    out.write_line(shared_model_texts().section_end);
 }
 
-void write_grid_coor_block(TextFile& out, const Model& m) {
+void write_grid_coor_block(TextFile& out, const Model& m) { write_grid_coor_block(out, m, GENERATED_GRID_COOR); }
+
+void write_grid_coor_block(TextFile& out, const Model& m, const GridCoorLayout& layout) {
     const Texts& t = texts();
-    out.write_line(t.blanks_72);
+    const std::string& blanks_72 = shared_model_texts().blanks_72;
+    out.write_line(blanks_72);
     out.write_line(t.grid_banner);
     out.write_line(t.grid_header);
     write_name_list(out, m.NUMBER_GIRDER, ":   NUMBER_GIRDER ", m.GIRDER_NAME);
@@ -155,19 +187,16 @@ void write_grid_coor_block(TextFile& out, const Model& m) {
         out.write_line(t.sway_rule);
         out.write_line(format_line("(I5,7X,A6,A)", {s, m.SWAY_NAME(s), t.sway_word}));
         out.write_line(t.point_columns);
-        for (std::int32_t g = 1; g <= m.NUMBER_GIRDER; ++g) {
-            if (m.GRID_POINT_MAP(g, s) <= 0) continue;
-            out.write_line(format_line("(I5,2X,I8,3X,A6,3F16.6)",
-                                       {g, m.GRID_POINT_MAP(g, s), m.GIRDER_NAME(g), girder_point_at_sway(m, g, s, 1),
-                                        girder_point_at_sway(m, g, s, 2), girder_point_at_sway(m, g, s, 3)}));
-        }
+        for (std::int32_t g = 1; g <= m.NUMBER_GIRDER; ++g)
+            if (const std::optional<std::int32_t> node = layout.girder_node(m, g, s))
+                write_point_row(out, layout.point_format, g, *node, m.GIRDER_NAME(g),
+                                [&](int k) { return girder_point_at_sway(m, g, s, k); });
         for (std::int32_t l = 1; l <= m.NUMBER_LINE; ++l)
-            out.write_line(format_line("(I5,2X,I8,3X,A6,3F16.6)",
-                                       {l, 0, m.LINE_NAME(l), line_point_at_sway(m, l, s, 1),
-                                        line_point_at_sway(m, l, s, 2), line_point_at_sway(m, l, s, 3)}));
+            write_point_row(out, layout.point_format, l, 0, m.LINE_NAME(l),
+                            [&](int k) { return line_point_at_sway(m, l, s, k); });
     }
     out.write_line(t.grid_end);
-    out.write_line(t.blanks_72);
+    out.write_line(blanks_72);
 }
 
 }  // namespace ortelan

@@ -1,9 +1,13 @@
 #pragma once
 // The blocks of the general model text that the grid generation writes
 // itself, with their fixed-column layouts: [COORDINATE], [ELEMENT], [TYPE],
-// [SECTION] and the deck grid [GRID_COOR]. Widths count CP932 bytes; every
-// line ends in CR LF (TextFile).
+// [SECTION] and the deck grid [GRID_COOR]; and the lines and blocks the
+// card-image conversion's model text writes alike. Widths count CP932 bytes;
+// every line ends in CR LF (TextFile).
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "model/model.h"
 #include "runtime/workfile.h"
@@ -32,6 +36,33 @@ void write_section_block(TextFile& out, const Model& m);
 // holding the node number, above 0) and every deck line, with X, Y, Z
 // (3F16.6) on the cross beam's cross line.
 void write_grid_coor_block(TextFile& out, const Model& m);
+
+// How the point rows of a [GRID_COOR] block are laid out: the format of one
+// row (number, node, name, X, Y, Z), and the node written for girder g at
+// cross beam s (no value leaves the girder's row out).
+struct GridCoorLayout {
+    std::string_view point_format;
+    std::optional<std::int32_t> (*girder_node)(const Model& m, std::int32_t g, std::int32_t s);
+};
+
+// The deck grid as above, its point rows laid out as given; the block starts
+// and ends with a blank line.
+void write_grid_coor_block(TextFile& out, const Model& m, const GridCoorLayout& layout);
+
+// The [TYPE] block from its banner to its end line, one range per element:
+// its number as start and end, increment 1, section_of(m, e) and its material.
+// Each record ends in one blank (72 columns).
+void write_type_ranges(TextFile& out, const Model& m, std::int32_t (*section_of)(const Model& m, std::int32_t e));
+
+// Lines both general model texts write alike.
+struct SharedModelTexts {
+    std::string blanks_72;
+    std::string coordinate_end;
+    std::string element_end;
+    std::string section_banner;
+    std::string section_end;
+};
+const SharedModelTexts& shared_model_texts();
 
 // The six end codes of end 1 (flags 1-6) or end 2 (flags 7-12) of element e:
 // one digit per flag, "*" for a flag outside 0..9.

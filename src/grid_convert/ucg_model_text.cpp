@@ -1,7 +1,7 @@
 #include "grid_convert/ucg_model_text.h"
 
-#include <algorithm>
-#include <span>
+#include <initializer_list>
+#include <optional>
 #include <string_view>
 
 #include "grid_convert/generated_model_text.h"
@@ -20,8 +20,6 @@ constexpr double NOMINAL_SECTION_CONSTANT = static_cast<double>(1.0E-6f);
 constexpr std::int32_t RIGID_SUPPORT_CODE = -1;
 
 struct Texts {
-    std::string blanks_72 = std::string(72, ' ');
-
     std::string banner = "! ORTELAN_SOLVERX VERSION 2001 ";
     std::string material_banner = to_cp932("!********************          材料特性の入力        ******************* ");
     std::string material_header = to_cp932("[MATERIAL]    材料番号       材料名      YOUNG  E          POSSION_RATIO ");
@@ -35,24 +33,15 @@ struct Texts {
     std::string coordinate_header = fit_to_width("[COORDINATE]", 72);
     std::string coordinate_columns =
         " " + to_cp932("!   節点番号   節点名                        X 座標           Y 座標           Z 座標");
-    std::string coordinate_end = fit_to_width("[END_COORDINATE]", 72);
 
     std::string element_banner = to_cp932("!**********************       要素節点の入力      **********************");
     std::string element_header = " " + fit_to_width("[ELEMENT]", 84);
     std::string element_columns =
         " " + to_cp932("! 要素番号        要素名        節点１番号  節点２番号  節点３番号  A端解放  B端解放");
-    std::string element_end = fit_to_width("[END_ELEMENT]", 72);
 
-    std::string type_banner = to_cp932("!********************    断面番号 & 材料番号の入力   ****************** ");
-    std::string type_header = to_cp932("[TYPE]             開始番号   終了番号   要素増分   断面番号   材料番号 ");
-    std::string type_end = fit_to_width(to_cp932("[END TYPE]　"), 72);
-
-    std::string section_banner = to_cp932("!********************          断面特性の入力        ****************** ");
     std::string section_header = fit_to_width("[SECTION]", 72);
     std::string section_columns =
         " " + to_cp932("!   断面番号   断面名                面積AREA     剛度Iy     剛度Iz    ねじりJ ");
-    // The text is 73 bytes with its trailing blanks; the field keeps 72.
-    std::string section_end = fit_to_width(to_cp932("[END Section]　"), 72);
 
     std::string boundary_banner = to_cp932("!*********************    境界条件の入力 (R=θ)   **********************");
     std::string boundary_legend = to_cp932("!拘束方向(1～6)=UX,UY,UZ,RX,RY,RZ,  全部=ALL, 全並進=ALL_U, 全回転=ALL_R");
@@ -61,13 +50,6 @@ struct Texts {
         fit_to_width(to_cp932("[END BOUNDARY]  Rx,y,z, = θx,y,z, また UX_UY は Ux=Uy=0 とする"), 72);
     std::string first_sway_condition = "UX_UY_UZ_RZ";
     std::string other_sway_condition = "UY_UZ_RZ";
-
-    std::string grid_banner = to_cp932("!**********************   主桁と橋面線上座標   ************************ ");
-    std::string grid_header = fit_to_width("[GRID_COOR]", 72);
-    std::string grid_end = fit_to_width("[END_GRID_COOR]", 72);
-    std::string sway_rule = "!" + std::string(70, '-') + " ";
-    std::string sway_word = to_cp932("横桁");
-    std::string point_columns = to_cp932("!番号      節点   線番号          X 座標          Y 座標          Z 座標");
 
     std::string settlement_header = to_cp932("[GRID_TINNKA]  入力任意: 支点沈下");
     std::string settlement_end = to_cp932("[END GRID_TINNKA]  入力行数任意");
@@ -82,6 +64,12 @@ bool is_rigid_support(const Model& m, std::int32_t n) { return m.BOUNDARY_CODE(6
 
 // The cross beam of a card-image node number (100 x cross beam + position).
 std::int32_t sway_of_node_number(std::int32_t number) { return number / 100; }
+
+// The blank line between two blocks, then the heading of the next.
+void open_block(TextFile& out, std::initializer_list<std::string_view> heading) {
+    out.write_line(shared_model_texts().blanks_72);
+    for (std::string_view line : heading) out.write_line(line);
+}
 
 void write_zuc_material(TextFile& out, Model& m) {
     const Texts& t = texts();
@@ -99,68 +87,48 @@ void write_zuc_material(TextFile& out, Model& m) {
 
 void write_zuc_coordinate(TextFile& out, const Model& m) {
     const Texts& t = texts();
-    out.write_line(t.blanks_72);
-    out.write_line(t.coordinate_banner);
-    out.write_line(t.coordinate_header);
-    out.write_line(t.coordinate_columns);
+    open_block(out, {t.coordinate_banner, t.coordinate_header, t.coordinate_columns});
     for (std::int32_t n = 1; n <= m.NUMBER_NODE; ++n)
         out.write_line(format_line("(I12,2X,A20,3F17.4)", {m.NODE_NUMBER(n), m.NODE_NAME(n), m.NODE_COORD(n, 1),
                                                            m.NODE_COORD(n, 2), m.NODE_COORD(n, 3)}));
-    out.write_line(t.coordinate_end);
+    out.write_line(shared_model_texts().coordinate_end);
 }
 
 void write_zuc_element(TextFile& out, const Model& m) {
     const Texts& t = texts();
-    out.write_line(t.blanks_72);
-    out.write_line(t.element_banner);
-    out.write_line(t.element_header);
-    out.write_line(t.element_columns);
+    open_block(out, {t.element_banner, t.element_header, t.element_columns});
     for (std::int32_t e = 1; e <= m.NUMBER_ELEMENT; ++e)
         out.write_line(
             format_line("(I10,1X,A20,3I12,3X,A6,3X,A6)",
                         {m.ELEMENT_NUMBER(e), m.ELEMENT_NAME(e), m.ELEMENT_NODES(e, 1), m.ELEMENT_NODES(e, 2),
                          m.ELEMENT_NODES(e, 3), element_end_code(m, e, 1), element_end_code(m, e, 2)}));
-    out.write_line(t.element_end);
+    out.write_line(shared_model_texts().element_end);
 }
 
-// One range per element: its number as start and end, increment 1.
+// The element's section index stands as it is.
 void write_zuc_type(TextFile& out, const Model& m) {
-    const Texts& t = texts();
-    out.write_line(t.blanks_72);
-    out.write_line(t.type_banner);
-    out.write_line(t.type_header);
-    for (std::int32_t e = 1; e <= m.NUMBER_ELEMENT; ++e)
-        // The record ends in one blank.
-        out.write_line(format_line("(I27,4(1X,I10))", {m.ELEMENT_NUMBER(e), m.ELEMENT_NUMBER(e), 1,
-                                                       m.ELEMENT_SECTION(e), m.ELEMENT_MATERIAL(e)}) +
-                       " ");
-    out.write_line(t.type_end);
+    out.write_line(shared_model_texts().blanks_72);
+    write_type_ranges(out, m, [](const Model& model, std::int32_t e) { return model.ELEMENT_SECTION(e); });
 }
 
 // Section e belongs to element e.
 void write_zuc_section(TextFile& out, const Model& m) {
     const Texts& t = texts();
-    out.write_line(t.blanks_72);
-    out.write_line(t.section_banner);
-    out.write_line(t.section_header);
-    out.write_line(t.section_columns);
+    open_block(out, {shared_model_texts().section_banner, t.section_header, t.section_columns});
     for (std::int32_t e = 1; e <= m.NUMBER_ELEMENT; ++e)
         // The record ends in one blank.
         out.write_line(
             format_line("(I12,2X,A20,4(1X,E15.8))", {e, m.SECTION_NAME(e), NOMINAL_SECTION_CONSTANT, m.SECTION_IY(e),
                                                      NOMINAL_SECTION_CONSTANT, m.SECTION_J(e)}) +
             " ");
-    out.write_line(t.section_end);
+    out.write_line(shared_model_texts().section_end);
 }
 
 // The rigid supports: those on the first cross beam hold the bridge along
 // and across, the others across only.
 void write_zuc_boundary(TextFile& out, const Model& m) {
     const Texts& t = texts();
-    out.write_line(t.blanks_72);
-    out.write_line(t.boundary_banner);
-    out.write_line(t.boundary_legend);
-    out.write_line(t.boundary_header);
+    open_block(out, {t.boundary_banner, t.boundary_legend, t.boundary_header});
     for (std::int32_t n = 1; n <= m.NUMBER_NODE; ++n) {
         if (!is_rigid_support(m, n)) continue;
         const std::int32_t number = m.NODE_NUMBER(n);
@@ -171,43 +139,13 @@ void write_zuc_boundary(TextFile& out, const Model& m) {
     out.write_line(t.boundary_end);
 }
 
-// A count line and the names under it, ten to a line in 6-byte fields.
-void write_name_list(TextFile& out, std::int32_t count, std::string_view label, const Vec<Name20>& names) {
-    out.write_line(format_line("(I5,3X,A18)", {count, label}));
-    std::vector<FmtItem> items;
-    items.reserve(static_cast<std::size_t>(std::max(count, 0)));
-    for (std::int32_t i = 1; i <= count; ++i) items.emplace_back(names(i));
-    out.write_lines(format_records("(12X,10A6)", std::span<const FmtItem>(items)));
+// Every girder has a row at every cross beam: minus the cross beam stands
+// for a node it has none at.
+std::optional<std::int32_t> girder_node_or_sway(const Model& m, std::int32_t g, std::int32_t s) {
+    return m.GRID_NODE(g, s) > 0 ? m.GRID_NODE(g, s) : -s;
 }
 
-// Every girder at every cross beam, with its node (or minus the cross beam
-// where it has none), and every deck line.
-void write_zuc_grid_coor(TextFile& out, const Model& m) {
-    const Texts& t = texts();
-    out.write_line(t.blanks_72);
-    out.write_line(t.grid_banner);
-    out.write_line(t.grid_header);
-    write_name_list(out, m.NUMBER_GIRDER, ":   NUMBER_GIRDER   ", m.GIRDER_NAME);
-    write_name_list(out, m.NUMBER_SWAY, ":   NUMBER_SWAY     ", m.SWAY_NAME);
-    write_name_list(out, m.NUMBER_LINE, ":   NUMBER_LINE     ", m.LINE_NAME);
-    for (std::int32_t s = 1; s <= m.NUMBER_SWAY; ++s) {
-        out.write_line(t.sway_rule);
-        out.write_line(format_line("(I5,7X,A6,A)", {s, m.SWAY_NAME(s), t.sway_word}));
-        out.write_line(t.point_columns);
-        for (std::int32_t g = 1; g <= m.NUMBER_GIRDER; ++g) {
-            const std::int32_t node = m.GRID_NODE(g, s) > 0 ? m.GRID_NODE(g, s) : -s;
-            out.write_line(format_line("(I5,2X,I8,3X,A6,3F16.4)",
-                                       {g, node, m.GIRDER_NAME(g), girder_point_at_sway(m, g, s, 1),
-                                        girder_point_at_sway(m, g, s, 2), girder_point_at_sway(m, g, s, 3)}));
-        }
-        for (std::int32_t l = 1; l <= m.NUMBER_LINE; ++l)
-            out.write_line(format_line("(I5,2X,I8,3X,A6,3F16.4)",
-                                       {l, 0, m.LINE_NAME(l), line_point_at_sway(m, l, s, 1),
-                                        line_point_at_sway(m, l, s, 2), line_point_at_sway(m, l, s, 3)}));
-    }
-    out.write_line(t.grid_end);
-    out.write_line(t.blanks_72);
-}
+constexpr GridCoorLayout ZUC_GRID_COOR{"(I5,2X,I8,3X,A6,3F16.4)", girder_node_or_sway};
 
 }  // namespace
 
@@ -231,7 +169,7 @@ void write_ucg_model_text(TextFile& out, Model& m, const IntegerIndex& node_inde
     write_zuc_type(out, m);
     write_zuc_section(out, m);
     write_zuc_boundary(out, m);
-    write_zuc_grid_coor(out, m);
+    write_grid_coor_block(out, m, ZUC_GRID_COOR);
 }
 
 std::vector<std::string> ucg_settlement_lines(const Model& m, const std::vector<UcgSettlementCard>& cards) {
@@ -242,7 +180,7 @@ std::vector<std::string> ucg_settlement_lines(const Model& m, const std::vector<
     std::vector<std::int32_t> supports;
     for (std::int32_t n = 1; n <= m.NUMBER_NODE; ++n)
         if (is_rigid_support(m, n)) supports.push_back(n);
-    lines.push_back(t.blanks_72);
+    lines.push_back(shared_model_texts().blanks_72);
     lines.push_back(t.settlement_header);
     for (const UcgSettlementCard& card : cards) {
         const Name20 case_name("P" + std::to_string(card.case_number));
