@@ -12,7 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "grid_convert/cleaned_copy.h"
 #include "grid_convert/grid_export_loads.h"
+#include "grid_convert/two_span_grid.h"
 #include "grid_convert/ucg_conversion_files.h"
 #include "grid_input/read_grid_input.h"
 #include "model/lookup.h"
@@ -42,19 +44,6 @@ GridShape two_span_grid() {
             {{"L1", 4.0}, {"L2", 3.5}, {"R2", -0.5}, {"R1", -1.0}, {"CL", 1.5}},
             {1, 3, 5},
             {}};
-}
-
-// The cards the conversion files read after the reading: the settlements.
-std::vector<std::string> two_span_cards() {
-    return {"TWO SPAN GRID       SI",
-            "TITLE     TWO-SPAN PLANE GRID, TWO GIRDERS",
-            "CONTROL      10   13    0    5    2    2",
-            "CANT-L        1    5    1.0000    1.0000",
-            "WIDE          1    5    0.5000    0.5000",
-            "CENTER        1    5    2.0000",
-            "SINK-P        1    2   10",
-            "SINK-P        2    3   10",
-            "END"};
 }
 
 class GridExport : public ScriptedFixture {
@@ -133,17 +122,9 @@ protected:
         Model& m = model;
         const int e = ++m.NUMBER_ELEMENT;
         m.NUMBER_SECTION = e;
-        m.ELEMENT_NUMBER(e) = e;
-        m.ELEMENT_NODES(e, 1) = node_i;
-        m.ELEMENT_NODES(e, 2) = node_j;
-        m.ELEMENT_NODES(e, 3) = 1;
-        m.ELEMENT_SECTION(e) = e;
-        m.ELEMENT_MATERIAL(e) = 1;
+        set_grid_member(m, e, node_i, node_j, iy, j);
         m.ELEMENT_GRID_KIND(e) = grid ? 1 : 0;
         m.ELEMENT_NAME(e) = "OLD NAME";
-        m.SECTION_IY(e) = iy;
-        m.SECTION_J(e) = j;
-        m.SECTION_AREA(e) = m.SECTION_IZ(e) = static_cast<double>(1.0E-6f);
         return e;
     }
 
@@ -214,9 +195,7 @@ TEST_F(GridExport, TwoSpanGridWritesTheHandCheckedExportOverAnEarlierOne) {
     files.RESULTS_FOLDER = dir.path();
     const std::filesystem::path path = dir / "two_span_grid_ABD.ABD";
     write_file_bytes(path, std::string(50000, 'x') + "\r\n");  // a longer export of an earlier run
-    UcgCards cards;
-    cards.records = two_span_cards();
-    cards.set_end = cards.records.size();
+    const UcgCards cards = two_span_grid_cards();
 
     ASSERT_EQ(exit_status_of([&] {
                   write_ucg_conversion_files(model, files, cards,
@@ -340,27 +319,6 @@ TEST_F(GridExport, ElevenGirdersContinueTheirNamesOnASecondLine) {
                      "  LINE_N_NAME    橋面線本数_線名            2"}));
 }
 
-// The export as the driver's copy would leave it for a grid reading: comment
-// and blank lines dropped, ideographic spaces two blanks, trailing blanks cut.
-std::string cleaned_for_reading(const std::filesystem::path& path) {
-    Lines lines;
-    read_text_lines(path, lines);
-    const std::string ideographic_space = to_cp932("　");
-    std::string text;
-    for (const std::string& l : lines) {
-        std::string line;
-        for (std::size_t i = 0; i < l.size();) {
-            const std::size_t w = char_width(l, i);
-            line += l.compare(i, w, ideographic_space) == 0 ? std::string("  ") : l.substr(i, w);
-            i += w;
-        }
-        const std::string_view body = trim(line);
-        if (body.empty() || body.front() == '!') continue;
-        text += std::string(trim_right(line)) + "\r\n";
-    }
-    return text;
-}
-
 TEST_F(GridExport, MemberOutsideTheGridIsListedWithItsNodesAndReadsBackAsAGridInput) {
     // A bracing member from G1-C1 to a node on no girder, hinged at its far end.
     build(two_span_grid(), 1, 1);
@@ -388,7 +346,6 @@ TEST_F(GridExport, MemberOutsideTheGridIsListedWithItsNodesAndReadsBackAsAGridIn
 
     // The export read as a grid input gives the member the same nodes,
     // section constants and end codes.
-    const std::string text = cleaned_for_reading(export_path());
     files.close_all();
     Model grid;
     size_model_tables(grid, {.nodes = 30,
@@ -399,7 +356,7 @@ TEST_F(GridExport, MemberOutsideTheGridIsListedWithItsNodesAndReadsBackAsAGridIn
                              .cross_beams = 8,
                              .deck_loads = 20,
                              .point_loads = 2});
-    write_file_bytes(dir / "copy.inn", text);
+    ASSERT_NO_FATAL_FAILURE(make_cleaned_copy(export_path(), dir / "copy.inn"));
     open_member(WF_INPUT, dir / "copy.inn");
     open_members("copy", {WF_OUT, WF_CHK, WF_TEM, WF_ZAB});
     open_member(WF_Z1D, dir / "copy.Z1D");

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "grid_convert/cleaned_copy.h"
 #include "grid_input/deck_load_fixture.h"
 
 namespace ortelan::test {
@@ -94,15 +95,11 @@ protected:
     // The block's lines as UTF-8.
     Lines exported() { return split_at(from_cp932(exported_bytes()), "\r\n"); }
     // The block as the cleaned copy of an input holding it gives it to the
-    // readers (UTF-8): the copy drops comment lines (first non-blank "!").
+    // readers (UTF-8).
     std::string cleaned_block() {
-        std::string text;
-        for (const std::string& line : exported()) {
-            const std::size_t first = line.find_first_not_of(' ');
-            if (first != std::string::npos && line[first] == '!') continue;
-            text += line + "\n";
-        }
-        return text;
+        exported_bytes();
+        make_cleaned_copy(dir / "export.ABD", dir / "export_clean.ABD");
+        return from_cp932(read_file_bytes(dir / "export_clean.ABD"));
     }
     // The lines of the deck loads and point loads: those between the block's
     // first line and the snow header.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "grid_convert/grid_export.h"
+#include "grid_convert/two_span_grid.h"
 #include "grid_convert/ucg_cards.h"
 #include "grid_convert/ucg_conversion_files.h"
 #include "grid_convert/ucg_model_text.h"
@@ -33,28 +34,13 @@ std::string card(std::string_view keyword, std::initializer_list<int> fields) {
     return text;
 }
 
-// The cards of examples/two_span_grid.ucg that this step reads: everything
-// but the point and member cards, which only the reading takes.
-std::vector<std::string> two_span_cards() {
-    return {"TWO SPAN GRID       SI",
-            "TITLE     TWO-SPAN PLANE GRID, TWO GIRDERS",
-            "CONTROL      10   13    0    5    2    2",
-            "CANT-L        1    5    1.0000    1.0000",
-            "WIDE          1    5    0.5000    0.5000",
-            "CENTER        1    5    2.0000",
-            card("SINK-P", {1, 2, 10}),
-            card("SINK-P", {2, 3, 10}),
-            "END"};
-}
-
 class UcgFiles : public ScriptedFixture {
 protected:
     void SetUp() override {
         ScriptedFixture::SetUp();
         size_model_tables(model, {.nodes = 12, .elements = 14, .lines = 5, .girders = 2, .sways = 5, .cross_beams = 5});
         fill_two_span_grid();
-        cards.records = two_span_cards();
-        cards.set_end = cards.records.size();
+        cards = two_span_grid_cards();
     }
 
     // The tables as the reading leaves them for examples/two_span_grid.ucg:
@@ -114,27 +100,13 @@ protected:
         int e = 0;
         for (int g = 1; g <= 2; ++g)
             for (int s = 1; s <= 4; ++s) {
-                add_member(++e, 100 * s + g, 100 * (s + 1) + g, 0.01);
+                set_grid_member(m, ++e, 100 * s + g, 100 * (s + 1) + g, 0.01, 0.001);
                 m.GIRDER_ELEMENT(g, s) = e;
             }
         for (int s = 1; s <= 5; ++s) {
-            add_member(++e, 100 * s + 1, 100 * s + 2, 0.005);
+            set_grid_member(m, ++e, 100 * s + 1, 100 * s + 2, 0.005, 0.001);
             m.SWAY_ELEMENT(1, s) = e;
         }
-    }
-
-    void add_member(int e, int node_i, int node_j, double iy) {
-        Model& m = model;
-        m.ELEMENT_NUMBER(e) = e;
-        m.ELEMENT_NODES(e, 1) = node_i;
-        m.ELEMENT_NODES(e, 2) = node_j;
-        m.ELEMENT_NODES(e, 3) = 1;
-        m.ELEMENT_SECTION(e) = e;
-        m.ELEMENT_MATERIAL(e) = 1;
-        m.SECTION_IY(e) = iy;
-        m.SECTION_J(e) = 0.001;
-        m.SECTION_AREA(e) = static_cast<double>(1.0E-6f);
-        m.SECTION_IZ(e) = static_cast<double>(1.0E-6f);
     }
 
     // Writes the files with the .ZUC and the check listing open in the

@@ -401,7 +401,8 @@ TEST_F(UcgGrid, RefusedCardsStopTheConversion) {
         const std::vector<std::string> lines = chk_lines();
         ASSERT_GE(lines.size(), 2u);
         EXPECT_EQ(lines[lines.size() - 2], std::string(44, ' '));
-        std::string card = test::cleaned_lines({word})[0];
+        std::string card = word;
+        ASSERT_EQ(clean_input_line(card), CleanedLine::Copy);
         card.resize(20, ' ');
         EXPECT_EQ(from_cp932(lines.back()), " 入力データ = " + card);
         EXPECT_EQ(boxes(),

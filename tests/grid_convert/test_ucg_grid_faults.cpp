@@ -11,24 +11,10 @@
 #include "grid_convert/ucg_card_deck.h"
 #include "grid_convert/ucg_grid_fixture.h"
 
-namespace ortelan {
+namespace ortelan::test {
 namespace {
 
-using test::CardImage;
-using test::control_card;
-using test::correct_card;
-using test::end_card;
-using test::grid2_card;
-using test::grid_deck_cards;
-using test::grid_shape;
-using test::header_card;
-using test::material_card;
-using test::member_card;
-using test::point_card;
-using test::single_set_file;
-using test::title_card;
-
-class UcgGridFaults : public test::UcgGridTest {};
+class UcgGridFaults : public UcgGridTest {};
 
 // Two girders over three cross beams: CONTROL, points 101 102 201 202 301
 // 302 (cards 1-6), girder members 101-201 201-301 102-202 202-302 (7-10),
@@ -181,4 +167,4 @@ TEST_F(UcgGridFaults, MaterialZeroAndCorrectedNodesOffTheGirdersConvert) {
 }
 
 }  // namespace
-}  // namespace ortelan
+}  // namespace ortelan::test

@@ -9,19 +9,8 @@
 #include "grid_convert/ucg_card_deck.h"
 #include "grid_convert/ucg_grid_fixture.h"
 
-namespace ortelan {
+namespace ortelan::test {
 namespace {
-
-using test::control_card;
-using test::end_card;
-using test::grid2_card;
-using test::grid_deck_cards;
-using test::grid_shape;
-using test::header_card;
-using test::material_card;
-using test::member_card;
-using test::point_card;
-using test::title_card;
 
 std::vector<std::string> two_set_file(const std::vector<std::string>& first, const std::vector<std::string>& second) {
     std::vector<std::string> lines = {header_card(), title_card("BEFORE COMPOSITE", true)};
@@ -44,13 +33,14 @@ std::vector<std::string> members_of_2x5(double iy, double j) {
     return cards;
 }
 
-class UcgGridTwoSets : public test::UcgGridTest {
+class UcgGridTwoSets : public UcgGridTest {
 protected:
     // What the driver does before the second pass: a fresh cleaned copy of
     // the input and the first pass's result store, whose case names the
     // second pass carries over (none here).
-    int convert_second_set(const std::vector<std::string>& raw) {
-        write_cleaned_copy(raw);
+    int convert_second_set() {
+        write_cleaned_copy();
+        if (HasFatalFailure()) return -2;
         BinaryFile& store = files.binary(WF_Z1D);
         store.rewind();
         store.write_text("BEFORE COMPOSITE", 256);
@@ -76,7 +66,7 @@ TEST_F(UcgGridTwoSets, SecondSetTakesTheFirstSetsNodesWithItsOwnMembers) {
     EXPECT_EQ(model.MATERIAL_E(2), 3.0E7);
     EXPECT_EQ(model.ELEMENT_MATERIAL(1), 2);
 
-    ASSERT_EQ(convert_second_set(raw), -1) << chk_text();
+    ASSERT_EQ(convert_second_set(), -1) << chk_text();
     EXPECT_EQ(model.GIRDER_TYPE, GIRDER_AFTER_COMPOSITE);
     EXPECT_EQ(from_cp932(model.TITLE), "TITLE:  AFTER COMPOSITE  単位: kN, m, kN･m");
     ASSERT_EQ(model.NUMBER_NODE, 11);
@@ -102,7 +92,7 @@ TEST_F(UcgGridTwoSets, SecondSetNamesGirderNodesFromItsOwnCards) {
     const std::vector<std::string> raw = two_set_file(grid_deck_cards(grid_shape(2, 3)), second);
     ASSERT_EQ(convert_file(raw), -1);
     EXPECT_EQ(name(model.NODE_NAME(1)), "G1-S1");
-    ASSERT_EQ(convert_second_set(raw), -1) << chk_text();
+    ASSERT_EQ(convert_second_set(), -1) << chk_text();
     EXPECT_EQ(node_names(),
               (std::vector<std::string>{"N_150", "G1-S1", "G2-S1", "G1-C1", "G2-C1", "G1-S2", "G2-S2", "k_Pt"}));
 }
@@ -132,7 +122,7 @@ TEST_F(UcgGridTwoSets, SecondSetBeyondTheFirstSetsCapacitiesIsRefused) {
         scripted->clear_log();
         const std::vector<std::string> raw = two_set_file(grid_deck_cards(grid_shape(2, 3)), c.second);
         ASSERT_EQ(convert_file(raw), -1);
-        ASSERT_EQ(convert_second_set(raw), 1);
+        ASSERT_EQ(convert_second_set(), 1);
         const std::vector<std::string> b = boxes();
         ASSERT_EQ(b.size(), 1u);
         EXPECT_NE(b[0].find(c.message), std::string::npos) << b[0];
@@ -140,4 +130,4 @@ TEST_F(UcgGridTwoSets, SecondSetBeyondTheFirstSetsCapacitiesIsRefused) {
 }
 
 }  // namespace
-}  // namespace ortelan
+}  // namespace ortelan::test

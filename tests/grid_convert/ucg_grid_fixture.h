@@ -1,98 +1,53 @@
 #pragma once
 // A card-image conversion run on a file written by the test: the input as
-// the user wrote it and its cleaned copy (member 1), the check listing, the
-// .ZUC and the run's other members in a temporary folder, the tables sized
-// as the pre-scan sizes them from the first data set, and the scripted
-// platform that answers the boxes.
+// the user wrote it and its cleaned copy (member 1) made by the run's copy
+// rules, the check listing, the .ZUC and the run's other members in a
+// temporary folder, the tables sized by the run's pre-scan from the first
+// data set, and the scripted platform that answers the boxes.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "grid_convert/cleaned_copy.h"
 #include "grid_convert/ucg_card_deck.h"
 #include "grid_convert/ucg_conversion.h"
 #include "model/model.h"
 #include "model/work_files.h"
-#include "runtime/card_fields.h"
 #include "runtime/cp932.h"
+#include "shell/prescan.h"
 #include "support/scripted_fixture.h"
 #include "support/test_support.h"
 
 namespace ortelan::test {
 
-// The input as the run's cleaning leaves it: blank and "!" lines dropped,
-// TABs as blanks, "/" as "_", trailing blanks cut.
-inline std::vector<std::string> cleaned_lines(const std::vector<std::string>& raw) {
-    std::vector<std::string> out;
-    for (std::string line : raw) {
-        std::replace(line.begin(), line.end(), '\t', ' ');
-        std::replace(line.begin(), line.end(), '/', '_');
-        const std::size_t first = line.find_first_not_of(' ');
-        if (first == std::string::npos || line[first] == '!') continue;
-        out.emplace_back(trim_right(line));
-    }
-    return out;
-}
-
-// The capacities the pre-scan gives a card-image input (its first data set
-// up to "END"), and the tables.
-inline void size_like_prescan(Model& m, const std::vector<std::string>& cleaned) {
-    std::int64_t points = 200, members = 200, nodes = 0, elements = 0, sways = 1, girders = 1;
-    for (const std::string& card : cleaned) {
-        if (starts_with(card, "END")) break;
-        if (card_keyword_is(card, 1, "CONTROL   ")) {
-            nodes = read_card_integer(card, 11, 15).value_or(0);
-            elements = read_card_integer(card, 16, 20).value_or(0);
-            sways = read_card_integer(card, 26, 30).value_or(0) + 1;
-            girders = read_card_integer(card, 31, 35).value_or(0) + 1;
-        } else if (starts_with(card, "POINT")) {
-            ++points;
-        } else if (starts_with(card, "MEMBER")) {
-            ++members;
-        }
-    }
-    const std::int64_t s = std::max<std::int64_t>(sways, 1000), g = std::max<std::int64_t>(girders, 20);
-    m.MAX_NODE = static_cast<std::int32_t>(std::max(nodes + 2, points));
-    m.MAX_ELEMENT = static_cast<std::int32_t>(std::max(elements + 1, members));
-    m.MAX_SWAY = m.MAX_CROSS = static_cast<std::int32_t>(s);
-    m.MAX_GIRDER = static_cast<std::int32_t>(g);
-    m.MAX_LINE = static_cast<std::int32_t>(5 * g + 120);
-    m.MAX_DECK_LOAD = static_cast<std::int32_t>(g + 120);
-    m.MAX_POINT_LOAD = 1000;
-    m.MAX_LIVE_SECTION = static_cast<std::int32_t>((s + 50) * (g + 4));
-    m.MAX_LOCAL_AXIS = 1;
-    m.MAX_LOAD_CASE = 100;
-    m.MAX_SPRING = 1;
-    m.GIRDER_TYPE = GIRDER_NON_COMPOSITE;
-    set_fixed_capacities(m);
-    allocate_model_arrays(m);
-}
-
 class UcgGridTest : public ScriptedFixture {
 protected:
-    // Writes the input (CP932 lines) and its cleaned copy, sizes the tables
-    // from it and opens the members; GIRDER_TYPE is 1 as at a run's start.
+    // Writes the input (CP932 lines), makes its cleaned copy, opens the
+    // members and sizes the tables from the copy by the run's pre-scan;
+    // GIRDER_TYPE is 1 as at the start of the reading.
     void prepare(const std::vector<std::string>& raw) {
         std::string text;
         for (const std::string& l : raw) text += l + "\r\n";
         write_file_bytes(input_path(), text);
-        write_cleaned_copy(raw);
+        ASSERT_NO_FATAL_FAILURE(write_cleaned_copy());
         files.RESULTS_FOLDER = dir / "bridge_計算結果";
         std::filesystem::create_directories(files.RESULTS_FOLDER);
-        free_model_arrays(model);
-        size_like_prescan(model, cleaned_lines(raw));
         ASSERT_NO_FATAL_FAILURE(open_members("bridge", {WF_OUT, WF_CHK, WF_TEM, WF_ZUC, WF_Z1D}));
         files.TEXT_WINDOW_UNIT = 1;
+        free_model_arrays(model);
+        prescan_input(files.chk(), files.input(), ".ucg", model.counts());
+        model.GIRDER_TYPE = GIRDER_NON_COMPOSITE;
+        set_fixed_capacities(model);
+        allocate_model_arrays(model);
     }
-    // The cleaned copy made again from the input (member 1, reopened).
-    void write_cleaned_copy(const std::vector<std::string>& raw) {
+    // The cleaned copy made again from the input file by the run's copy
+    // rules (member 1, reopened on the copy).
+    void write_cleaned_copy() {
         files.close(WF_INPUT);
-        std::string text;
-        for (const std::string& l : cleaned_lines(raw)) text += l + "\r\n";
-        write_file_bytes(dir / "bridge_clean.ucg", text);
+        ASSERT_NO_FATAL_FAILURE(make_cleaned_copy(input_path(), dir / "bridge_clean.ucg"));
         ASSERT_NO_FATAL_FAILURE(open_member(WF_INPUT, dir / "bridge_clean.ucg"));
     }
     std::filesystem::path input_path() const { return dir / "bridge.ucg"; }

@@ -28,6 +28,7 @@
 
 #include "runtime/cp932.h"
 #include "shell/generated_model_names.h"
+#include "shell/near_relative.h"
 #include "shell/result_member_bytes.h"
 #include "shell/two_span_card_images.h"
 #include "stages/result_store_layout.h"
@@ -38,11 +39,6 @@ namespace ortelan::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool near_rel(double value, double expected, double scale = 0.0) {
-    const double s = std::max(std::abs(expected), scale);
-    return std::abs(value - expected) <= 1.0E-9 * (s > 0.0 ? s : 1.0);
-}
 
 constexpr double FORCE_SCALE = 15.0;  // kN: the largest support force of the settlements
 
@@ -307,6 +303,9 @@ protected:
 TEST_F(ExportReadBack, SettlementGridListsTheSameTables) {
     const InputRun cards(fs::path(ORTELAN_SOURCE_DIR) / "examples" / "two_span_grid.ucg", "grid.ucg");
     ASSERT_EQ(cards.run().status, 0) << cards.run().output;
+    // The run restates the example as the hand-checked grid input.
+    EXPECT_EQ(cards.bytes("_ABD.ABD"),
+              golden_listing_bytes(fs::path(ORTELAN_FIXTURE_DIR) / "ucg" / "two_span_grid_ABD.ABD"));
     const auto grid = run_export(cards);
     ASSERT_EQ(grid->run().status, 0) << grid->run().output << grid->text(".CHK");
     expect_same_tables(cards.text(".OUT"), grid->text(".OUT"));

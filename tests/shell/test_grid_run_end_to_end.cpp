@@ -16,6 +16,7 @@
 
 #include "runtime/cp932.h"
 #include "shell/generated_model_names.h"
+#include "shell/near_relative.h"
 #include "shell/result_member_bytes.h"
 #include "stages/result_store_layout.h"
 #include "support/program_run.h"
@@ -25,11 +26,6 @@ namespace ortelan::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-bool near_rel(double value, double expected, double scale = 0.0) {
-    const double s = std::max(std::abs(expected), scale);
-    return std::abs(value - expected) <= 1.0E-9 * (s > 0.0 ? s : 1.0);
-}
 
 constexpr double P = 100.0, SPAN = 20.0, E = 2.0E8, I = 0.01;
 
