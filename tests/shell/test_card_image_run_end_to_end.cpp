@@ -433,6 +433,11 @@ TEST_F(TwoDataSets, BothSetsAreAnalysedInOneListing) {
     EXPECT_NEAR(pier[2], -15.0, 1.0E-3);
     // The second pass took over the first pass's cases.
     EXPECT_NE(out.find("前_沈下P1"), std::string::npos) << out;
+    // Only the second pass writes the detail tables.
+    const std::size_t first_end = out.find("計算必要時間");
+    const std::size_t details = out.find("*** 明細表 ***");
+    ASSERT_NE(details, std::string::npos) << out;
+    EXPECT_GT(details, first_end) << "the first pass wrote detail tables";
 
     EXPECT_EQ(r.bytes(".TEM").rfind("OK FINISHED WIHOUT ERROR", 0), 0u);
     EXPECT_EQ(r.run().output.find("合成前の入力データは修正されました"), std::string::npos) << r.run().output;
