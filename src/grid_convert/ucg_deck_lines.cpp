@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "grid_convert/ucg_cards.h"
 #include "grid_convert/ucg_conversion.h"
-#include "model/plan_point.h"
 #include "runtime/card_fields.h"
 #include "runtime/cp932.h"
 
@@ -27,7 +27,6 @@ constexpr std::int32_t MEDIAN_ROW = 15;
 
 struct LineTexts {
     std::string median = to_cp932("中央分離帯");
-    std::string no_number = to_cp932("数値として読めない欄があります: カラム ");
     std::string range = to_cp932("横桁の範囲が 1..");
     std::string range_tail = to_cp932(" の外にあります: ");
     std::string cross_beam = to_cp932("横桁 ");
@@ -49,28 +48,14 @@ const LineTexts& texts() {
     return t;
 }
 
-std::int32_t integer_field(WorkFileSet& files, std::string_view card, std::size_t first, std::size_t last) {
-    const std::optional<std::int32_t> v = read_card_integer(card, first, last);
-    if (!v) stop_on_card_error(files, card, texts().no_number + std::to_string(first) + "-" + std::to_string(last));
-    return *v;
-}
-
-// An F10.4 field of the ten-column fields that begin at column 21.
+// The k-th F10.4 field of the ten-column fields that begin at column 21.
 double width_field(WorkFileSet& files, std::string_view card, int k) {
     const std::size_t first = 21 + 10 * static_cast<std::size_t>(k - 1);
-    const std::optional<double> v = read_card_real(card, first, first + 9, 4);
-    if (!v)
-        stop_on_card_error(files, card, texts().no_number + std::to_string(first) + "-" + std::to_string(first + 9));
-    return *v;
+    return ucg_real_field(files, card, first, first + 9, 4);
 }
 
-PlanPoint girder_point(const Model& m, std::int32_t g, std::int32_t s) {
-    return {m.GIRDER_POINT(g, s, 1), m.GIRDER_POINT(g, s, 2)};
-}
-
-PlanPoint line_point(const Model& m, std::int32_t l, std::int32_t s) {
-    return {m.LINE_POINT(l, s, 1), m.LINE_POINT(l, s, 2)};
-}
+PlanPoint girder_point(const Model& m, std::int32_t g, std::int32_t s) { return ucg_plan_point(m, -g, s); }
+PlanPoint line_point(const Model& m, std::int32_t l, std::int32_t s) { return ucg_plan_point(m, l, s); }
 
 // Places line l at cross beam s (Z 0) and marks it given.
 void place(Model& m, UcgDeckLines& lines, std::int32_t l, std::int32_t s, const PlanPoint& p) {
@@ -99,15 +84,25 @@ std::optional<PlanPoint> inward_from_girder(const Model& m, std::int32_t end, st
     return std::nullopt;
 }
 
+std::string cross_beam_text(std::int32_t s) { return texts().cross_beam + std::to_string(s); }
+
+// The direction inwards from the end girder `end`; where every girder stands
+// in one point with it, the overhang has no direction and the card stops.
+PlanPoint inward_or_stop(const Model& m, WorkFileSet& files, std::string_view card, std::int32_t end, std::int32_t step,
+                         std::int32_t s) {
+    const std::optional<PlanPoint> u = inward_from_girder(m, end, step, s);
+    if (!u) stop_on_card_error(files, card, cross_beam_text(s) + texts().one_point);
+    return *u;
+}
+
 // The inward direction from an edge line at cross beam s: towards its end
 // girder, or, where the edge stands on that girder (no overhang), the
 // direction in which the overhang was measured.
-PlanPoint inward_from_edge(const Model& m, std::int32_t edge, std::int32_t end, std::int32_t step, std::int32_t s) {
+PlanPoint inward_from_edge(const Model& m, WorkFileSet& files, std::string_view card, std::int32_t edge,
+                           std::int32_t end, std::int32_t step, std::int32_t s) {
     if (auto u = direction(line_point(m, edge, s), girder_point(m, end, s))) return *u;
-    return inward_from_girder(m, end, step, s).value_or(PlanPoint{});
+    return inward_or_stop(m, files, card, end, step, s);
 }
-
-std::string cross_beam_text(std::int32_t s) { return texts().cross_beam + std::to_string(s); }
 
 struct Range {
     std::int32_t s1 = 0;
@@ -118,7 +113,7 @@ struct Range {
 // Columns 11-20 of a line card; a range that is not empty must lie inside
 // 1..NUMBER_SWAY.
 Range card_range(const Model& m, WorkFileSet& files, std::string_view card) {
-    const Range r{integer_field(files, card, 11, 15), integer_field(files, card, 16, 20)};
+    const Range r{ucg_integer_field(files, card, 11, 15), ucg_integer_field(files, card, 16, 20)};
     if (!r.empty() && (r.s1 < 1 || r.s2 > m.NUMBER_SWAY))
         stop_on_card_error(files, card,
                            texts().range + std::to_string(m.NUMBER_SWAY) + texts().range_tail + std::to_string(r.s1) +
@@ -140,11 +135,12 @@ void apply_cant(Model& m, WorkFileSet& files, UcgDeckLines& lines, std::string_v
     const double cr = width_field(files, card, 2);
     const std::int32_t n = m.NUMBER_GIRDER;
     for (std::int32_t s = r.s1; s <= r.s2; ++s) {
-        // A girder apart from girder 1 is one apart from the last girder too.
-        const std::optional<PlanPoint> left = inward_from_girder(m, 1, +1, s);
-        if (!left) stop_on_card_error(files, card, cross_beam_text(s) + texts().one_point);
-        const PlanPoint right = inward_from_girder(m, n, -1, s).value_or(PlanPoint{});
-        place(m, lines, lines.L1, s, offset(girder_point(m, 1, s), *left, -cl));
+        // Each side on its own: points closer than SAME_POINT are one point,
+        // and that is no transitive relation (girder 1 may stand apart from
+        // girder 2 while the last girder stands in one point with both).
+        const PlanPoint left = inward_or_stop(m, files, card, 1, +1, s);
+        const PlanPoint right = inward_or_stop(m, files, card, n, -1, s);
+        place(m, lines, lines.L1, s, offset(girder_point(m, 1, s), left, -cl));
         place(m, lines, lines.R1, s, offset(girder_point(m, n, s), right, -cr));
     }
 }
@@ -160,8 +156,8 @@ void apply_wide(Model& m, WorkFileSet& files, UcgDeckLines& lines, std::string_v
         lines.LEFT_WIDTH(s) = w[1] + w[3];
         const PlanPoint l1 = line_point(m, lines.L1, s);
         const PlanPoint r1 = line_point(m, lines.R1, s);
-        const PlanPoint ul = inward_from_edge(m, lines.L1, 1, +1, s);
-        const PlanPoint ur = inward_from_edge(m, lines.R1, n, -1, s);
+        const PlanPoint ul = inward_from_edge(m, files, card, lines.L1, 1, +1, s);
+        const PlanPoint ur = inward_from_edge(m, files, card, lines.R1, n, -1, s);
         if (lines.A) place(m, lines, lines.A, s, offset(l1, ul, w[3]));
         if (lines.B) place(m, lines, lines.B, s, offset(r1, ur, w[4]));
         if (lines.C) place(m, lines, lines.C, s, offset(l1, ul, w[1] + w[3] - w[5]));
@@ -188,7 +184,7 @@ void apply_center(Model& m, WorkFileSet& files, UcgDeckLines& lines, std::string
         const double w = lines.LEFT_WIDTH(s);
         place(m, lines, lines.CL, s, offset(l1, *across, w + c1));
         if (lines.G && lines.H) {
-            const PlanPoint ul = inward_from_edge(m, lines.L1, 1, +1, s);
+            const PlanPoint ul = inward_from_edge(m, files, card, lines.L1, 1, +1, s);
             place(m, lines, lines.G, s, offset(l1, ul, w + c1 - c2));
             place(m, lines, lines.H, s, offset(l1, ul, w + c1 + c3));
         }
@@ -204,11 +200,17 @@ void apply_center(Model& m, WorkFileSet& files, UcgDeckLines& lines, std::string
         for (std::int32_t s = r.s1; s < r.s2; ++s) {
             m.DECK_LOAD_SURFACE(MEDIAN_ROW, 2, s, 2) = position;
             m.DECK_LOAD_SURFACE(MEDIAN_ROW, 2, s + 1, 1) = position;
+            lines.MEDIAN_GIVEN(s) = 1;
         }
     }
 }
 
 }  // namespace
+
+PlanPoint ucg_plan_point(const Model& m, std::int32_t id, std::int32_t s) {
+    if (id > 0) return {m.LINE_POINT(id, s, 1), m.LINE_POINT(id, s, 2)};
+    return {m.GIRDER_POINT(-id, s, 1), m.GIRDER_POINT(-id, s, 2)};
+}
 
 void note_ucg_line_card(WorkFileSet& files, UcgConversion& state, std::string_view card) {
     UcgDeckLines& lines = state.lines;
@@ -274,6 +276,7 @@ void start_ucg_deck_lines(Model& m, UcgConversion& state) {
     lines.POINT_GIVEN.resize(lines.CL, ns);
     lines.WIDE_GIVEN.resize(ns);
     lines.LEFT_WIDTH.resize(ns);
+    lines.MEDIAN_GIVEN.resize(ns);
     for (std::int32_t l = 1; l <= lines.CL; ++l)
         for (std::int32_t s = 1; s <= ns; ++s)
             for (int k = 1; k <= 3; ++k) m.LINE_POINT(l, s, k) = 0.0;

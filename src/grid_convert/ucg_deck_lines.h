@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "model/model.h"
+#include "model/plan_point.h"
 #include "model/work_files.h"
 
 namespace ortelan {
@@ -33,7 +34,15 @@ struct UcgDeckLines {
     // LEFT_WIDTH(s) = w1 + w3 of the last such card (W(s), 0 while none).
     Vec<std::uint8_t> WIDE_GIVEN;
     Vec<double> LEFT_WIDTH;
+    // MEDIAN_GIVEN(s) != 0: a "CENTER    " card with a median (c2 + c3 > 0)
+    // gave the median row its position on the interval s..s + 1.
+    Vec<std::uint8_t> MEDIAN_GIVEN;
 };
+
+// The plan point of deck line id (id > 0) or girder -id at cross beam s
+// while the card-image input is read, the cross beams not yet indexed as
+// sways.
+PlanPoint ucg_plan_point(const Model& m, std::int32_t id, std::int32_t s);
 
 // Pass 1: the first "WIDE      " and "CENTER    " cards decide which lines
 // exist.

@@ -7,13 +7,14 @@
 #include <array>
 #include <cmath>
 #include <initializer_list>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "grid_convert/ucg_cards.h"
 #include "grid_convert/ucg_conversion.h"
 #include "model/input_stop.h"
+#include "model/plan_point.h"
 #include "runtime/card_fields.h"
 #include "runtime/cp932.h"
 
@@ -72,7 +73,6 @@ const Texts& texts() {
 std::string num(std::int64_t v) { return std::to_string(v); }
 
 enum class LoadCard {
-    None,
     Uniform,
     Slab,
     Gravity,
@@ -88,37 +88,17 @@ enum class LoadCard {
     Live
 };
 
-LoadCard load_card_kind(std::string_view card) {
-    struct Key {
-        std::string_view word;
-        LoadCard kind;
-    };
-    static constexpr Key keys[] = {
-        {"UNIFORM   ", LoadCard::Uniform},   {"SLAB      ", LoadCard::Slab},      {"GRAVITY   ", LoadCard::Gravity},
-        {"HANDRAIL  ", LoadCard::Handrail},  {"CURB      ", LoadCard::Curb},      {"KERB      ", LoadCard::Kerb},
-        {"SEPARATOR ", LoadCard::Separator}, {"GIRDER    ", LoadCard::Girder},    {"HAUNCH    ", LoadCard::Haunch},
-        {"ACCESSORY ", LoadCard::Accessory}, {"POINT LOAD", LoadCard::PointLoad}, {"LIVE      ", LoadCard::Live},
-        {"TENGA", LoadCard::Tenga},
-    };
-    for (const Key& k : keys)
-        if (card_keyword_is(card, 1, k.word)) return k.kind;
-    return LoadCard::None;
+// The F10.4 field of ten columns from `first`.
+double real_field(WorkFileSet& files, std::string_view card, std::size_t first) {
+    return ucg_real_field(files, card, first, first + 9, 4);
 }
 
-// Fields of the card; one that holds no number stops the conversion.
-double real_field(WorkFileSet& files, std::string_view card, std::size_t first, std::size_t last) {
-    const std::optional<double> v = read_card_real(card, first, last, 4);
-    if (!v)
-        stop_on_card_error(files, card,
-                           "A field of this card holds no number (columns " + num(first) + "-" + num(last) + ")");
-    return *v;
-}
-std::int32_t integer_field(WorkFileSet& files, std::string_view card, std::size_t first, std::size_t last) {
-    const std::optional<std::int32_t> v = read_card_integer(card, first, last);
-    if (!v)
-        stop_on_card_error(files, card,
-                           "A field of this card holds no number (columns " + num(first) + "-" + num(last) + ")");
-    return *v;
+// The cross beams s1 (columns 11-15) and s2 (16-20) of a ranged card.
+struct CrossBeams {
+    std::int32_t s1 = 0, s2 = 0;
+};
+CrossBeams cross_beams_field(WorkFileSet& files, std::string_view card) {
+    return {ucg_integer_field(files, card, 11, 15), ucg_integer_field(files, card, 16, 20)};
 }
 
 // The cross beams s1..s2 of a card that has something to load: true when
@@ -190,6 +170,25 @@ bool point_given(const UcgConversion& state, std::int32_t line, std::int32_t s) 
     return given(line, s) != 0;
 }
 
+// Cell (row 9..14, interval s) of UcgDeckLoads::gravity_given.
+std::size_t gravity_cell(const Model& m, std::int32_t row, std::int32_t s) {
+    const std::size_t ns = static_cast<std::size_t>(m.NUMBER_SWAY);
+    return static_cast<std::size_t>(row - FIRST_GRAVITY_ROW) * (ns + 1) + static_cast<std::size_t>(s);
+}
+
+// Whether a card gave the position of line row 9..15 on the interval s..s + 1:
+// a "GRAVITY   " card for rows 9-14, a "CENTER    " card with a median for
+// row 15.
+bool position_given(const Model& m, const UcgConversion& state, std::int32_t row, std::int32_t s) {
+    if (row == ROW_MEDIAN) {
+        const Vec<std::uint8_t>& given = state.lines.MEDIAN_GIVEN;
+        return s >= 1 && s <= given.extent(1) && given(s) != 0;
+    }
+    const std::vector<std::uint8_t>& given = state.loads.gravity_given;
+    const std::size_t at = gravity_cell(m, row, s);
+    return at < given.size() && given[at] != 0;
+}
+
 // The name of a row for a message: its own name, else the one the layout
 // gives it.
 std::string row_label(const Model& m, std::int32_t row) {
@@ -201,6 +200,11 @@ std::string row_label(const Model& m, std::int32_t row) {
 
 std::string line_label(const Model& m, std::int32_t line) { return std::string(m.LINE_NAME(line).trimmed()); }
 
+// A line of a deck-load row for a message: deck line id, or girder -id.
+std::string row_line_label(const Model& m, std::int32_t id) {
+    return id > 0 ? "deck line " + line_label(m, id) : "girder " + num(-id);
+}
+
 // Every cross beam s1..s2 has its point on the deck line.
 void check_line_points(const Model& m, WorkFileSet& files, const UcgConversion& state, std::string_view card,
                        std::string_view load, std::int32_t line, std::int32_t s1, std::int32_t s2) {
@@ -211,16 +215,10 @@ void check_line_points(const Model& m, WorkFileSet& files, const UcgConversion& 
                                    ", which has no point at cross beam " + num(s));
 }
 
-double plan_distance(double x1, double y1, double x2, double y2) { return std::hypot(x2 - x1, y2 - y1); }
-
-double girder_distance(const Model& m, std::int32_t g, std::int32_t h, std::int32_t s) {
-    return plan_distance(m.GIRDER_POINT(g, s, 1), m.GIRDER_POINT(g, s, 2), m.GIRDER_POINT(h, s, 1),
-                         m.GIRDER_POINT(h, s, 2));
-}
-
-double girder_line_distance(const Model& m, std::int32_t g, std::int32_t line, std::int32_t s) {
-    return plan_distance(m.GIRDER_POINT(g, s, 1), m.GIRDER_POINT(g, s, 2), m.LINE_POINT(line, s, 1),
-                         m.LINE_POINT(line, s, 2));
+// The plan distance at cross beam s between two lines of a row (a deck line
+// id > 0, girder -id).
+double row_line_distance(const Model& m, std::int32_t id1, std::int32_t id2, std::int32_t s) {
+    return plan_distance(ucg_plan_point(m, id1, s), ucg_plan_point(m, id2, s));
 }
 
 [[noreturn]] void stop_on_branch_girder(WorkFileSet& files, const std::string& text) {
@@ -234,11 +232,33 @@ std::int32_t first_existing(std::initializer_list<std::int32_t> lines) {
     return 0;
 }
 
+std::string utility_name(std::int32_t row) { return texts().utility + num(row - FIRST_UTILITY_ROW + 1); }
+
+// A utility row takes its lines, its position between them and its load q on
+// the intervals s1..s2 - 1. The row holds one pair of lines for all its
+// intervals: a later card that would stand the utility on another pair (and
+// leave the earlier intervals' positions between lines they were not
+// measured on) stops.
+void load_utility_row(Model& m, WorkFileSet& files, UcgConversion& state, std::string_view card, std::int32_t row,
+                      std::int32_t line1, std::int32_t line2, std::int32_t s1, std::int32_t s2, double position,
+                      double q) {
+    const std::string load = utility_name(row);
+    const std::int32_t had1 = m.DECK_LOAD_LINES(row, 1), had2 = m.DECK_LOAD_LINES(row, 2);
+    if (m.DECK_LOAD_KIND(row) != 0 && (had1 != line1 || had2 != line2))
+        stop_on_card_error(files, card,
+                           "Load " + load + ": this utility already stands on " + row_line_label(m, had1) + " and " +
+                               row_line_label(m, had2) + ", this card puts it on " + row_line_label(m, line1) +
+                               " and " + row_line_label(m, line2) + "; one row holds one pair of lines");
+    make_line_row(m, row, load, line1, line2);
+    fill_intervals(m, row, 2, s1, s2, position);
+    load_line(m, state, card, row, s1, s2, q);
+}
+
 // ---- pass 5, card by card ----
 
 void apply_uniform(Model& m, WorkFileSet& files, UcgConversion& state, std::string_view card) {
     double u[8] = {};
-    for (int k = 1; k <= 7; ++k) u[k] = real_field(files, card, 11 + 10 * (k - 1), 20 + 10 * (k - 1)) * state.u;
+    for (int k = 1; k <= 7; ++k) u[k] = real_field(files, card, 11 + 10 * (k - 1)) * state.u;
     const UcgDeckLines& l = state.lines;
     const Texts& t = texts();
     const std::int32_t ns = m.NUMBER_SWAY;
@@ -278,8 +298,8 @@ void apply_uniform(Model& m, WorkFileSet& files, UcgConversion& state, std::stri
 }
 
 void apply_slab(Model& m, WorkFileSet& files, UcgConversion& state, std::string_view card) {
-    const std::int32_t s1 = integer_field(files, card, 11, 15), s2 = integer_field(files, card, 16, 20);
-    const double v = real_field(files, card, 21, 30) * state.u;
+    const auto [s1, s2] = cross_beams_field(files, card);
+    const double v = real_field(files, card, 21) * state.u;
     if (v == 0.0 || !card_intervals(m, files, card, s1, s2)) return;
     make_surface_row(m, ROW_SLAB, texts().row_name[ROW_SLAB], state.lines.L1, state.lines.R1);
     load_surface(m, state, card, ROW_SLAB, s1, s2, v);
@@ -307,23 +327,20 @@ std::array<std::int32_t, 2> gravity_lines(const UcgDeckLines& l, std::int32_t ro
 }
 
 void apply_gravity(Model& m, WorkFileSet& files, UcgConversion& state, std::string_view card) {
-    const std::int32_t s1 = integer_field(files, card, 11, 15), s2 = integer_field(files, card, 16, 20);
+    const auto [s1, s2] = cross_beams_field(files, card);
     double p[6];
-    for (int k = 0; k < 6; ++k) p[k] = real_field(files, card, 21 + 10 * k, 30 + 10 * k);
+    for (int k = 0; k < 6; ++k) p[k] = real_field(files, card, 21 + 10 * static_cast<std::size_t>(k));
     if (!card_intervals(m, files, card, s1, s2)) return;
     std::vector<std::uint8_t>& given = state.loads.gravity_given;
-    const std::size_t ns = static_cast<std::size_t>(m.NUMBER_SWAY);
-    given.resize(6 * (ns + 1), 0);
+    given.resize(gravity_cell(m, LAST_GRAVITY_ROW + 1, 0), 0);
     for (std::int32_t row = FIRST_GRAVITY_ROW; row <= LAST_GRAVITY_ROW; ++row) {
-        const std::int32_t k = row - FIRST_GRAVITY_ROW;
         const std::array<std::int32_t, 2> lines = gravity_lines(state.lines, row);
         m.DECK_LOAD_CASE_NAME(row) = texts().row_name[static_cast<std::size_t>(row)];
         m.DECK_LOAD_LINES(row, 1) = lines[0];
         m.DECK_LOAD_LINES(row, 2) = lines[1];
         // Each p is measured from the inner line, the row's second line.
-        fill_intervals(m, row, 2, s1, s2, 1.0 - p[k]);
-        for (std::int32_t s = s1; s < s2; ++s)
-            given[static_cast<std::size_t>(k) * (ns + 1) + static_cast<std::size_t>(s)] = 1;
+        fill_intervals(m, row, 2, s1, s2, 1.0 - p[row - FIRST_GRAVITY_ROW]);
+        for (std::int32_t s = s1; s < s2; ++s) given[gravity_cell(m, row, s)] = 1;
     }
 }
 
@@ -331,9 +348,9 @@ void apply_gravity(Model& m, WorkFileSet& files, UcgConversion& state, std::stri
 // "SEPARATOR " (one value): kind and intensity only.
 void apply_line_intensity(Model& m, WorkFileSet& files, UcgConversion& state, std::string_view card,
                           std::int32_t left_row, std::int32_t right_row) {
-    const std::int32_t s1 = integer_field(files, card, 11, 15), s2 = integer_field(files, card, 16, 20);
-    const double vl = real_field(files, card, 21, 30) * state.u;
-    const double vr = right_row != 0 ? real_field(files, card, 31, 40) * state.u : 0.0;
+    const auto [s1, s2] = cross_beams_field(files, card);
+    const double vl = real_field(files, card, 21) * state.u;
+    const double vr = right_row != 0 ? real_field(files, card, 31) * state.u : 0.0;
     if ((vl == 0.0 && vr == 0.0) || !card_intervals(m, files, card, s1, s2)) return;
     for (const auto& [row, v] : {std::pair{left_row, vl}, std::pair{right_row, vr}}) {
         if (v == 0.0) continue;
@@ -343,16 +360,32 @@ void apply_line_intensity(Model& m, WorkFileSet& files, UcgConversion& state, st
     }
 }
 
+void apply_handrail(Model& m, WorkFileSet& files, UcgConversion& state, std::string_view card) {
+    apply_line_intensity(m, files, state, card, 11, 12);
+}
+void apply_curb(Model& m, WorkFileSet& files, UcgConversion& state, std::string_view card) {
+    apply_line_intensity(m, files, state, card, 9, 10);
+}
+void apply_kerb(Model& m, WorkFileSet& files, UcgConversion& state, std::string_view card) {
+    apply_line_intensity(m, files, state, card, 13, 14);
+}
+void apply_separator(Model& m, WorkFileSet& files, UcgConversion& state, std::string_view card) {
+    apply_line_intensity(m, files, state, card, ROW_MEDIAN, 0);
+}
+
 // "GIRDER    " and "HAUNCH    ": one row per listed girder, no load on the
 // intervals where the girder owns no member.
 void apply_girder_weight(Model& m, WorkFileSet& files, UcgConversion& state, std::string_view card, bool haunch) {
     UcgDeckLoads& loads = state.loads;
     if (haunch && loads.girder_card && loads.n_girder == 0)
         stop_on_card_error(files, card, "HAUNCH card before the first GIRDER card: the GIRDER cards come first");
-    const std::int32_t s1 = integer_field(files, card, 11, 15), s2 = integer_field(files, card, 16, 20);
-    const double v = real_field(files, card, 21, 30) * state.u;
+    const auto [s1, s2] = cross_beams_field(files, card);
+    const double v = real_field(files, card, 21) * state.u;
     std::int32_t list[10];
-    for (int k = 0; k < 10; ++k) list[k] = integer_field(files, card, 31 + 5 * k, 35 + 5 * k);
+    for (int k = 0; k < 10; ++k) {
+        const std::size_t first = 31 + 5 * static_cast<std::size_t>(k);
+        list[k] = ucg_integer_field(files, card, first, first + 4);
+    }
     std::int32_t first_row = FIRST_UTILITY_ROW - 1 + loads.n_att;
     if (haunch) {
         first_row += loads.n_girder;
@@ -374,102 +407,73 @@ void apply_girder_weight(Model& m, WorkFileSet& files, UcgConversion& state, std
         make_line_row(m, row, prefix + num(g), -g, -g);
         load_line(m, state, card, row, s1, s2, v);
         fill_intervals(m, row, 2, s1, s2, 0.0);
-        for (std::int32_t s = s1; s < s2; ++s) {
-            if (m.GIRDER_ELEMENT(g, s) > 0) continue;
-            m.DECK_LOAD_SURFACE(row, 1, s, 2) = 0.0;
-            m.DECK_LOAD_SURFACE(row, 1, s + 1, 1) = 0.0;
-        }
+        for (std::int32_t s = s1; s < s2; ++s)
+            if (m.GIRDER_ELEMENT(g, s) <= 0) fill_intervals(m, row, 1, s, s + 1, 0.0);
     }
 }
 
-// The left utility between girders (a > 0, measured from girder 1) or
-// outside girder 1 (a < 0, measured from girder 1 towards L1).
-void place_left_utility(Model& m, WorkFileSet& files, UcgConversion& state, std::string_view card, std::int32_t row,
-                        std::int32_t s1, std::int32_t s2, double a) {
-    const std::int32_t ng = m.NUMBER_GIRDER;
-    const std::string load = texts().utility + num(row - FIRST_UTILITY_ROW + 1);
-    std::int32_t line1 = 0, line2 = 0;
-    double position = 0.0;
-    if (a > 0.0) {
-        std::int32_t j = 1;
-        for (std::int32_t s = s1; s <= s2; ++s) {
-            if (j + 1 > ng) stop_on_card_error(files, card, "The left utility distance reaches beyond the last girder");
-            const double d = girder_distance(m, j, j + 1, s);
-            if (d < COINCIDENT) stop_on_branch_girder(files, texts().left_branch);
-            if (d < a) {
-                a -= d;
-                ++j;
-                s = s1 - 1;
-                continue;
-            }
-            position = a / d;
-        }
-        line1 = -j;
-        line2 = -(j + 1);
-    } else {
-        const std::int32_t l1 = state.lines.L1;
-        check_line_points(m, files, state, card, load, l1, s1, s2);
-        for (std::int32_t s = s1; s <= s2; ++s) {
-            const double d = girder_line_distance(m, 1, l1, s);
-            if (d < COINCIDENT)
-                stop_on_card_error(files, card,
-                                   "Deck line " + line_label(m, l1) + " coincides with girder 1 at cross beam " +
-                                       num(s) + ": the left utility cannot be placed outside it");
-            position = (a + d) / d;
-        }
-        line1 = l1;
-        line2 = -1;
-    }
-    make_line_row(m, row, load, line1, line2);
-    fill_intervals(m, row, 2, s1, s2, position);
+void apply_girder(Model& m, WorkFileSet& files, UcgConversion& state, std::string_view card) {
+    apply_girder_weight(m, files, state, card, false);
+}
+void apply_haunch(Model& m, WorkFileSet& files, UcgConversion& state, std::string_view card) {
+    apply_girder_weight(m, files, state, card, true);
 }
 
-// The right utility between girders (a > 0, measured from the last girder)
-// or between the last girder and R1 (a < 0, measured from R1).
-void place_right_utility(Model& m, WorkFileSet& files, UcgConversion& state, std::string_view card, std::int32_t row,
-                         std::int32_t s1, std::int32_t s2, double a) {
+// One utility of an "ACCESSORY " card. a > 0: between girders, a measured
+// inwards from the outer girder (girder 1 on the left, the last girder on
+// the right), walking on past each girder it reaches. a < 0: between the
+// outer girder and the edge line, measured outwards from girder 1 on the
+// left, inwards from R1 on the right. The row's lines run left to right.
+void place_utility(Model& m, WorkFileSet& files, UcgConversion& state, std::string_view card, std::int32_t row,
+                   std::int32_t s1, std::int32_t s2, double a, double q, bool left) {
     const std::int32_t ng = m.NUMBER_GIRDER;
-    const std::string load = texts().utility + num(row - FIRST_UTILITY_ROW + 1);
+    const std::int32_t outer = left ? 1 : ng;
+    const std::int32_t inward = left ? 1 : -1;
     std::int32_t line1 = 0, line2 = 0;
     double position = 0.0;
     if (a > 0.0) {
-        std::int32_t j = ng;
+        std::int32_t j = outer;
         for (std::int32_t s = s1; s <= s2; ++s) {
-            if (j - 1 < 1) stop_on_card_error(files, card, "The right utility distance reaches beyond girder 1");
-            const double d = girder_distance(m, j - 1, j, s);
-            if (d < COINCIDENT) stop_on_branch_girder(files, texts().right_branch);
+            const std::int32_t next = j + inward;
+            if (next < 1 || next > ng)
+                stop_on_card_error(files, card,
+                                   left ? "The left utility distance reaches beyond the last girder"
+                                        : "The right utility distance reaches beyond girder 1");
+            const double d = row_line_distance(m, -j, -next, s);
+            if (d < COINCIDENT) stop_on_branch_girder(files, left ? texts().left_branch : texts().right_branch);
             if (d < a) {
                 a -= d;
-                --j;
+                j = next;
                 s = s1 - 1;
                 continue;
             }
-            position = (d - a) / d;
+            position = left ? a / d : (d - a) / d;
         }
-        line1 = -(j - 1);
-        line2 = -j;
+        line1 = left ? -j : -(j - 1);
+        line2 = left ? -(j + 1) : -j;
     } else {
-        const std::int32_t r1 = state.lines.R1;
-        check_line_points(m, files, state, card, load, r1, s1, s2);
+        const std::int32_t edge = left ? state.lines.L1 : state.lines.R1;
+        check_line_points(m, files, state, card, utility_name(row), edge, s1, s2);
         for (std::int32_t s = s1; s <= s2; ++s) {
-            const double d = girder_line_distance(m, ng, r1, s);
+            const double d = row_line_distance(m, -outer, edge, s);
             if (d < COINCIDENT)
                 stop_on_card_error(files, card,
-                                   "Deck line " + line_label(m, r1) + " coincides with girder " + num(ng) +
-                                       " at cross beam " + num(s) + ": the right utility cannot be placed inside it");
+                                   "Deck line " + line_label(m, edge) + " coincides with girder " + num(outer) +
+                                       " at cross beam " + num(s) + ": the " +
+                                       (left ? "left utility cannot be placed outside it"
+                                             : "right utility cannot be placed inside it"));
             position = (a + d) / d;
         }
-        line1 = -ng;
-        line2 = r1;
+        line1 = left ? edge : -outer;
+        line2 = left ? -outer : edge;
     }
-    make_line_row(m, row, load, line1, line2);
-    fill_intervals(m, row, 2, s1, s2, position);
+    load_utility_row(m, files, state, card, row, line1, line2, s1, s2, position, q);
 }
 
 void apply_accessory(Model& m, WorkFileSet& files, UcgConversion& state, std::string_view card) {
-    const std::int32_t s1 = integer_field(files, card, 11, 15), s2 = integer_field(files, card, 16, 20);
-    const double al = real_field(files, card, 21, 30), ar = real_field(files, card, 31, 40);
-    const double ql = real_field(files, card, 41, 50) * state.u, qr = real_field(files, card, 51, 60) * state.u;
+    const auto [s1, s2] = cross_beams_field(files, card);
+    const double al = real_field(files, card, 21), ar = real_field(files, card, 31);
+    const double ql = real_field(files, card, 41) * state.u, qr = real_field(files, card, 51) * state.u;
     if (ql < 0.0 || qr < 0.0) stop_on_card_error(files, card, "A utility load of this card is negative");
     const UcgDeckLoads& loads = state.loads;
     if (ql > 0.0 && loads.accessory_left_row == 0)
@@ -494,11 +498,7 @@ void apply_accessory(Model& m, WorkFileSet& files, UcgConversion& state, std::st
             continue;
         }
         check_row_capacity(m, files, card, side.row);
-        if (side.left)
-            place_left_utility(m, files, state, card, side.row, s1, s2, side.a);
-        else
-            place_right_utility(m, files, state, card, side.row, s1, s2, side.a);
-        load_line(m, state, card, side.row, s1, s2, side.q);
+        place_utility(m, files, state, card, side.row, s1, s2, side.a, side.q, side.left);
     }
 }
 
@@ -509,9 +509,9 @@ void apply_tenga(Model& m, WorkFileSet& files, UcgConversion& state, std::string
         return;
     }
     const std::int32_t n = digit - '0';
-    const std::int32_t g = integer_field(files, card, 7, 10);
-    const std::int32_t s1 = integer_field(files, card, 11, 15), s2 = integer_field(files, card, 16, 20);
-    const double t = real_field(files, card, 21, 30), q = real_field(files, card, 31, 40) * state.u;
+    const std::int32_t g = ucg_integer_field(files, card, 7, 10);
+    const auto [s1, s2] = cross_beams_field(files, card);
+    const double t = real_field(files, card, 21), q = real_field(files, card, 31) * state.u;
     if (q < 0.0) stop_on_card_error(files, card, "The utility load of this card is negative");
     if (q == 0.0) return;
     const UcgDeckLoads& loads = state.loads;
@@ -529,7 +529,6 @@ void apply_tenga(Model& m, WorkFileSet& files, UcgConversion& state, std::string
     if (!card_intervals(m, files, card, s1, s2)) return;
     const std::int32_t row = FIRST_UTILITY_ROW - 1 + loads.n_acc + n;
     check_row_capacity(m, files, card, row);
-    const std::string load = texts().utility + num(loads.n_acc + n);
 
     // The partner line: the next girder outwards, or the edge line past the
     // outer girder. Coinciding with girder g, it moves one further out.
@@ -537,18 +536,11 @@ void apply_tenga(Model& m, WorkFileSet& files, UcgConversion& state, std::string
     const std::int32_t edge = right ? state.lines.R1 : state.lines.L1;
     std::int32_t partner = right ? g + 1 : g - 1;  // a girder while inside 1..ng
     auto on_edge = [&] { return partner < 1 || partner > ng; };
+    auto partner_line = [&] { return on_edge() ? edge : -partner; };
     double position = 0.0;
     for (std::int32_t s = s1; s <= s2; ++s) {
-        double d;
-        if (on_edge()) {
-            if (!point_given(state, edge, s))
-                stop_on_card_error(files, card,
-                                   "Load " + load + " stands on deck line " + line_label(m, edge) +
-                                       ", which has no point at cross beam " + num(s));
-            d = girder_line_distance(m, g, edge, s);
-        } else {
-            d = girder_distance(m, g, partner, s);
-        }
+        if (on_edge()) check_line_points(m, files, state, card, utility_name(row), edge, s, s);
+        const double d = row_line_distance(m, -g, partner_line(), s);
         if (d < COINCIDENT) {
             if (on_edge())
                 stop_on_card_error(files, card,
@@ -560,16 +552,14 @@ void apply_tenga(Model& m, WorkFileSet& files, UcgConversion& state, std::string
         }
         position = std::abs(t) / d;
     }
-    make_line_row(m, row, load, -g, on_edge() ? edge : -partner);
-    fill_intervals(m, row, 2, s1, s2, position);
-    load_line(m, state, card, row, s1, s2, q);
+    load_utility_row(m, files, state, card, row, -g, partner_line(), s1, s2, position, q);
 }
 
 void apply_point_load(Model& m, WorkFileSet& files, UcgConversion& state, std::string_view card) {
     for (int pair = 0; pair < 3; ++pair) {
         const std::size_t c = 11 + 20 * static_cast<std::size_t>(pair);
-        const std::int32_t nd = integer_field(files, card, c, c + 9);
-        const double p = real_field(files, card, c + 10, c + 19) * state.u;
+        const std::int32_t nd = ucg_integer_field(files, card, c, c + 9);
+        const double p = real_field(files, card, c + 10) * state.u;
         if (p == 0.0) continue;
         const std::int32_t s = nd / 100;
         if (s < 1 || s > m.NUMBER_SWAY)
@@ -640,10 +630,39 @@ void apply_live(Model& m, WorkFileSet& files, UcgConversion& state, std::string_
     }
 }
 
+// The load cards by their keyword (columns 1-10; "TENGA" n: columns 1-5).
+struct LoadCardKey {
+    std::string_view word;
+    LoadCard kind;
+    void (*apply)(Model&, WorkFileSet&, UcgConversion&, std::string_view);
+};
+
+const LoadCardKey* find_load_card(std::string_view card) {
+    static constexpr LoadCardKey keys[] = {
+        {"UNIFORM   ", LoadCard::Uniform, apply_uniform},
+        {"SLAB      ", LoadCard::Slab, apply_slab},
+        {"GRAVITY   ", LoadCard::Gravity, apply_gravity},
+        {"HANDRAIL  ", LoadCard::Handrail, apply_handrail},
+        {"CURB      ", LoadCard::Curb, apply_curb},
+        {"KERB      ", LoadCard::Kerb, apply_kerb},
+        {"SEPARATOR ", LoadCard::Separator, apply_separator},
+        {"GIRDER    ", LoadCard::Girder, apply_girder},
+        {"HAUNCH    ", LoadCard::Haunch, apply_haunch},
+        {"ACCESSORY ", LoadCard::Accessory, apply_accessory},
+        {"POINT LOAD", LoadCard::PointLoad, apply_point_load},
+        {"LIVE      ", LoadCard::Live, apply_live},
+        {"TENGA", LoadCard::Tenga, apply_tenga},
+    };
+    for (const LoadCardKey& k : keys)
+        if (card_keyword_is(card, 1, k.word)) return &k;
+    return nullptr;
+}
+
 // ---- end of pass 5: the checks ----
 
 // A loaded row stands on lines that exist and have their points over its
-// ranges; rows 9-14 have their positions from "GRAVITY   " cards.
+// ranges; rows 9-15 have their positions from "GRAVITY   " and "CENTER    "
+// cards.
 void check_row_span(const Model& m, WorkFileSet& files, const UcgConversion& state, const UcgLoadSpan& span) {
     const std::int32_t row = span.row;
     const std::string load = row_label(m, row);
@@ -662,15 +681,12 @@ void check_row_span(const Model& m, WorkFileSet& files, const UcgConversion& sta
         const std::int32_t line = m.DECK_LOAD_LINES(row, k);
         if (line > 0) check_line_points(m, files, state, span.card, load, line, span.s1, span.s2);
     }
-    if (row < FIRST_GRAVITY_ROW || row > LAST_GRAVITY_ROW) return;
-    const std::vector<std::uint8_t>& given = state.loads.gravity_given;
-    const std::size_t ns = static_cast<std::size_t>(m.NUMBER_SWAY);
+    if (row < FIRST_GRAVITY_ROW || row > ROW_MEDIAN) return;
+    const char* source = row == ROW_MEDIAN ? "CENTER card with a median" : "GRAVITY card";
     for (std::int32_t s = span.s1; s < span.s2; ++s) {
-        const std::size_t at =
-            static_cast<std::size_t>(row - FIRST_GRAVITY_ROW) * (ns + 1) + static_cast<std::size_t>(s);
-        if (at < given.size() && given[at] != 0) continue;
+        if (position_given(m, state, row, s)) continue;
         write_card_warning(files, span.card,
-                           "Load " + load + ": no GRAVITY card gives its position between cross beams " + num(s) +
+                           "Load " + load + ": no " + source + " gives its position between cross beams " + num(s) +
                                " and " + num(s + 1) + "; there it stands on its first line");
         return;
     }
@@ -709,13 +725,13 @@ void start_ucg_deck_loads(Model& m, UcgConversion& state) {
 }
 
 void note_ucg_load_card(WorkFileSet& files, UcgConversion& state, std::string_view card) {
-    const LoadCard kind = load_card_kind(card);
-    if (kind == LoadCard::None) return;
+    const LoadCardKey* key = find_load_card(card);
+    if (key == nullptr) return;
     UcgDeckLoads& loads = state.loads;
     loads.any_load_card = true;
-    if (kind == LoadCard::Girder) loads.girder_card = true;
-    if (kind == LoadCard::Accessory && !loads.accessory_counted) {
-        const double ql = real_field(files, card, 41, 50), qr = real_field(files, card, 51, 60);
+    if (key->kind == LoadCard::Girder) loads.girder_card = true;
+    if (key->kind == LoadCard::Accessory && !loads.accessory_counted) {
+        const double ql = real_field(files, card, 41), qr = real_field(files, card, 51);
         if (ql > 0.0 || qr > 0.0) {
             loads.accessory_counted = true;
             // The rows of the first loaded card hold every later card's loads.
@@ -725,13 +741,13 @@ void note_ucg_load_card(WorkFileSet& files, UcgConversion& state, std::string_vi
             loads.n_att += loads.n_acc;
         }
     }
-    if (kind == LoadCard::Tenga) {
+    if (key->kind == LoadCard::Tenga) {
         const char digit = card.size() >= 6 ? card[5] : ' ';
         if (digit < '1' || digit > '3') return;
         const std::size_t n = static_cast<std::size_t>(digit - '0');
         if (loads.tenga_seen[n]) return;
         loads.tenga_seen[n] = true;
-        if (real_field(files, card, 31, 40) > 0.0) {
+        if (real_field(files, card, 31) > 0.0) {
             loads.tenga_counted[n] = true;
             ++loads.n_att;
         }
@@ -739,55 +755,11 @@ void note_ucg_load_card(WorkFileSet& files, UcgConversion& state, std::string_vi
 }
 
 bool apply_ucg_load_card(Model& m, WorkFileSet& files, UcgConversion& state, std::string_view card) {
-    const LoadCard kind = load_card_kind(card);
-    if (kind == LoadCard::None) return false;
+    const LoadCardKey* key = find_load_card(card);
+    if (key == nullptr) return false;
     // The rows the layout fixes; the later rows are checked one by one.
-    if (m.MAX_DECK_LOAD < ROW_MEDIAN)
-        stop_on_card_error(files, card,
-                           "More deck-load rows than the table holds: MAX_DECK_LOAD = " + num(m.MAX_DECK_LOAD));
-    switch (kind) {
-        case LoadCard::None:
-            return false;
-        case LoadCard::Uniform:
-            apply_uniform(m, files, state, card);
-            break;
-        case LoadCard::Slab:
-            apply_slab(m, files, state, card);
-            break;
-        case LoadCard::Gravity:
-            apply_gravity(m, files, state, card);
-            break;
-        case LoadCard::Handrail:
-            apply_line_intensity(m, files, state, card, 11, 12);
-            break;
-        case LoadCard::Curb:
-            apply_line_intensity(m, files, state, card, 9, 10);
-            break;
-        case LoadCard::Kerb:
-            apply_line_intensity(m, files, state, card, 13, 14);
-            break;
-        case LoadCard::Separator:
-            apply_line_intensity(m, files, state, card, ROW_MEDIAN, 0);
-            break;
-        case LoadCard::Girder:
-            apply_girder_weight(m, files, state, card, false);
-            break;
-        case LoadCard::Haunch:
-            apply_girder_weight(m, files, state, card, true);
-            break;
-        case LoadCard::Accessory:
-            apply_accessory(m, files, state, card);
-            break;
-        case LoadCard::Tenga:
-            apply_tenga(m, files, state, card);
-            break;
-        case LoadCard::PointLoad:
-            apply_point_load(m, files, state, card);
-            break;
-        case LoadCard::Live:
-            apply_live(m, files, state, card);
-            break;
-    }
+    check_row_capacity(m, files, card, ROW_MEDIAN);
+    key->apply(m, files, state, card);
     return true;
 }
 

@@ -268,9 +268,10 @@ const std::vector<StopCase> STOPS = {
      {cant(1, 5, 1.0, 1.0), wide(2, 6, {0.5})},
      "横桁の範囲が 1..5 の外にあります: 2 - 6",
      1},
-    {"a field holding no number",
-     {card("CANT-L", 1, 5, {1.0}) + "       x.5"},
-     "数値として読めない欄があります: カラム 31-40",
+    {"a field holding no number", {card("CANT-L", 1, 5, {1.0}) + "       x.5"}, "Columns 31-40 hold no number.", 0},
+    {"a cross beam holding no integer",
+     {"CANT-L      1.5    5    1.0000    1.0000"},
+     "Columns 11-15 hold no integer.",
      0},
     {"L1 missing at the last cross beam", {cant(1, 4, 1.0, 1.0)}, "線 L1 の点が与えられていません: 横桁 5", -1},
     {"L2 of the first WIDE card missing",
@@ -303,13 +304,27 @@ TEST_F(UcgDeckLinesTest, CardsAndGapsThatLeaveALineUndefinedStopTheConversion) {
 }
 
 TEST_F(UcgDeckLinesTest, CantileverNeedsTwoGirdersApartAtEachCrossBeam) {
-    // At cross beam 3 the three girders meet in one point: no direction
-    // for the overhangs.
-    grid({{0.0, 3.0}, {0.0, 1.5}, {0.0, 0.0}});
-    for (std::int32_t g = 1; g <= 3; ++g) set_girder(g, 3, {0.0, 1.5});
-    EXPECT_EQ(convert({cant(1, 5, 1.0, 1.0)}), 1);
-    EXPECT_NE(chk_text().find("横桁 3 で全主桁が同じ点にあり"), std::string::npos) << chk_text();
-    EXPECT_EQ(calls("message_box").size(), 1u);
+    // Y of girders 1-3 at cross beam 3; points closer than 1.0E-6 are one.
+    struct Case {
+        const char* what;
+        double y[3];
+    };
+    const Case cases[] = {
+        {"all three in one point", {1.5, 1.5, 1.5}},
+        // Girder 1 stands 1.2E-6 from girder 2, but the last girder lies
+        // 0.6E-6 from each: R1 has no direction.
+        {"only girder 1 apart from girder 2", {1.5, 1.5 - 1.2e-6, 1.5 - 0.6e-6}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fresh();
+        grid({{0.0, 3.0}, {0.0, 1.5}, {0.0, 0.0}});
+        for (std::int32_t g = 1; g <= 3; ++g) set_girder(g, 3, {0.0, c.y[g - 1]});
+        EXPECT_EQ(convert({cant(1, 5, 1.0, 1.0)}), 1);
+        EXPECT_NE(chk_text().find("横桁 3 で全主桁が同じ点にあり"), std::string::npos) << chk_text();
+        EXPECT_NE(chk_text().find("入力データ = " + cant(1, 5, 1.0, 1.0) + "\r\n"), std::string::npos);
+        EXPECT_EQ(calls("message_box").size(), 1u);
+    }
 }
 
 TEST_F(UcgDeckLinesTest, SetWithoutCenterCardIsWarnedThatCLIsNotGiven) {

@@ -485,6 +485,83 @@ TEST_F(UcgDeckLoadTest, UtilitiesTakeTheRowsOfTheFirstLoadedCard) {
     }
 }
 
+// A later card of a utility over other cross beams keeps the row's lines;
+// one that would stand it on another pair stops, naming the later card.
+TEST_F(UcgDeckLoadTest, AUtilityRowHoldsOnePairOfLines) {
+    struct Case {
+        const char* what;
+        std::vector<double> girder_y;
+        std::vector<std::string> cards;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"left utility outside girder 1, then between the girders",
+         {3.0, 0.0},
+         {accessory(1, 3, -0.5, 0.0, 1.0, 0.0), accessory(3, 5, 1.0, 0.0, 1.0, 0.0)},
+         "Load 添架物-1: this utility already stands on deck line L1 and girder 1, this card puts it on girder 1 "
+         "and girder 2; one row holds one pair of lines"},
+        {"left walk ending past another girder",
+         {4.0, 2.0, 0.0},
+         {accessory(1, 3, 1.0, 0.0, 1.0, 0.0), accessory(3, 5, 2.5, 0.0, 1.0, 0.0)},
+         "already stands on girder 1 and girder 2, this card puts it on girder 2 and girder 3"},
+        {"right utility inside R1, then between the girders",
+         {3.0, 0.0},
+         {accessory(1, 3, 0.0, -0.25, 0.0, 1.0), accessory(3, 5, 0.0, 1.0, 0.0, 1.0)},
+         "already stands on girder 2 and deck line R1, this card puts it on girder 1 and girder 2"},
+        {"TENGA on another girder",
+         {3.0, 0.0},
+         {tenga(1, 1, 1, 3, 1.0, 2.0), tenga(1, 2, 3, 5, 0.25, 2.0)},
+         "Load 添架物-1: this utility already stands on girder 1 and girder 2, this card puts it on girder 2 and "
+         "deck line R1"},
+        {"TENGA on the other side of its girder",
+         {3.0, 0.0},
+         {tenga(1, 1, 1, 3, 1.0, 2.0), tenga(1, 1, 3, 5, -0.5, 2.0)},
+         "this card puts it on girder 1 and deck line L1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        install_scripted();
+        fresh_listing();
+        make_grid(c.girder_y, 5);
+        place_lines(FULL_LINES);
+        EXPECT_EQ(run(c.cards), 1);
+        const std::string listing = chk();
+        EXPECT_NE(listing.find(c.message), std::string::npos) << listing;
+        EXPECT_NE(listing.find(" 入力データ = " + from_cp932(trim_right(c.cards.back())) + "\n"), std::string::npos);
+        EXPECT_EQ(calls("message_box").size(), 1u);
+    }
+
+    // On the same pair each card gives its own intervals their load and
+    // position: 0.5 outside girder 1 on 1-2, 0.25 on 3-4 (position 0.75 from
+    // L1, one metre away); TENGA1 1.0 then 1.5 from girder 1 towards girder 2.
+    install_scripted();
+    fresh_listing();
+    make_grid({3.0, 0.0}, 5);
+    place_lines(FULL_LINES);
+    ASSERT_EQ(run({accessory(1, 3, -0.5, 0.0, 1.0, 0.0), accessory(3, 5, -0.25, 0.0, 2.0, 0.0),
+                   tenga(1, 1, 1, 3, 1.0, 3.0), tenga(1, 1, 3, 5, 1.5, 3.0)}),
+              -1)
+        << chk();
+    struct Cell {
+        int row, side, s, end;
+        double v;
+    };
+    const Cell cells[] = {
+        {16, 1, 1, 2, 1.0}, {16, 1, 3, 1, 1.0},       {16, 1, 3, 2, 2.0},       {16, 1, 5, 1, 2.0},
+        {16, 2, 1, 2, 0.5}, {16, 2, 3, 1, 0.5},       {16, 2, 3, 2, 0.75},      {16, 2, 5, 1, 0.75},
+        {17, 1, 2, 2, 3.0}, {17, 2, 2, 2, 1.0 / 3.0}, {17, 2, 3, 1, 1.0 / 3.0}, {17, 2, 3, 2, 0.5},
+        {17, 2, 5, 1, 0.5},
+    };
+    for (const Cell& e : cells)
+        EXPECT_DOUBLE_EQ(model.DECK_LOAD_SURFACE(e.row, e.side, e.s, e.end), e.v)
+            << e.row << " " << e.side << " " << e.s << " " << e.end;
+    EXPECT_EQ(model.DECK_LOAD_LINES(16, 1), 1);
+    EXPECT_EQ(model.DECK_LOAD_LINES(16, 2), -1);
+    EXPECT_EQ(model.DECK_LOAD_LINES(17, 1), -1);
+    EXPECT_EQ(model.DECK_LOAD_LINES(17, 2), -2);
+    EXPECT_EQ(chk(), "");
+}
+
 TEST_F(UcgDeckLoadTest, TengaPartnerPassesAGirderThatCoincides) {
     // Girder 2 branches off girder 1 at cross beam 3.
     make_grid({4.0, 2.0, 0.0}, 5);
@@ -553,6 +630,30 @@ TEST_F(UcgDeckLoadTest, TheMedianLoadTakesItsLinesAndPositionFromTheCenterCard) 
     expect_cells(15, 1, 4.0, 2, 4);
     EXPECT_DOUBLE_EQ(model.DECK_LOAD_SURFACE(15, 2, 2, 2), 0.6);
     EXPECT_DOUBLE_EQ(model.DECK_LOAD_SURFACE(15, 2, 4, 1), 0.6);
+    EXPECT_EQ(chk().find("gives its position"), std::string::npos) << chk();
+}
+
+TEST_F(UcgDeckLoadTest, AMedianLoadBeyondTheMedianCardsLeavesAWarning) {
+    // The median 0.3 / 0.2 over cross beams 1-3 only; the later CENTER card
+    // has none, so the separator's intervals 3 and 4 have no position.
+    const std::vector<std::string> cards = {ranged("CANT-L", 1, 5, {1.0, 1.0}), ranged("WIDE", 1, 5, {0.5, 0.5}),
+                                            ranged("CENTER", 1, 3, {1.8, 0.3, 0.2}), ranged("CENTER", 3, 5, {1.8}),
+                                            ranged("SEPARATOR", 1, 5, {4.0})};
+    ASSERT_EQ(run_with_line_cards(cards), -1) << chk();
+    expect_cells(15, 1, 4.0, 1, 5);
+    const double start[] = {0.6, 0.6, 0.0, 0.0, 0.0};  // (s, 2)
+    const double end[] = {0.0, 0.6, 0.6, 0.0, 0.0};    // (s, 1)
+    for (int s = 1; s <= 5; ++s) {
+        EXPECT_DOUBLE_EQ(model.DECK_LOAD_SURFACE(15, 2, s, 2), start[s - 1]) << s;
+        EXPECT_DOUBLE_EQ(model.DECK_LOAD_SURFACE(15, 2, s, 1), end[s - 1]) << s;
+    }
+    const std::string listing = chk();
+    EXPECT_NE(listing.find("Load 中央分離帯: no CENTER card with a median gives its position between cross beams 3 "
+                           "and 4; there it stands on its first line\n 入力データ = " +
+                           from_cp932(trim_right(cards.back())) + "\n"),
+              std::string::npos)
+        << listing;
+    EXPECT_TRUE(calls("message_box").empty());
 }
 
 TEST_F(UcgDeckLoadTest, UniformWithoutPavementSetsTheSnowLines) {
@@ -581,6 +682,17 @@ TEST_F(UcgDeckLoadTest, GirderWeightLeavesOutAnIntervalWithoutMember) {
         EXPECT_EQ(model.DECK_LOAD_SURFACE(row, 1, 9, 2), 0.0);
         EXPECT_EQ(model.DECK_LOAD_SURFACE(row, 1, 10, 1), 0.0);
     }
+}
+
+TEST_F(UcgDeckLoadTest, HaunchesWithoutGirderCardsFollowTheUtilities) {
+    // One utility (row 16); no GIRDER card, so the haunch of girder g takes
+    // row 16 + g and the layout ends with one empty row: 16 + 1 + 2 rows.
+    ASSERT_EQ(run({accessory(1, 5, -0.5, 0.0, 1.0, 0.0), girder_card("HAUNCH", 1, 5, 2.0, {1, 2})}), -1) << chk();
+    EXPECT_EQ(model.NUMBER_DECK_LOAD, 19);
+    expect_row({16, 2, "添架物-1", 1, -1, 1.0, 0.5});
+    expect_row({17, 2, "ハンチ_1", -1, -1, 2.0, 0.0});
+    expect_row({18, 2, "ハンチ_2", -2, -2, 2.0, 0.0});
+    expect_row({19, 0, "", 0, 0, 0.0, 0.0});
 }
 
 TEST_F(UcgDeckLoadTest, BothLiveClassesAreRequested) {
@@ -614,9 +726,17 @@ TEST_F(UcgDeckLoadTest, InputErrorsNameTheCardAndStop) {
          "HAUNCH card before the first GIRDER card",
          0},
         {"girder above the last", {girder_card("GIRDER", 1, 5, 10.0, {1, 3})}, "Girder 3 lies outside 1..2", 0},
+        {"haunch above the last girder",
+         {girder_card("GIRDER", 1, 5, 10.0, {1, 2}), girder_card("HAUNCH", 1, 5, 2.0, {3})},
+         "Girder 3 lies outside 1..2 (NUMBER_GIRDER)",
+         1},
         {"range beyond the last cross beam", {ranged("SLAB", 2, 6, {6.0})}, "Cross beams 2..6 lie outside 1..5", 0},
         {"range from cross beam 0", {ranged("KERB", 0, 5, {1.0, 0.0})}, "Cross beams 0..5 lie outside 1..5", 0},
-        {"field without a number", {card("SLAB", {i5(1), i5(5), "    6.0.0 "})}, "holds no number (columns 21-30)", 0},
+        {"field without a number", {card("SLAB", {i5(1), i5(5), "    6.0.0 "})}, "Columns 21-30 hold no number.", 0},
+        {"cross beam without an integer",
+         {card("SLAB", {"  1.0", i5(5), f10(6.0)})},
+         "Columns 11-15 hold no integer.",
+         0},
         {"curb without gravity",
          {ranged("CURB", 1, 5, {2.0, 0.0})},
          "Load 地覆(左): no GRAVITY card gives its lines",
@@ -677,13 +797,6 @@ TEST_F(UcgDeckLoadTest, LoadsNeedTheirDeckLines) {
          true,
          {uniform({0.0, 0.0, 0.0, 3.0})},
          "Load 歩道床版(左): a deck line it stands on does not exist"},
-        {"slab without line cards",
-         FULL_LINES,
-         -1,
-         0,
-         true,
-         {ranged("SLAB", 1, 5, {6.0})},
-         "Load 床版 stands on deck line L1, which has no point at cross beam 1"},
         {"formwork on an edge without its last point",
          FULL_LINES,
          7,
@@ -691,13 +804,6 @@ TEST_F(UcgDeckLoadTest, LoadsNeedTheirDeckLines) {
          true,
          {uniform({0.0, 1.0})},
          "Load 型枠 stands on deck line R1, which has no point at cross beam 5"},
-        {"snow without line cards",
-         FULL_LINES,
-         -1,
-         0,
-         true,
-         {uniform({0.0, 0.0, 0.7})},
-         "Load 雪荷重 stands on deck line L1, which has no point at cross beam 1"},
         {"lane line without a point",
          FULL_LINES,
          4,
@@ -726,7 +832,6 @@ TEST_F(UcgDeckLoadTest, LoadsNeedTheirDeckLines) {
         fresh_listing();
         place_lines(c.lines);
         state.lines.center_card = c.center;
-        if (c.unplaced_line < 0) state.lines.POINT_GIVEN.fill(0);
         if (c.unplaced_line > 0) state.lines.POINT_GIVEN(c.unplaced_line, c.unplaced_sway) = 0;
         EXPECT_EQ(run(c.cards), 1);
         const std::string listing = chk();
@@ -735,10 +840,31 @@ TEST_F(UcgDeckLoadTest, LoadsNeedTheirDeckLines) {
     }
 }
 
+// A set without any line card: L1 and R1 exist but have no point.
+TEST_F(UcgDeckLoadTest, LoadsOnDeckLinesStopInASetWithoutLineCards) {
+    struct Case {
+        std::string card;
+        const char* message;
+    };
+    const Case cases[] = {
+        {ranged("SLAB", 1, 5, {6.0}), "Load 床版 stands on deck line L1, which has no point at cross beam 1"},
+        {uniform({0.0, 0.0, 0.7}), "Load 雪荷重 stands on deck line L1, which has no point at cross beam 1"},
+        {ranged("SLAB", 2, 4, {6.0}), "Load 床版 stands on deck line L1, which has no point at cross beam 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.card);
+        install_scripted();
+        fresh_listing();
+        EXPECT_EQ(run_with_line_cards({c.card}), 1);
+        const std::string listing = chk();
+        EXPECT_NE(listing.find(c.message), std::string::npos) << listing;
+        EXPECT_NE(listing.find(" 入力データ = " + from_cp932(trim_right(c.card)) + "\n"), std::string::npos);
+        EXPECT_EQ(calls("message_box").size(), 1u);
+    }
+}
+
 TEST_F(UcgDeckLoadTest, GirderWeightsAndPointLoadsNeedNoDeckLine) {
-    state.lines.POINT_GIVEN.fill(0);
-    state.lines.center_card = false;
-    ASSERT_EQ(run({girder_card("GIRDER", 1, 5, 10.0, {1, 2}), point_load({{502, 5.0}})}), -1) << chk();
+    ASSERT_EQ(run_with_line_cards({girder_card("GIRDER", 1, 5, 10.0, {1, 2}), point_load({{502, 5.0}})}), -1) << chk();
     EXPECT_EQ(model.DECK_LOAD_KIND(17), 2);
     EXPECT_EQ(model.POINT_LOAD_REF_1(1, 1), -2);
     EXPECT_EQ(model.POINT_LOAD_REF_2(1, 1), 5);
