@@ -112,8 +112,8 @@ void convert_ucg_input(Model& m, WorkFileSet& files, const UcgInputNames& names)
     UcgGridWork work;
     read_ucg_control_cards(m, files, cards, work);
     read_ucg_point_cards(m, files, cards, state, work);
-    read_ucg_member_cards(m, files, cards, state);
-    repair_ucg_branch_girders(m);
+    read_ucg_member_cards(m, files, cards, state, work);
+    repair_ucg_branch_girders(m, work);
     check_ucg_missing_nodes(m, files);
     read_pass_5(m, files, cards, state);
     check_ucg_counts_and_node_use(m, files, state, work);

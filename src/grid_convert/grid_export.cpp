@@ -8,6 +8,7 @@
 
 #include "grid_convert/generate_general_model.h"
 #include "grid_convert/generated_model_text.h"
+#include "grid_convert/ucg_conversion.h"
 #include "model/lookup.h"
 #include "model/output_files.h"
 #include "platform/system.h"
@@ -418,7 +419,7 @@ void write_boundary_block(const Model& m, TextFile& out) {
     OptionalBlock block(out, t.boundary_head, t.boundary_end);
     for (std::int32_t n = 1; n <= m.NUMBER_NODE; ++n) {
         if (m.BOUNDARY_CODE(6 * (n - 1) + 3) != -1) continue;
-        const std::string_view condition = m.NODE_NUMBER(n) / 100 == 1 ? "UX_UY_UZ_RZ" : "UY_UZ_RZ";
+        const std::string_view condition = card_node_sway(m.NODE_NUMBER(n)) == 1 ? "UX_UY_UZ_RZ" : "UY_UZ_RZ";
         block.row(format_line(row, {m.NODE_NAME(n).trimmed(), condition}));
     }
     block.finish();

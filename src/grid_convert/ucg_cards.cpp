@@ -6,6 +6,7 @@
 
 #include "model/input_stop.h"
 #include "runtime/card_fields.h"
+#include "runtime/clean_line.h"
 #include "runtime/cp932.h"
 #include "runtime/program_end.h"
 #include "runtime/workfile.h"
@@ -23,19 +24,7 @@ const Texts& texts() {
     return t;
 }
 
-constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
-constexpr std::size_t RAW_LINE_LIMIT = 4096;
-
 bool has_grid2(std::string_view card) { return card_keyword_is(card, 6, "GRID-2"); }
-
-// Whether the cleaned copy leaves this line out: blank (TABs counting as
-// blanks) or a comment whose first non-blank character is "!".
-bool dropped_by_cleaning(std::string_view line) {
-    if (starts_with(line, UTF8_BOM)) line.remove_prefix(UTF8_BOM.size());
-    const std::size_t first = line.find_first_not_of(' ');
-    if (first != std::string_view::npos && line[first] == '!') return true;
-    return line.find_first_not_of(" \t") == std::string_view::npos;
-}
 
 }  // namespace
 
@@ -63,15 +52,28 @@ void check_ucg_header_line(WorkFileSet& files, const UcgInputNames& names) {
     TextFile raw;
     if (!raw.open(names.INPUT_FILE, OpenOptions{.read_only = true, .regular_target = true})) return;
     std::string line;
-    const ReadLine r = raw.read_line(line, RAW_LINE_LIMIT);
+    const ReadLine r = raw.read_line(line, INPUT_READ_LIMIT);
     raw.close();
-    if (r == ReadLine::Error || !dropped_by_cleaning(line)) return;
     // An empty file makes no cleaned records either; the count of lines
     // reports it.
-    if (r == ReadLine::End) return;
-    stop_on_ucg_error(files,
-                      "The first line of the file must be the header card (columns 21-22 \"SI\" for kN): "
-                      "line 1 is blank or a comment line.");
+    if (r == ReadLine::Error || r == ReadLine::End) return;
+    const char* why = nullptr;
+    switch (clean_read_line(r, line, true)) {
+        case CleanedLine::Copy:
+            return;
+        case CleanedLine::Comment:
+        case CleanedLine::Blank:
+            why = "line 1 is blank or a comment line.";
+            break;
+        case CleanedLine::TooLong:
+            why = "line 1 is 4096 characters or longer, too long for the cleaned copy.";
+            break;
+        case CleanedLine::End:
+            why = "line 1 is \"[END_ALL]\", which ends the input before any card.";
+            break;
+    }
+    const std::string head = "The first line of the file must be the header card (columns 21-22 \"SI\" for kN): ";
+    stop_on_ucg_error(files, head + why);
 }
 
 std::size_t ucg_set_end(const UcgCards& cards, std::size_t from) {

@@ -21,10 +21,11 @@ inline constexpr std::size_t UCG_RECORD_WIDTH = 512;
 // status 4.
 void read_ucg_cards(WorkFileSet& files, UcgCards& cards);
 
-// The input file's own first line must be the header card: the cleaned copy
-// has dropped it when it is blank or a "!" line, and would then take the
-// title card for the header. Such a file is refused. Without a path to the
-// input file (or when it cannot be read) the cleaned copy is taken as it is.
+// The input file's own first line must be the header card: when the copy
+// rules leave it out of the cleaned copy (blank, a "!" line, too long) or end
+// the copy there ("[END_ALL]"), the title card would be taken for the header.
+// Such a file is refused. Without a path to the input file (or when it cannot
+// be read) the cleaned copy is taken as it is.
 void check_ucg_header_line(WorkFileSet& files, const UcgInputNames& names);
 
 // Which data set this call converts: with GIRDER_TYPE 1 on entry the first

@@ -45,6 +45,10 @@ struct UcgConversion {
     UcgDeckLoads loads;
 };
 
+// The cross beam of a card-image node number: node numbers are 100 x cross
+// beam + position on it.
+inline std::int32_t card_node_sway(std::int32_t node_number) { return node_number / 100; }
+
 // Converts the data set of this pass: GIRDER_TYPE 1 on entry reads the first
 // set (and makes it 2 when the title card has "PRE"); any other value reads
 // the second set and makes it 3. The cleaned copy is member 1, the .ZUC

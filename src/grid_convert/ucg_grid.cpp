@@ -49,8 +49,6 @@ const Texts& texts() {
 // and Iz.
 const double NOMINAL_SECTION_CONSTANT = static_cast<double>(1.0E-6f);
 
-std::int32_t sway_of(std::int32_t node_number) { return node_number / 100; }
-
 std::uint8_t& point_flag(UcgGridWork& work, const Model& m, std::int32_t g, std::int32_t s) {
     return work.point_from_card[static_cast<std::size_t>(s - 1) * static_cast<std::size_t>(m.NUMBER_GIRDER) +
                                 static_cast<std::size_t>(g - 1)];
@@ -152,7 +150,7 @@ void read_ucg_point_cards(Model& m, WorkFileSet& files, const UcgCards& cards, U
         const double y = ucg_real_field(files, card, 31, 40, 4);
         const std::int32_t g = ucg_integer_field(files, card, 51, 55);
         const double sv = ucg_real_field(files, card, 61, 70, 4);
-        const std::int32_t s = sway_of(nd);
+        const std::int32_t s = card_node_sway(nd);
         const std::int32_t k = state.node_count + 1;
         if (std::int64_t{k} + 1 > m.MAX_NODE)
             stop_on_card_error(
@@ -222,7 +220,9 @@ void read_ucg_point_cards(Model& m, WorkFileSet& files, const UcgCards& cards, U
         }
 }
 
-void read_ucg_member_cards(Model& m, WorkFileSet& files, const UcgCards& cards, UcgConversion& state) {
+void read_ucg_member_cards(Model& m, WorkFileSet& files, const UcgCards& cards, UcgConversion& state,
+                           UcgGridWork& work) {
+    work.member_girder.clear();
     // The first girder whose grid node at cross beam s is a node number, by
     // (s, number); the grid nodes do not change during this pass.
     std::unordered_map<std::int64_t, std::int32_t> girder_at;
@@ -250,7 +250,7 @@ void read_ucg_member_cards(Model& m, WorkFileSet& files, const UcgCards& cards, 
         const std::int32_t r_j = ucg_integer_field(files, card, 51, 55);
         const std::int32_t material = ucg_integer_field(files, card, 56, 60);
         const std::int32_t e = state.member_count + 1;
-        const std::int32_t s = sway_of(nd_i);
+        const std::int32_t s = card_node_sway(nd_i);
         if (e > m.MAX_ELEMENT || e > m.MAX_SECTION)
             stop_on_card_error(files, card, fmt::format("More members than the tables hold ({}).", m.MAX_ELEMENT));
         if (s < 1 || s > m.NUMBER_SWAY)
@@ -258,7 +258,7 @@ void read_ucg_member_cards(Model& m, WorkFileSet& files, const UcgCards& cards, 
                                fmt::format("Node {} lies on cross beam {}, outside 1..{}.", nd_i, s, m.NUMBER_SWAY));
         if (g > m.NUMBER_GIRDER)
             stop_on_card_error(files, card, fmt::format("Girder {} is above the {} girders.", g, m.NUMBER_GIRDER));
-        if (g >= 1 && (sway_of(nd_j) != s + 1 || s + 1 > m.NUMBER_SWAY))
+        if (g >= 1 && (card_node_sway(nd_j) != s + 1 || s + 1 > m.NUMBER_SWAY))
             stop_on_card_error(files, card,
                                fmt::format("A girder member runs from cross beam s to s + 1: node {} lies on cross "
                                            "beam {}, so node {} must lie on cross beam {} (of 1..{}).",
@@ -269,6 +269,7 @@ void read_ucg_member_cards(Model& m, WorkFileSet& files, const UcgCards& cards, 
             stop_on_card_error(files, card, fmt::format("Material {} has no MATERIAL card with E above 0.", material));
 
         state.member_count = e;
+        work.member_girder.push_back(std::max(g, 0));
         if (g >= 1) {
             m.GIRDER_ELEMENT(g, s) = e;
         } else if (const auto g_j = find_girder(s, nd_j)) {
@@ -366,7 +367,7 @@ bool close_gap(Model& m, const Gap& gap) {
 
 }  // namespace
 
-void repair_ucg_branch_girders(Model& m) {
+void repair_ucg_branch_girders(Model& m, const UcgGridWork& work) {
     std::int64_t passes = 0;
     for (std::int32_t s = 1; s <= m.NUMBER_SWAY; ++s)
         for (std::int32_t g = 1; g <= m.NUMBER_GIRDER; ++g) {
@@ -382,9 +383,17 @@ void repair_ucg_branch_girders(Model& m) {
         if (!gap || !close_gap(m, *gap)) break;
         from = gap->girder;
     }
+    // The member in the interval after a borrowed point goes back unless the
+    // girder's own card gave it: a girder that leaves its partner again runs
+    // on in its own members.
+    const auto own_member = [&](std::int32_t g, std::int32_t e) {
+        return e > 0 && e <= static_cast<std::int32_t>(work.member_girder.size()) &&
+               work.member_girder[static_cast<std::size_t>(e - 1)] == g;
+    };
     for (std::int32_t s = 1; s <= m.NUMBER_SWAY; ++s)
         for (std::int32_t g = 1; g <= m.NUMBER_GIRDER; ++g)
-            if (m.GIRDER_STATION_AT_SWAY(g, s) == 1.0) m.GIRDER_ELEMENT(g, s) = 0;
+            if (m.GIRDER_STATION_AT_SWAY(g, s) == 1.0 && !own_member(g, m.GIRDER_ELEMENT(g, s)))
+                m.GIRDER_ELEMENT(g, s) = 0;
 }
 
 void check_ucg_missing_nodes(Model& m, WorkFileSet& files) {
@@ -427,7 +436,7 @@ void check_ucg_counts_and_node_use(Model& m, WorkFileSet& files, UcgConversion& 
         const std::int32_t nd = m.NODE_NUMBER(k);
         if (std::binary_search(used.begin(), used.end(), nd)) continue;
         const std::int32_t g = work.card_girder[static_cast<std::size_t>(k - 1)];
-        const std::string name = g > 0 ? format_line("(A2,I5,3X,I5)", {"G ", g, sway_of(nd)}) : std::string();
+        const std::string name = g > 0 ? format_line("(A2,I5,3X,I5)", {"G ", g, card_node_sway(nd)}) : std::string();
         chk.write_line(blank_line());
         chk.write_line(free_line({"Error **** Node i is not associated with any "}));
         chk.write_line(free_line({"Element,    i=", nd, t.unused_name, name}));
@@ -499,8 +508,8 @@ void name_ucg_grid(Model& m, WorkFileSet& files, const UcgConversion& state, con
         const std::int32_t nd = m.NODE_NUMBER(n);
         const std::int32_t g = work.card_girder[static_cast<std::size_t>(n - 1)];
         if (g > 0)
-            m.NODE_NAME(n) =
-                std::string(m.GIRDER_NAME(g).trimmed()) + "-" + std::string(trim(m.SWAY_NAME(sway_of(nd)).padded()));
+            m.NODE_NAME(n) = std::string(m.GIRDER_NAME(g).trimmed()) + "-" +
+                             std::string(trim(m.SWAY_NAME(card_node_sway(nd)).padded()));
         else
             m.NODE_NAME(n) = "N_" + std::string(trim(format_line("(I6)", {nd})));
     }

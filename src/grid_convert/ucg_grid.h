@@ -34,6 +34,9 @@ struct UcgGridWork {
         std::int32_t node = 0;
     };
     std::vector<Correction> corrections;
+    // Per member e (entry e - 1): the girder that its "MEMBER    " card gives,
+    // 0 for a cross-beam member.
+    std::vector<std::int32_t> member_girder;
     bool control_seen = false;
     // The plan points of the orientation point: node 101, the node with
     // r = 1 on the last cross beam and the one with the largest r > 1 there.
@@ -57,15 +60,16 @@ void read_ucg_point_cards(Model& m, WorkFileSet& files, const UcgCards& cards, U
 
 // Pass 4: the members of the "MEMBER    " cards with their sections,
 // releases and materials, and the grid panels they fill.
-void read_ucg_member_cards(Model& m, WorkFileSet& files, const UcgCards& cards, UcgConversion& state);
+void read_ucg_member_cards(Model& m, WorkFileSet& files, const UcgCards& cards, UcgConversion& state,
+                           UcgGridWork& work);
 
 // Branch and merge girders: GRID_POINT_MAP is the grid as read; each gap of
 // a girder's members is closed from the nearest girder that runs on from the
 // same node (the higher one on a tie), one gap per pass, with as many passes
 // as grid points are missing. The borrowed points are marked 1.0 in
 // GIRDER_STATION_AT_SWAY, and the members borrowed beyond the first are given
-// back.
-void repair_ucg_branch_girders(Model& m);
+// back; a girder's own card member is never given back.
+void repair_ucg_branch_girders(Model& m, const UcgGridWork& work);
 
 // Grid points still without a node after the repair are listed and stop the
 // conversion.

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "grid_convert/generated_model_text.h"
+#include "grid_convert/ucg_conversion.h"
 #include "runtime/cp932.h"
 #include "runtime/fixed_write.h"
 
@@ -61,9 +62,6 @@ const Texts& texts() {
 }
 
 bool is_rigid_support(const Model& m, std::int32_t n) { return m.BOUNDARY_CODE(6 * (n - 1) + 3) == RIGID_SUPPORT_CODE; }
-
-// The cross beam of a card-image node number (100 x cross beam + position).
-std::int32_t sway_of_node_number(std::int32_t number) { return number / 100; }
 
 // The blank line between two blocks, then the heading of the next.
 void open_block(TextFile& out, std::initializer_list<std::string_view> heading) {
@@ -132,8 +130,7 @@ void write_zuc_boundary(TextFile& out, const Model& m) {
     for (std::int32_t n = 1; n <= m.NUMBER_NODE; ++n) {
         if (!is_rigid_support(m, n)) continue;
         const std::int32_t number = m.NODE_NUMBER(n);
-        const std::string& condition =
-            sway_of_node_number(number) == 1 ? t.first_sway_condition : t.other_sway_condition;
+        const std::string& condition = card_node_sway(number) == 1 ? t.first_sway_condition : t.other_sway_condition;
         out.write_line(format_line("(4X,3I17,A17)", {number, number, 1, condition}));
     }
     out.write_line(t.boundary_end);
@@ -188,7 +185,7 @@ std::vector<std::string> ucg_settlement_lines(const Model& m, const std::vector<
         // vertical displacement in m.
         const double displacement = -(card.settlement_mm / 1000.0);
         for (std::int32_t n : supports)
-            if (sway_of_node_number(m.NODE_NUMBER(n)) == card.sway)
+            if (card_node_sway(m.NODE_NUMBER(n)) == card.sway)
                 lines.push_back(format_line("(A20,A20,F10.3)", {case_name, m.NODE_NAME(n).trimmed(), displacement}));
     }
     lines.push_back(t.settlement_end);

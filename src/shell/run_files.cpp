@@ -91,11 +91,6 @@ void open_cleaned_copy_with_retry(TextFile& file, const WorkFileSet& files, Open
     }
 }
 
-// Lines of the input are read at most this long; a longer one is reported
-// and skipped by the copy (see copy_cleaned_input), so a file without line
-// ends never makes a line grow without bound.
-constexpr std::size_t INPUT_READ_LIMIT = 16 * CLEANED_LINE_WIDTH;
-
 bool line_read(ReadLine r) { return r == ReadLine::Ok || r == ReadLine::TooLong; }
 
 // Whether the input holds at least one free-format value (a file of blank
@@ -107,9 +102,6 @@ bool input_has_data(TextFile& input) {
     std::string value;
     return read_free_continued(first, more, value);
 }
-
-// The three bytes of a UTF-8 byte-order mark.
-constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
 
 // Ends a command-line run with `status`; in the window the input is refused
 // and the user chooses again.
@@ -232,53 +224,13 @@ int find_utf8_text_line(const std::filesystem::path& path) {
     return scan.first_line;
 }
 
-CleanedLine clean_input_line(std::string& line) {
-    // The comment test looks at the line as read, leading blanks removed (a
-    // leading TAB is kept, so "\t!" is not a comment).
-    std::size_t first = line.find_first_not_of(' ');
-    bool comment = first != std::string::npos && line[first] == '!';
-
-    std::replace(line.begin(), line.end(), '\t', ' ');
-    std::size_t end = line.find_last_not_of(' ');
-    std::size_t length = end == std::string::npos ? 0 : end + 1;
-    if (length >= CLEANED_LINE_WIDTH) return CleanedLine::TooLong;
-    line.resize(length);
-
-    bool any = false;
-    for (std::size_t i = 0; i < line.size();) {
-        std::size_t w = char_width(line, i);
-        if (w == 2) {
-            unsigned char lead = static_cast<unsigned char>(line[i]);
-            unsigned char trail = static_cast<unsigned char>(line[i + 1]);
-            // Full-width blank 81 40, ideographic comma 81 41, full-width comma 81 43.
-            if (lead == 0x81 && (trail == 0x40 || trail == 0x41 || trail == 0x43)) {
-                line[i] = ' ';
-                line[i + 1] = ' ';
-            }
-            any = true;
-        } else {
-            if (line[i] == '/') line[i] = '_';
-            if (line[i] != ' ') any = true;
-        }
-        i += w;
-    }
-
-    if (starts_with(line, "[END_ALL]")) return CleanedLine::End;
-    if (comment) return CleanedLine::Comment;
-    if (!any) return CleanedLine::Blank;
-    line.resize(trim_right(line).size());
-    return CleanedLine::Copy;
-}
-
 int copy_cleaned_input(TextFile& source, TextFile& target, TextFile* check_listing) {
     int count = 0;
     std::string line;
     ReadLine r;
     while (line_read(r = source.read_line(line, INPUT_READ_LIMIT))) {
         ++count;
-        // A UTF-8 byte-order mark is not part of the first line.
-        if (count == 1 && starts_with(line, UTF8_BOM)) line.erase(0, UTF8_BOM.size());
-        CleanedLine action = r == ReadLine::TooLong ? CleanedLine::TooLong : clean_input_line(line);
+        const CleanedLine action = clean_read_line(r, line, count == 1);
         if (action == CleanedLine::End) break;
         if (action == CleanedLine::Copy) target.write_line(line);
         if (action == CleanedLine::TooLong && check_listing) {

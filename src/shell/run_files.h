@@ -8,29 +8,10 @@
 
 #include "model/work_files.h"
 #include "platform/platform.h"
+#include "runtime/clean_line.h"
 #include "shell/shell_state.h"
 
 namespace ortelan {
-
-// Records of the cleaned copy are read as text of this many bytes; a line
-// whose text reaches the last of them is not copied.
-inline constexpr std::size_t CLEANED_LINE_WIDTH = 4096;
-
-// What happens to one input line in the cleaned copy.
-enum class CleanedLine {
-    Copy,     // write the (changed) line without its trailing blanks
-    Comment,  // first non-blank character "!": dropped
-    Blank,    // nothing but blanks and TABs: dropped
-    TooLong,  // text reaches byte 4096: dropped with a warning
-    End,      // "[END_ALL]" in columns 1-9: the copy ends here, the line is not copied
-};
-
-// Applies the copy rules to one line in place: TABs become blanks; each
-// full-width blank, full-width comma and ideographic comma becomes two blanks;
-// each "/" becomes "_"; trailing blanks are removed. The scan goes character
-// by character, so a trailing byte of a double-byte character is never taken
-// for one of these.
-CleanedLine clean_input_line(std::string& line);
 
 // Copies `source` from its current position into `target` from its current
 // position by the copy rules, up to the end or "[END_ALL]". A line too long

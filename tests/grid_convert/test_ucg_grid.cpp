@@ -213,6 +213,37 @@ std::vector<BranchCase> branch_cases() {
                          3.0});
     }
     {
+        // Girder 3 joins girder 2 at cross beam 3 and leaves it at cross beam
+        // 4 in a member of its own card: it keeps the shared member 302-402,
+        // which brings its points at cross beams 3 and 4, and its own
+        // member 402-503.
+        std::vector<std::string> c = {control_card(13, 19, 5, 3)};
+        for (int s = 1; s <= 5; ++s) {
+            const bool end = s == 1 || s == 5;
+            c.push_back(point_card(100 * s + 1, 10.0 * (s - 1), 6.0, 1, end));
+            c.push_back(point_card(100 * s + 2, 10.0 * (s - 1), 3.0, 2, end));
+        }
+        c.push_back(point_card(103, 0.0, 0.0, 3, true));
+        c.push_back(point_card(203, 10.0, 0.0, 3));
+        c.push_back(point_card(503, 40.0, 0.0, 3, true));
+        for (int g = 1; g <= 2; ++g)
+            for (int s = 1; s <= 4; ++s) c.push_back(member_card(100 * s + g, 100 * s + 100 + g, 0.01, 0.001, g));
+        c.push_back(member_card(103, 203, 0.01, 0.001, 3));
+        c.push_back(member_card(203, 302, 0.01, 0.001, 3));
+        c.push_back(member_card(402, 503, 0.01, 0.001, 3));
+        for (int s = 1; s <= 5; ++s) c.push_back(member_card(100 * s + 1, 100 * s + 2, 0.005, 0.001, 0));
+        for (int s : {1, 2, 5}) c.push_back(member_card(100 * s + 2, 100 * s + 3, 0.005, 0.001, 0));
+        cases.push_back({"merge and leave again",
+                         c,
+                         3,
+                         {103, 203, 302, 402, 503},
+                         {103, 203, 0, 0, 503},
+                         {"103-203", "203-302", "302-402", "402-503"},
+                         4,
+                         30.0,
+                         3.0});
+    }
+    {
         // Girders 1 and 3 meet girder 2's node 202 (their grid nodes there
         // given by "CORRECT   "), where girder 2 begins: of the two partners
         // at equal distance the higher one lends its start.
@@ -256,7 +287,7 @@ TEST_F(UcgGrid, BranchAndMergeGirdersBorrowTheirPartnersNodes) {
 // Girders 1 and 3 of the equal-partner grid get their point at cross beam 2
 // from node 202, which no card of theirs placed.
 TEST_F(UcgGrid, GridPointsPlacedByCorrectCardsStandAtTheirNodes) {
-    ASSERT_EQ(convert_file(single_set_file(branch_cases()[2].cards)), -1);
+    ASSERT_EQ(convert_file(single_set_file(branch_cases()[3].cards)), -1);
     for (std::int32_t g : {1, 3}) {
         EXPECT_EQ(model.GIRDER_POINT(g, 2, 1), 10.0);
         EXPECT_EQ(model.GIRDER_POINT(g, 2, 2), 3.0);

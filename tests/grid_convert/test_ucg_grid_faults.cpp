@@ -39,6 +39,10 @@ struct FaultCase {
     std::string card;     // the card named in the check listing ("" none)
 };
 
+// The tables hold a row per "MEMBER    " card of the first data set and 200
+// more: the grid's 7 member cards give materials 0..206.
+constexpr int FIRST_MATERIAL_BEYOND = 207;
+
 std::vector<FaultCase> fault_cases() {
     const std::string sv_card = point_card(101, 0.0, 3.0, 1, true, 2.7);
     const std::string correct = correct_card(1, false, {0, 999});
@@ -57,6 +61,12 @@ std::vector<FaultCase> fault_cases() {
                 {end_card()}}),
          "The first line of the file must be the header card", ""},
         {"comment first line", lines({{"! bridge"}, set}), "The first line of the file must be the header card", ""},
+        {"header card too long for the cleaned copy",
+         lines({{header_card() + std::string(4096 - header_card().size(), 'x')}, set}),
+         "The first line of the file must be the header card (columns 21-22 \"SI\" for kN): line 1 is 4096 "
+         "characters or longer",
+         ""},
+        {"[END_ALL] first line", lines({{"[END_ALL]"}, set}), "line 1 is \"[END_ALL]\"", ""},
         {"material 2 without its card",
          single_set_file(with(grid(),
                               [](auto& c) {
@@ -73,6 +83,17 @@ std::vector<FaultCase> fault_cases() {
          "Material 1 has no MATERIAL card with E above 0.", ""},
         {"shear modulus 0", single_set_file(with(grid(), [](auto& c) { c.push_back(material_card(1, 2.0E7, 0.0)); })),
          "Material 1: the shear modulus G must be above 0.", material_card(1, 2.0E7, 0.0)},
+        {"shear modulus below 0",
+         single_set_file(with(grid(), [](auto& c) { c.push_back(material_card(1, 2.0E7, -8.0E6)); })),
+         "Material 1: the shear modulus G must be above 0.", material_card(1, 2.0E7, -8.0E6)},
+        {"MATERIAL card beyond the material rows",
+         single_set_file(
+             with(grid(), [](auto& c) { c.push_back(material_card(FIRST_MATERIAL_BEYOND, 2.0E7, 8.0E6)); })),
+         "Material 207 is outside 0..206.", material_card(FIRST_MATERIAL_BEYOND, 2.0E7, 8.0E6)},
+        {"member material beyond the material rows",
+         single_set_file(
+             with(grid(), [](auto& c) { c[7] = member_card(101, 201, 0.01, 0.001, 1, 0, 0, FIRST_MATERIAL_BEYOND); })),
+         "Material 207 is outside 0..206.", member_card(101, 201, 0.01, 0.001, 1, 0, 0, FIRST_MATERIAL_BEYOND)},
         {"material below 0",
          single_set_file(with(grid(), [](auto& c) { c[7] = member_card(101, 201, 0.01, 0.001, 1, 0, 0, -1); })),
          "Material -1 is outside 0..", ""},
@@ -94,11 +115,16 @@ std::vector<FaultCase> fault_cases() {
         {"girder member from the last cross beam",
          single_set_file(with(grid(), [](auto& c) { c[8] = member_card(301, 401, 0.01, 0.001, 1); })),
          "so node 401 must lie on cross beam 4 (of 1..3)", ""},
+        {"member of a girder above the count",
+         single_set_file(with(grid(), [](auto& c) { c[9] = member_card(102, 202, 0.01, 0.001, 3); })),
+         "Girder 3 is above the 2 girders.", member_card(102, 202, 0.01, 0.001, 3)},
         {"member beyond the last cross beam",
          single_set_file(with(grid(), [](auto& c) { c[13 - 1] = member_card(401, 402, 0.005, 0.001, 0); })),
          "Node 401 lies on cross beam 4, outside 1..3.", ""},
         {"one girder", single_set_file(with(grid(), [](auto& c) { c[0] = control_card(6, 7, 3, 1); })),
          "A grid needs at least two cross beams and two girders", ""},
+        {"one cross beam", single_set_file(with(grid(), [](auto& c) { c[0] = control_card(6, 7, 1, 2); })),
+         "the card gives 1 cross beams and 2 girders.", control_card(6, 7, 1, 2)},
         {"field without a number", single_set_file(with(grid(), [&](auto& c) { c[4] = no_number; })),
          "Columns 21-30 hold no number.", no_number},
         {"no CONTROL card", single_set_file(with(grid(), [](auto& c) { c.erase(c.begin()); })),
@@ -137,6 +163,21 @@ TEST_F(UcgGridFaults, EachFaultStopsWithItsMessageBeforeAnythingIsWritten) {
         EXPECT_TRUE(editor_runs().empty());
         files.flush(WF_ZUC);
         EXPECT_EQ(std::filesystem::file_size(files.WORK_FILE_NAME[WF_ZUC]), 0u);
+    }
+}
+
+// A header card that the cleaned copy keeps: after a UTF-8 byte-order mark,
+// or 4095 bytes long.
+TEST_F(UcgGridFaults, HeaderCardThatTheCopyKeepsConverts) {
+    const std::vector<std::string> set = single_set_file(grid());
+    for (const std::string& header :
+         {"\xEF\xBB\xBF" + header_card(), header_card() + std::string(4095 - header_card().size(), 'x')}) {
+        SCOPED_TRACE(header.size());
+        std::vector<std::string> file = set;
+        file[0] = header;
+        ASSERT_EQ(convert_file(file), -1) << chk_text();
+        EXPECT_EQ(model.NUMBER_ELEMENT, 7);
+        EXPECT_TRUE(boxes().empty());
     }
 }
 

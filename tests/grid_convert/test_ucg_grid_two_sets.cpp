@@ -114,6 +114,7 @@ TEST_F(UcgGridTwoSets, SecondSetBeyondTheFirstSetsCapacitiesIsRefused) {
         {{control_card(10, 13, 1200, 2)}, "1200 cross beams exceed the capacity 1000"},
         {{control_card(10, 13, 5, 20)}, "20 girders exceed the capacity 19"},
         {{control_card(300, 13, 5, 2)}, "301 nodes (the orientation point included) exceed the capacity 206"},
+        {{control_card(10, 208, 5, 2)}, "208 members exceed the capacity 207"},
         {understated(75), "More members than the tables hold (207)."},
         {understated(110), "More nodes than the tables hold (206 with the orientation point)."},
     };

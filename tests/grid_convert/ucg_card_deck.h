@@ -134,8 +134,7 @@ inline std::vector<std::string> grid_deck_cards(const GridDeckShape& d) {
         const bool support = s == 1 || s == d.sways || std::find(d.piers.begin(), d.piers.end(), s) != d.piers.end();
         for (int g = 1; g <= d.girders; ++g)
             if (own(g, s))
-                points.push_back(point_card(100 * s + g, d.length * (s - 1),
-                                            own(g, s) ? d.spacing * (d.girders - g) : 0.0, g, support));
+                points.push_back(point_card(100 * s + g, d.length * (s - 1), d.spacing * (d.girders - g), g, support));
     }
     for (int g = 1; g <= d.girders; ++g)
         for (int s = 1; s < d.sways; ++s)
