@@ -561,7 +561,7 @@ void apply_point_load(Model& m, WorkFileSet& files, UcgConversion& state, std::s
         const std::int32_t nd = ucg_integer_field(files, card, c, c + 9);
         const double p = real_field(files, card, c + 10) * state.u;
         if (p == 0.0) continue;
-        const std::int32_t s = nd / 100;
+        const std::int32_t s = card_node_sway(nd);
         if (s < 1 || s > m.NUMBER_SWAY)
             stop_on_card_error(files, card,
                                "Concentrated load at node " + num(nd) + ": cross beam " + num(s) + " lies outside 1.." +
