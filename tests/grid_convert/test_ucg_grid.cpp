@@ -156,21 +156,33 @@ struct BranchCase {
     double x, y;
 };
 
+// The control card, then girders 1 (Y 6.0) and 2 (Y 3.0) over `sways` cross
+// beams 10 m apart, supported at both ends, with their members: the deck
+// beside which a third girder branches off or merges.
+std::vector<std::string> two_straight_girders(int nodes, int members, int sways) {
+    std::vector<std::string> c = {control_card(nodes, members, sways, 3)};
+    for (int s = 1; s <= sways; ++s) {
+        const bool end = s == 1 || s == sways;
+        c.push_back(point_card(100 * s + 1, 10.0 * (s - 1), 6.0, 1, end));
+        c.push_back(point_card(100 * s + 2, 10.0 * (s - 1), 3.0, 2, end));
+    }
+    return c;
+}
+
+void add_straight_girder_members(std::vector<std::string>& c, int sways) {
+    for (int g = 1; g <= 2; ++g)
+        for (int s = 1; s < sways; ++s) c.push_back(member_card(100 * s + g, 100 * s + 100 + g, 0.01, 0.001, g));
+}
+
 std::vector<BranchCase> branch_cases() {
     std::vector<BranchCase> cases;
     {
         // Girder 3 leaves girder 2 at cross beam 4: its first member starts
         // at girder 2's node 402.
-        std::vector<std::string> c = {control_card(14, 20, 6, 3)};
-        for (int s = 1; s <= 6; ++s) {
-            const bool end = s == 1 || s == 6;
-            c.push_back(point_card(100 * s + 1, 10.0 * (s - 1), 6.0, 1, end));
-            c.push_back(point_card(100 * s + 2, 10.0 * (s - 1), 3.0, 2, end));
-        }
+        std::vector<std::string> c = two_straight_girders(14, 20, 6);
         c.push_back(point_card(503, 40.0, 0.0, 3));
         c.push_back(point_card(603, 50.0, 0.0, 3, true));
-        for (int g = 1; g <= 2; ++g)
-            for (int s = 1; s <= 5; ++s) c.push_back(member_card(100 * s + g, 100 * s + 100 + g, 0.01, 0.001, g));
+        add_straight_girder_members(c, 6);
         c.push_back(member_card(402, 503, 0.01, 0.001, 3));
         c.push_back(member_card(503, 603, 0.01, 0.001, 3));
         for (int s = 1; s <= 6; ++s) c.push_back(member_card(100 * s + 1, 100 * s + 2, 0.005, 0.001, 0));
@@ -188,16 +200,10 @@ std::vector<BranchCase> branch_cases() {
     {
         // Girder 3 joins girder 2 at cross beam 3: its last own member ends
         // at girder 2's node 302. It keeps the first shared member.
-        std::vector<std::string> c = {control_card(12, 17, 5, 3)};
-        for (int s = 1; s <= 5; ++s) {
-            const bool end = s == 1 || s == 5;
-            c.push_back(point_card(100 * s + 1, 10.0 * (s - 1), 6.0, 1, end));
-            c.push_back(point_card(100 * s + 2, 10.0 * (s - 1), 3.0, 2, end));
-        }
+        std::vector<std::string> c = two_straight_girders(12, 17, 5);
         c.push_back(point_card(103, 0.0, 0.0, 3, true));
         c.push_back(point_card(203, 10.0, 0.0, 3));
-        for (int g = 1; g <= 2; ++g)
-            for (int s = 1; s <= 4; ++s) c.push_back(member_card(100 * s + g, 100 * s + 100 + g, 0.01, 0.001, g));
+        add_straight_girder_members(c, 5);
         c.push_back(member_card(103, 203, 0.01, 0.001, 3));
         c.push_back(member_card(203, 302, 0.01, 0.001, 3));
         for (int s = 1; s <= 5; ++s) c.push_back(member_card(100 * s + 1, 100 * s + 2, 0.005, 0.001, 0));
@@ -217,17 +223,11 @@ std::vector<BranchCase> branch_cases() {
         // 4 in a member of its own card: it keeps the shared member 302-402,
         // which brings its points at cross beams 3 and 4, and its own
         // member 402-503.
-        std::vector<std::string> c = {control_card(13, 19, 5, 3)};
-        for (int s = 1; s <= 5; ++s) {
-            const bool end = s == 1 || s == 5;
-            c.push_back(point_card(100 * s + 1, 10.0 * (s - 1), 6.0, 1, end));
-            c.push_back(point_card(100 * s + 2, 10.0 * (s - 1), 3.0, 2, end));
-        }
+        std::vector<std::string> c = two_straight_girders(13, 19, 5);
         c.push_back(point_card(103, 0.0, 0.0, 3, true));
         c.push_back(point_card(203, 10.0, 0.0, 3));
         c.push_back(point_card(503, 40.0, 0.0, 3, true));
-        for (int g = 1; g <= 2; ++g)
-            for (int s = 1; s <= 4; ++s) c.push_back(member_card(100 * s + g, 100 * s + 100 + g, 0.01, 0.001, g));
+        add_straight_girder_members(c, 5);
         c.push_back(member_card(103, 203, 0.01, 0.001, 3));
         c.push_back(member_card(203, 302, 0.01, 0.001, 3));
         c.push_back(member_card(402, 503, 0.01, 0.001, 3));
