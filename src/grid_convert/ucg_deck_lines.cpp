@@ -12,18 +12,13 @@
 
 #include "grid_convert/ucg_cards.h"
 #include "grid_convert/ucg_conversion.h"
+#include "grid_convert/ucg_deck_loads.h"
 #include "runtime/card_fields.h"
 #include "runtime/cp932.h"
 
 namespace ortelan {
 
 namespace {
-
-// Points closer than this are one point (branch girders share their nodes).
-constexpr double SAME_POINT = 1.0e-6;
-
-// The median row of the deck-load table.
-constexpr std::int32_t MEDIAN_ROW = 15;
 
 struct LineTexts {
     std::string median = to_cp932("中央分離帯");
@@ -68,7 +63,7 @@ void place(Model& m, UcgDeckLines& lines, std::int32_t l, std::int32_t s, const 
 // The unit vector from a to b in plan; none when the two are one point.
 std::optional<PlanPoint> direction(const PlanPoint& a, const PlanPoint& b) {
     const double d = plan_distance(a, b);
-    if (d < SAME_POINT) return std::nullopt;
+    if (d < UCG_SAME_POINT) return std::nullopt;
     return PlanPoint{(b.x - a.x) / d, (b.y - a.y) / d};
 }
 
@@ -135,7 +130,7 @@ void apply_cant(Model& m, WorkFileSet& files, UcgDeckLines& lines, std::string_v
     const double cr = width_field(files, card, 2);
     const std::int32_t n = m.NUMBER_GIRDER;
     for (std::int32_t s = r.s1; s <= r.s2; ++s) {
-        // Each side on its own: points closer than SAME_POINT are one point,
+        // Each side on its own: points closer than UCG_SAME_POINT are one point,
         // and that is no transitive relation (girder 1 may stand apart from
         // girder 2 while the last girder stands in one point with both).
         const PlanPoint left = inward_or_stop(m, files, card, 1, +1, s);
@@ -193,13 +188,13 @@ void apply_center(Model& m, WorkFileSet& files, UcgDeckLines& lines, std::string
         // The median row: its name, its two lines and where the load stands
         // between them, on the intervals s1..s2 - 1. Its kind and intensity
         // come with the "SEPARATOR " card.
-        m.DECK_LOAD_CASE_NAME(MEDIAN_ROW) = texts().median;
-        m.DECK_LOAD_LINES(MEDIAN_ROW, 1) = lines.G;
-        m.DECK_LOAD_LINES(MEDIAN_ROW, 2) = lines.H;
+        m.DECK_LOAD_CASE_NAME(UCG_MEDIAN_ROW) = texts().median;
+        m.DECK_LOAD_LINES(UCG_MEDIAN_ROW, 1) = lines.G;
+        m.DECK_LOAD_LINES(UCG_MEDIAN_ROW, 2) = lines.H;
         const double position = c2 / (c2 + c3);
         for (std::int32_t s = r.s1; s < r.s2; ++s) {
-            m.DECK_LOAD_SURFACE(MEDIAN_ROW, 2, s, 2) = position;
-            m.DECK_LOAD_SURFACE(MEDIAN_ROW, 2, s + 1, 1) = position;
+            m.DECK_LOAD_SURFACE(UCG_MEDIAN_ROW, 2, s, 2) = position;
+            m.DECK_LOAD_SURFACE(UCG_MEDIAN_ROW, 2, s + 1, 1) = position;
             lines.MEDIAN_GIVEN(s) = 1;
         }
     }

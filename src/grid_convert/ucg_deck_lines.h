@@ -13,6 +13,10 @@ namespace ortelan {
 
 struct UcgConversion;
 
+// Plan points closer than this are one point (branch girders share their
+// nodes).
+inline constexpr double UCG_SAME_POINT = 1.0e-6;
+
 struct UcgDeckLines {
     // Line indices once the lines are named (0: the line does not exist).
     // Left lines A, C, E, G take 2, 3, ... from the left edge; right lines

@@ -26,13 +26,9 @@ namespace {
 constexpr std::int32_t ROW_SLAB = 1;
 constexpr std::int32_t ROW_PAVEMENT_LEFT = 2;
 constexpr std::int32_t ROW_PAVEMENT_RIGHT = 3;
-constexpr std::int32_t ROW_MEDIAN = 15;
 constexpr std::int32_t FIRST_GRAVITY_ROW = 9;
 constexpr std::int32_t LAST_GRAVITY_ROW = 14;
 constexpr std::int32_t FIRST_UTILITY_ROW = 16;
-
-// Two points closer than this in plan coincide (a branch girder).
-constexpr double COINCIDENT = 1.0E-6;
 
 struct Texts {
     std::array<std::string, 16> row_name{
@@ -166,27 +162,19 @@ void load_line(Model& m, UcgConversion& state, std::string_view card, std::int32
 
 bool point_given(const UcgConversion& state, std::int32_t line, std::int32_t s) {
     const Mat<std::uint8_t>& given = state.lines.POINT_GIVEN;
-    if (line < 1 || s < 1 || line > given.extent(1) || s > given.extent(2)) return false;
-    return given(line, s) != 0;
-}
-
-// Cell (row 9..14, interval s) of UcgDeckLoads::gravity_given.
-std::size_t gravity_cell(const Model& m, std::int32_t row, std::int32_t s) {
-    const std::size_t ns = static_cast<std::size_t>(m.NUMBER_SWAY);
-    return static_cast<std::size_t>(row - FIRST_GRAVITY_ROW) * (ns + 1) + static_cast<std::size_t>(s);
+    return given.contains(line, s) && given(line, s) != 0;
 }
 
 // Whether a card gave the position of line row 9..15 on the interval s..s + 1:
 // a "GRAVITY   " card for rows 9-14, a "CENTER    " card with a median for
 // row 15.
-bool position_given(const Model& m, const UcgConversion& state, std::int32_t row, std::int32_t s) {
-    if (row == ROW_MEDIAN) {
+bool position_given(const UcgConversion& state, std::int32_t row, std::int32_t s) {
+    if (row == UCG_MEDIAN_ROW) {
         const Vec<std::uint8_t>& given = state.lines.MEDIAN_GIVEN;
-        return s >= 1 && s <= given.extent(1) && given(s) != 0;
+        return given.contains(s) && given(s) != 0;
     }
-    const std::vector<std::uint8_t>& given = state.loads.gravity_given;
-    const std::size_t at = gravity_cell(m, row, s);
-    return at < given.size() && given[at] != 0;
+    const Mat<std::uint8_t>& given = state.loads.gravity_given;
+    return given.contains(row, s) && given(row, s) != 0;
 }
 
 // The name of a row for a message: its own name, else the one the layout
@@ -194,7 +182,7 @@ bool position_given(const Model& m, const UcgConversion& state, std::int32_t row
 std::string row_label(const Model& m, std::int32_t row) {
     const std::string_view own = m.DECK_LOAD_CASE_NAME(row).trimmed();
     if (!own.empty()) return std::string(own);
-    if (row <= ROW_MEDIAN) return texts().row_name[static_cast<std::size_t>(row)];
+    if (row <= UCG_MEDIAN_ROW) return texts().row_name[static_cast<std::size_t>(row)];
     return "row " + num(row);
 }
 
@@ -230,6 +218,12 @@ std::int32_t first_existing(std::initializer_list<std::int32_t> lines) {
     for (std::int32_t l : lines)
         if (l != 0) return l;
     return 0;
+}
+
+// The utility number n of a "TENGA" n card (column 6); 0 unless 1, 2 or 3.
+std::int32_t tenga_number(std::string_view card) {
+    const char digit = card.size() >= 6 ? card[5] : ' ';
+    return digit >= '1' && digit <= '3' ? digit - '0' : 0;
 }
 
 std::string utility_name(std::int32_t row) { return texts().utility + num(row - FIRST_UTILITY_ROW + 1); }
@@ -331,8 +325,8 @@ void apply_gravity(Model& m, WorkFileSet& files, UcgConversion& state, std::stri
     double p[6];
     for (int k = 0; k < 6; ++k) p[k] = real_field(files, card, 21 + 10 * static_cast<std::size_t>(k));
     if (!card_intervals(m, files, card, s1, s2)) return;
-    std::vector<std::uint8_t>& given = state.loads.gravity_given;
-    given.resize(gravity_cell(m, LAST_GRAVITY_ROW + 1, 0), 0);
+    Mat<std::uint8_t>& given = state.loads.gravity_given;
+    if (given.empty()) given.reset({Bounds{FIRST_GRAVITY_ROW, LAST_GRAVITY_ROW}, Bounds{1, m.NUMBER_SWAY}});
     for (std::int32_t row = FIRST_GRAVITY_ROW; row <= LAST_GRAVITY_ROW; ++row) {
         const std::array<std::int32_t, 2> lines = gravity_lines(state.lines, row);
         m.DECK_LOAD_CASE_NAME(row) = texts().row_name[static_cast<std::size_t>(row)];
@@ -340,7 +334,7 @@ void apply_gravity(Model& m, WorkFileSet& files, UcgConversion& state, std::stri
         m.DECK_LOAD_LINES(row, 2) = lines[1];
         // Each p is measured from the inner line, the row's second line.
         fill_intervals(m, row, 2, s1, s2, 1.0 - p[row - FIRST_GRAVITY_ROW]);
-        for (std::int32_t s = s1; s < s2; ++s) given[gravity_cell(m, row, s)] = 1;
+        for (std::int32_t s = s1; s < s2; ++s) given(row, s) = 1;
     }
 }
 
@@ -370,7 +364,7 @@ void apply_kerb(Model& m, WorkFileSet& files, UcgConversion& state, std::string_
     apply_line_intensity(m, files, state, card, 13, 14);
 }
 void apply_separator(Model& m, WorkFileSet& files, UcgConversion& state, std::string_view card) {
-    apply_line_intensity(m, files, state, card, ROW_MEDIAN, 0);
+    apply_line_intensity(m, files, state, card, UCG_MEDIAN_ROW, 0);
 }
 
 // "GIRDER    " and "HAUNCH    ": one row per listed girder, no load on the
@@ -440,7 +434,7 @@ void place_utility(Model& m, WorkFileSet& files, UcgConversion& state, std::stri
                                    left ? "The left utility distance reaches beyond the last girder"
                                         : "The right utility distance reaches beyond girder 1");
             const double d = row_line_distance(m, -j, -next, s);
-            if (d < COINCIDENT) stop_on_branch_girder(files, left ? texts().left_branch : texts().right_branch);
+            if (d < UCG_SAME_POINT) stop_on_branch_girder(files, left ? texts().left_branch : texts().right_branch);
             if (d < a) {
                 a -= d;
                 j = next;
@@ -456,7 +450,7 @@ void place_utility(Model& m, WorkFileSet& files, UcgConversion& state, std::stri
         check_line_points(m, files, state, card, utility_name(row), edge, s1, s2);
         for (std::int32_t s = s1; s <= s2; ++s) {
             const double d = row_line_distance(m, -outer, edge, s);
-            if (d < COINCIDENT)
+            if (d < UCG_SAME_POINT)
                 stop_on_card_error(files, card,
                                    "Deck line " + line_label(m, edge) + " coincides with girder " + num(outer) +
                                        " at cross beam " + num(s) + ": the " +
@@ -503,12 +497,11 @@ void apply_accessory(Model& m, WorkFileSet& files, UcgConversion& state, std::st
 }
 
 void apply_tenga(Model& m, WorkFileSet& files, UcgConversion& state, std::string_view card) {
-    const char digit = card.size() >= 6 ? card[5] : ' ';
-    if (digit < '1' || digit > '3') {
+    const std::int32_t n = tenga_number(card);
+    if (n == 0) {
         write_card_warning(files, card, "TENGA card without the utility number 1, 2 or 3 in column 6: passed over");
         return;
     }
-    const std::int32_t n = digit - '0';
     const std::int32_t g = ucg_integer_field(files, card, 7, 10);
     const auto [s1, s2] = cross_beams_field(files, card);
     const double t = real_field(files, card, 21), q = real_field(files, card, 31) * state.u;
@@ -541,7 +534,7 @@ void apply_tenga(Model& m, WorkFileSet& files, UcgConversion& state, std::string
     for (std::int32_t s = s1; s <= s2; ++s) {
         if (on_edge()) check_line_points(m, files, state, card, utility_name(row), edge, s, s);
         const double d = row_line_distance(m, -g, partner_line(), s);
-        if (d < COINCIDENT) {
+        if (d < UCG_SAME_POINT) {
             if (on_edge())
                 stop_on_card_error(files, card,
                                    "Deck line " + line_label(m, edge) + " coincides with girder " + num(g) +
@@ -582,8 +575,7 @@ void apply_point_load(Model& m, WorkFileSet& files, UcgConversion& state, std::s
         m.POINT_LOAD_CASE_NAME(k) = texts().point;
         m.POINT_LOAD_REF_1(k, 1) = m.POINT_LOAD_REF_1(k, 2) = -g;
         m.POINT_LOAD_REF_2(k, 1) = m.POINT_LOAD_REF_2(k, 2) = s;
-        m.POINT_LOAD_VALUE(k, 1) = p;
-        for (int j = 2; j <= 4; ++j) m.POINT_LOAD_VALUE(k, j) = POINT_LOAD_NOT_GIVEN;
+        m.POINT_LOAD_VALUE(k, 1) = p;  // values 2-4 stay not given, as the start set them
     }
 }
 
@@ -670,7 +662,7 @@ void check_row_span(const Model& m, WorkFileSet& files, const UcgConversion& sta
         if (m.DECK_LOAD_LINES(row, k) != 0) continue;
         if (row >= FIRST_GRAVITY_ROW && row <= LAST_GRAVITY_ROW && m.DECK_LOAD_CASE_NAME(row).blank())
             stop_on_card_error(files, span.card, "Load " + load + ": no GRAVITY card gives its lines and position");
-        if (row == ROW_MEDIAN && m.DECK_LOAD_CASE_NAME(row).blank())
+        if (row == UCG_MEDIAN_ROW && m.DECK_LOAD_CASE_NAME(row).blank())
             stop_on_card_error(files, span.card, "Load " + load + ": no CENTER card with a median gives its lines");
         stop_on_card_error(files, span.card,
                            "Load " + load +
@@ -681,10 +673,10 @@ void check_row_span(const Model& m, WorkFileSet& files, const UcgConversion& sta
         const std::int32_t line = m.DECK_LOAD_LINES(row, k);
         if (line > 0) check_line_points(m, files, state, span.card, load, line, span.s1, span.s2);
     }
-    if (row < FIRST_GRAVITY_ROW || row > ROW_MEDIAN) return;
-    const char* source = row == ROW_MEDIAN ? "CENTER card with a median" : "GRAVITY card";
+    if (row < FIRST_GRAVITY_ROW || row > UCG_MEDIAN_ROW) return;
+    const char* source = row == UCG_MEDIAN_ROW ? "CENTER card with a median" : "GRAVITY card";
     for (std::int32_t s = span.s1; s < span.s2; ++s) {
-        if (position_given(m, state, row, s)) continue;
+        if (position_given(state, row, s)) continue;
         write_card_warning(files, span.card,
                            "Load " + load + ": no " + source + " gives its position between cross beams " + num(s) +
                                " and " + num(s + 1) + "; there it stands on its first line");
@@ -742,9 +734,8 @@ void note_ucg_load_card(WorkFileSet& files, UcgConversion& state, std::string_vi
         }
     }
     if (key->kind == LoadCard::Tenga) {
-        const char digit = card.size() >= 6 ? card[5] : ' ';
-        if (digit < '1' || digit > '3') return;
-        const std::size_t n = static_cast<std::size_t>(digit - '0');
+        const std::size_t n = static_cast<std::size_t>(tenga_number(card));
+        if (n == 0) return;
         if (loads.tenga_seen[n]) return;
         loads.tenga_seen[n] = true;
         if (real_field(files, card, 31) > 0.0) {
@@ -758,7 +749,7 @@ bool apply_ucg_load_card(Model& m, WorkFileSet& files, UcgConversion& state, std
     const LoadCardKey* key = find_load_card(card);
     if (key == nullptr) return false;
     // The rows the layout fixes; the later rows are checked one by one.
-    check_row_capacity(m, files, card, ROW_MEDIAN);
+    check_row_capacity(m, files, card, UCG_MEDIAN_ROW);
     key->apply(m, files, state, card);
     return true;
 }

@@ -21,6 +21,10 @@ namespace ortelan {
 
 struct UcgConversion;
 
+// The median row of the layout (its lines and positions come with the
+// "CENTER    " cards).
+inline constexpr std::int32_t UCG_MEDIAN_ROW = 15;
+
 // Cross beams s1..s2 of one deck-load row that a card loaded; the lines of
 // the row must have a point at each of them.
 struct UcgLoadSpan {
@@ -55,10 +59,10 @@ struct UcgDeckLoads {
     std::array<bool, 4> tenga_counted{};   // its first card had a positive load
 
     // Pass 5.
-    std::string formwork_card;                // the "UNIFORM   " card that gave the formwork value
-    std::vector<UcgLoadSpan> spans;           // every range a card loaded, in file order
-    std::vector<UcgLineUse> line_uses;        // snow, lanes and walkways
-    std::vector<std::uint8_t> gravity_given;  // (row 9..14, interval s): a "GRAVITY   " card gave the position
+    std::string formwork_card;          // the "UNIFORM   " card that gave the formwork value
+    std::vector<UcgLoadSpan> spans;     // every range a card loaded, in file order
+    std::vector<UcgLineUse> line_uses;  // snow, lanes and walkways
+    Mat<std::uint8_t> gravity_given;    // (row 9..14, interval s): a "GRAVITY   " card gave the position
 };
 
 // At the start of every call: the deck-load, point-load, snow and live-load

@@ -315,15 +315,10 @@ TEST_P(UcgDeckLoadDump, RowsPointLoadsSnowAndLiveRequestsOfTheExample) {
 // cards placing the lines that the loads stand on.
 TEST_F(UcgDeckLoadTest, TheExampleFileGivesTheSameTables) {
     std::vector<std::string> cards;
-    std::string text = read_file_bytes(std::filesystem::path(ORTELAN_FIXTURE_DIR) / "two_span_grid_deck_loads.ucg");
-    std::size_t at = 0;
+    const std::string text =
+        read_file_bytes(std::filesystem::path(ORTELAN_FIXTURE_DIR) / "two_span_grid_deck_loads.ucg");
     bool loads = false;
-    while (at < text.size()) {
-        std::size_t end = text.find('\n', at);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(at, end - at);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        at = end + 1;
+    for (const std::string& line : split_at(text, "\r\n")) {
         loads = loads || line.starts_with("CANT-L");
         if (loads && line != "END") cards.push_back(line);
     }
