@@ -23,15 +23,6 @@ namespace ortelan {
 
 namespace {
 
-struct Texts {
-    std::string card_lead = to_cp932(" 入力データ = ");
-};
-
-const Texts& texts() {
-    static const Texts t;
-    return t;
-}
-
 // Cards this conversion cannot turn into a model.
 constexpr std::array<std::string_view, 6> REFUSED_KEYWORDS = {"D-PIER", "L_LOAD", "T_LOAD",
                                                               "M_TT43", "S_TT43", "IMPACT"};
@@ -39,7 +30,7 @@ constexpr std::array<std::string_view, 6> REFUSED_KEYWORDS = {"D-PIER", "L_LOAD"
 [[noreturn]] void refuse_card(WorkFileSet& files, std::string_view card) {
     TextFile& chk = files.chk();
     chk.write_line(std::string(44, ' '));
-    chk.write_line(texts().card_lead + fit_to_width(card, 20));
+    chk.write_line(ucg_card_lead() + fit_to_width(card, 20));
     stop_with_box_only(files, ucg_refusal_text(), ucg_listing_caption(),
                        "the card-image input holds a card that cannot be converted: " + from_cp932(trim_right(card)));
 }

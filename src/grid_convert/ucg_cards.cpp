@@ -87,7 +87,7 @@ void locate_ucg_data_set(Model& m, WorkFileSet& files, UcgCards& cards, UcgConve
     const auto& r = cards.records;
     if (r.size() < 2)
         stop_on_ucg_error(files, "The file has fewer than two lines: it needs a header card and a title card.");
-    state.u = card_columns(r[0], 21, 22) == "SI" ? 1.0 : 9.80665;
+    state.u = card_keyword_is(r[0], 21, "SI") ? 1.0 : 9.80665;
 
     const bool second_set = m.GIRDER_TYPE != GIRDER_NON_COMPOSITE;
     const bool two_sets = second_set || card_keyword_is(r[1], 45, "PRE");

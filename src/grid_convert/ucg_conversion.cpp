@@ -28,6 +28,7 @@ void write_message(TextFile& chk, std::string_view message) {
 
 const std::string& ucg_refusal_text() { return texts().refusal; }
 const std::string& ucg_listing_caption() { return texts().caption; }
+const std::string& ucg_card_lead() { return texts().card_lead; }
 
 void stop_on_card_error(WorkFileSet& files, std::string_view card, std::string_view message) {
     TextFile& chk = files.chk();

@@ -56,10 +56,12 @@ inline std::int32_t card_node_sway(std::int32_t node_number) { return node_numbe
 // the run (exit status 1) before any file is written.
 void convert_ucg_input(Model& m, WorkFileSet& files, const UcgInputNames& names);
 
-// "この *.UCG ファイルが変換できません." and the caption of the stops that point
-// at the check listing, "PRESS <ENTER> KEY TO Exit ...See *.CHK " (CP932).
+// "この *.UCG ファイルが変換できません.", the caption of the stops that point
+// at the check listing, "PRESS <ENTER> KEY TO Exit ...See *.CHK ", and the
+// lead of the listing line that shows a card, " 入力データ = " (CP932).
 const std::string& ucg_refusal_text();
 const std::string& ucg_listing_caption();
+const std::string& ucg_card_lead();
 
 // An input error of one card: the check listing gets a blank line, the
 // message (CP932) and " 入力データ = " with the card without trailing blanks;

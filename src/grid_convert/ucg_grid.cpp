@@ -6,7 +6,9 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
+#include "grid_convert/generate_general_model.h"
 #include "grid_convert/ucg_cards.h"
 #include "model/input_stop.h"
 #include "model/lookup.h"
@@ -44,10 +46,6 @@ const Texts& texts() {
     static const Texts t;
     return t;
 }
-
-// The single-precision 1.0E-6 that every converted member takes as its area
-// and Iz.
-const double NOMINAL_SECTION_CONSTANT = static_cast<double>(1.0E-6f);
 
 std::uint8_t& point_flag(UcgGridWork& work, const Model& m, std::int32_t g, std::int32_t s) {
     return work.point_from_card[static_cast<std::size_t>(s - 1) * static_cast<std::size_t>(m.NUMBER_GIRDER) +
@@ -141,7 +139,6 @@ void read_ucg_point_cards(Model& m, WorkFileSet& files, const UcgCards& cards, U
     const Texts& t = texts();
     TextFile& chk = files.chk();
     work.card_girder.clear();
-    work.node_index.clear();
     for (std::size_t i = cards.point_begin; i < cards.point_end; ++i) {
         const std::string& card = cards.records[i];
         if (!card_keyword_is(card, 1, "POINT     ")) continue;
@@ -175,7 +172,6 @@ void read_ucg_point_cards(Model& m, WorkFileSet& files, const UcgCards& cards, U
         m.NODE_COORD(k, 2) = y;
         m.NODE_COORD(k, 3) = 0.0;
         work.card_girder.push_back(std::max(g, 0));
-        work.node_index.try_emplace(nd, k);
         if (g > 0) {
             if (m.GRID_NODE(g, s) > 0) {
                 chk.write_line(free_line({t.duplicate}));
@@ -183,12 +179,9 @@ void read_ucg_point_cards(Model& m, WorkFileSet& files, const UcgCards& cards, U
                 chk.write_line(free_line({t.stored_node, m.GRID_NODE(g, s)}));
                 ++state.error_count;
             }
-            m.NODE_NAME(k) = format_line("(A2,I5,3X,I5)", {"G ", g, s});
             m.GRID_NODE(g, s) = nd;
             set_girder_point(m, g, s, x, y);
             point_flag(work, m, g, s) = 1;
-        } else {
-            m.NODE_NAME(k) = Name20();
         }
         if (support) {
             m.SWAY_NAME(s) = "P";
@@ -204,8 +197,9 @@ void read_ucg_point_cards(Model& m, WorkFileSet& files, const UcgCards& cards, U
         }
     }
 
+    const IntegerIndex node_index(state.node_count, m.NODE_NUMBER);
     for (const UcgGridWork::Correction& c : work.corrections)
-        if (!work.node_index.contains(c.node))
+        if (node_index.find(c.node) < 0)
             stop_on_card_error(
                 files, cards.records[c.card],
                 fmt::format("Node {} (girder {} at cross beam {}) has no POINT card.", c.node, c.girder, c.sway));
@@ -214,9 +208,8 @@ void read_ucg_point_cards(Model& m, WorkFileSet& files, const UcgCards& cards, U
         for (std::int32_t g = 1; g <= m.NUMBER_GIRDER; ++g) {
             const std::int32_t nd = m.GRID_NODE(g, s);
             if (nd <= 0 || point_flag(work, m, g, s)) continue;
-            const auto it = work.node_index.find(nd);
-            if (it != work.node_index.end())
-                set_girder_point(m, g, s, m.NODE_COORD(it->second, 1), m.NODE_COORD(it->second, 2));
+            if (const std::int32_t n = node_index.find(nd); n > 0)
+                set_girder_point(m, g, s, m.NODE_COORD(n, 1), m.NODE_COORD(n, 2));
         }
 }
 
@@ -292,8 +285,8 @@ void read_ucg_member_cards(Model& m, WorkFileSet& files, const UcgCards& cards, 
         m.ELEMENT_MATERIAL(e) = material + 1;
         m.SECTION_IY(e) = iy;
         m.SECTION_J(e) = j;
-        m.SECTION_AREA(e) = NOMINAL_SECTION_CONSTANT;
-        m.SECTION_IZ(e) = NOMINAL_SECTION_CONSTANT;
+        m.SECTION_AREA(e) = DEFAULT_SECTION_CONSTANT;
+        m.SECTION_IZ(e) = DEFAULT_SECTION_CONSTANT;
     }
 }
 
@@ -536,14 +529,15 @@ void set_ucg_slopes_and_stations(Model& m) {
     m.CENTER_LINE_INDEX = m.NUMBER_LINE;
     const std::int32_t ng = m.NUMBER_GIRDER;
     const std::int32_t lines = std::min<std::int32_t>(m.NUMBER_LINE, static_cast<std::int32_t>(m.LINE_POINT.extent(1)));
+    // Cross beam s is cross s (name_ucg_grid), so the plan points by cross
+    // beam are those of the grid tables.
     for (std::int32_t s = 1; s <= m.NUMBER_SWAY; ++s) {
         m.SWAY_SLOPE(s) = divide_guarded(m.GIRDER_POINT(1, s, 2) - m.GIRDER_POINT(ng, s, 2),
                                          m.GIRDER_POINT(1, s, 1) - m.GIRDER_POINT(ng, s, 1));
-        const PlanPoint l1{m.LINE_POINT(1, s, 1), m.LINE_POINT(1, s, 2)};
+        const PlanPoint l1 = line_point_at_sway(m, 1, s);
         for (std::int32_t g = 1; g <= ng; ++g)
-            m.GIRDER_STATION_AT_SWAY(g, s) = plan_distance(l1, {m.GIRDER_POINT(g, s, 1), m.GIRDER_POINT(g, s, 2)});
-        for (std::int32_t l = 1; l <= lines; ++l)
-            m.LINE_STATION(l, s) = plan_distance(l1, {m.LINE_POINT(l, s, 1), m.LINE_POINT(l, s, 2)});
+            m.GIRDER_STATION_AT_SWAY(g, s) = plan_distance(l1, line_point_at_sway(m, -g, s));
+        for (std::int32_t l = 1; l <= lines; ++l) m.LINE_STATION(l, s) = plan_distance(l1, line_point_at_sway(m, l, s));
     }
 }
 

@@ -5,7 +5,6 @@
 // orientation point and the names, the order listings, slopes and stations.
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "grid_convert/ucg_conversion.h"
@@ -20,8 +19,6 @@ struct UcgGridWork {
     // 0 none. The node names of this call come from here, never from a name
     // an earlier call left in NODE_NAME.
     std::vector<std::int32_t> card_girder;
-    // Node number -> the first node index that carries it.
-    std::unordered_map<std::int32_t, std::int32_t> node_index;
     // Per grid point (g, s), entry (s - 1)·NUMBER_GIRDER + g - 1: a card of
     // girder g has placed its point.
     std::vector<std::uint8_t> point_from_card;

@@ -17,6 +17,7 @@
 #include "model/model.h"
 #include "model/work_files.h"
 #include "runtime/cp932.h"
+#include "runtime/workfile.h"
 #include "shell/prescan.h"
 #include "support/scripted_fixture.h"
 #include "support/test_support.h"
@@ -29,9 +30,7 @@ protected:
     // members and sizes the tables from the copy by the run's pre-scan;
     // GIRDER_TYPE is 1 as at the start of the reading.
     void prepare(const std::vector<std::string>& raw) {
-        std::string text;
-        for (const std::string& l : raw) text += l + "\r\n";
-        write_file_bytes(input_path(), text);
+        ASSERT_TRUE(write_text_lines(input_path(), raw));
         ASSERT_NO_FATAL_FAILURE(write_cleaned_copy());
         files.RESULTS_FOLDER = dir / "bridge_計算結果";
         std::filesystem::create_directories(files.RESULTS_FOLDER);
