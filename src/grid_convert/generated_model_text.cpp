@@ -55,14 +55,6 @@ void write_name_list(TextFile& out, std::int32_t count, std::string_view label, 
     out.write_lines(format_records("(12X,10A6)", std::span<const FmtItem>(items)));
 }
 
-// One point row of a cross beam: girder or deck line i, its node and name,
-// and X, Y, Z (k = 1..3) from point(k).
-template <class PointAt>
-void write_point_row(TextFile& out, std::string_view format, std::int32_t i, std::int32_t node, const Name20& name,
-                     PointAt point) {
-    out.write_line(format_line(format, {i, node, name, point(1), point(2), point(3)}));
-}
-
 // The grid generation writes only the girders that own their point.
 std::optional<std::int32_t> owned_point_node(const Model& m, std::int32_t g, std::int32_t s) {
     if (m.GRID_POINT_MAP(g, s) <= 0) return std::nullopt;
@@ -189,11 +181,13 @@ void write_grid_coor_block(TextFile& out, const Model& m, const GridCoorLayout& 
         out.write_line(t.point_columns);
         for (std::int32_t g = 1; g <= m.NUMBER_GIRDER; ++g)
             if (const std::optional<std::int32_t> node = layout.girder_node(m, g, s))
-                write_point_row(out, layout.point_format, g, *node, m.GIRDER_NAME(g),
-                                [&](int k) { return girder_point_at_sway(m, g, s, k); });
+                out.write_line(format_line(layout.point_format,
+                                           {g, *node, m.GIRDER_NAME(g), girder_point_at_sway(m, g, s, 1),
+                                            girder_point_at_sway(m, g, s, 2), girder_point_at_sway(m, g, s, 3)}));
         for (std::int32_t l = 1; l <= m.NUMBER_LINE; ++l)
-            write_point_row(out, layout.point_format, l, 0, m.LINE_NAME(l),
-                            [&](int k) { return line_point_at_sway(m, l, s, k); });
+            out.write_line(
+                format_line(layout.point_format, {l, 0, m.LINE_NAME(l), line_point_at_sway(m, l, s, 1),
+                                                  line_point_at_sway(m, l, s, 2), line_point_at_sway(m, l, s, 3)}));
     }
     out.write_line(t.grid_end);
     out.write_line(blanks_72);

@@ -9,6 +9,7 @@
 #include "grid_convert/generate_general_model.h"
 #include "grid_convert/generated_model_text.h"
 #include "grid_convert/ucg_conversion.h"
+#include "grid_convert/ucg_model_text.h"
 #include "model/lookup.h"
 #include "model/output_files.h"
 #include "platform/system.h"
@@ -23,8 +24,6 @@ namespace {
 std::string literal(std::string_view utf8, std::size_t blanks = 0) { return to_cp932(utf8) + std::string(blanks, ' '); }
 
 struct Texts {
-    std::string blank = " ";
-
     std::array<std::string, 4> common_head = {
         literal("[GRID_COMMON]         入力必須"),
         literal("! タイプ              説明文                                         入力データ", 4),
@@ -98,8 +97,7 @@ struct Texts {
         literal("!   格点名(番号)        拘束方向(1～6)")};
     std::string boundary_end = literal("[END BOUNDARY]   Rx,y,z, = θx,y,z, また UX_UY は Ux=Uy=0 とする");
 
-    std::string open_failure_middle = " is opened by other ";
-    std::string open_failure_tail = "program,  Please close and try again  !";
+    std::string open_failure_tail = " is opened by other program,  Please close and try again  !";
 };
 
 const Texts& texts() {
@@ -255,12 +253,12 @@ void write_eda_block(const Model& m, TextFile& out) {
     out.write_line(t.eda_end);
 }
 
-// The names of an element's three nodes, found by node number through an
-// index built once. A number that no node carries leaves its name as the
+// The names of an element's three nodes, found by node number through the
+// node numbers' index. A number that no node carries leaves its name as the
 // element before left it.
 class WorkingNames {
 public:
-    explicit WorkingNames(const Model& m) : m_(m), numbers_(m.NUMBER_NODE, m.NODE_NUMBER) {}
+    WorkingNames(const Model& m, const IntegerIndex& node_index) : m_(m), numbers_(node_index) {}
 
     void take(std::int32_t e, int count) {
         for (int k = 1; k <= count; ++k)
@@ -271,7 +269,7 @@ public:
 
 private:
     const Model& m_;
-    IntegerIndex numbers_;
+    const IntegerIndex& numbers_;
     std::array<Name20, 3> names_{};
 };
 
@@ -302,7 +300,7 @@ void write_section_block(const Model& m, TextFile& out, WorkingNames& nodes) {
                                                   m.SECTION_IZ(e), m.SECTION_J(e), 1}));
         }
     out.write_line(t.section_end);
-    out.write_line(t.blank);
+    out.write_line(blank_line());
 }
 
 void write_coor_block(const Model& m, TextFile& out) {
@@ -320,7 +318,7 @@ void write_coor_block(const Model& m, TextFile& out) {
             out.write_line(format_line(row, {m.LINE_NAME(l), m.SWAY_NAME(s), m.LINE_POINT(l, s, 1),
                                              m.LINE_POINT(l, s, 2), m.LINE_POINT(l, s, 3)}));
     out.write_line(t.coor_end);
-    out.write_line(t.blank);
+    out.write_line(blank_line());
 }
 
 // A block whose head is written before its first row and whose end line and
@@ -337,7 +335,7 @@ public:
     void finish() {
         if (!started_) return;
         out_.write_line(end_);
-        out_.write_line(texts().blank);
+        out_.write_line(blank_line());
     }
 
 private:
@@ -418,9 +416,8 @@ void write_boundary_block(const Model& m, TextFile& out) {
     static const Format row("(A20,3X,A20)");
     OptionalBlock block(out, t.boundary_head, t.boundary_end);
     for (std::int32_t n = 1; n <= m.NUMBER_NODE; ++n) {
-        if (m.BOUNDARY_CODE(6 * (n - 1) + 3) != -1) continue;
-        const std::string_view condition = card_node_sway(m.NODE_NUMBER(n)) == 1 ? "UX_UY_UZ_RZ" : "UY_UZ_RZ";
-        block.row(format_line(row, {m.NODE_NAME(n).trimmed(), condition}));
+        if (!is_ucg_rigid_support(m, n)) continue;
+        block.row(format_line(row, {m.NODE_NAME(n).trimmed(), ucg_support_condition(m, n)}));
     }
     block.finish();
 }
@@ -437,26 +434,24 @@ std::filesystem::path grid_export_path(const std::filesystem::path& results_fold
 
 void open_grid_export(WorkFileSet& files, TextFile& out, const std::filesystem::path& path) {
     const Texts& t = texts();
-    const std::string box_text =
-        std::string(trim_right(path_message_text(path))) + t.open_failure_middle + t.open_failure_tail;
-    open_output_or_end(files, out, path, box_text);
+    open_output_or_end(files, out, path, std::string(trim_right(path_message_text(path))) + t.open_failure_tail);
 }
 
 void write_grid_export_head(Model& m, TextFile& out, std::string_view input_base_name) {
     const Texts& t = texts();
     out.write_line(trim_right(m.TITLE));
     write_common_block(m, out, input_base_name);
-    out.write_line(t.blank);
+    out.write_line(blank_line());
     write_all(out, t.option);
-    out.write_line(t.blank);
+    out.write_line(blank_line());
     write_grid_block(m, out);
-    out.write_line(t.blank);
+    out.write_line(blank_line());
     write_eda_block(m, out);
-    out.write_line(t.blank);
+    out.write_line(blank_line());
 }
 
-void write_grid_export_tail(Model& m, TextFile& out) {
-    WorkingNames nodes(m);
+void write_grid_export_tail(Model& m, TextFile& out, const IntegerIndex& node_index) {
+    WorkingNames nodes(m, node_index);
     write_section_block(m, out, nodes);
     write_coor_block(m, out);
     write_sway_del_block(m, out);
@@ -471,10 +466,8 @@ void write_grid_export_tail(Model& m, TextFile& out) {
 
 void close_grid_export(WorkFileSet& files, TextFile& out, const std::filesystem::path& path) {
     // Cut off whatever a longer export of an earlier run left beyond this one.
-    const bool cut = out.end_file();
-    const bool written = cut && !out.failed();
-    const std::string failure = out.error();
-    if (!out.close(written) || !written) end_on_incomplete_file(files, path, written ? out.error() : failure);
+    const bool written = out.end_file() && !out.failed();
+    close_output_or_end(files, out, path, written, out.error());
 }
 
 }  // namespace ortelan

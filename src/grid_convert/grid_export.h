@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "model/lookup.h"
 #include "model/model.h"
 #include "model/work_files.h"
 
@@ -26,8 +27,9 @@ void write_grid_export_head(Model& m, TextFile& out, std::string_view input_base
 
 // [GRID_SECTION], [GRID_COOR], and the [GRID_SWAY_DEL], [NODE], [ELEMENT],
 // [SECTION] and [BOUNDARY] blocks that have rows (ELEMENT_NAME and
-// SECTION_NAME built again).
-void write_grid_export_tail(Model& m, TextFile& out);
+// SECTION_NAME built again); nodes are found by number through node_index
+// (the index of NODE_NUMBER).
+void write_grid_export_tail(Model& m, TextFile& out, const IntegerIndex& node_index);
 
 // Ends the export after its last line: a write, truncation or close that
 // failed removes the file and ends the run (exit status 4) after a line in

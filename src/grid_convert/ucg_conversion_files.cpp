@@ -72,7 +72,7 @@ void write_ucg_conversion_files(Model& m, WorkFileSet& files, const UcgCards& ca
     open_grid_export(files, exported, export_path);
     write_grid_export_head(m, exported, names.INPUT_BASE_NAME);
     write_grid_export_loads(m, exported);
-    write_grid_export_tail(m, exported);
+    write_grid_export_tail(m, exported, node_index);
 
     // The settlement block goes into both files alike.
     for (const std::string& line : ucg_settlement_lines(m, settlements)) {

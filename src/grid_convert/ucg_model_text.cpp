@@ -61,8 +61,6 @@ const Texts& texts() {
     return t;
 }
 
-bool is_rigid_support(const Model& m, std::int32_t n) { return m.BOUNDARY_CODE(6 * (n - 1) + 3) == RIGID_SUPPORT_CODE; }
-
 // The blank line between two blocks, then the heading of the next.
 void open_block(TextFile& out, std::initializer_list<std::string_view> heading) {
     out.write_line(shared_model_texts().blanks_72);
@@ -122,16 +120,14 @@ void write_zuc_section(TextFile& out, const Model& m) {
     out.write_line(shared_model_texts().section_end);
 }
 
-// The rigid supports: those on the first cross beam hold the bridge along
-// and across, the others across only.
+// One row per rigid support node.
 void write_zuc_boundary(TextFile& out, const Model& m) {
     const Texts& t = texts();
     open_block(out, {t.boundary_banner, t.boundary_legend, t.boundary_header});
     for (std::int32_t n = 1; n <= m.NUMBER_NODE; ++n) {
-        if (!is_rigid_support(m, n)) continue;
+        if (!is_ucg_rigid_support(m, n)) continue;
         const std::int32_t number = m.NODE_NUMBER(n);
-        const std::string& condition = card_node_sway(number) == 1 ? t.first_sway_condition : t.other_sway_condition;
-        out.write_line(format_line("(4X,3I17,A17)", {number, number, 1, condition}));
+        out.write_line(format_line("(4X,3I17,A17)", {number, number, 1, ucg_support_condition(m, n)}));
     }
     out.write_line(t.boundary_end);
 }
@@ -145,6 +141,15 @@ std::optional<std::int32_t> girder_node_or_sway(const Model& m, std::int32_t g, 
 constexpr GridCoorLayout ZUC_GRID_COOR{"(I5,2X,I8,3X,A6,3F16.4)", girder_node_or_sway};
 
 }  // namespace
+
+bool is_ucg_rigid_support(const Model& m, std::int32_t n) {
+    return m.BOUNDARY_CODE(6 * (n - 1) + 3) == RIGID_SUPPORT_CODE;
+}
+
+const std::string& ucg_support_condition(const Model& m, std::int32_t n) {
+    const Texts& t = texts();
+    return card_node_sway(m.NODE_NUMBER(n)) == 1 ? t.first_sway_condition : t.other_sway_condition;
+}
 
 void name_ucg_elements(Model& m, const IntegerIndex& node_index) {
     // The working names carry over from one element to the next.
@@ -176,7 +181,7 @@ std::vector<std::string> ucg_settlement_lines(const Model& m, const std::vector<
     // The rigid supports in node order, found once for all cards.
     std::vector<std::int32_t> supports;
     for (std::int32_t n = 1; n <= m.NUMBER_NODE; ++n)
-        if (is_rigid_support(m, n)) supports.push_back(n);
+        if (is_ucg_rigid_support(m, n)) supports.push_back(n);
     lines.push_back(shared_model_texts().blanks_72);
     lines.push_back(t.settlement_header);
     for (const UcgSettlementCard& card : cards) {

@@ -20,6 +20,14 @@ namespace ortelan {
 // before the first).
 void name_ucg_elements(Model& m, const IntegerIndex& node_index);
 
+// Whether node n is a rigid support of the card-image grid: its vertical
+// entry in BOUNDARY_CODE holds -1.
+bool is_ucg_rigid_support(const Model& m, std::int32_t n);
+
+// The directions a rigid support node n holds: those on the first cross beam
+// hold the bridge along and across, the others across only.
+const std::string& ucg_support_condition(const Model& m, std::int32_t n);
+
 // The .ZUC blocks from the banner to [GRID_COOR] and the blank line after it.
 // Names the elements (all of them before the first [ELEMENT] row) and sets
 // MATERIAL_NAME(1) to "STEEL".

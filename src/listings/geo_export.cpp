@@ -165,10 +165,7 @@ void write_geo_model_export(const Model& model, WorkFileSet& files, const InputE
     TextFile geo;
     open_output_or_end(files, geo, path, write_error_text(path_message_text(path)));
     const bool written = write_geo_model(model, geo, run);
-    const std::string write_failure = geo.error();
-    // A failed write deletes the file at close; a failed close leaves an
-    // incomplete file behind, which must not look like a finished one.
-    if (!geo.close(written) || !written) end_on_incomplete_file(files, path, written ? geo.error() : write_failure);
+    close_output_or_end(files, geo, path, written, geo.error());
 }
 
 }  // namespace ortelan

@@ -59,11 +59,10 @@ void write_handover_file(WorkFileSet& files, const std::filesystem::path& path,
     open_output_or_end(files, file, path, handover_box_text(path_message_text(path)));
     LineWriter w(file);
     write(w);
-    const bool written = w.flush();
-    const std::string write_failure = w.error();
     // An incomplete hand-over file must never be taken by the downstream
     // program as a finished one: a failed write or close removes it.
-    if (!file.close(written) || !written) end_on_incomplete_file(files, path, written ? file.error() : write_failure);
+    const bool written = w.flush();
+    close_output_or_end(files, file, path, written, w.error());
 }
 
 void write_handover_warning(WorkFileSet& files, const std::filesystem::path& path, std::string_view what) {

@@ -44,4 +44,9 @@ void end_on_incomplete_file(WorkFileSet& files, const std::filesystem::path& pat
     end_on_output_failure(files, path_message_text(path), failure);
 }
 
+void close_output_or_end(WorkFileSet& files, TextFile& file, const std::filesystem::path& path, bool written,
+                         std::string write_failure) {
+    if (!file.close(written) || !written) end_on_incomplete_file(files, path, written ? file.error() : write_failure);
+}
+
 }  // namespace ortelan

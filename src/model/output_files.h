@@ -34,4 +34,12 @@ void open_output_or_end(WorkFileSet& files, TextFile& file, const std::filesyste
 [[noreturn]] void end_on_incomplete_file(WorkFileSet& files, const std::filesystem::path& path,
                                          const std::string& failure);
 
+// Closes the output file at `path` after its last line. `written` tells
+// whether every line went out, `write_failure` why not. A file not written
+// whole is deleted at close; then, or when the close itself failed, the run
+// ends as end_on_incomplete_file does, naming the write's or the close's
+// failure.
+void close_output_or_end(WorkFileSet& files, TextFile& file, const std::filesystem::path& path, bool written,
+                         std::string write_failure);
+
 }  // namespace ortelan

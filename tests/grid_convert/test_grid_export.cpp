@@ -149,7 +149,7 @@ protected:
             open_grid_export(files, out, path);
             write_grid_export_head(model, out, "bridge");
             write_grid_export_loads(model, out);
-            write_grid_export_tail(model, out);
+            write_grid_export_tail(model, out, IntegerIndex(model.NUMBER_NODE, model.NODE_NUMBER));
             close_grid_export(files, out, path);
         });
     }

@@ -11,6 +11,7 @@
 
 #include "grid_convert/grid_export.h"
 #include "grid_convert/two_span_grid.h"
+#include "grid_convert/ucg_card_deck.h"
 #include "grid_convert/ucg_cards.h"
 #include "grid_convert/ucg_conversion_files.h"
 #include "grid_convert/ucg_model_text.h"
@@ -25,13 +26,13 @@ namespace {
 
 // A card with its keyword in columns 1-10 and I5 fields from column 11.
 std::string card(std::string_view keyword, std::initializer_list<int> fields) {
-    std::string text = fit_to_width(keyword, 10);
+    CardImage c(keyword);
+    std::size_t first = 11;
     for (int f : fields) {
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "%5d", f);
-        text += buf;
+        c.integer(first, first + 4, f);
+        first += 5;
     }
-    return text;
+    return c;
 }
 
 class UcgFiles : public ScriptedFixture {
