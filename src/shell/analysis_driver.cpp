@@ -179,12 +179,10 @@ void read_card_image_kind(AnalysisContext& c) {
     m.DECK_LOAD_INTERVAL.fill(0);
     m.METAL_E = 2.0E8;
     m.MODEL_3D = false;
-    run.MODEL_3D = false;
     run.CARD_IMAGE_PASS = m.GIRDER_TYPE == GIRDER_BEFORE_COMPOSITE ? 0 : 1;
     take_generated_model_as_cleaned_input(files, WF_ZUC);
     run.IS_GRID_MODEL = true;
     run.GENERATED_FROM_GRID = true;
-    run.DIRECTION_NODES_CREATED = false;
     platform().write_line(files.TEXT_WINDOW_UNIT, t.ucg_checking);
     for (std::int32_t g = 1; g <= m.NUMBER_GIRDER; ++g)
         for (std::int32_t s = 1; s <= m.NUMBER_SWAY; ++s) m.GIRDER_STATION_MAP(g, s) = g;
@@ -592,10 +590,7 @@ bool mark_dummy_girders(Model& m) {
 
 // ---------------------------------------------------------------- the driver
 
-bool is_first_of_two_passes(const AnalysisContext& c) {
-    return !c.second_pass && c.model.GIRDER_TYPE == GIRDER_BEFORE_COMPOSITE &&
-           input_kind(c.shell.INPUT_EXTENSION) == InputKind::CardImageGrid;
-}
+bool is_first_of_two_passes(const AnalysisContext& c) { return c.run.CARD_IMAGE_PASS == 0; }
 
 void run_analysis(Model& model, ShellState& shell, WorkFileSet& files) {
     AnalysisContext c{model, shell, files, AnalysisRun{}};

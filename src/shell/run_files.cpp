@@ -80,6 +80,14 @@ void open_member_with_retry(File& file, WorkFileSet& files, int k, const std::fu
     }
 }
 
+// Member k (2 and up) by its kind, text or binary.
+void open_work_member_with_retry(WorkFileSet& files, int k) {
+    if (is_text_member(k))
+        open_member_with_retry(files.text(k), files, k);
+    else
+        open_member_with_retry(files.binary(k), files, k);
+}
+
 void open_cleaned_copy_with_retry(TextFile& file, const WorkFileSet& files, OpenOptions options) {
     static const std::string head = to_cp932("SYSTEM用 File = ");
     for (;;) {
@@ -148,6 +156,16 @@ void write_cleaned_copy(TextFile& source, TextFile& cleaned, WorkFileSet& files)
     copy_cleaned_input(source, cleaned, &files.chk());
     if (source.failed()) end_on_write_failure(source.error());
     if (cleaned.failed()) end_on_write_failure(cleaned.error());
+}
+
+// The cleaned copy made anew from `source`, which is then closed; the input
+// member reads the new copy.
+void replace_cleaned_copy(TextFile& source, WorkFileSet& files) {
+    TextFile cleaned;
+    open_cleaned_copy_with_retry(cleaned, files, OpenOptions{.regular_only = true});
+    write_cleaned_copy(source, cleaned, files);
+    source.close();
+    open_cleaned_copy_with_retry(files.input(), files, OpenOptions{.regular_only = true, .read_only = true});
 }
 
 // The UTF-8 scan of a whole file: a byte-order mark at the start is passed
@@ -425,13 +443,8 @@ void prepare_run_files(ShellState& shell, WorkFileSet& files, const RecentFileCa
 
     // 9. The members. Every member is a file of the program's own, so nothing
     // but a regular file is taken.
-    for (int k = 2; k <= NUMBER_WORK_FILES; ++k) {
-        if (k == WF_TEM) continue;
-        if (is_text_member(k))
-            open_member_with_retry(files.text(k), files, k);
-        else
-            open_member_with_retry(files.binary(k), files, k);
-    }
+    for (int k = 2; k <= NUMBER_WORK_FILES; ++k)
+        if (k != WF_TEM) open_work_member_with_retry(files, k);
 
     // 10. The cleaned copy; from now on the input member reads it.
     write_cleaned_copy(input, cleaned, files);
@@ -448,41 +461,24 @@ void prepare_second_reading(WorkFileSet& files) {
     input.close();
     if (!input.open(files.WORK_FILE_NAME[WF_INPUT], OpenOptions{.read_only = true, .regular_target = true})) {
         const std::string error = input.error();
-        MessageBoxRequest box;
-        box.text = unreadable_input_text(files.WORK_FILE_NAME_TEXT[WF_INPUT], error, files.WORK_FILE_NAME[WF_INPUT]);
-        box.caption = "Read Error";
-        box.buttons = MessageButtons::Ok;
-        box.icon = MessageIcon::Stop;
+        const std::string text =
+            unreadable_input_text(files.WORK_FILE_NAME_TEXT[WF_INPUT], error, files.WORK_FILE_NAME[WF_INPUT]);
         input.close();
         request_flags().FRAME_CLOSE_ALLOWED.store(true);
-        platform().message_box(box);
+        refuse_input(text, "Read Error", MessageButtons::Ok);
         end_program(EXIT_FILE_ERROR, "cannot read the input again " + error);
     }
-    TextFile cleaned;
-    open_cleaned_copy_with_retry(cleaned, files, OpenOptions{.regular_only = true});
-    write_cleaned_copy(input, cleaned, files);
-    input.close();
-    open_cleaned_copy_with_retry(input, files, OpenOptions{.regular_only = true, .read_only = true});
-    for (int k = 2; k <= NUMBER_WORK_FILES; ++k) {
-        if (files.is_open(k)) continue;
-        if (is_text_member(k))
-            open_member_with_retry(files.text(k), files, k);
-        else
-            open_member_with_retry(files.binary(k), files, k);
-    }
+    replace_cleaned_copy(input, files);
+    for (int k = 2; k <= NUMBER_WORK_FILES; ++k)
+        if (!files.is_open(k)) open_work_member_with_retry(files, k);
 }
 
 void take_generated_model_as_cleaned_input(WorkFileSet& files, int generated) {
     TextFile& source = files.text(generated);
-    TextFile& input = files.input();
-    input.close();
+    files.input().close();
     source.flush();
     if (source.failed()) end_on_write_failure(source.error());
-    TextFile cleaned;
-    open_cleaned_copy_with_retry(cleaned, files, OpenOptions{.regular_only = true});
-    write_cleaned_copy(source, cleaned, files);
-    files.close(generated);
-    open_cleaned_copy_with_retry(input, files, OpenOptions{.regular_only = true, .read_only = true});
+    replace_cleaned_copy(source, files);
 }
 
 }  // namespace ortelan

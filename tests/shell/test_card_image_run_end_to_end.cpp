@@ -68,6 +68,14 @@ private:
     ProgramRun run_;
 };
 
+// The tests run the built program; without it they are skipped.
+class ProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::exists(program_path())) GTEST_SKIP() << "build ortelan-solverx first: " << program_path();
+    }
+};
+
 // ---------------------------------------------------------------- settlements from the result records
 
 struct SettlementCase {
@@ -156,12 +164,7 @@ struct TwinInput {
 
 void PrintTo(const TwinInput& input, std::ostream* os) { *os << input.what; }
 
-class SettlementGrid : public ::testing::TestWithParam<TwinInput> {
-protected:
-    void SetUp() override {
-        if (!fs::exists(program_path())) GTEST_SKIP() << "build ortelan-solverx first: " << program_path();
-    }
-};
+class SettlementGrid : public ProgramTest, public ::testing::WithParamInterface<TwinInput> {};
 
 TEST_P(SettlementGrid, RunsToTheClosedFormSettlementsOfItsTwoSpans) {
     const InputRun r(GetParam().source, GetParam().name);
@@ -267,8 +270,9 @@ void expect_same_tables(const std::string& out, const std::string& other_out) {
     }
 }
 
-TEST(CardImageTwins, ListTheSameTablesRowByRow) {
-    if (!fs::exists(program_path())) GTEST_SKIP() << "build ortelan-solverx first: " << program_path();
+using CardImageTwins = ProgramTest;
+
+TEST_F(CardImageTwins, ListTheSameTablesRowByRow) {
     const InputRun cards(fs::path(ORTELAN_SOURCE_DIR) / "examples" / "two_span_grid.ucg", "grid.ucg");
     const InputRun grid(fs::path(ORTELAN_FIXTURE_DIR) / "two_span_grid_settlement.abd", "grid.abd");
     ASSERT_EQ(cards.run().status, 0) << cards.run().output;
@@ -281,11 +285,8 @@ TEST(CardImageTwins, ListTheSameTablesRowByRow) {
 // The grid input that a card-image run restates, copied and analysed as a
 // grid input, gives the same tables: the settlement rows, and the detail
 // tables of the deck loads.
-class ExportReadBack : public ::testing::Test {
+class ExportReadBack : public ProgramTest {
 protected:
-    void SetUp() override {
-        if (!fs::exists(program_path())) GTEST_SKIP() << "build ortelan-solverx first: " << program_path();
-    }
     // The export of `cards` run as a grid input.
     static std::unique_ptr<InputRun> run_export(const InputRun& cards) {
         const fs::path exported = cards.results("_ABD.ABD");
@@ -328,8 +329,9 @@ TEST_F(ExportReadBack, DeckLoadGridListsTheSameDetailTables) {
 // and a B live load is a grid model: the unit load at each of the ten grid
 // nodes is carried by the supports with its own resultant (the supports hold
 // no rotation about X or Y), and the dead loads reach the supports whole.
-TEST(CardImageDeckLoads, UnitLoadsAndDeadLoadsReachTheSupportsWhole) {
-    if (!fs::exists(program_path())) GTEST_SKIP() << "build ortelan-solverx first: " << program_path();
+using CardImageDeckLoads = ProgramTest;
+
+TEST_F(CardImageDeckLoads, UnitLoadsAndDeadLoadsReachTheSupportsWhole) {
     const InputRun r(fs::path(ORTELAN_FIXTURE_DIR) / "two_span_grid_deck_loads.ucg", "deck.ucg");
     ASSERT_EQ(r.run().status, 0) << r.run().output << r.text(".CHK");
     EXPECT_NE(r.text(".CHK").find("支間数 = 2\r\n 支間長 =  0.2000E+02  0.2000E+02\r\n"), std::string::npos)
@@ -391,11 +393,8 @@ TEST(CardImageDeckLoads, UnitLoadsAndDeadLoadsReachTheSupportsWhole) {
 
 // ---------------------------------------------------------------- two data sets
 
-class TwoDataSets : public ::testing::Test {
+class TwoDataSets : public ProgramTest {
 protected:
-    void SetUp() override {
-        if (!fs::exists(program_path())) GTEST_SKIP() << "build ortelan-solverx first: " << program_path();
-    }
     // The end of a pass in the listing: its elapsed time, then a blank
     // record and a form feed.
     static std::size_t pass_ends(const std::string& out) {
@@ -425,7 +424,8 @@ TEST_F(TwoDataSets, BothSetsAreAnalysedInOneListing) {
     ASSERT_NE(second, std::string::npos) << out;
     EXPECT_LT(first, second);
     EXPECT_EQ(pass_ends(out), 2u) << out;
-    EXPECT_EQ(out.substr(out.rfind("計算必要時間")).find("\r\n \r\n\f\r\n"), out.size() - out.rfind("計算必要時間") - 8)
+    const std::size_t last_elapsed = out.rfind("計算必要時間");
+    EXPECT_EQ(out.substr(last_elapsed).find("\r\n \r\n\f\r\n"), out.size() - last_elapsed - 8)
         << "the listing ends with the second pass";
     // The first pass's own tables: the girders of the first set.
     const auto pier = table_row(out, "RESULT OF Reaction Force:", "沈下P1", "G1-P1");
