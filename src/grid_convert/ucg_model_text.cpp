@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "grid_convert/generate_general_model.h"
 #include "grid_convert/generated_model_text.h"
 #include "grid_convert/ucg_conversion.h"
 #include "runtime/cp932.h"
@@ -12,10 +13,6 @@
 namespace ortelan {
 
 namespace {
-
-// The section area and Iz of every card-image member: 1.0E-6 in single
-// precision, which prints as 0.10000000E-05.
-constexpr double NOMINAL_SECTION_CONSTANT = static_cast<double>(1.0E-6f);
 
 // A support node's vertical entry holds -1; no other code is written.
 constexpr std::int32_t RIGID_SUPPORT_CODE = -1;
@@ -114,8 +111,8 @@ void write_zuc_section(TextFile& out, const Model& m) {
     for (std::int32_t e = 1; e <= m.NUMBER_ELEMENT; ++e)
         // The record ends in one blank.
         out.write_line(
-            format_line("(I12,2X,A20,4(1X,E15.8))", {e, m.SECTION_NAME(e), NOMINAL_SECTION_CONSTANT, m.SECTION_IY(e),
-                                                     NOMINAL_SECTION_CONSTANT, m.SECTION_J(e)}) +
+            format_line("(I12,2X,A20,4(1X,E15.8))", {e, m.SECTION_NAME(e), DEFAULT_SECTION_CONSTANT, m.SECTION_IY(e),
+                                                     DEFAULT_SECTION_CONSTANT, m.SECTION_J(e)}) +
             " ");
     out.write_line(shared_model_texts().section_end);
 }

@@ -62,8 +62,6 @@ std::string reference_program() {
     return "program cards\n  character(len=10) :: s\n  real(8) :: x\n  integer :: i, ios\n" + body + "end program\n";
 }
 
-bool have_gfortran() { return std::system("gfortran --version > /dev/null 2>&1") == 0; }
-
 // gfortran prints "1.5000000000000000E+02" with a leading blank; ours comes
 // from printf. Both are compared without blanks.
 std::string squeezed(std::string s) {
@@ -72,7 +70,7 @@ std::string squeezed(std::string s) {
 }
 
 TEST(CardFieldsReference, AgreesWithGfortranCaseByCase) {
-    if (!have_gfortran()) GTEST_SKIP() << "gfortran not found";
+    if (!test::have_gfortran()) GTEST_SKIP() << "gfortran not found";
     test::TempDir dir;
     test::write_file_bytes(dir / "cards.f90", reference_program());
     const std::string d = dir.path().string();

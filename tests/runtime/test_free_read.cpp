@@ -271,10 +271,8 @@ std::string reference_program() {
            decl + "  call open_records('records.txt')\n" + body + "end program\n";
 }
 
-bool have_gfortran() { return std::system("gfortran --version > /dev/null 2>&1") == 0; }
-
 TEST(FreeReadReference, AgreesWithGfortranCaseByCase) {
-    if (!have_gfortran()) GTEST_SKIP() << "gfortran not found";
+    if (!test::have_gfortran()) GTEST_SKIP() << "gfortran not found";
     TempDir dir;
     std::string records;
     for (const Case& c : cases()) records += std::to_string(c.record.size()) + " " + hex_bytes(c.record) + "\n";

@@ -60,4 +60,6 @@ std::vector<std::string> split_at(std::string_view text, std::string_view separa
 
 std::string sj(std::string_view utf8) { return to_cp932(utf8); }
 
+bool have_gfortran() { return std::system("gfortran --version > /dev/null 2>&1") == 0; }
+
 }  // namespace ortelan::test

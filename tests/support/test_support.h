@@ -31,6 +31,10 @@ std::string golden_listing_bytes(const std::filesystem::path& p);
 // without one counts too; nothing after a final separator).
 std::vector<std::string> split_at(std::string_view text, std::string_view separator);
 
+// Whether gfortran can be run: the reference of the Fortran-compatible
+// reading tests.
+bool have_gfortran();
+
 // The UTF-8 literal as CP932 bytes (test convenience).
 std::string sj(std::string_view utf8);
 
