@@ -74,6 +74,7 @@
 #include <vector>
 
 #include "generated_grid_input.h"
+#include "grid_model.h"
 #include "influence/deck_ordinates.h"
 #include "influence/deck_workspace.h"
 #include "influence/target_blocks.h"
@@ -217,18 +218,8 @@ double peak_megabytes() {
     return static_cast<double>(u.ru_maxrss) / 1024.0;
 }
 
-// A line "<key> <n> kB" of /proc/self/status in MB (0 when missing).
-double status_megabytes(const char* key) {
-    std::ifstream in("/proc/self/status");
-    std::string word;
-    while (in >> word)
-        if (word == key) {
-            double kb = 0.0;
-            in >> kb;
-            return kb / 1024.0;
-        }
-    return 0.0;
-}
+// A field of /proc/self/status ("VmRSS:") in MB (0 when missing).
+double status_megabytes(const char* key) { return static_cast<double>(resident_kb(key)) / 1024.0; }
 
 // Resets the resident high-water mark (VmHWM); false when refused.
 bool reset_high_water() {

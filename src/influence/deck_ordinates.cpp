@@ -418,6 +418,14 @@ void set_element_current_section(const Model& m, std::int32_t e, const OrdinateT
     }
 }
 
+void along_ordinate_rows(const LoadLineSet& line, std::int32_t sways, std::int32_t ncomp, double* rows) {
+    const auto width = static_cast<std::size_t>(ncomp);
+    // Column by column: IL_ALONG_ORD stands column-major.
+    for (std::int32_t c = 1; c <= ncomp; ++c)
+        for (std::int32_t s = 1; s <= sways; ++s)
+            rows[static_cast<std::size_t>(s - 1) * width + static_cast<std::size_t>(c - 1)] = line.IL_ALONG_ORD(s, c);
+}
+
 void prepare_target_ordinates(const Model& m, bool element, std::int32_t target, const OrdinateTable& o,
                               DeckOrdinateWorkspace& ws) {
     if (element) {

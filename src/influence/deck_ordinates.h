@@ -62,6 +62,11 @@ void interpolate_ordinates_at_girder_ends(const Model& m, const OrdinateTable& o
 void interpolate_ordinates_at_cross_section(const Model& m, const OrdinateTable& o, LineSetId set,
                                             DeckOrdinateWorkspace& ws);
 
+// The line's ordinates (IL_ALONG_ORD) at cross beams 1..sways as rows of
+// components 1..ncomp: cross beam s's row at rows[ncomp (s - 1)], the layout
+// the trains and fatigue lanes sum over.
+void along_ordinate_rows(const LoadLineSet& line, std::int32_t sways, std::int32_t ncomp, double* rows);
+
 // The current section of element e and its unit-jump values: the shear
 // and axial selectors by the element's SECTION_FLAG; the first grid point of
 // its node I (girder by girder, cross beam by cross beam) and the

@@ -2,13 +2,11 @@
 // Small text helpers shared by the listing writers: fixed-width fields of
 // names, 85-column records, and a line writer that remembers whether every
 // write succeeded. Internal to the listings library.
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "model/model.h"
-#include "model/work_files.h"
 #include "runtime/cp932.h"
 #include "runtime/fixed_write.h"
 #include "runtime/workfile.h"

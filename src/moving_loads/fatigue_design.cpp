@@ -100,9 +100,7 @@ void load_wheel_line(const Model& m, const FatigueLanePlan& plan, int w, const O
     interpolate_ordinates_at_cross_section(m, o, id, ws);
     std::vector<double>& rows = k.rows[w];
     rows.resize(static_cast<std::size_t>(sways) * NCOMP);
-    for (std::int32_t c = 1; c <= NCOMP; ++c)
-        for (std::int32_t s = 1; s <= sways; ++s)
-            rows[static_cast<std::size_t>(s - 1) * NCOMP + static_cast<std::size_t>(c - 1)] = set.IL_ALONG_ORD(s, c);
+    along_ordinate_rows(set, sways, NCOMP, rows.data());
 
     // The element's own panel: the shear and axial entries of its two ends
     // taken on the element's side of the unit jump, in either orientation.
@@ -353,7 +351,7 @@ void run_fatigue_second_pass(const Model& m, WorkFileSet& files, const FatigueDe
     tables.write_opening();
 
     const double spacing = 0.25 * run.planning.shortest_panel;
-    const bool correct = std::abs(m.FATIGUE_FACTOR_1) > 0.0001;
+    const bool correct = fatigue_correction_applies(m.FATIGUE_FACTOR_1);
     std::vector<double> x, forces;
     std::vector<std::int32_t> kept;
     VariationCurveScratch scratch;

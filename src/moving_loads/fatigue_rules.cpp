@@ -43,6 +43,8 @@ double fatigue_correction_factor(double lb1, double lb2, std::int32_t count, dou
     return fatigue_base_length_factor(lb1) * std::fabs(analysis_factor) * fatigue_simultaneous_factor(count, lb2);
 }
 
+bool fatigue_correction_applies(double girder_factor) { return std::fabs(girder_factor) > 0.0001; }
+
 void thin_variation_curve(std::span<const double> x, std::span<const double> forces, const std::int32_t design[4],
                           double spacing, std::vector<std::int32_t>& kept) {
     kept.clear();

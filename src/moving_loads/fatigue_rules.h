@@ -43,9 +43,13 @@ double fatigue_simultaneous_factor(std::int32_t count, double lb2);
 // (FATIGUE_FACTOR_1) for a girder-panel element and the other factor
 // (FATIGUE_FACTOR_2) for every other element, already as its magnitude or
 // signed: a negative factor acts through its magnitude either way. Whether
-// to correct at all (only when the girder factor's magnitude exceeds
-// 0.0001) is the caller's decision.
+// to correct at all is the caller's decision (fatigue_correction_applies).
 double fatigue_correction_factor(double lb1, double lb2, std::int32_t count, double analysis_factor);
+
+// Whether the results are corrected at all: only when the girder factor
+// (FATIGUE_FACTOR_1) exceeds 0.0001 in magnitude. The tables' notice says
+// which.
+bool fatigue_correction_applies(double girder_factor);
 
 // The points of a raw curve that are kept. The curve has n = x.size()
 // points; point i's twelve forces are forces[12 i .. 12 i + 11] (as

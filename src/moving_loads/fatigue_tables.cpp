@@ -1,13 +1,13 @@
 #include "moving_loads/fatigue_tables.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <string>
 
 #include "model/model.h"
 #include "model/output_files.h"
 #include "model/work_files.h"
+#include "moving_loads/fatigue_rules.h"
 #include "runtime/cp932.h"
 #include "runtime/fixed_write.h"
 
@@ -17,10 +17,6 @@ namespace {
 
 // A page is closed by a form feed once its tables have passed this many lines.
 constexpr std::int32_t PAGE_LINES = 35;
-
-// Above this magnitude of the girder factor the correction factors were
-// applied.
-constexpr double FACTOR_OFF = 0.0001;
 
 // A base length Lb2 at or below this marks a curve that takes both signs.
 constexpr double ALTERNATING_LB2 = 0.01;
@@ -43,6 +39,26 @@ const Format& value_row_format() {
 const Format& cell_format() {
     static const Format f("(E12.4)");
     return f;
+}
+
+// The name row of an element's heading and of a lane: label, name, number
+// label, number.
+const Format& name_row_format() {
+    static const Format f("(A6,14X,A20,5X,A8,I12)");
+    return f;
+}
+
+// The labels of the force range and extreme rows, over all lanes and per
+// lane.
+struct ExtremeLabels {
+    std::string range = to_cp932("最大断面力範囲");
+    std::string maximum = to_cp932("最大変動断面力");
+    std::string minimum = to_cp932("最小変動断面力");
+};
+
+const ExtremeLabels& extreme_labels() {
+    static const ExtremeLabels labels;
+    return labels;
 }
 
 // A text row: the 14-column label, two blanks, cells 1 and 2, one blank,
@@ -72,7 +88,7 @@ FatigueTableWriter::FatigueTableWriter(const Model& m, WorkFileSet& files)
     }
 }
 
-void FatigueTableWriter::write_notice() { out_.line(notice_text(std::fabs(m_.FATIGUE_FACTOR_1) > FACTOR_OFF)); }
+void FatigueTableWriter::write_notice() { out_.line(notice_text(fatigue_correction_applies(m_.FATIGUE_FACTOR_1))); }
 
 void FatigueTableWriter::write_opening() {
     write_notice();
@@ -83,21 +99,28 @@ void FatigueTableWriter::value_row(const std::string& label, const std::array<do
     out_.line(format_line(value_row_format(), {label, v[0], v[1], v[2], v[3]}));
 }
 
+void FatigueTableWriter::extreme_rows(const std::array<double, 4>& range, const std::array<double, 4>& maximum,
+                                      const std::array<double, 4>& minimum) {
+    const ExtremeLabels& labels = extreme_labels();
+    value_row(labels.range, range);
+    value_row(labels.maximum, maximum);
+    value_row(labels.minimum, minimum);
+}
+
 void FatigueTableWriter::write_heading(std::int32_t e) {
     static const std::string element_name = to_cp932("要素名");
     static const std::string element_number = to_cp932("要素番号");
     static const std::string node_names = to_cp932("左右節点名");
     static const std::string node_numbers = to_cp932("左右節点番号");
     static const std::string lane_total = to_cp932("車線総数");
-    static const Format name_format("(A6,14X,A20,5X,A8,I12)");
     static const Format node_name_format("(A10,10X,A20,5X,A20)");
     static const Format node_number_format("(A12,8X,I20,5X,I20)");
     static const Format lane_total_format("(A8,I32,A24)");
     const std::int32_t ni = m_.ELEMENT_NODES(e, 1);
     const std::int32_t nj = m_.ELEMENT_NODES(e, 2);
     out_.line(std::string(65, '-'));
-    out_.line(format_line(name_format, {element_name, listing::right_adjusted_name(m_.ELEMENT_NAME(e), 20),
-                                        element_number, m_.ELEMENT_NUMBER(e)}));
+    out_.line(format_line(name_row_format(), {element_name, listing::right_adjusted_name(m_.ELEMENT_NAME(e), 20),
+                                              element_number, m_.ELEMENT_NUMBER(e)}));
     out_.line(format_line(node_name_format, {node_names, listing::right_adjusted_name(m_.NODE_NAME(ni), 20),
                                              listing::right_adjusted_name(m_.NODE_NAME(nj), 20)}));
     out_.line(format_line(node_number_format, {node_numbers, m_.NODE_NUMBER(ni), m_.NODE_NUMBER(nj)}));
@@ -109,9 +132,6 @@ void FatigueTableWriter::write_heading(std::int32_t e) {
 // own and is left out; with no lane holding points every value is zero.
 void FatigueTableWriter::write_all_lanes(const FatigueElement& el) {
     static const std::string title = to_cp932("断面力(全車線)      左曲げMy  左せん断Sz     右曲げMy  右せん断Sz");
-    static const std::string range_label = to_cp932("最大断面力範囲");
-    static const std::string max_label = to_cp932("最大変動断面力");
-    static const std::string min_label = to_cp932("最小変動断面力");
     std::array<double, 4> emax{}, emin{}, range{};
     bool any = false;
     for (std::int32_t L = 1; L <= m_.NUMBER_FATIGUE_LANE; ++L) {
@@ -127,9 +147,7 @@ void FatigueTableWriter::write_all_lanes(const FatigueElement& el) {
     if (any)
         for (std::size_t d = 0; d < 4; ++d) range[d] = emax[d] - emin[d];
     out_.line(title);
-    value_row(range_label, range);
-    value_row(max_label, emax);
-    value_row(min_label, emin);
+    extreme_rows(range, emax, emin);
     line_count_ += 3;
 }
 
@@ -137,16 +155,12 @@ void FatigueTableWriter::write_lane(const FatigueLaneCurve& lane, std::int32_t L
     static const std::string lane_name = to_cp932("車線名");
     static const std::string lane_number = to_cp932("車線番号");
     static const std::string title = to_cp932("断面力(車線ごと)    左曲げMy  左せん断Sz     右曲げMy  右せん断Sz");
-    static const std::string range_label = to_cp932("最大断面力範囲");
-    static const std::string max_label = to_cp932("最大変動断面力");
-    static const std::string min_label = to_cp932("最小変動断面力");
     static const std::string lb1_label = to_cp932("補正係数用 Lb1");
     static const std::string lb2_label = to_cp932("同時載荷用 Lb2");
     static const std::string alternating = to_cp932("   正負交番 ");
-    static const Format name_format("(A6,14X,A20,5X,A8,I12)");
 
     out_.line(blank_line());
-    out_.line(format_line(name_format,
+    out_.line(format_line(name_row_format(),
                           {lane_name, listing::right_adjusted_name(m_.FATIGUE_LANE_NAME(L), 20), lane_number, L}));
     out_.line(title);
 
@@ -167,9 +181,7 @@ void FatigueTableWriter::write_lane(const FatigueLaneCurve& lane, std::int32_t L
             lb2[d] = std::string(DASH_CELL);
         }
     }
-    value_row(range_label, range);
-    value_row(max_label, maximum);
-    value_row(min_label, minimum);
+    extreme_rows(range, maximum, minimum);
     value_row(lb1_label, lb1);
     out_.line(text_row(lb2_label, lb2));
     out_.line(blank_line());

@@ -38,6 +38,9 @@ private:
     void write_cycle_rows(const FatigueLaneCurve& lane);
     void write_curve(const FatigueLaneCurve& lane);
     void value_row(const std::string& label, const std::array<double, 4>& v);
+    // The force range, maximum and minimum rows.
+    void extreme_rows(const std::array<double, 4>& range, const std::array<double, 4>& maximum,
+                      const std::array<double, 4>& minimum);
 
     const Model& m_;
     WorkFileSet& files_;

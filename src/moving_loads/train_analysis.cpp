@@ -246,19 +246,13 @@ void run_kernels(const Analysis& a, KindRun& k, std::int32_t e, std::size_t slot
     double* out = k.ordinates.data() + at * k.route_reals;
     EntityMeta& meta = k.meta[at];
     meta = EntityMeta{};
-    auto copy = [&](const LoadLineSet& line, double* dst) {
-        for (std::int32_t s = 1; s <= a.n; ++s)
-            for (std::int32_t c = 1; c <= k.nc; ++c)
-                dst[static_cast<std::size_t>(s - 1) * static_cast<std::size_t>(k.nc) +
-                    static_cast<std::size_t>(c - 1)] = line.IL_ALONG_ORD(s, c);
-    };
     interpolate_ordinates_at_cross_section(m, o, LineSetId::B, ws);
-    copy(ws.line_b, out);
+    along_ordinate_rows(ws.line_b, a.n, k.nc, out);
     meta.side_i_1 = ws.line_b.IL_SIDE_LINE_I;
     meta.side_j_1 = ws.line_b.IL_SIDE_LINE_J;
     if (a.second_route) {
         interpolate_ordinates_at_cross_section(m, o, LineSetId::A, ws);
-        copy(ws.line_a, out + per_route);
+        along_ordinate_rows(ws.line_a, a.n, k.nc, out + per_route);
         meta.side_i_2 = ws.line_a.IL_SIDE_LINE_I;
         meta.side_j_2 = ws.line_a.IL_SIDE_LINE_J;
     }
