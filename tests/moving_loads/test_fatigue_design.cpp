@@ -139,12 +139,7 @@ protected:
         d.files.binary(WF_ZFA).flush();
         return parse_scratch(test::read_file_bytes(d.path(WF_ZFA)));
     }
-    std::vector<std::string> chk(test::FatigueDeck& d) {
-        d.files.chk().flush();
-        std::vector<std::string> lines;
-        read_text_lines(d.path(WF_CHK), lines);
-        return lines;
-    }
+    std::vector<std::string> chk(test::FatigueDeck& d) { return test::work_member_lines(d.files, WF_CHK); }
 
     std::unique_ptr<test::FatigueDeck> deck;
     std::atomic<bool> no_stop{false};

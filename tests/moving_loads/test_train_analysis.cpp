@@ -120,12 +120,7 @@ public:
     }
     std::string bytes(const std::filesystem::path& p) { return test::read_file_bytes(p); }
     // The check listing's lines so far.
-    std::vector<std::string> chk_lines() {
-        files.chk().flush();
-        std::vector<std::string> lines;
-        read_text_lines(files.WORK_FILE_NAME[WF_CHK], lines);
-        return lines;
-    }
+    std::vector<std::string> chk_lines() { return test::work_member_lines(files, WF_CHK); }
 
     std::unique_ptr<Model> m;
     WorkFileSet files;

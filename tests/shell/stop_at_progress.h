@@ -1,12 +1,21 @@
 #pragma once
 // A scripted platform that asks for a stop when a step shows a given progress
-// text, as the Analysis menu's stop would while the step runs.
+// text, as the Analysis menu's stop would while the step runs, and the test
+// of a command-line run of a fixture deck stopped that way.
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "model/model.h"
 #include "model/request_flags.h"
 #include "platform/scripted/scripted_platform.h"
 #include "runtime/cp932.h"
+#include "runtime/program_end.h"
+#include "shell/command_line_analysis.h"
+#include "shell/shell_state.h"
+#include "support/scripted_fixture.h"
+#include "support/test_support.h"
 
 namespace ortelan::test {
 
@@ -29,6 +38,26 @@ public:
 private:
     std::string text_;
     Match match_;
+};
+
+class StopAtProgressRun : public ScriptedFixture {
+protected:
+    // Analyses the fixture deck `fixture`, copied in as deck.abd, from the
+    // command line in this process with the stop asked for at the progress
+    // text: the status the run ends with, nullopt when it returns.
+    std::optional<int> analyse_until_stop_at(std::string_view fixture, std::string_view utf8_text,
+                                             StopAtProgressText::Match match) {
+        install_scripted_as<StopAtProgressText>(utf8_text, match);
+        std::filesystem::copy_file(std::filesystem::path(ORTELAN_FIXTURE_DIR) / std::string(fixture), dir / "deck.abd");
+        ShellState shell;
+        return analyse_from_command_line(model, shell, files, dir / "deck.abd", dir.path());
+    }
+    // The run's file of `extension` (e.g. ".TEM") in its results folder.
+    std::filesystem::path result(std::string_view extension) const {
+        return dir / "deck_計算結果" / ("deck" + std::string(extension));
+    }
+
+    Model model;
 };
 
 }  // namespace ortelan::test

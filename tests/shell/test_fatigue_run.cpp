@@ -32,6 +32,7 @@
 #include "runtime/cp932.h"
 #include "runtime/program_end.h"
 #include "shell/command_line_analysis.h"
+#include "shell/near_relative.h"
 #include "shell/stop_at_progress.h"
 #include "shell/time_dependent_grid_input.h"
 #include "stages/result_store_layout.h"
@@ -58,11 +59,7 @@ const std::string NOT_ANALYSED =
     " Warning in 214.疲労荷重[FATIGUE] : not analysed (no influence lines of a grid model)";
 
 // The records of a CP932 text with CR LF line ends, without them (bytes).
-std::vector<std::string> records_of(const std::string& bytes) {
-    std::vector<std::string> out = split_at(bytes, "\r\n");
-    if (!out.empty() && out.back().empty()) out.pop_back();
-    return out;
-}
+std::vector<std::string> records_of(const std::string& bytes) { return split_at(bytes, "\r\n"); }
 
 // The fixture's input with a node load in place of the lines from "[TRAIN]"
 // to "[END_TRAIN]": without named cases and without a train the deck is
@@ -170,8 +167,6 @@ ResultFile read_result_file(const std::string& bytes, int girders, int sways) {
     return f;
 }
 
-bool near_rel(double value, double expected, double scale) { return std::abs(value - expected) <= 1.0E-9 * scale; }
-
 // Field i (0-based) of a record of F10.x fields.
 double field(const std::string& record, std::size_t i) {
     return record.size() >= 10 * (i + 1) ? std::strtod(record.substr(10 * i, 10).c_str(), nullptr) : std::nan("");
@@ -247,17 +242,17 @@ TEST_F(FatigueRun, LaneOnBothGirdersGivesTheSimpleSpanRanges) {
     // The girders bend with their section flag false: the file writes the
     // negated values, maximum and minimum exchanged, so the range keeps its
     // sign and the first value is the larger.
-    EXPECT_TRUE(near_rel(p.maximum[0] - p.minimum[0], range, range)) << p.maximum[0] << " " << p.minimum[0];
-    EXPECT_TRUE(near_rel(p.maximum[0], range, range)) << p.maximum[0];
-    EXPECT_TRUE(near_rel(p.lb1[0], SPAN, SPAN)) << p.lb1[0];
-    EXPECT_TRUE(near_rel(p.lb2[0], SPAN, SPAN)) << p.lb2[0];
+    EXPECT_TRUE(near_rel(p.maximum[0] - p.minimum[0], range)) << p.maximum[0] << " " << p.minimum[0];
+    EXPECT_TRUE(near_rel(p.maximum[0], range)) << p.maximum[0];
+    EXPECT_TRUE(near_rel(p.lb1[0], SPAN)) << p.lb1[0];
+    EXPECT_TRUE(near_rel(p.lb2[0], SPAN)) << p.lb2[0];
     ASSERT_EQ(p.cycles[0].size(), 1u);
-    EXPECT_TRUE(near_rel(p.cycles[0][0].first - p.cycles[0][0].second, range, range))
+    EXPECT_TRUE(near_rel(p.cycles[0][0].first - p.cycles[0][0].second, range))
         << p.cycles[0][0].first << " " << p.cycles[0][0].second;
     // G2 carries the same wheel as G1.
     const auto& [panel2, q] = zfa.girder_panels[12];
     EXPECT_EQ(panel2, std::make_pair(2, 5));
-    EXPECT_TRUE(near_rel(q.maximum[0] - q.minimum[0], range, range)) << q.maximum[0] << " " << q.minimum[0];
+    EXPECT_TRUE(near_rel(q.maximum[0] - q.minimum[0], range)) << q.maximum[0] << " " << q.minimum[0];
 
     // The run completed.
     EXPECT_EQ(read_file_bytes(results(".TEM")).rfind("OK FINISHED WIHOUT ERROR", 0), 0u);
@@ -335,21 +330,18 @@ TEST_F(FatigueRun, TimeDependentRunHasNoFatigueDesign) {
 
 // ---------------------------------------------------------------- a stop during the design
 
-class FatigueStop : public ScriptedFixture {};
+class FatigueStop : public StopAtProgressRun {};
 
 // The stop comes at the design's first progress display with a percentage,
 // while its first pass runs.
 TEST_F(FatigueStop, StopInTheFirstPassEndsTheRunUncompleted) {
-    install_scripted_as<StopAtProgressText>("T 荷重の計算：", StopAtProgressText::Match::after_percentage);
-    fs::copy_file(fs::path(ORTELAN_FIXTURE_DIR) / "two_girder_deck_fatigue_lane.abd", dir / "deck.abd");
-    Model model;
-    ShellState shell;
-    EXPECT_EQ(analyse_from_command_line(model, shell, files, dir / "deck.abd", dir.path()), EXIT_USER_STOPPED);
-    const fs::path results = dir / "deck_計算結果";
-    EXPECT_EQ(read_file_bytes(results / "deck.TEM").rfind("Begin to calculate\r\n", 0), 0u);
-    EXPECT_FALSE(fs::exists(results / (std::string("deck") + DAT_SUFFIX)));
+    EXPECT_EQ(analyse_until_stop_at("two_girder_deck_fatigue_lane.abd", "T 荷重の計算：",
+                                    StopAtProgressText::Match::after_percentage),
+              EXIT_USER_STOPPED);
+    EXPECT_EQ(read_file_bytes(result(".TEM")).rfind("Begin to calculate\r\n", 0), 0u);
+    EXPECT_FALSE(fs::exists(result(DAT_SUFFIX)));
     // No fatigue table was written.
-    EXPECT_EQ(read_file_bytes(results / "deck.SPE").find(sj("車線総数")), std::string::npos);
+    EXPECT_EQ(read_file_bytes(result(".SPE")).find(sj("車線総数")), std::string::npos);
     // The step showed its status and its progress text without a
     // percentage, then the stop came during the design's first pass.
     const std::vector<std::string> log = scripted->log();

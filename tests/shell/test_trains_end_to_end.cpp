@@ -30,6 +30,7 @@
 #include "runtime/program_end.h"
 #include "shell/command_line_analysis.h"
 #include "shell/generated_model_names.h"
+#include "shell/near_relative.h"
 #include "shell/result_member_bytes.h"
 #include "shell/stop_at_progress.h"
 #include "stages/result_store_layout.h"
@@ -43,10 +44,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr double AXLE = 100.0, SPAN = 20.0, EI = 1.0E7;
-
-bool near_rel(double value, double expected, double scale = 1.0) {
-    return std::abs(value - expected) <= 1.0E-9 * std::max(std::abs(expected), scale);
-}
 
 // The records of a file with CR LF line ends, without them.
 std::vector<std::string> records_of(const std::string& bytes) {
@@ -274,23 +271,20 @@ TEST_F(GridTrainRun, TwoAxlesOnTheCentreLineGiveHalfTheSimpleBeamOnEachGirder) {
 
 // ---------------------------------------------------------------- a stop during the train
 
-class TrainStop : public ScriptedFixture {};
+class TrainStop : public StopAtProgressRun {};
 
 // The stop comes when the train's end-force kind begins.
 TEST_F(TrainStop, StopInTheForceKindEndsTheRunUncompleted) {
-    install_scripted_as<StopAtProgressText>("列車荷重(断面力の計算)：", StopAtProgressText::Match::whole);
-    fs::copy_file(fs::path(ORTELAN_FIXTURE_DIR) / "two_girder_deck_train_on_centre_line.abd", dir / "deck.abd");
-    Model model;
-    ShellState shell;
-    EXPECT_EQ(analyse_from_command_line(model, shell, files, dir / "deck.abd", dir.path()), EXIT_USER_STOPPED);
-    const fs::path results = dir / "deck_計算結果";
-    EXPECT_EQ(read_file_bytes(results / "deck.TEM").rfind("Begin to calculate\r\n", 0), 0u);
+    EXPECT_EQ(analyse_until_stop_at("two_girder_deck_train_on_centre_line.abd", "列車荷重(断面力の計算)：",
+                                    StopAtProgressText::Match::whole),
+              EXIT_USER_STOPPED);
+    EXPECT_EQ(read_file_bytes(result(".TEM")).rfind("Begin to calculate\r\n", 0), 0u);
     // The node kinds were finished, the force kind was not.
-    ASSERT_TRUE(fs::exists(results / "deck.Z3R"));
-    const CaseMember z3r = read_case_member(results / "deck.Z3R");
+    ASSERT_TRUE(fs::exists(result(".Z3R")));
+    const CaseMember z3r = read_case_member(result(".Z3R"));
     ASSERT_GE(z3r.bytes, 12u);
     EXPECT_EQ(z3r.m, 4);
-    EXPECT_FALSE(fs::exists(results / "deck.Z3F") && read_case_member(results / "deck.Z3F").m == 4);
+    EXPECT_FALSE(fs::exists(result(".Z3F")) && read_case_member(result(".Z3F")).m == 4);
 }
 
 }  // namespace

@@ -152,12 +152,7 @@ protected:
     }
 
     // The lines written to text member k so far, as bytes without line ends.
-    std::vector<std::string> member_lines(int k) {
-        files.text(k).flush();
-        std::vector<std::string> lines;
-        read_text_lines(files.WORK_FILE_NAME[static_cast<std::size_t>(k)], lines);
-        return lines;
-    }
+    std::vector<std::string> member_lines(int k) { return work_member_lines(files, k); }
     std::vector<std::string> chk_lines() { return member_lines(WF_CHK); }
     // Whether the check listing holds `line` as a whole line.
     bool chk_has(const std::string& line) {

@@ -1,8 +1,8 @@
 #pragma once
 // The run's work files opened in a test's folder: member k named
 // `<folder>/<base name><member's extension>` (its text the same), e.g.
-// bridge.CHK. Shared by the scripted fixture and the tests that build their
-// run in a folder of their own.
+// bridge.CHK, and a text member read back. Shared by the scripted fixture and
+// the tests that build their run in a folder of their own.
 #include <gtest/gtest.h>
 
 #include <cstddef>
@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/work_files.h"
 #include "runtime/workfile.h"
@@ -34,6 +35,14 @@ inline void open_work_members(WorkFileSet& files, const std::filesystem::path& f
         open_work_member(files, k, folder / (std::string(base_name) + std::string(work_file_extension(k))));
         if (::testing::Test::HasFatalFailure()) return;
     }
+}
+
+// The lines written to text member k so far, as bytes without line ends.
+inline std::vector<std::string> work_member_lines(WorkFileSet& files, int k) {
+    files.text(k).flush();
+    std::vector<std::string> lines;
+    read_text_lines(files.WORK_FILE_NAME[static_cast<std::size_t>(k)], lines);
+    return lines;
 }
 
 }  // namespace ortelan::test
