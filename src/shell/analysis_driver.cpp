@@ -170,7 +170,7 @@ void read_card_image_kind(AnalysisContext& c) {
     Model& m = c.model;
     AnalysisRun& run = c.run;
     platform().write_line(files.TEXT_WINDOW_UNIT, t.ucg_reading);
-    files.input().rewind();
+    // The conversion reads the cleaned copy from its start itself.
     files.text(WF_ZUC).rewind();
     const UcgInputNames names{c.shell.INPUT_BASE_NAME, c.shell.INPUT_STEM, files.WORK_FILE_NAME[WF_INPUT]};
     convert_ucg_input(m, files, names);
