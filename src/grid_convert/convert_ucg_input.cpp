@@ -39,8 +39,8 @@ constexpr std::array<std::string_view, 6> REFUSED_KEYWORDS = {"D-PIER", "L_LOAD"
 // from the shear modulus.
 void read_material_card(Model& m, WorkFileSet& files, const UcgConversion& state, std::string_view card) {
     const std::int32_t material = ucg_integer_field(files, card, 11, 15);
-    const double e = ucg_real_field(files, card, 21, 30, 4) * state.u;
-    const double g = ucg_real_field(files, card, 31, 40, 4) * state.u;
+    const double e = ucg_f10_field(files, card, 21) * state.u;
+    const double g = ucg_f10_field(files, card, 31) * state.u;
     if (material < 0 || material > m.MAX_MATERIAL - 1)
         stop_on_card_error(files, card, fmt::format("Material {} is outside 0..{}.", material, m.MAX_MATERIAL - 1));
     if (!(g > 0.0))
@@ -123,6 +123,11 @@ void convert_ucg_input(Model& m, WorkFileSet& files, const UcgInputNames& names)
                           GridLoadCaseSource{names.INPUT_BASE_NAME, names.INPUT_STEM, names.INPUT_STEM, "",
                                              m.GIRDER_TYPE == GIRDER_AFTER_COMPOSITE});
     for (std::int32_t e = 1; e <= m.NUMBER_ELEMENT; ++e) m.ELEMENT_IMPACT_GROUP(e) = 1;
+
+    // A plane grid whose girders own the stations of all their grid points.
+    m.MODEL_3D = false;
+    for (std::int32_t g = 1; g <= m.NUMBER_GIRDER; ++g)
+        for (std::int32_t s = 1; s <= m.NUMBER_SWAY; ++s) m.GIRDER_STATION_MAP(g, s) = g;
 }
 
 }  // namespace ortelan

@@ -141,4 +141,12 @@ double ucg_real_field(WorkFileSet& files, std::string_view card, std::size_t fir
     return *v;
 }
 
+double ucg_f10_field(WorkFileSet& files, std::string_view card, std::size_t first) {
+    return ucg_real_field(files, card, first, first + 9, 4);
+}
+
+UcgCrossBeams ucg_cross_beams(WorkFileSet& files, std::string_view card) {
+    return {ucg_integer_field(files, card, 11, 15), ucg_integer_field(files, card, 16, 20)};
+}
+
 }  // namespace ortelan

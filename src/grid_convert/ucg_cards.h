@@ -50,4 +50,15 @@ std::size_t ucg_set_end(const UcgCards& cards, std::size_t from);
 std::int32_t ucg_integer_field(WorkFileSet& files, std::string_view card, std::size_t first, std::size_t last);
 double ucg_real_field(WorkFileSet& files, std::string_view card, std::size_t first, std::size_t last, int decimals);
 
+// The F10.4 field of the ten columns from column `first`, as above.
+double ucg_f10_field(WorkFileSet& files, std::string_view card, std::size_t first);
+
+// The cross beams s1 (columns 11-15) and s2 (columns 16-20) of a ranged card,
+// as above.
+struct UcgCrossBeams {
+    std::int32_t s1 = 0;
+    std::int32_t s2 = 0;
+};
+UcgCrossBeams ucg_cross_beams(WorkFileSet& files, std::string_view card);
+
 }  // namespace ortelan

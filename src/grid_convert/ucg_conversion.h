@@ -53,7 +53,9 @@ inline std::int32_t card_node_sway(std::int32_t node_number) { return node_numbe
 // set (and makes it 2 when the title card has "PRE"); any other value reads
 // the second set and makes it 3. The cleaned copy is member 1, the .ZUC
 // member 6 (open, at its start), the check listing member 3. Input errors end
-// the run (exit status 1) before any file is written.
+// the run (exit status 1) before any file is written. The model is left a
+// plane grid (MODEL_3D false) whose girders own their grid points
+// (GIRDER_STATION_MAP(g, s) = g).
 void convert_ucg_input(Model& m, WorkFileSet& files, const UcgInputNames& names);
 
 // "この *.UCG ファイルが変換できません.", the caption of the stops that point

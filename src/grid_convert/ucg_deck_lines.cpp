@@ -46,11 +46,11 @@ const LineTexts& texts() {
 // The k-th F10.4 field of the ten-column fields that begin at column 21.
 double width_field(WorkFileSet& files, std::string_view card, int k) {
     const std::size_t first = 21 + 10 * static_cast<std::size_t>(k - 1);
-    return ucg_real_field(files, card, first, first + 9, 4);
+    return ucg_f10_field(files, card, first);
 }
 
-PlanPoint girder_point(const Model& m, std::int32_t g, std::int32_t s) { return ucg_plan_point(m, -g, s); }
-PlanPoint line_point(const Model& m, std::int32_t l, std::int32_t s) { return ucg_plan_point(m, l, s); }
+PlanPoint girder_point(const Model& m, std::int32_t g, std::int32_t s) { return line_point_at_sway(m, -g, s); }
+PlanPoint line_point(const Model& m, std::int32_t l, std::int32_t s) { return line_point_at_sway(m, l, s); }
 
 // Places line l at cross beam s (Z 0) and marks it given.
 void place(Model& m, UcgDeckLines& lines, std::int32_t l, std::int32_t s, const PlanPoint& p) {
@@ -99,17 +99,11 @@ PlanPoint inward_from_edge(const Model& m, WorkFileSet& files, std::string_view 
     return inward_or_stop(m, files, card, end, step, s);
 }
 
-struct Range {
-    std::int32_t s1 = 0;
-    std::int32_t s2 = 0;
-    bool empty() const { return s2 < s1; }
-};
-
-// Columns 11-20 of a line card; a range that is not empty must lie inside
-// 1..NUMBER_SWAY.
-Range card_range(const Model& m, WorkFileSet& files, std::string_view card) {
-    const Range r{ucg_integer_field(files, card, 11, 15), ucg_integer_field(files, card, 16, 20)};
-    if (!r.empty() && (r.s1 < 1 || r.s2 > m.NUMBER_SWAY))
+// The cross beams s1..s2 of a line card; a range that is not empty
+// (s1 <= s2) must lie inside 1..NUMBER_SWAY.
+UcgCrossBeams card_range(const Model& m, WorkFileSet& files, std::string_view card) {
+    const UcgCrossBeams r = ucg_cross_beams(files, card);
+    if (r.s1 <= r.s2 && (r.s1 < 1 || r.s2 > m.NUMBER_SWAY))
         stop_on_card_error(files, card,
                            texts().range + std::to_string(m.NUMBER_SWAY) + texts().range_tail + std::to_string(r.s1) +
                                " - " + std::to_string(r.s2));
@@ -118,14 +112,14 @@ Range card_range(const Model& m, WorkFileSet& files, std::string_view card) {
 
 // The edge lines must stand at every cross beam of a card that measures
 // from them.
-void require_edges(WorkFileSet& files, const UcgDeckLines& lines, std::string_view card, const Range& r) {
+void require_edges(WorkFileSet& files, const UcgDeckLines& lines, std::string_view card, const UcgCrossBeams& r) {
     for (std::int32_t s = r.s1; s <= r.s2; ++s)
         if (!lines.POINT_GIVEN(lines.L1, s) || !lines.POINT_GIVEN(lines.R1, s))
             stop_on_card_error(files, card, cross_beam_text(s) + texts().no_cant);
 }
 
 void apply_cant(Model& m, WorkFileSet& files, UcgDeckLines& lines, std::string_view card) {
-    const Range r = card_range(m, files, card);
+    const UcgCrossBeams r = card_range(m, files, card);
     const double cl = width_field(files, card, 1);
     const double cr = width_field(files, card, 2);
     const std::int32_t n = m.NUMBER_GIRDER;
@@ -141,7 +135,7 @@ void apply_cant(Model& m, WorkFileSet& files, UcgDeckLines& lines, std::string_v
 }
 
 void apply_wide(Model& m, WorkFileSet& files, UcgDeckLines& lines, std::string_view card) {
-    const Range r = card_range(m, files, card);
+    const UcgCrossBeams r = card_range(m, files, card);
     double w[7];
     for (int k = 1; k <= 6; ++k) w[k] = width_field(files, card, k);
     require_edges(files, lines, card, r);
@@ -163,11 +157,11 @@ void apply_wide(Model& m, WorkFileSet& files, UcgDeckLines& lines, std::string_v
 }
 
 void apply_center(Model& m, WorkFileSet& files, UcgDeckLines& lines, std::string_view card) {
-    const Range r = card_range(m, files, card);
+    const UcgCrossBeams r = card_range(m, files, card);
     const double c1 = width_field(files, card, 1);
     const double c2 = width_field(files, card, 2);
     const double c3 = width_field(files, card, 3);
-    if (r.empty()) return;
+    if (r.s2 < r.s1) return;
     require_edges(files, lines, card, r);
     for (std::int32_t s = r.s1; s <= r.s2; ++s) {
         // Without any "WIDE      " card the carriageway begins at L1.
@@ -201,11 +195,6 @@ void apply_center(Model& m, WorkFileSet& files, UcgDeckLines& lines, std::string
 }
 
 }  // namespace
-
-PlanPoint ucg_plan_point(const Model& m, std::int32_t id, std::int32_t s) {
-    if (id > 0) return {m.LINE_POINT(id, s, 1), m.LINE_POINT(id, s, 2)};
-    return {m.GIRDER_POINT(-id, s, 1), m.GIRDER_POINT(-id, s, 2)};
-}
 
 void note_ucg_line_card(WorkFileSet& files, UcgConversion& state, std::string_view card) {
     UcgDeckLines& lines = state.lines;

@@ -43,11 +43,6 @@ struct UcgDeckLines {
     Vec<std::uint8_t> MEDIAN_GIVEN;
 };
 
-// The plan point of deck line id (id > 0) or girder -id at cross beam s
-// while the card-image input is read, the cross beams not yet indexed as
-// sways.
-PlanPoint ucg_plan_point(const Model& m, std::int32_t id, std::int32_t s);
-
 // Pass 1: the first "WIDE      " and "CENTER    " cards decide which lines
 // exist.
 void note_ucg_line_card(WorkFileSet& files, UcgConversion& state, std::string_view card);

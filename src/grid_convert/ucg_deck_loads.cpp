@@ -84,19 +84,6 @@ enum class LoadCard {
     Live
 };
 
-// The F10.4 field of ten columns from `first`.
-double real_field(WorkFileSet& files, std::string_view card, std::size_t first) {
-    return ucg_real_field(files, card, first, first + 9, 4);
-}
-
-// The cross beams s1 (columns 11-15) and s2 (16-20) of a ranged card.
-struct CrossBeams {
-    std::int32_t s1 = 0, s2 = 0;
-};
-CrossBeams cross_beams_field(WorkFileSet& files, std::string_view card) {
-    return {ucg_integer_field(files, card, 11, 15), ucg_integer_field(files, card, 16, 20)};
-}
-
 // The cross beams s1..s2 of a card that has something to load: true when
 // they name at least one interval. A range that names none is passed over
 // with a warning; one outside the cross beams stops the conversion.
@@ -129,20 +116,21 @@ void fill_intervals(Model& m, std::int32_t row, std::int32_t a, std::int32_t s1,
     }
 }
 
-void make_surface_row(Model& m, std::int32_t row, std::string_view name, std::int32_t line1, std::int32_t line2) {
-    m.DECK_LOAD_KIND(row) = m.DECK_LOAD_TYPE_CODE(3);
-    m.DECK_LOAD_CASE_NAME(row) = name;
-    m.DECK_LOAD_LINES(row, 1) = line1;
-    m.DECK_LOAD_LINES(row, 2) = line2;
-    m.DECK_LOAD_VALUE(row) = 1.0;
+// The kinds of row the cards make, by their DECK_LOAD_TYPE_CODE entry.
+enum class RowKind : std::int32_t { Line = 2, Surface = 3 };
+
+// A row's kind and value: 1.0 for a surface row, 0.0 for a line row (the
+// intensities stand in DECK_LOAD_SURFACE either way).
+void set_row_kind(Model& m, std::int32_t row, RowKind kind) {
+    m.DECK_LOAD_KIND(row) = m.DECK_LOAD_TYPE_CODE(static_cast<std::int32_t>(kind));
+    m.DECK_LOAD_VALUE(row) = kind == RowKind::Surface ? 1.0 : 0.0;
 }
 
-void make_line_row(Model& m, std::int32_t row, std::string_view name, std::int32_t line1, std::int32_t line2) {
-    m.DECK_LOAD_KIND(row) = m.DECK_LOAD_TYPE_CODE(2);
+void make_row(Model& m, std::int32_t row, RowKind kind, std::string_view name, std::int32_t line1, std::int32_t line2) {
+    set_row_kind(m, row, kind);
     m.DECK_LOAD_CASE_NAME(row) = name;
     m.DECK_LOAD_LINES(row, 1) = line1;
     m.DECK_LOAD_LINES(row, 2) = line2;
-    m.DECK_LOAD_VALUE(row) = 0.0;
 }
 
 // A surface load of intensity v on a row over s1..s2, noted for the checks.
@@ -206,7 +194,7 @@ void check_line_points(const Model& m, WorkFileSet& files, const UcgConversion& 
 // The plan distance at cross beam s between two lines of a row (a deck line
 // id > 0, girder -id).
 double row_line_distance(const Model& m, std::int32_t id1, std::int32_t id2, std::int32_t s) {
-    return plan_distance(ucg_plan_point(m, id1, s), ucg_plan_point(m, id2, s));
+    return plan_distance(line_point_at_sway(m, id1, s), line_point_at_sway(m, id2, s));
 }
 
 [[noreturn]] void stop_on_branch_girder(WorkFileSet& files, const std::string& text) {
@@ -243,7 +231,7 @@ void load_utility_row(Model& m, WorkFileSet& files, UcgConversion& state, std::s
                            "Load " + load + ": this utility already stands on " + row_line_label(m, had1) + " and " +
                                row_line_label(m, had2) + ", this card puts it on " + row_line_label(m, line1) +
                                " and " + row_line_label(m, line2) + "; one row holds one pair of lines");
-    make_line_row(m, row, load, line1, line2);
+    make_row(m, row, RowKind::Line, load, line1, line2);
     fill_intervals(m, row, 2, s1, s2, position);
     load_line(m, state, card, row, s1, s2, q);
 }
@@ -252,7 +240,7 @@ void load_utility_row(Model& m, WorkFileSet& files, UcgConversion& state, std::s
 
 void apply_uniform(Model& m, WorkFileSet& files, UcgConversion& state, std::string_view card) {
     double u[8] = {};
-    for (int k = 1; k <= 7; ++k) u[k] = real_field(files, card, 11 + 10 * (k - 1)) * state.u;
+    for (int k = 1; k <= 7; ++k) u[k] = ucg_f10_field(files, card, 11 + 10 * (k - 1)) * state.u;
     const UcgDeckLines& l = state.lines;
     const Texts& t = texts();
     const std::int32_t ns = m.NUMBER_SWAY;
@@ -262,12 +250,12 @@ void apply_uniform(Model& m, WorkFileSet& files, UcgConversion& state, std::stri
     const std::int32_t right_edge = first_existing({l.F, l.D, l.B, l.R1});
     if (u[1] != 0.0) {
         if (l.G != 0 && l.H != 0) {
-            make_surface_row(m, ROW_PAVEMENT_LEFT, t.row_name[2], left_edge, l.G);
-            make_surface_row(m, ROW_PAVEMENT_RIGHT, t.row_name[3], right_edge, l.H);
+            make_row(m, ROW_PAVEMENT_LEFT, RowKind::Surface, t.row_name[2], left_edge, l.G);
+            make_row(m, ROW_PAVEMENT_RIGHT, RowKind::Surface, t.row_name[3], right_edge, l.H);
             load_surface(m, state, card, ROW_PAVEMENT_LEFT, 1, ns, u[1]);
             load_surface(m, state, card, ROW_PAVEMENT_RIGHT, 1, ns, u[1]);
         } else {
-            make_surface_row(m, ROW_PAVEMENT_LEFT, t.row_name[2], left_edge, right_edge);
+            make_row(m, ROW_PAVEMENT_LEFT, RowKind::Surface, t.row_name[2], left_edge, right_edge);
             load_surface(m, state, card, ROW_PAVEMENT_LEFT, 1, ns, u[1]);
         }
     }
@@ -285,17 +273,17 @@ void apply_uniform(Model& m, WorkFileSet& files, UcgConversion& state, std::stri
     for (int k = 4; k <= 7; ++k) {
         if (u[k] == 0.0) continue;
         const bool left = k % 2 == 0;
-        make_surface_row(m, k, t.row_name[static_cast<std::size_t>(k)], left ? l.A : l.B,
-                         left ? left_inner : right_inner);
+        make_row(m, k, RowKind::Surface, t.row_name[static_cast<std::size_t>(k)], left ? l.A : l.B,
+                 left ? left_inner : right_inner);
         load_surface(m, state, card, k, 1, ns, u[k]);
     }
 }
 
 void apply_slab(Model& m, WorkFileSet& files, UcgConversion& state, std::string_view card) {
-    const auto [s1, s2] = cross_beams_field(files, card);
-    const double v = real_field(files, card, 21) * state.u;
+    const auto [s1, s2] = ucg_cross_beams(files, card);
+    const double v = ucg_f10_field(files, card, 21) * state.u;
     if (v == 0.0 || !card_intervals(m, files, card, s1, s2)) return;
-    make_surface_row(m, ROW_SLAB, texts().row_name[ROW_SLAB], state.lines.L1, state.lines.R1);
+    make_row(m, ROW_SLAB, RowKind::Surface, texts().row_name[ROW_SLAB], state.lines.L1, state.lines.R1);
     load_surface(m, state, card, ROW_SLAB, s1, s2, v);
 }
 
@@ -321,9 +309,9 @@ std::array<std::int32_t, 2> gravity_lines(const UcgDeckLines& l, std::int32_t ro
 }
 
 void apply_gravity(Model& m, WorkFileSet& files, UcgConversion& state, std::string_view card) {
-    const auto [s1, s2] = cross_beams_field(files, card);
+    const auto [s1, s2] = ucg_cross_beams(files, card);
     double p[6];
-    for (int k = 0; k < 6; ++k) p[k] = real_field(files, card, 21 + 10 * static_cast<std::size_t>(k));
+    for (int k = 0; k < 6; ++k) p[k] = ucg_f10_field(files, card, 21 + 10 * static_cast<std::size_t>(k));
     if (!card_intervals(m, files, card, s1, s2)) return;
     Mat<std::uint8_t>& given = state.loads.gravity_given;
     if (given.empty()) given.reset({Bounds{FIRST_GRAVITY_ROW, LAST_GRAVITY_ROW}, Bounds{1, m.NUMBER_SWAY}});
@@ -342,14 +330,13 @@ void apply_gravity(Model& m, WorkFileSet& files, UcgConversion& state, std::stri
 // "SEPARATOR " (one value): kind and intensity only.
 void apply_line_intensity(Model& m, WorkFileSet& files, UcgConversion& state, std::string_view card,
                           std::int32_t left_row, std::int32_t right_row) {
-    const auto [s1, s2] = cross_beams_field(files, card);
-    const double vl = real_field(files, card, 21) * state.u;
-    const double vr = right_row != 0 ? real_field(files, card, 31) * state.u : 0.0;
+    const auto [s1, s2] = ucg_cross_beams(files, card);
+    const double vl = ucg_f10_field(files, card, 21) * state.u;
+    const double vr = right_row != 0 ? ucg_f10_field(files, card, 31) * state.u : 0.0;
     if ((vl == 0.0 && vr == 0.0) || !card_intervals(m, files, card, s1, s2)) return;
     for (const auto& [row, v] : {std::pair{left_row, vl}, std::pair{right_row, vr}}) {
         if (v == 0.0) continue;
-        m.DECK_LOAD_KIND(row) = m.DECK_LOAD_TYPE_CODE(2);
-        m.DECK_LOAD_VALUE(row) = 0.0;
+        set_row_kind(m, row, RowKind::Line);
         load_line(m, state, card, row, s1, s2, v);
     }
 }
@@ -373,8 +360,8 @@ void apply_girder_weight(Model& m, WorkFileSet& files, UcgConversion& state, std
     UcgDeckLoads& loads = state.loads;
     if (haunch && loads.girder_card && loads.n_girder == 0)
         stop_on_card_error(files, card, "HAUNCH card before the first GIRDER card: the GIRDER cards come first");
-    const auto [s1, s2] = cross_beams_field(files, card);
-    const double v = real_field(files, card, 21) * state.u;
+    const auto [s1, s2] = ucg_cross_beams(files, card);
+    const double v = ucg_f10_field(files, card, 21) * state.u;
     std::int32_t list[10];
     for (int k = 0; k < 10; ++k) {
         const std::size_t first = 31 + 5 * static_cast<std::size_t>(k);
@@ -398,7 +385,7 @@ void apply_girder_weight(Model& m, WorkFileSet& files, UcgConversion& state, std
         if (g <= 0) continue;
         const std::int32_t row = first_row + g;
         check_row_capacity(m, files, card, row);
-        make_line_row(m, row, prefix + num(g), -g, -g);
+        make_row(m, row, RowKind::Line, prefix + num(g), -g, -g);
         load_line(m, state, card, row, s1, s2, v);
         fill_intervals(m, row, 2, s1, s2, 0.0);
         for (std::int32_t s = s1; s < s2; ++s)
@@ -465,9 +452,9 @@ void place_utility(Model& m, WorkFileSet& files, UcgConversion& state, std::stri
 }
 
 void apply_accessory(Model& m, WorkFileSet& files, UcgConversion& state, std::string_view card) {
-    const auto [s1, s2] = cross_beams_field(files, card);
-    const double al = real_field(files, card, 21), ar = real_field(files, card, 31);
-    const double ql = real_field(files, card, 41) * state.u, qr = real_field(files, card, 51) * state.u;
+    const auto [s1, s2] = ucg_cross_beams(files, card);
+    const double al = ucg_f10_field(files, card, 21), ar = ucg_f10_field(files, card, 31);
+    const double ql = ucg_f10_field(files, card, 41) * state.u, qr = ucg_f10_field(files, card, 51) * state.u;
     if (ql < 0.0 || qr < 0.0) stop_on_card_error(files, card, "A utility load of this card is negative");
     const UcgDeckLoads& loads = state.loads;
     if (ql > 0.0 && loads.accessory_left_row == 0)
@@ -503,8 +490,8 @@ void apply_tenga(Model& m, WorkFileSet& files, UcgConversion& state, std::string
         return;
     }
     const std::int32_t g = ucg_integer_field(files, card, 7, 10);
-    const auto [s1, s2] = cross_beams_field(files, card);
-    const double t = real_field(files, card, 21), q = real_field(files, card, 31) * state.u;
+    const auto [s1, s2] = ucg_cross_beams(files, card);
+    const double t = ucg_f10_field(files, card, 21), q = ucg_f10_field(files, card, 31) * state.u;
     if (q < 0.0) stop_on_card_error(files, card, "The utility load of this card is negative");
     if (q == 0.0) return;
     const UcgDeckLoads& loads = state.loads;
@@ -552,7 +539,7 @@ void apply_point_load(Model& m, WorkFileSet& files, UcgConversion& state, std::s
     for (int pair = 0; pair < 3; ++pair) {
         const std::size_t c = 11 + 20 * static_cast<std::size_t>(pair);
         const std::int32_t nd = ucg_integer_field(files, card, c, c + 9);
-        const double p = real_field(files, card, c + 10) * state.u;
+        const double p = ucg_f10_field(files, card, c + 10) * state.u;
         if (p == 0.0) continue;
         const std::int32_t s = card_node_sway(nd);
         if (s < 1 || s > m.NUMBER_SWAY)
@@ -723,7 +710,7 @@ void note_ucg_load_card(WorkFileSet& files, UcgConversion& state, std::string_vi
     loads.any_load_card = true;
     if (key->kind == LoadCard::Girder) loads.girder_card = true;
     if (key->kind == LoadCard::Accessory && !loads.accessory_counted) {
-        const double ql = real_field(files, card, 41), qr = real_field(files, card, 51);
+        const double ql = ucg_f10_field(files, card, 41), qr = ucg_f10_field(files, card, 51);
         if (ql > 0.0 || qr > 0.0) {
             loads.accessory_counted = true;
             // The rows of the first loaded card hold every later card's loads.
@@ -738,7 +725,7 @@ void note_ucg_load_card(WorkFileSet& files, UcgConversion& state, std::string_vi
         if (n == 0) return;
         if (loads.tenga_seen[n]) return;
         loads.tenga_seen[n] = true;
-        if (real_field(files, card, 31) > 0.0) {
+        if (ucg_f10_field(files, card, 31) > 0.0) {
             loads.tenga_counted[n] = true;
             ++loads.n_att;
         }
@@ -763,7 +750,7 @@ void finish_ucg_deck_loads(Model& m, WorkFileSet& files, UcgConversion& state) {
     m.NUMBER_DECK_LOAD = rows;
     if (loads.formwork != 0.0) {
         const std::int32_t row = rows;
-        make_surface_row(m, row, texts().formwork, state.lines.L1, state.lines.R1);
+        make_row(m, row, RowKind::Surface, texts().formwork, state.lines.L1, state.lines.R1);
         load_surface(m, state, loads.formwork_card, row, 1, m.NUMBER_SWAY, loads.formwork);
     }
     for (const UcgLoadSpan& span : loads.spans) check_row_span(m, files, state, span);

@@ -131,6 +131,9 @@ void read_ucg_control_cards(Model& m, WorkFileSet& files, const UcgCards& cards,
         }
     }
     if (!work.control_seen) stop_on_ucg_error(files, "The data set has no CONTROL card.");
+    // Cross beam s is cross s: the plan points by cross beam are those of the
+    // grid tables from here on.
+    for (std::int32_t s = 1; s <= m.NUMBER_SWAY; ++s) m.SWAY_CROSS_INDEX(s) = s;
     work.point_from_card.assign(static_cast<std::size_t>(m.NUMBER_GIRDER) * static_cast<std::size_t>(m.NUMBER_SWAY), 0);
 }
 
@@ -143,10 +146,10 @@ void read_ucg_point_cards(Model& m, WorkFileSet& files, const UcgCards& cards, U
         const std::string& card = cards.records[i];
         if (!card_keyword_is(card, 1, "POINT     ")) continue;
         const std::int32_t nd = ucg_integer_field(files, card, 11, 15);
-        const double x = ucg_real_field(files, card, 21, 30, 4);
-        const double y = ucg_real_field(files, card, 31, 40, 4);
+        const double x = ucg_f10_field(files, card, 21);
+        const double y = ucg_f10_field(files, card, 31);
         const std::int32_t g = ucg_integer_field(files, card, 51, 55);
-        const double sv = ucg_real_field(files, card, 61, 70, 4);
+        const double sv = ucg_f10_field(files, card, 61);
         const std::int32_t s = card_node_sway(nd);
         const std::int32_t k = state.node_count + 1;
         if (std::int64_t{k} + 1 > m.MAX_NODE)
@@ -488,7 +491,6 @@ void name_ucg_grid(Model& m, WorkFileSet& files, const UcgConversion& state, con
             m.SWAY_NAME(s) = "C" + std::to_string(++others);
         }
         m.CROSS_NAME(s) = m.SWAY_NAME(s);
-        m.SWAY_CROSS_INDEX(s) = s;
     }
     m.NUMBER_SPAN = span;
 
@@ -529,8 +531,8 @@ void set_ucg_slopes_and_stations(Model& m) {
     m.CENTER_LINE_INDEX = m.NUMBER_LINE;
     const std::int32_t ng = m.NUMBER_GIRDER;
     const std::int32_t lines = std::min<std::int32_t>(m.NUMBER_LINE, static_cast<std::int32_t>(m.LINE_POINT.extent(1)));
-    // Cross beam s is cross s (name_ucg_grid), so the plan points by cross
-    // beam are those of the grid tables.
+    // Cross beam s is cross s (read_ucg_control_cards), so the plan points
+    // by cross beam are those of the grid tables.
     for (std::int32_t s = 1; s <= m.NUMBER_SWAY; ++s) {
         m.SWAY_SLOPE(s) = divide_guarded(m.GIRDER_POINT(1, s, 2) - m.GIRDER_POINT(ng, s, 2),
                                          m.GIRDER_POINT(1, s, 1) - m.GIRDER_POINT(ng, s, 1));

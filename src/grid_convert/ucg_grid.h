@@ -44,7 +44,8 @@ struct UcgGridWork {
 };
 
 // Pass 2: "CONTROL   " sets the counts and clears the grid tables; the
-// "CORRECT   " cards after it place grid node numbers. A data set without a
+// "CORRECT   " cards after it place grid node numbers. Cross beam s is made
+// cross s (SWAY_CROSS_INDEX). A data set without a
 // "CONTROL   " card, one beyond the capacities or with fewer than two cross
 // beams or girders, and a "CORRECT   " girder out of range are refused.
 void read_ucg_control_cards(Model& m, WorkFileSet& files, const UcgCards& cards, UcgGridWork& work);

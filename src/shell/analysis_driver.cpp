@@ -170,22 +170,15 @@ void read_card_image_kind(AnalysisContext& c) {
     Model& m = c.model;
     AnalysisRun& run = c.run;
     platform().write_line(files.TEXT_WINDOW_UNIT, t.ucg_reading);
-    files.input().rewind();
+    // The conversion reads the cleaned copy from its start itself.
     files.text(WF_ZUC).rewind();
     const UcgInputNames names{c.shell.INPUT_BASE_NAME, c.shell.INPUT_STEM, files.WORK_FILE_NAME[WF_INPUT]};
     convert_ucg_input(m, files, names);
-
-    m.DECK_LOAD_LINE.fill(0.0);
-    m.DECK_LOAD_INTERVAL.fill(0);
-    m.METAL_E = 2.0E8;
-    m.MODEL_3D = false;
     run.CARD_IMAGE_PASS = m.GIRDER_TYPE == GIRDER_BEFORE_COMPOSITE ? 0 : 1;
     take_generated_model_as_cleaned_input(files, WF_ZUC);
     run.IS_GRID_MODEL = true;
     run.GENERATED_FROM_GRID = true;
     platform().write_line(files.TEXT_WINDOW_UNIT, t.ucg_checking);
-    for (std::int32_t g = 1; g <= m.NUMBER_GIRDER; ++g)
-        for (std::int32_t s = 1; s <= m.NUMBER_SWAY; ++s) m.GIRDER_STATION_MAP(g, s) = g;
 }
 
 // Capacities whose tables would exceed the bound: the input is refused as an

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "graphics/display_constants.h"
+#include "model/output_files.h"
 #include "model/output_retry.h"
 #include "model/request_flags.h"
 #include "platform/system.h"
@@ -31,13 +32,6 @@ const std::string& cleaned_copy_suffix() {
 bool has_cp932_form(std::string_view text) {
     static const std::string replacement = "\xEF\xBF\xBD";
     return from_cp932(text).find(replacement) == std::string::npos;
-}
-
-// The CP932 text of a file-system path, for messages; characters with no
-// CP932 form become "?".
-std::string path_text(const std::filesystem::path& p) {
-    if (auto t = try_cp932_path(p)) return *t;
-    return to_cp932(p.string());
 }
 
 // A retry box (OK and Cancel, stop icon, the write-error caption); Cancel
@@ -271,7 +265,7 @@ std::string default_recent_file_list_path() {
     } catch (const PathError&) {
         folder = std::filesystem::current_path();
     }
-    return path_text(folder / RECENT_FILE_LIST_NAME);
+    return path_message_text(folder / RECENT_FILE_LIST_NAME);
 }
 
 void prepare_run_files(ShellState& shell, WorkFileSet& files, const RecentFileCallback& recent_file_callback) {
@@ -319,11 +313,11 @@ void prepare_run_files(ShellState& shell, WorkFileSet& files, const RecentFileCa
     files.RESULTS_FOLDER = to_fs_path(folder_text);
     create_folder(folder_text);  // a folder that cannot be made shows up as open failures below
     files.CLEANED_INPUT_FILE = files.RESULTS_FOLDER / to_fs_path(shell.INPUT_BASE_NAME + cleaned_copy_suffix());
-    files.CLEANED_INPUT_FILE_TEXT = path_text(files.CLEANED_INPUT_FILE);
+    files.CLEANED_INPUT_FILE_TEXT = path_message_text(files.CLEANED_INPUT_FILE);
     for (int k = 2; k <= NUMBER_WORK_FILES; ++k) {
         auto& name = files.WORK_FILE_NAME[static_cast<std::size_t>(k)];
         name = files.RESULTS_FOLDER / to_fs_path(shell.INPUT_BASE_NAME + std::string(work_file_extension(k)));
-        files.WORK_FILE_NAME_TEXT[static_cast<std::size_t>(k)] = path_text(name);
+        files.WORK_FILE_NAME_TEXT[static_cast<std::size_t>(k)] = path_message_text(name);
     }
 
     // 3. The text window: the input's own one again, or a new one.

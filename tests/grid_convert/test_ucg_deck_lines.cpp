@@ -67,12 +67,15 @@ protected:
         two_girders();
     }
 
-    // Girder g at (10 (s - 1) + dx_g, y_g) on each of the five cross beams.
+    // Girder g at (10 (s - 1) + dx_g, y_g) on each of the five cross beams,
+    // cross beam s being cross s as the CONTROL pass leaves them.
     void grid(const std::vector<std::pair<double, double>>& girders) {
         model.NUMBER_GIRDER = static_cast<std::int32_t>(girders.size());
         model.NUMBER_SWAY = 5;
-        for (std::int32_t s = 1; s <= 5; ++s)
+        for (std::int32_t s = 1; s <= 5; ++s) {
+            model.SWAY_CROSS_INDEX(s) = s;
             for (std::int32_t g = 1; g <= model.NUMBER_GIRDER; ++g) set_girder(g, s, girders[g - 1]);
+        }
     }
     void set_girder(std::int32_t g, std::int32_t s, std::pair<double, double> at) {
         model.GIRDER_POINT(g, s, 1) = 10.0 * (s - 1) + at.first;
