@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,85 +27,32 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// A plane grid as the card-image reading leaves it.
-struct GridShape {
-    int girders = 2;
-    std::vector<std::string> sways;
-    std::vector<std::pair<std::string, double>> lines;  // name, Y
-    std::set<int> support_sways;                        // cross beams whose nodes are rigid supports
-    std::set<std::pair<int, int>> missing_panels;       // (g, s): no cross-beam member from girder g to g + 1
-};
-
-// The two-span grid of examples/two_span_grid.ucg.
-GridShape two_span_grid() {
-    return {2,
-            {"S1", "C1", "P1", "C2", "S2"},
-            {{"L1", 4.0}, {"L2", 3.5}, {"R2", -0.5}, {"R1", -1.0}, {"CL", 1.5}},
-            {1, 3, 5},
-            {}};
-}
-
 class GridExport : public ScriptedFixture {
 protected:
-    // The tables as the reading leaves them for `shape`: girder g at
-    // Y = 3 (n - g), cross beam s at X = 10 (s - 1); nodes 100 s + g in card
-    // order (cross beam by cross beam) named G<g>-<cross beam>, then the
-    // `other_nodes` and "k_Pt" (number 1) at (42.4, 7.2) last; the girder
-    // members first (girder by girder), then the cross-beam members (cross
-    // beam by cross beam), each with its own section, Iy 0.01 and 0.005,
-    // J 0.001, area and Iz 1.0E-6 in single precision.
-    void build(const GridShape& shape, int other_nodes = 0, int other_elements = 0) {
+    // The tables as the reading leaves them for `shape` (fill_plane_grid),
+    // with room for `other_nodes` and `other_elements`, the members marked as
+    // elements of the grid and named "OLD NAME", every cross beam marked
+    // minus and no deck load in the 16 rows.
+    void build(const PlaneGridShape& shape, int other_nodes = 0, int other_elements = 0) {
         Model& m = model;
         const int ng = shape.girders;
         const int ns = static_cast<int>(shape.sways.size());
         const int nl = static_cast<int>(shape.lines.size());
-        const int elements = ng * (ns - 1) + (ng - 1) * ns + other_elements;
         free_model_arrays(m);
         size_model_tables(m, {.nodes = ng * ns + 1 + other_nodes,
-                              .elements = elements,
+                              .elements = ng * (ns - 1) + (ng - 1) * ns + other_elements,
                               .lines = nl,
                               .girders = ng,
                               .sways = ns,
                               .cross_beams = ns,
                               .deck_loads = 16});
+        fill_plane_grid(m, shape, other_nodes);
         m.TITLE = to_cp932("TITLE:  TWO-SPAN PLANE GRID, TWO GIRDERS  単位: kN, m, kN･m");
-        m.GIRDER_TYPE = GIRDER_NON_COMPOSITE;
-        m.NUMBER_GIRDER = ng;
-        m.NUMBER_SWAY = m.NUMBER_CROSS = ns;
-        m.NUMBER_LINE = nl;
-        m.NUMBER_MATERIAL = 1;
         for (int k = 1; k <= 4; ++k) m.DECK_LOAD_TYPE_CODE(k) = k;
         m.NUMBER_DECK_LOAD = 16;  // every row empty: no load card
-        for (int g = 1; g <= ng; ++g) m.GIRDER_NAME(g) = "G" + std::to_string(g);
-        for (int l = 1; l <= nl; ++l) m.LINE_NAME(l) = shape.lines[static_cast<std::size_t>(l - 1)].first;
-        int n = 0;
-        for (int s = 1; s <= ns; ++s) {
-            const std::string& sway = shape.sways[static_cast<std::size_t>(s - 1)];
-            m.SWAY_NAME(s) = m.CROSS_NAME(s) = sway;
-            m.SWAY_CROSS_INDEX(s) = s;
-            m.SWAY_MINUS_MARK(s) = LOGICAL_TRUE;  // set again by the export
-            const double x = 10.0 * (s - 1);
-            for (int g = 1; g <= ng; ++g) {
-                const double y = 3.0 * (ng - g);
-                add_node(++n, 100 * s + g, "G" + std::to_string(g) + "-" + sway, x, y);
-                m.GRID_NODE(g, s) = m.GRID_POINT_MAP(g, s) = 100 * s + g;
-                m.GIRDER_POINT(g, s, 1) = x;
-                m.GIRDER_POINT(g, s, 2) = y;
-                m.BOUNDARY_CODE(6 * (n - 1) + 3) = shape.support_sways.contains(s) ? -1 : -2;
-            }
-            for (int l = 1; l <= nl; ++l) {
-                m.LINE_POINT(l, s, 1) = x;
-                m.LINE_POINT(l, s, 2) = shape.lines[static_cast<std::size_t>(l - 1)].second;
-            }
-        }
-        m.NUMBER_NODE = n + other_nodes + 1;
-        add_node(m.NUMBER_NODE, 1, "k_Pt", 42.4, 7.2);
-        for (int g = 1; g <= ng; ++g)
-            for (int s = 1; s < ns; ++s) m.GIRDER_ELEMENT(g, s) = add_member(100 * s + g, 100 * (s + 1) + g, 0.01);
-        for (int s = 1; s <= ns; ++s)
-            for (int g = 1; g < ng; ++g)
-                if (!shape.missing_panels.contains({g, s}))
-                    m.SWAY_ELEMENT(g, s) = add_member(100 * s + g, 100 * s + g + 1, 0.005);
+        // The export sets the marks again.
+        for (int s = 1; s <= ns; ++s) m.SWAY_MINUS_MARK(s) = LOGICAL_TRUE;
+        for (int e = 1; e <= m.NUMBER_ELEMENT; ++e) mark_member(e, true);
     }
 
     void add_node(int n, int number, const std::string& name, double x, double y) {
@@ -119,13 +65,13 @@ protected:
     // A member from node number i to j with its own section; an element of
     // the grid unless told otherwise (as the conversion files mark them).
     int add_member(int node_i, int node_j, double iy, double j = 0.001, bool grid = true) {
-        Model& m = model;
-        const int e = ++m.NUMBER_ELEMENT;
-        m.NUMBER_SECTION = e;
-        set_grid_member(m, e, node_i, node_j, iy, j);
-        m.ELEMENT_GRID_KIND(e) = grid ? 1 : 0;
-        m.ELEMENT_NAME(e) = "OLD NAME";
+        const int e = add_grid_member(model, node_i, node_j, iy, j);
+        mark_member(e, grid);
         return e;
+    }
+    void mark_member(int e, bool grid) {
+        model.ELEMENT_GRID_KIND(e) = grid ? 1 : 0;
+        model.ELEMENT_NAME(e) = "OLD NAME";
     }
 
     // Girder g has no point of its own at cross beam s: it runs through the
@@ -183,14 +129,11 @@ protected:
 };
 
 TEST_F(GridExport, TwoSpanGridWritesTheHandCheckedExportOverAnEarlierOne) {
-    build(two_span_grid());
+    build(two_span_grid_shape());
     for (int e = 1; e <= model.NUMBER_ELEMENT; ++e) model.ELEMENT_GRID_KIND(e) = 0;  // the conversion marks them
-    // The spans S1-P1 and P1-S2: settlement case 1 moves the pier, case 2
-    // (support 3, beyond the spans) the end.
-    model.NUMBER_SPAN = 2;
-    model.SPAN_SWAY(1, 1) = 1;
-    model.SPAN_SWAY(1, 2) = model.SPAN_SWAY(2, 1) = 3;
-    model.SPAN_SWAY(2, 2) = 5;
+    // Settlement case 1 moves the pier, case 2 (support 3, beyond the spans)
+    // the end.
+    set_two_spans(model);
     open_members("two_span_grid", {WF_CHK, WF_ZUC});
     files.RESULTS_FOLDER = dir.path();
     const std::filesystem::path path = dir / "two_span_grid_ABD.ABD";
@@ -219,7 +162,7 @@ class CompositeState : public GridExport, public ::testing::WithParamInterface<C
 
 TEST_P(CompositeState, NamesTheFileAndTheStateAndTheBeforeCompositeExport) {
     const CompositeCase& c = GetParam();
-    build(two_span_grid());
+    build(two_span_grid_shape());
     model.GIRDER_TYPE = c.girder_type;
     ASSERT_EQ(write_export(), -1) << chk_text();
     EXPECT_EQ(export_path(), dir / c.file);
@@ -244,7 +187,8 @@ TEST_F(GridExport, CrossBeamsWithoutElementsAreMarkedAndMissingPanelsDeleted) {
     // C1 has no cross-beam member at all; C2 lacks the one from G1 to G2; at
     // S1 girder G1 runs through the node of G2 (no member between them), a
     // panel whose left girder has no point of its own.
-    GridShape shape{3, {"S1", "C1", "C2", "S2"}, {{"L1", 7.0}, {"R1", -1.0}}, {1, 4}, {{1, 2}, {2, 2}, {1, 3}, {1, 1}}};
+    PlaneGridShape shape{
+        3, {"S1", "C1", "C2", "S2"}, {{"L1", 7.0}, {"R1", -1.0}}, {1, 4}, {{1, 2}, {2, 2}, {1, 3}, {1, 1}}};
     build(shape);
     borrow_point(1, 1, 2);
     ASSERT_EQ(write_export(), -1) << chk_text();
@@ -309,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(GridExport, ElevenGirdersContinueTheirNamesOnASecondLine) {
-    GridShape shape{11, {"S1", "S2"}, {{"L1", 31.0}, {"R1", -1.0}}, {1, 2}, {}};
+    PlaneGridShape shape{11, {"S1", "S2"}, {{"L1", 31.0}, {"R1", -1.0}}, {1, 2}, {}};
     build(shape);
     ASSERT_EQ(write_export(), -1) << chk_text();
     EXPECT_EQ(block("  GIRDER_N_NAME", "  LINE_N_NAME"),
@@ -321,7 +265,7 @@ TEST_F(GridExport, ElevenGirdersContinueTheirNamesOnASecondLine) {
 
 TEST_F(GridExport, MemberOutsideTheGridIsListedWithItsNodesAndReadsBackAsAGridInput) {
     // A bracing member from G1-C1 to a node on no girder, hinged at its far end.
-    build(two_span_grid(), 1, 1);
+    build(two_span_grid_shape(), 1, 1);
     model.NUMBER_NODE = 12;
     add_node(11, 205, "N_205", 10.0, 1.5);
     const int bracing = add_member(201, 205, 0.002, 0.0005, false);
@@ -408,7 +352,7 @@ private:
 };
 
 TEST_F(GridExport, FolderInTheWayAsksToCloseAndEndsOnCancelOrRetriesOnOk) {
-    build(two_span_grid());
+    build(two_span_grid_shape());
     const std::filesystem::path path = export_path();
     std::filesystem::create_directory(path);
 
@@ -438,7 +382,7 @@ TEST_F(GridExport, FolderInTheWayAsksToCloseAndEndsOnCancelOrRetriesOnOk) {
 }
 
 TEST_F(GridExport, FailedWriteRemovesTheExportAndEndsWithStatus4) {
-    build(two_span_grid());
+    build(two_span_grid_shape());
     inject_write_failure("bridge_ABD.ABD", 3000);
     const int status = write_export();
     clear_injected_write_failure();

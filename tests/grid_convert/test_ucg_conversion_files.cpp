@@ -44,70 +44,13 @@ protected:
         cards = two_span_grid_cards();
     }
 
-    // The tables as the reading leaves them for examples/two_span_grid.ucg:
-    // girders G1 (Y 3) and G2 (Y 0), cross beams S1 C1 P1 C2 S2 at X 0..40,
-    // nodes 100 s + g in card order and "k_Pt" last, girder members 1-8,
-    // cross-beam members 9-13, supports on S1, P1 and S2.
+    // The tables as the reading leaves them for examples/two_span_grid.ucg
+    // (girder members 1-8, cross-beam members 9-13), with the two spans; the
+    // boundary codes other than the vertical ones -2 as well.
     void fill_two_span_grid() {
-        Model& m = model;
-        m.NUMBER_NODE = 11;
-        m.NUMBER_ELEMENT = 13;
-        m.NUMBER_SECTION = 13;
-        m.NUMBER_MATERIAL = 1;
-        m.NUMBER_GIRDER = 2;
-        m.NUMBER_SWAY = 5;
-        m.NUMBER_CROSS = 5;
-        m.NUMBER_LINE = 5;
-        m.NUMBER_SPAN = 2;
-        m.GIRDER_TYPE = 1;
-        const char* sways[] = {"S1", "C1", "P1", "C2", "S2"};
-        const char* lines[] = {"L1", "L2", "R2", "R1", "CL"};
-        const double line_y[] = {4.0, 3.5, -0.5, -1.0, 1.5};
-        m.GIRDER_NAME(1) = "G1";
-        m.GIRDER_NAME(2) = "G2";
-        for (int l = 1; l <= 5; ++l) m.LINE_NAME(l) = lines[l - 1];
-        for (int k = 1; k <= 6 * 11; ++k) m.BOUNDARY_CODE(k) = -2;
-        for (int s = 1; s <= 5; ++s) {
-            m.SWAY_NAME(s) = sways[s - 1];
-            m.CROSS_NAME(s) = sways[s - 1];
-            m.SWAY_CROSS_INDEX(s) = s;
-            const double x = 10.0 * (s - 1);
-            for (int g = 1; g <= 2; ++g) {
-                const int n = 2 * (s - 1) + g;
-                const int number = 100 * s + g;
-                m.NODE_NUMBER(n) = number;
-                m.NODE_NAME(n) = "G" + std::to_string(g) + "-" + sways[s - 1];
-                m.NODE_COORD(n, 1) = x;
-                m.NODE_COORD(n, 2) = g == 1 ? 3.0 : 0.0;
-                m.GRID_NODE(g, s) = number;
-                m.GRID_POINT_MAP(g, s) = number;
-                m.GIRDER_POINT(g, s, 1) = x;
-                m.GIRDER_POINT(g, s, 2) = m.NODE_COORD(n, 2);
-                if (s % 2 == 1) m.BOUNDARY_CODE(6 * (n - 1) + 3) = -1;
-            }
-            for (int l = 1; l <= 5; ++l) {
-                m.LINE_POINT(l, s, 1) = x;
-                m.LINE_POINT(l, s, 2) = line_y[l - 1];
-            }
-        }
-        m.NODE_NUMBER(11) = 1;
-        m.NODE_NAME(11) = "k_Pt";
-        m.NODE_COORD(11, 1) = 42.4;
-        m.NODE_COORD(11, 2) = 7.2;
-        m.SPAN_SWAY(1, 1) = 1;
-        m.SPAN_SWAY(1, 2) = 3;
-        m.SPAN_SWAY(2, 1) = 3;
-        m.SPAN_SWAY(2, 2) = 5;
-        int e = 0;
-        for (int g = 1; g <= 2; ++g)
-            for (int s = 1; s <= 4; ++s) {
-                set_grid_member(m, ++e, 100 * s + g, 100 * (s + 1) + g, 0.01, 0.001);
-                m.GIRDER_ELEMENT(g, s) = e;
-            }
-        for (int s = 1; s <= 5; ++s) {
-            set_grid_member(m, ++e, 100 * s + 1, 100 * s + 2, 0.005, 0.001);
-            m.SWAY_ELEMENT(1, s) = e;
-        }
+        for (int k = 1; k <= 6 * 11; ++k) model.BOUNDARY_CODE(k) = -2;
+        fill_plane_grid(model, two_span_grid_shape());
+        set_two_spans(model);
     }
 
     // Writes the files with the .ZUC and the check listing open in the

@@ -5,11 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
+#include <cstddef>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "grid_convert/ucg_card_deck.h"
 #include "grid_convert/ucg_conversion.h"
 #include "grid_convert/ucg_deck_lines.h"
 #include "runtime/cp932.h"
@@ -21,13 +22,12 @@ namespace {
 
 // A card: the keyword over columns 1-10, s1 and s2 as I5, then F10.4 fields.
 std::string card(const char* keyword, int s1, int s2, const std::vector<double>& values) {
-    char head[32];
-    std::snprintf(head, sizeof head, "%-10s%5d%5d", keyword, s1, s2);
-    std::string c = head;
+    CardImage c(keyword);
+    c.integer(11, 15, s1).integer(16, 20, s2);
+    std::size_t first = 21;
     for (double v : values) {
-        char f[32];
-        std::snprintf(f, sizeof f, "%10.4f", v);
-        c += f;
+        c.real(first, first + 9, v);
+        first += 10;
     }
     return c;
 }

@@ -28,6 +28,7 @@
 
 #include "runtime/cp932.h"
 #include "shell/generated_model_names.h"
+#include "shell/listed_cases.h"
 #include "shell/near_relative.h"
 #include "shell/result_member_bytes.h"
 #include "shell/two_span_card_images.h"
@@ -137,20 +138,6 @@ void expect_settlements(const InputRun& r, const SettlementCase* cases, std::siz
                 EXPECT_LE(std::abs(element_value(slot, name, k)), 1.0E-9 * FORCE_SCALE) << name << " " << k;
         }
     }
-}
-
-// The order of the cases in the listing's displacement tables.
-std::vector<std::string> listed_cases(const std::string& out) {
-    std::vector<std::string> names;
-    std::istringstream in(out);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.rfind(" RESULT OF DISPLACEMENT:", 0) != 0) continue;
-        std::istringstream h(line.substr(line.find('=') + 1));
-        std::string c;
-        if (h >> c && std::find(names.begin(), names.end(), c) == names.end()) names.push_back(c);
-    }
-    return names;
 }
 
 struct TwinInput {

@@ -9,13 +9,13 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "runtime/cp932.h"
 #include "shell/generated_model_names.h"
+#include "shell/listed_cases.h"
 #include "shell/near_relative.h"
 #include "shell/result_member_bytes.h"
 #include "stages/result_store_layout.h"
@@ -62,14 +62,7 @@ protected:
     // tables in the listing.
     std::map<std::string, int> case_slots() const {
         std::map<std::string, int> slots;
-        std::istringstream in(text(".OUT"));
-        std::string line;
-        while (std::getline(in, line)) {
-            if (line.rfind(" RESULT OF DISPLACEMENT:", 0) != 0) continue;
-            std::istringstream h(line.substr(line.find('=') + 1));
-            std::string c;
-            if (h >> c && !slots.count(c)) slots[c] = static_cast<int>(slots.size()) + 1;
-        }
+        for (const std::string& c : listed_cases(text(".OUT"))) slots[c] = static_cast<int>(slots.size()) + 1;
         return slots;
     }
     std::size_t neq() const { return 6 * node.size(); }
