@@ -10,6 +10,7 @@
 #include "grid_convert/generated_model_text.h"
 #include "grid_convert/pass_through_blocks.h"
 #include "grid_input/grid_block_frame.h"
+#include "grid_input/read_arch.h"
 #include "grid_input/read_grid_element.h"
 #include "grid_input/read_grid_material.h"
 #include "grid_input/read_grid_node.h"
@@ -23,8 +24,6 @@ namespace ortelan {
 
 namespace {
 
-inline constexpr BlockHeader ARCH_BLOCK_HEADER = grid_block_header("[ARCH");
-
 // The k-point nodes of a 3-D grid, in the order of their numbers, with their
 // coordinates; only their names give the elements' directions.
 struct KPoint {
@@ -36,16 +35,6 @@ constexpr KPoint K_POINTS_3D[] = {
     {"k_Pt_DIR-X_3D", -1.0, 0.0, 0.0}, {"k_Pt_DIR+Y_3D", 0.0, 1.0, 0.0},  {"k_Pt_DIR-Y_3D", 0.0, -1.0, 0.0},
 };
 constexpr std::string_view K_POINT_2D = "k_Pt_DIR+Z_2D";
-
-struct Texts {
-    std::string arch_not_generated = to_cp932(" *** 解析できません *** [ARCH] アーチ部材のブロックがありますが、") +
-                                     to_cp932("アーチ部材のモデル生成はこのプログラムではまだできません。");
-};
-
-const Texts& texts() {
-    static const Texts t;
-    return t;
-}
 
 // The end of the generation on an input error: the lines in the check
 // listing between blank lines, then the fatal input path (exit status 1).
@@ -257,14 +246,13 @@ void add_cross_beam_elements(Model& m, WorkFileSet& files, GridNumbering& number
     }
 }
 
-// The further parts of the model that the grid input's blocks add. Arch
-// members are not generated yet: a grid with an [ARCH] block is refused
-// rather than analysed without its arch.
-void add_further_model_parts(Model& m, WorkFileSet& files) {
+// The further parts of the model that the grid input's blocks add; the arch
+// comes after the sections it names and before the nodes and elements that
+// may name its nodes.
+void add_further_model_parts(Model& m, WorkFileSet& files, const GridNumbering& number) {
     read_grid_section(m, files);
     read_grid_other_section(m, files);
-    BlockInput arch(files);
-    if (arch.find(ARCH_BLOCK_HEADER)) stop_generation(files, {texts().arch_not_generated});
+    read_arch(m, files, number);
     read_grid_node(m, files);
     read_grid_element(m, files);
 }
@@ -334,7 +322,7 @@ void generate_general_model(Model& m, WorkFileSet& files, bool girder_first, std
     add_k_points(m, files, number);
     add_girder_elements(m, files, number);
     add_cross_beam_elements(m, files, number);
-    add_further_model_parts(m, files);
+    add_further_model_parts(m, files, number);
     require_unique_numbers(m, files);
 
     TextFile& zab = files.text(WF_ZAB);

@@ -50,15 +50,14 @@ inline const double DEFAULT_SECTION_CONSTANT = static_cast<double>(1.0E-6f);
 // `line_file_ext_name` "_ROT" or "_rot": the last girder's chord from the
 // first to the last cross line put on +X); grid nodes, k-point nodes, girder
 // and cross-beam elements each with its default section; the further blocks
-// ([GRID_SECTION] with the bend check, [SECTION], [NODE], [ELEMENT]);
+// ([GRID_SECTION] with the bend check, [SECTION], [ARCH], [NODE], [ELEMENT]);
 // [COORDINATE], [ELEMENT], [TYPE], [SECTION]; GRID_NODE and GRID_POINT_MAP
 // turned into node numbers; [LOCAL_AXIS], the spans and [BOUNDARY]
 // (read_grid_span_and_boundary); the pass-through blocks; [GRID_COOR].
 //
 // Input errors end the run on the fatal input path (exit status 1): a table
 // that would grow beyond its capacity (nodes, elements, sections), an element
-// or section number given twice, an error in one of the further blocks, and,
-// while arches are not generated, a grid input with an [ARCH] block.
+// or section number given twice, and an error in one of the further blocks.
 void generate_general_model(Model& m, WorkFileSet& files, bool girder_first, std::string_view line_file_ext_name);
 
 }  // namespace ortelan

@@ -19,10 +19,12 @@ protected:
     // and `nl` deck lines L1..; every girder owns its point on every cross
     // beam. Girder g lies at Y = 2.5·(g - 1), cross line c at X = 12.5·(c - 1),
     // line l at Y = -1 + 7·(l - 1); every Z is 1.25. `max_girder` is the
-    // capacity of the girder tables (the offset of the grid-point codes).
-    void make_grid(std::int32_t ng, std::int32_t ns, std::int32_t nl, bool three_d, std::int32_t max_girder = 0) {
+    // capacity of the girder tables (the offset of the grid-point codes);
+    // `extra` nodes and elements more than the grid needs fit in the tables.
+    void make_grid(std::int32_t ng, std::int32_t ns, std::int32_t nl, bool three_d, std::int32_t max_girder = 0,
+                   std::int32_t extra = 0) {
         const std::int32_t mg = std::max(max_girder, ng);
-        size_grid(std::max(nl, 1), mg, ns);
+        size_grid(std::max(nl, 1), mg, ns, extra);
         Model& m = model;
         m.NUMBER_GIRDER = ng;
         m.NUMBER_SWAY = ns;

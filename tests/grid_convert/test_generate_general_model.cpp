@@ -274,10 +274,11 @@ TEST_F(Generation, ElevationsAreRaisedByDzBeforeTheNodesAreMade) {
     EXPECT_EQ(model.NODE_COORD(1, 3), 1.75);  // node (1, 1)
 }
 
-TEST_F(Generation, ArchBlockEndsTheRunWithItsMessage) {
+// An arch stands below a 3-D deck; a plane grid's nodes all lie at Z 0.
+TEST_F(Generation, ArchBlockInAPlaneGridIsRefused) {
     make_grid(2, 2, 1, false);
     EXPECT_EQ(generate("TITLE\n[ARCH]\nA1 1 2\n[END_ARCH]\n"), EXIT_INPUT_ERROR);
-    EXPECT_NE(chk_text().find("[ARCH] アーチ部材のブロックがありますが"), std::string::npos);
+    EXPECT_NE(chk_text().find("3次元の格子(ANALYSIS_TYPE 3D)でのみ"), std::string::npos);
     EXPECT_EQ(editor_runs().size(), 1u);
 }
 

@@ -27,12 +27,13 @@ protected:
     }
 
     // Grid capacities as the pre-scan would give them (room for a node and
-    // two elements per grid point and for the k points), and the tables.
-    void size_grid(std::int32_t lines, std::int32_t girders, std::int32_t sways) {
+    // two elements per grid point and for the k points, and `extra` nodes and
+    // elements more), and the tables.
+    void size_grid(std::int32_t lines, std::int32_t girders, std::int32_t sways, std::int32_t extra = 0) {
         free_model_arrays(model);
         const std::int32_t points = girders * sways;
-        size_model_tables(model, {.nodes = points + 10,
-                                  .elements = 2 * points + 10,
+        size_model_tables(model, {.nodes = points + 10 + extra,
+                                  .elements = 2 * points + 10 + extra,
                                   .lines = lines,
                                   .girders = girders,
                                   .sways = sways,
