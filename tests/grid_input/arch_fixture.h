@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "grid_convert/generation_fixture.h"
+#include "model_input/read_general_model.h"
 #include "runtime/cp932.h"
 
 namespace ortelan::test {
@@ -68,6 +69,21 @@ protected:
     }
     std::vector<std::string> element_names(std::int32_t from = 0) const {
         return names(model.ELEMENT_NAME, from, model.NUMBER_ELEMENT);
+    }
+
+    // Reads the generated model text back as the analysis does (comment and
+    // blank lines dropped) into `back`; the exit status of the general model
+    // reading, -1 when it returned.
+    int read_back(Model& back) {
+        std::string cleaned;
+        for (const std::string& line : member_lines(WF_ZAB))
+            if (!trim(line).empty() && trim(line)[0] != '!') cleaned += line + "\n";
+        write_file_bytes(dir / "generated.inn", cleaned);
+        size_model_tables(back, {.nodes = model.MAX_NODE, .elements = model.MAX_ELEMENT});
+        files.text(WF_INPUT).close();
+        open_member(WF_INPUT, dir / "generated.inn");
+        GeneralModelReadState state;
+        return exit_status_of([&] { read_general_model(back, files, state); });
     }
 
 private:
