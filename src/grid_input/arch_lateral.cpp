@@ -33,17 +33,17 @@ enum Diagonal { LEFT_UPPER, RIGHT_LOWER, LEFT_LOWER, RIGHT_UPPER };
 
 // What differs between the two rows.
 struct KindTable {
-    std::string row_error;          // the row cannot be read
-    std::string lookup;             // a front, back or middle name not found
-    std::string same_front_back;    // front = back
-    std::string middle_is_front;    // middle = front without the front marked
-    std::string middle_is_back;     // middle = back without the back marked
-    std::string section;            // bracing section not found
-    std::string material;           // bracing material not found
-    std::string middle_section;     // middle section not found
-    std::string middle_material;    // middle material not found
-    std::string missing_corner;     // a corner without a node
-    std::string name_part;          // the part before the cross-beam name in Q
+    std::string row_error;        // the row cannot be read
+    std::string lookup;           // a front, back or middle name not found
+    std::string same_front_back;  // front = back
+    std::string middle_is_front;  // middle = front without the front marked
+    std::string middle_is_back;   // middle = back without the back marked
+    std::string section;          // bracing section not found
+    std::string material;         // bracing material not found
+    std::string middle_section;   // middle section not found
+    std::string middle_material;  // middle material not found
+    std::string missing_corner;   // a corner without a node
+    std::string name_part;        // the part before the cross-beam name in Q
     std::array<std::string, 4> diagonal;
     ArchCounter middle_counter;
     ArchCounter diagonal_counter;
@@ -290,10 +290,18 @@ private:
         auto diagonal = [&](Diagonal d) {
             const std::string& label = t_.diagonal[d];
             switch (d) {
-                case LEFT_UPPER: add(t_.diagonal_counter, label, g, p1.number, cn, q1.number); break;
-                case RIGHT_LOWER: add(t_.diagonal_counter, label, g, cn, q2.number, q1.number); break;
-                case LEFT_LOWER: add(t_.diagonal_counter, label, g, p2.number, cn, p1.number); break;
-                case RIGHT_UPPER: add(t_.diagonal_counter, label, g, cn, q1.number, p1.number); break;
+                case LEFT_UPPER:
+                    add(t_.diagonal_counter, label, g, p1.number, cn, q1.number);
+                    break;
+                case RIGHT_LOWER:
+                    add(t_.diagonal_counter, label, g, cn, q2.number, q1.number);
+                    break;
+                case LEFT_LOWER:
+                    add(t_.diagonal_counter, label, g, p2.number, cn, p1.number);
+                    break;
+                case RIGHT_UPPER:
+                    add(t_.diagonal_counter, label, g, cn, q1.number, p1.number);
+                    break;
             }
         };
         switch (mark_) {
