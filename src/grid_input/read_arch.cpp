@@ -269,6 +269,8 @@ void read_arch(Model& m, WorkFileSet& files, const GridNumbering& numbering) {
         if (kind == ArchRowKind::Column) columns.start_row(row);
         if (kind == ArchRowKind::GirderLateral) read_lateral_row(r, row, LateralKind::Girder);
     });
+    // A column row cut short by the end line or by the end of the input.
+    if (!r.reading_ended) columns.block_ended();
     r.rib_first_element = m.NUMBER_ELEMENT;
 
     if (complete) {
