@@ -131,6 +131,12 @@ TEST_F(ArchLateral, BackMarkedWithTheMiddleOnTheBackAndNoMiddleSectionMakesTwoDi
     EXPECT_EQ(element_row("横構左BG1-S3"), (Ends{550002, 2002, c, 1002}));
 }
 
+TEST_F(ArchLateral, BothNamesMarkedCountAsTheBackMarked) {
+    ASSERT_EQ(run("GIRDER_LATERAL +S2 +S3 LAT STEEL NONE NONE NONE\n", 2), -1) << chk_text();
+    EXPECT_DOUBLE_EQ(node_point("横構G1-S2")[0], 18.75);
+    EXPECT_EQ(bracing_elements(), (std::vector<std::string>{"横構左UG1-S2", "横構左BG1-S2"}));
+}
+
 TEST_F(ArchLateral, TwoRowsWithOneApexShareTheCentre) {
     ASSERT_EQ(run("GIRDER_LATERAL +S2 S1 LAT STEEL S2 NONE NONE\n"
                   "GIRDER_LATERAL S3 +S2 LAT STEEL S2 NONE NONE\n",
