@@ -289,6 +289,39 @@ TEST_F(ArchLateral, ArchRowsBraceTheArchNodes) {
     EXPECT_EQ(read_back(back), -1) << chk_text();
 }
 
+// An added arch cross beam ARM halfway between the column positions S2 and
+// S3 (its virtual number 5): bays from a column position to it and from it,
+// and two rows with their apex on ARM sharing one centre.
+TEST_F(ArchLateral, ArchRowsReachTheAddedArchCrossBeams) {
+    ASSERT_EQ(run(column_row("S2", 2) + column_row("S3", 2) +
+                      "AR_SWAY ARM ARS2 ARS3 0.5\n"
+                      "AR_LATERAL ARS2 ARM LAT STEEL NONE NONE NONE\n"
+                      "AR_LATERAL +ARM ARS3 LAT STEEL ARM NONE NONE\n"
+                      "AR_LATERAL ARS2 +ARM LAT STEEL ARM NONE NONE\n",
+                  2),
+              -1)
+        << chk_text();
+    ASSERT_EQ(node_number("G1-ARM"), 101005);
+    const std::int32_t c = node_number("横構G1-ARS2");
+    EXPECT_EQ(c, 401002);
+    const auto p = node_point("横構G1-ARS2");
+    EXPECT_DOUBLE_EQ(p[0], 15.625);
+    EXPECT_DOUBLE_EQ(p[1], 1.25);
+    EXPECT_DOUBLE_EQ(p[2], -3.75);
+    EXPECT_EQ(element_row("横構右LG1-ARS2"), (Ends{450002, c, 102005, 101005}));
+
+    const std::int32_t apex = node_number("横構G1-ARM");
+    EXPECT_EQ(apex, 401005);
+    EXPECT_DOUBLE_EQ(node_point("横構G1-ARM")[0], 18.75);
+    EXPECT_EQ(bracing_nodes(), (std::vector<std::string>{"横構G1-ARS2", "横構G1-ARM"}));
+    EXPECT_EQ(element_row("横構右LG1-ARM"), (Ends{450005, apex, 102003, 101003}));
+    EXPECT_EQ(element_row("横構右UG1-ARM"), (Ends{450006, apex, 101003, 101005}));
+    EXPECT_EQ(element_row("横構左UG1-ARM"), (Ends{450007, 101002, apex, 101005}));
+    EXPECT_EQ(element_row("横構左LG1-ARM"), (Ends{450008, 102002, apex, 101002}));
+    Model back;
+    EXPECT_EQ(read_back(back), -1) << chk_text();
+}
+
 TEST_F(ArchLateral, ArchRowErrorsAreListed) {
     struct Case {
         const char* row;
@@ -339,6 +372,21 @@ TEST_F(ArchLateral, AColumnNodeKeepsItsNumberAndTheCentreTakesTheNextFree) {
     EXPECT_EQ(element_row("横構左UG1-ARS2"), (Ends{450001, 101002, 401003, 101003}));
     Model back;
     EXPECT_EQ(read_back(back), -1) << chk_text();
+}
+
+// After an error of the arch order no rib node is made, so the added arch
+// cross beams have no nodes: a lateral row to one is refused, and the run
+// stops.
+TEST_F(ArchLateral, ABayToAnArchCrossBeamWithoutNodesIsRefused) {
+    ASSERT_EQ(run(column_row("S2", 2) + column_row("S3", 2) +
+                      "AR_SWAY ARM ARS2 ARS3 -0.5 1.0 2.0\n"
+                      "AR_SWAY ARN ARS2 ARS3 -0.3 1.0 2.0\n"
+                      "AR_LATERAL ARS2 ARM LAT STEEL NONE NONE NONE\n",
+                  2),
+              1);
+    EXPECT_EQ(chk_lines_with("AR_LATERAL 隅のアーチ節点が存在しない: G1-ARM").size(), 1u) << chk_text();
+    EXPECT_TRUE(bracing_nodes().empty());
+    EXPECT_TRUE(bracing_elements().empty());
 }
 
 // An arch cross beam whose arch nodes were never made gives the bracing no
