@@ -29,9 +29,10 @@ struct Texts {
     std::string section_girder = to_cp932("225.[ARCH]:  アーチ断面 AR_SECTION 主桁名入力エラー  ");
     std::string section_arch = to_cp932("225.[ARCH]:  アーチ断面 AR_SECTION 横桁名入力エラー  ");
     std::string section_material = to_cp932(" [AR_SECT] 材料名存在しない");
-    std::string zero_distance = to_cp932(" 225.[ARCH]: アーチ横桁 AR_SWAY の節点位置を求められない (平面距離が0のアーチ節点)");
+    std::string zero_distance =
+        to_cp932("225.[ARCH]: アーチ横桁 AR_SWAY の節点位置を求められない (平面距離が0のアーチ節点)");
     std::string zero_distance_names = to_cp932("   主桁名, アーチ横桁名: ");
-    std::string uncovered = to_cp932(" 225.[ARCH]: 警告: AR_SECTION の無いアーチリブ要素 (断面1, 材料1のまま) 主桁名: ");
+    std::string uncovered = to_cp932("225.[ARCH]: 警告: AR_SECTION の無いアーチリブ要素 (断面1, 材料1のまま) 主桁名: ");
     std::string uncovered_count = to_cp932("  要素数:");
 };
 
@@ -108,6 +109,12 @@ std::optional<ArchPoint> arch_point(const ArchReading& r, double t, double h, co
     return p;
 }
 
+// The name of girder g's node at arch row `row`: the girder, "-AR" and the
+// arch name after its "AR".
+std::string arch_node_name(const Model& m, std::int32_t g, std::int32_t row) {
+    return join_generated_name({m.GIRDER_NAME(g).padded(), "-AR" + arch_name_tail(m.ARCH_NAME(row))});
+}
+
 // The node P of girder g at the arch cross beam of AR_SWAY row `row`, and its
 // third point. `last_column_node` is the last node made before the ribs: the
 // arch nodes of the column positions are looked for among those.
@@ -121,7 +128,7 @@ void add_sway_arch_node(ArchReading& r, std::int32_t g, std::int32_t row, std::i
     if (!c_after) s3 = column_position_before(m, s1);
 
     const std::int32_t v = m.ARCH_INT_2(row);
-    const std::string name = join_generated_name({m.GIRDER_NAME(g).padded(), "-AR", arch_name_tail(m.ARCH_NAME(row))});
+    const std::string name = arch_node_name(m, g, row);
     auto column_node = [&](std::int32_t s) {
         const std::int32_t n = r.made_node(r.arch_node_number(g, s));
         return n > 0 && n <= last_column_node ? n : 0;
@@ -139,7 +146,8 @@ void add_sway_arch_node(ArchReading& r, std::int32_t g, std::int32_t row, std::i
             const Texts& t = texts();
             r.chk.write_line(blank_line());
             r.chk.write_line(free_line({t.zero_distance}));
-            r.chk.write_line(free_line({t.zero_distance_names, m.GIRDER_NAME(g).trimmed(), ", ", m.ARCH_NAME(row).trimmed()}));
+            r.chk.write_line(
+                free_line({t.zero_distance_names, m.GIRDER_NAME(g).trimmed(), ", ", m.ARCH_NAME(row).trimmed()}));
             ++r.errors;
         }
     }
@@ -172,7 +180,6 @@ void generate_arch_ribs(ArchReading& r) {
     const std::int32_t last_column_node = m.NUMBER_NODE;
     const std::string& joint = texts().rib_joint;
     for (std::int32_t g = 1; g <= m.NUMBER_GIRDER; ++g) {
-        const std::string girder = m.GIRDER_NAME(g).padded();
         std::int32_t j = 0;
         for (std::int32_t k = 1; k <= na; ++k) {
             const std::int32_t row = m.ARCH_INT_4(k);
@@ -184,8 +191,10 @@ void generate_arch_ribs(ArchReading& r) {
             const std::int32_t v = m.ARCH_INT_2(row);
             const std::int32_t v_next = m.ARCH_INT_2(next);
             ++j;
-            const std::string name = join_generated_name(
-                {girder, "-AR", arch_name_tail(m.ARCH_NAME(row)), joint, "AR", arch_name_tail(m.ARCH_NAME(next))});
+            // The second part is joined as one: a character cut off at the
+            // end of the first part leaves no room for what follows it.
+            const std::string name =
+                join_generated_name({arch_node_name(m, g, row), joint + "AR" + arch_name_tail(m.ARCH_NAME(next))});
             r.add_element(100000 + 1000 * g + j, name, r.arch_node_number(g, v), r.arch_node_number(g, v_next),
                           r.third_point_number(g, v), 1, 1);
         }
