@@ -61,7 +61,7 @@ struct Texts {
         .material = to_cp932(" 225.[ARCH] 補剛桁横構GIRDER_LATERAL : Material of "),
         .middle_section = to_cp932(" 225.[ARCH] 補剛桁横構GIRDER_LATERAL 補剛桁中間横桁: Section of "),
         .middle_material = to_cp932(" 225.[ARCH] 補剛桁横構GIRDER_LATERAL 補剛桁中間横桁: Material of "),
-        .missing_corner = to_cp932(" 225.[ARCH]: 補剛桁横構GIRDER_LATERAL 隅の格子点に主桁自身の節点がない: "),
+        .missing_corner = to_cp932(" 225.[ARCH]: 補剛桁横構GIRDER_LATERAL 隅の格子点に主桁の節点がない: "),
         .name_part = "-",
         .diagonal = {to_cp932("横構左U"), to_cp932("横構右B"), to_cp932("横構左B"), to_cp932("横構右U")},
         .middle_counter = ArchCounter::GirderLateralMiddle,
