@@ -37,10 +37,10 @@
 #include <vector>
 
 #include "runtime/cp932.h"
-#include "shell/generated_model_names.h"
 #include "shell/listed_cases.h"
 #include "shell/near_relative.h"
 #include "shell/result_member_bytes.h"
+#include "stages/result_store_layout.h"
 #include "support/program_run.h"
 #include "support/test_support.h"
 
@@ -83,7 +83,9 @@ ColumnCase column_case() {
     c.r = load / (springs + ei / k);
     c.end = P / 2.0 - c.r;
     c.uz_column = -c.r / k;
-    c.uz_middle = -(P * L * L * L / 48.0 - 2.0 * c.r * simple_beam_deflection(L / 4.0, L / 2.0)) / ei;
+    // The springs' share at L/2: by reciprocity the deflection at L/2 under a
+    // load at L/4 is that at L/4 under a load at L/2.
+    c.uz_middle = -(P * L * L * L / 48.0 - 2.0 * c.r * simple_beam_deflection(L / 2.0, L / 4.0)) / ei;
     c.m_column = c.end * L / 4.0;
     c.m_middle = c.end * L / 2.0 + c.r * L / 4.0;
     return c;
@@ -227,12 +229,14 @@ protected:
         return fs::exists(results(extension)) ? from_cp932(read_file_bytes(results(extension))) : std::string();
     }
 
-    // Reads the result records of the run, with the nodes and elements in the
-    // order of the generated model and the cases in the order of the listing.
+    // Reads the result records of the run: the nodes and elements in the
+    // order of the analysis (its renumbering moves the nodes; the result
+    // store names them in that order), the cases in the order of the listing.
     void read_results() {
-        const GeneratedModelNames g = read_generated_model_names(text("_KOVA_ABD.inn"));
-        node = g.node;
-        element = g.element;
+        const StoreImage store = read_store_image(read_file_bytes(results(".Z1D")));
+        ASSERT_TRUE(store.complete);
+        for (const std::string& n : store.node_names) node[from_cp932(n)] = static_cast<int>(node.size()) + 1;
+        for (const std::string& e : store.element_names) element[from_cp932(e)] = static_cast<int>(element.size()) + 1;
         for (const std::string& c : listed_cases(text(".OUT"))) slot[c] = static_cast<int>(slot.size());
         disp = read_records(results(".Z0D"), 6 * node.size());
         reaction = read_records(results(".Z0R"), 6 * node.size());
@@ -250,7 +254,9 @@ protected:
     }
 
     // Every component of every node in the case's records is its figure
-    // ((node, component) -> value), the rest nil.
+    // ((node, component) -> value), the rest nil. The reaction records hold
+    // at each node the sum of its element end forces: the reaction at a
+    // support, the load at a loaded free node.
     using NodeFigures = std::map<std::pair<std::string, int>, double>;
     void expect_nodes(const std::string& c, const std::vector<ResultRecord>& records, const NodeFigures& figures,
                       double scale) const {
@@ -394,6 +400,7 @@ TEST_F(ArchRun, ColumnsAndRibCarryTheClosedFormForces) {
         uz[{g + "-C2", 3}] = c.uz_middle;
         fz[{g + "-ARC1", 3}] = fz[{g + "-ARC3", 3}] = c.r;
         fz[{g + "-S1", 3}] = fz[{g + "-S2", 3}] = c.end;
+        fz[{g + "-C2", 3}] = -P;
     }
     // The girders' slopes and the rotations of the hinged column tops follow
     // from the beam; only the vertical displacements and the supports are
@@ -437,7 +444,11 @@ TEST_F(ArchRun, ColumnsAndRibCarryTheClosedFormForces) {
     // The feet hold the rib's ends against turning about Y: the rib bends
     // down into the middle, so the left foot turns it back about -Y.
     expect_nodes("P_ARM", reaction,
-                 {{{"G1-ARC1", 3}, P / 2.0}, {{"G1-ARC3", 3}, P / 2.0}, {{"G1-ARC1", 5}, -m}, {{"G1-ARC3", 5}, m}},
+                 {{{"G1-ARC1", 3}, P / 2.0},
+                  {{"G1-ARC3", 3}, P / 2.0},
+                  {{"G1-ARC1", 5}, -m},
+                  {{"G1-ARC3", 5}, m},
+                  {{"G1-ARM", 3}, -P}},
                  FORCE_SCALE);
     // The rib's local z axis is -Y (local y up): MZ at the ends +-m.
     expect_elements("P_ARM", {{{"G1-ARC1～ARM", 2}, P / 2.0},
@@ -517,7 +528,9 @@ TEST_P(ArchLaterSection, GivesTheCoveredElementsTheLaterConstants) {
     for (int rib : {101001, 101002}) {
         SCOPED_TRACE(rib);
         ASSERT_EQ(z.sections.count(rib), 1u);
-        ASSERT_EQ(z.sections.at(rib).size(), 1u) << text(".ZAB");
+        // One section of the element's number: the analysis takes the first
+        // section of a number, so it must hold the later constants.
+        EXPECT_EQ(z.sections.at(rib).size(), 1u) << text(".ZAB");
         const ZabSection& s = z.sections.at(rib).front();
         const bool covered = std::find(later.covered.begin(), later.covered.end(), rib) != later.covered.end();
         EXPECT_DOUBLE_EQ(s.area, covered ? 0.06 : 0.05);
