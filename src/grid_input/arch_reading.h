@@ -208,6 +208,9 @@ public:
     bool expecting_line() const;
     // Takes a column line; after the last one the row's members are made.
     void take_line(const std::string& line);
+    // The end line of the block came: a row still waiting for column lines
+    // is an input error and makes no members.
+    void block_ended();
 
 private:
     struct State;
