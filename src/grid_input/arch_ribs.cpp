@@ -41,7 +41,9 @@ const Texts& texts() {
     return t;
 }
 
-double plan_distance(const ArchPoint& a, const ArchPoint& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+double plan_distance(const ArchPoint& a, const ArchPoint& b) {
+    return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y));
+}
 
 // The column positions (cross beams with ARCH_INT_1 >= 0) after and before s.
 std::int32_t column_position_after(const Model& m, std::int32_t s) {

@@ -5,6 +5,8 @@
 // nodes that coincide in plan.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -419,6 +421,120 @@ TEST_F(ArchRibs, NoWarningWithoutRibs) {
     const std::size_t lines = utf8_chk_lines().size();
     warn_uncovered_ribs(*r);
     EXPECT_EQ(utf8_chk_lines().size(), lines);
+}
+
+// ------------------------------------------------------- through the block
+
+// Two girders on cross beams S1..S6 (X 0, 12.5, .., 62.5; Z 1.25; room for
+// six arch cross beams) with
+// columns at S1, S3 and S5 whose heights put the arch nodes at Z -10, 0 and
+// -10 (plan distances 0, 25 and 50 along the girder).
+const std::string COLUMN_SECTION = "[SECTION]\nCOL 0.02 1.0E-4 2.0E-4 3.0E-4\n[END_SECTION]\n";
+
+std::string arch_columns() {
+    std::string rows;
+    for (const char* s : {"S1", "S3", "S5"}) {
+        const char* h = std::string(s) == "S3" ? "1.25" : "11.25";
+        rows += std::string("AR_Gi_COLUMN ") + s + " NONE NONE NONE NONE 000000\n";
+        for (const char* g : {"G1", "G2"}) rows += std::string(g) + " COL STEEL " + h + " 1\n";
+    }
+    return rows;
+}
+
+class ArchRibBlock : public ArchTest {
+protected:
+    int run(const std::string& rows) {
+        make_arch_grid(2, 6);
+        return generate_arch(arch_columns() + rows, true, COLUMN_SECTION);
+    }
+    std::vector<double> constants_of(const Model& m, std::string_view element_name) const {
+        const std::string wanted = to_cp932(element_name);
+        for (std::int32_t e = 1; e <= m.NUMBER_ELEMENT; ++e)
+            if (m.ELEMENT_NAME(e) == wanted) {
+                const std::int32_t k = m.ELEMENT_SECTION(e);
+                return {m.SECTION_AREA(k), m.SECTION_IY(k), m.SECTION_IZ(k), m.SECTION_J(k)};
+            }
+        return {};
+    }
+};
+
+TEST_F(ArchRibBlock, RibsRunThroughTheColumnFeetAndTheAddedArchCrossBeams) {
+    ASSERT_EQ(run("AR_SWAY ARN ARS3 ARS5 0.25 2.0\n"
+                  "AR_SWAY ARM ARS3 ARS1 0.5\n"  // reversed: stored from S1 with r 0.5
+                  "AR_SWAY ARE ARS1 ARS3 -0.1 1.5 4.0\n"
+                  "AR_SECTION G1 ARS1 ARS3 0.05 0.004 0.002 0.003 STEEL\n"
+                  "AR_SECTION G1 ARM ARN 0.06 0.005 0.003 0.004 1\n"),
+              -1)
+        << chk_text();
+    // Along the arch: ARE (virtual 7), S1, ARM (8), S3, ARN (9), S5.
+    for (std::int32_t g = 1; g <= 2; ++g) {
+        const std::string gn = "G" + std::to_string(g);
+        const double y = 2.5 * (g - 1);
+        const std::array<double, 3> points[] = {
+            {-4.0, y, -11.5},  // 4.0 before S1 on the line from S3, 1.5 below
+            {12.5, y, -2.5},   // on the parabola through S1, S3, S5 (linear: -5.0)
+            {31.25, y, 2.0},   // S3 + 2.0
+        };
+        const char* names[] = {"-ARE", "-ARM", "-ARN"};
+        for (std::int32_t i = 0; i < 3; ++i) {
+            const std::string name = gn + names[i];
+            EXPECT_EQ(node_number(name), 100000 + 1000 * g + 7 + i);
+            EXPECT_EQ(node_number("k_" + name), 950000 + 1000 * g + 7 + i);
+            const std::array<double, 3> p = node_point(name);
+            for (std::size_t c = 0; c < 3; ++c) EXPECT_NEAR(p[c], points[i][c], 1e-12) << name;
+            EXPECT_NEAR(node_point("k_" + name)[2], points[i][2] + 10.0, 1e-12);
+        }
+        const std::string ribs[] = {"-ARE～ARS1", "-ARS1～ARM", "-ARM～ARS3", "-ARS3～ARN", "-ARN～ARS5"};
+        const std::int32_t codes[] = {7, 1, 8, 3, 9, 5};
+        for (std::int32_t j = 0; j < 5; ++j)
+            EXPECT_EQ(element_row(gn + ribs[j]),
+                      (std::array<std::int32_t, 4>{100000 + 1000 * g + j + 1, 100000 + 1000 * g + codes[j],
+                                                   100000 + 1000 * g + codes[j + 1], 950000 + 1000 * g + codes[j]}));
+    }
+    // G1's uncovered ribs and all of G2's are listed; the rib covered twice
+    // has one section, with the later constants, which the analysis reads.
+    const Lines chk = utf8_chk_lines();
+    const std::string warning = " 225.[ARCH]: 警告: AR_SECTION の無いアーチリブ要素 (断面1, 材料1のまま) 主桁名: ";
+    EXPECT_EQ(std::count(chk.begin(), chk.end(), warning + "G1  要素数: 2 G1-ARE～ARS1 G1-ARN～ARS5"), 1);
+    EXPECT_EQ(std::count(chk.begin(), chk.end(),
+                         warning + "G2  要素数: 5 G2-ARE～ARS1 G2-ARS1～ARM G2-ARM～ARS3 G2-ARS3～ARN G2-ARN～ARS5"),
+              1);
+    std::int32_t sections_of_rib = 0;
+    for (std::int32_t k = 1; k <= model.NUMBER_SECTION; ++k)
+        sections_of_rib += model.SECTION_NUMBER(k) == 101003 ? 1 : 0;
+    EXPECT_EQ(sections_of_rib, 1);
+    Model back;
+    ASSERT_EQ(read_back(back), -1) << chk_text();
+    EXPECT_EQ(constants_of(back, "G1-ARS1～ARM"), (std::vector<double>{0.05, 0.002, 0.004, 0.003}));
+    EXPECT_EQ(constants_of(back, "G1-ARM～ARS3"), (std::vector<double>{0.06, 0.003, 0.005, 0.004}));
+    EXPECT_EQ(constants_of(back, "G1-ARS3～ARN"), (std::vector<double>{0.06, 0.003, 0.005, 0.004}));
+}
+
+TEST_F(ArchRibBlock, TwoColumnPositionsOnlyGiveLinearHeightsAndNoFurtherNode) {
+    make_arch_grid(2, 5);
+    std::string rows;
+    for (const char* s : {"S1", "S5"}) {
+        rows += std::string("AR_Gi_COLUMN ") + s + " NONE NONE NONE NONE 000000\n";
+        for (const char* g : {"G1", "G2"})
+            rows += std::string(g) + " COL STEEL " + (s[1] == '1' ? "11.25" : "1.25") + " 1\n";
+    }
+    ASSERT_EQ(generate_arch(rows + "AR_SWAY ARM ARS1 ARS5 0.75\n", true, COLUMN_SECTION), -1) << chk_text();
+    const std::array<double, 3> p = node_point("G1-ARM");
+    EXPECT_NEAR(p[0], 37.5, 1e-12);
+    EXPECT_NEAR(p[2], -2.5, 1e-12);
+    EXPECT_EQ(element_names(model.NUMBER_ELEMENT - 4),
+              (Lines{"G1-ARS1～ARM", "G1-ARM～ARS5", "G2-ARS1～ARM", "G2-ARM～ARS5"}));
+}
+
+TEST_F(ArchRibBlock, ArchNodesOnOnePlanPointStopTheRunWhereAnExtensionDividesByTheirDistance) {
+    make_arch_grid(2, 5);
+    // S3 on the plan point of S1.
+    for (std::int32_t g = 1; g <= 2; ++g) model.GIRDER_POINT(g, 3, 1) = 0.0;
+    EXPECT_EQ(generate_arch(arch_columns() + "AR_SWAY ARE ARS1 ARS3 -0.1 1.5 4.0\n", true, COLUMN_SECTION), 1);
+    const std::string chk = chk_text();
+    EXPECT_NE(chk.find("G1, ARE"), std::string::npos) << chk;
+    EXPECT_NE(chk.find("G2, ARE"), std::string::npos) << chk;
+    EXPECT_NE(chk.find("Number of Errors =  2"), std::string::npos) << chk;
 }
 
 }  // namespace

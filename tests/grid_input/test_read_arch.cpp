@@ -3,6 +3,7 @@
 // beam numbers, and the number facilities the generated members share.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -477,6 +478,88 @@ TEST_F(ArchPasses, PlaneGridIsRefused) {
                                     "    この入力の格子は平面(2D)です。", " "}));
     EXPECT_EQ(boxes().size(), 1u);
     EXPECT_EQ(model.NUMBER_NODE, 0);
+}
+
+// ---------------------------------------------------------------- through the generation
+
+const std::string COLUMN_SECTION = "[SECTION]\nCOL 0.02 1.0E-4 2.0E-4 3.0E-4\n[END_SECTION]\n";
+
+// Columns of height 5 at cross beam `s` for girders G1 and G2.
+std::string column_row(const std::string& s) {
+    return "AR_Gi_COLUMN " + s + " NONE NONE NONE NONE 000000\nG1 COL STEEL 5.0 1\nG2 COL STEEL 5.0 1\n";
+}
+
+class ArchGeneration : public ArchTest {
+protected:
+    // Two girders on cross beams S1..S5 (X 0, 12.5, .. 50, Z 1.25).
+    void SetUp() override {
+        ArchTest::SetUp();
+        make_arch_grid(2, 5);
+    }
+    // The element numbered `number` as (I, J, K), all 0 when there is none.
+    std::array<std::int32_t, 3> ends(std::int32_t number) const {
+        for (std::int32_t e = 1; e <= model.NUMBER_ELEMENT; ++e)
+            if (model.ELEMENT_NUMBER(e) == number)
+                return {model.ELEMENT_NODES(e, 1), model.ELEMENT_NODES(e, 2), model.ELEMENT_NODES(e, 3)};
+        return {0, 0, 0};
+    }
+};
+
+TEST_F(ArchGeneration, ReversedPositionsPlaceTheArchCrossBeamsAlongTheArch) {
+    // Given from S4 back to S2: 0.3 is 0.7 from S2; 1.5 stays an extension
+    // after S4, 1.0 below it and 5.0 beyond it in plan.
+    ASSERT_EQ(generate_arch(column_row("S2") + column_row("S4") +
+                                "AR_SWAY ARE ARS4 ARS2 1.5 1.0 5.0\nAR_SWAY ARM ARS4 ARS2 0.3\n",
+                            true, COLUMN_SECTION),
+              -1)
+        << chk_text();
+    // Virtual numbers along the arch: ARM 6, ARE 7.
+    EXPECT_EQ(node_number("G1-ARM"), 101006);
+    EXPECT_EQ(node_number("G2-ARE"), 102007);
+    const auto m = node_point("G1-ARM");
+    EXPECT_DOUBLE_EQ(m[0], 30.0);
+    EXPECT_DOUBLE_EQ(m[2], -3.75);
+    const auto e = node_point("G2-ARE");
+    EXPECT_DOUBLE_EQ(e[0], 42.5);
+    EXPECT_DOUBLE_EQ(e[1], 2.5);
+    EXPECT_DOUBLE_EQ(e[2], -4.75);
+    // The rib of G1 runs S2, M, S4, E.
+    EXPECT_EQ(ends(101001), (std::array<std::int32_t, 3>{101002, 101006, 951002}));
+    EXPECT_EQ(ends(101002), (std::array<std::int32_t, 3>{101006, 101004, 951006}));
+    EXPECT_EQ(ends(101003), (std::array<std::int32_t, 3>{101004, 101007, 951004}));
+    EXPECT_EQ(ends(101004), (std::array<std::int32_t, 3>{0, 0, 0}));
+}
+
+TEST_F(ArchGeneration, WithoutAnEndLineTheColumnsAloneAreMade) {
+    EXPECT_EQ(generate("TITLE\n" + COLUMN_SECTION + "[ARCH]\n" + column_row("S2") + column_row("S4") +
+                           "AR_SWAY ARM ARS2 ARS4 0.5\nAR_SECTION G1 ARS2 ARS4 0.05 0.004 0.002 0.003 STEEL\n",
+                       true),
+              -1)
+        << chk_text();
+    EXPECT_EQ(node_number("G1-ARS4"), 101004);
+    EXPECT_EQ(ends(300001), (std::array<std::int32_t, 3>{101002, 1002, 102002}));
+    EXPECT_EQ(node("G1-ARM"), 0);
+    EXPECT_EQ(ends(101001), (std::array<std::int32_t, 3>{0, 0, 0}));
+    EXPECT_EQ(chk_text(), "");
+}
+
+TEST_F(ArchGeneration, ErrorsOfEveryPassAreListedInPassOrderBeforeOneStop) {
+    EXPECT_EQ(generate_arch("AR_SECTION G9 ARS2 ARS4 0.05 0.004 0.002 0.003 STEEL\nAR_SWAY ARM ARS2 ARS3 0.5\n" +
+                                column_row("S2") + column_row("S4") +
+                                "AR_Gi_COLUMN S5 XX STEEL NONE NONE 000000\nG1 COL STEEL 5.0 1\nG2 COL STEEL 5.0 1\n",
+                            true, COLUMN_SECTION),
+              EXIT_INPUT_ERROR);
+    const std::string listing = chk_text();
+    const auto column = listing.find("Section of element is not existed: ");
+    const auto sway = listing.find("AR_SWAY支柱位置のアーチ横桁名存在しない");
+    const auto section = listing.find("AR_SECTION 主桁名入力エラー");
+    const auto count = listing.find(" Number of Errors =  3\r\n");
+    EXPECT_LT(column, sway);
+    EXPECT_LT(sway, section);
+    EXPECT_LT(section, count);
+    EXPECT_NE(count, std::string::npos) << listing;
+    EXPECT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(editor_runs().size(), 1u);
 }
 
 }  // namespace
