@@ -13,7 +13,7 @@
 // spring: P·f(L/2, L/4) - R·(f(L/4, L/4) + f(3L/4, L/4)) = EI·R/k, with
 // f(a, x) = b·x·(L² - b² - x²) / (6L) the simple beam's deflection at x
 // (x <= a) under a unit load at a, b = L - a: R = P·2750 / (4000 + 3EI/k).
-// The feet and the rib carry only R; the ribs stay unstrained.
+// The feet carry the column forces alone; the ribs stay unstrained.
 //
 // Case P_ARM, 100 kN down at G1-ARM: G1's rib is a beam of 20 m fixed at
 // both ends with a central load, bent in its vertical plane about its local
