@@ -32,13 +32,9 @@ protected:
 
     // The index of the node or element named `utf8` (first match), 0 when none.
     std::int32_t node(std::string_view utf8) const { return find(model.NODE_NAME, model.NUMBER_NODE, utf8); }
-    std::int32_t element(std::string_view utf8) const {
-        return find(model.ELEMENT_NAME, model.NUMBER_ELEMENT, utf8);
-    }
+    std::int32_t element(std::string_view utf8) const { return find(model.ELEMENT_NAME, model.NUMBER_ELEMENT, utf8); }
     // How many nodes or elements carry the name.
-    std::int32_t nodes_named(std::string_view utf8) const {
-        return count(model.NODE_NAME, model.NUMBER_NODE, utf8);
-    }
+    std::int32_t nodes_named(std::string_view utf8) const { return count(model.NODE_NAME, model.NUMBER_NODE, utf8); }
     std::int32_t elements_named(std::string_view utf8) const {
         return count(model.ELEMENT_NAME, model.NUMBER_ELEMENT, utf8);
     }
