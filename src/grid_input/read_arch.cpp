@@ -80,7 +80,7 @@ void read_sway_row(ArchReading& r, const std::string& row) {
         FreeReader without_offset(row);
         read = read_words(without_offset).ok();
     }
-    if (!read) {
+    if (!read || !std::isfinite(ratio) || !std::isfinite(offset)) {
         r.row_error(t.sway_unreadable, row);
         return;
     }
@@ -132,7 +132,7 @@ void read_sway_row(ArchReading& r, const std::string& row) {
             .next(again)
             .next(extension.depth)
             .next(extension.distance);
-        if (!in.ok()) {
+        if (!in.ok() || !std::isfinite(extension.depth) || !std::isfinite(extension.distance)) {
             r.row_error(t.sway_unreadable, row);
             return;
         }
@@ -186,7 +186,7 @@ void build_arch_order(ArchReading& r) {
         r.chk.write_line(t.ratio_range);
         r.chk.write_line(" ");
         r.chk.write_line(std::string(m.ARCH_NAME(n).trimmed()));
-        r.chk.write_line(free_line({t.ratio_given, ratio, ratio < 0.0 ? "  < 0.0 " : "  > 1.0 "}));
+        r.chk.write_line(free_line({t.ratio_given, ratio, ratio <= 0.0 ? "  < 0.0 " : "  > 1.0 "}));
         ++r.errors;
         order_error = true;
     };
@@ -198,27 +198,27 @@ void build_arch_order(ArchReading& r) {
             continue;
         }
         // The rows of the bay by increasing ratio, rows of equal ratio in
-        // their order (a ratio that is not a number last).
+        // their order.
         std::vector<std::int32_t> bay;
         for (std::int32_t n = 1; n <= r.number_arch; ++n)
             if (m.ARCH_INT_3(n) == s) bay.push_back(n);
-        std::stable_sort(bay.begin(), bay.end(), [&](std::int32_t a, std::int32_t b) {
-            const double ra = m.ARCH_REAL_1(a);
-            const double rb = m.ARCH_REAL_1(b);
-            return ra < rb || (!std::isnan(ra) && std::isnan(rb));
-        });
+        std::stable_sort(bay.begin(), bay.end(),
+                         [&](std::int32_t a, std::int32_t b) { return m.ARCH_REAL_1(a) < m.ARCH_REAL_1(b); });
         const auto k = static_cast<std::int32_t>(bay.size());
         for (std::int32_t i = 1; i <= k; ++i) {
             const std::int32_t n = bay[static_cast<std::size_t>(i - 1)];
             const double ratio = m.ARCH_REAL_1(n);
-            if (order.empty() && ratio < 0.0) {
+            // A ratio of 0 or below is an extension, as the row was read
+            // (with its depth and plan distance): only before the first
+            // column position is there room for one.
+            if (order.empty() && ratio <= 0.0) {
                 // The extension before the first column position.
                 append_sway(n);
                 if (i == 1) append_column(s);
                 continue;
             }
             if (i == 1) append_column(s);
-            if (ratio >= 0.0 && ratio < 1.0) {
+            if (ratio > 0.0 && ratio < 1.0) {
                 append_sway(n);
             } else if (ratio >= 1.0 && i == k && s == s_prev) {
                 // The extension after the last column position.
@@ -257,7 +257,7 @@ void read_arch(Model& m, WorkFileSet& files, const GridNumbering& numbering) {
     read_pass(block, r, [&](const std::string& row) {
         if (arch_row_kind(row) == ArchRowKind::Sway) ++sway_rows;
     });
-    r.reserve_arch_numbers(sway_rows);
+    r.reserve_arch_numbers(std::min(sway_rows, m.MAX_SWAY));
 
     ArchColumnRows columns(r);
     bool complete = read_pass(block, r, [&](const std::string& row) {

@@ -3,6 +3,7 @@
 // beam numbers, and the number facilities the generated members share.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -130,13 +131,19 @@ TEST_F(ArchRows, UnreadableRowsAreRowErrors) {
     // An extension needs its depth and its plan distance.
     sway("Y ARS2 ARS5 -0.5 1.5");
     sway("Z ARS2 ARS5 abc");
-    EXPECT_EQ(arch->errors, 3);
+    // Values that are no finite numbers place no arch cross beam.
+    sway("N ARS2 ARS5 nan");
+    sway("H ARS2 ARS5 0.5 inf");
+    sway("D ARS2 ARS5 -0.5 1.5 nan");
+    EXPECT_EQ(arch->errors, 6);
     EXPECT_EQ(arch->number_arch, 2);
     EXPECT_EQ(model.ARCH_INT_1(2), 0);
     const std::string message = " 225.[ARCH]:  支柱位置以外アーチ横桁AR_SWAY 入力エラー";
-    EXPECT_EQ(utf8_chk_lines(), (std::vector<std::string>{" ", " ", message, "AR_SWAY X ARS2 ARS5", " ", " ", " ",
-                                                          message, "AR_SWAY Y ARS2 ARS5 -0.5 1.5", " ", " ", " ",
-                                                          message, "AR_SWAY Z ARS2 ARS5 abc", " "}));
+    std::vector<std::string> expected;
+    for (const char* row : {"X ARS2 ARS5", "Y ARS2 ARS5 -0.5 1.5", "Z ARS2 ARS5 abc", "N ARS2 ARS5 nan",
+                            "H ARS2 ARS5 0.5 inf", "D ARS2 ARS5 -0.5 1.5 nan"})
+        expected.insert(expected.end(), {" ", " ", message, std::string("AR_SWAY ") + row, " "});
+    EXPECT_EQ(utf8_chk_lines(), expected);
 }
 
 struct RefusedCase {
@@ -299,8 +306,22 @@ INSTANTIATE_TEST_SUITE_P(Table, RatioOutsideTheBay,
                          ::testing::Values(RatioCase{"before_a_later_bay", "X ARS4 ARS6 -0.5 1.0 2.0", "  < 0.0 "},
                                            RatioCase{"beyond_a_bay_before_the_last", "X ARS2 ARS4 1.5 1.0 2.0",
                                                      "  > 1.0 "},
-                                           RatioCase{"not_a_number", "X ARS2 ARS4 nan", "  > 1.0 "}),
+                                           RatioCase{"zero_in_a_later_bay", "X ARS4 ARS6 0.0 1.0 2.0", "  < 0.0 "}),
                          [](const ::testing::TestParamInfo<RatioCase>& info) { return std::string(info.param.what); });
+
+// A ratio of 0 is read as an extension (with its depth and plan distance),
+// so it is placed as one: before the first column position, not inside the
+// first bay where its point would lie behind the column position.
+TEST_F(ArchRows, ZeroRatioInTheFirstBayIsTheExtensionBeforeIt) {
+    columns({2, 4});
+    sway("X ARS2 ARS4 0.0 1.0 2.0");
+    sway("M ARS2 ARS4 0.5");
+    build_arch_order(*arch);
+    EXPECT_TRUE(arch->order_complete);
+    EXPECT_EQ(arch->errors, 0);
+    EXPECT_EQ(order(), (std::vector<std::string>{"X", "ARS2", "M", "ARS4"}));
+    EXPECT_DOUBLE_EQ(arch->before_first.distance, 2.0);
+}
 
 TEST_F(ArchRows, OnlyTheLargestRatioBeyondTheLastBayExtendsTheArch) {
     columns({2, 4});
@@ -528,6 +549,35 @@ TEST_F(ArchGeneration, ReversedPositionsPlaceTheArchCrossBeamsAlongTheArch) {
     EXPECT_EQ(ends(101002), (std::array<std::int32_t, 3>{101006, 101004, 951006}));
     EXPECT_EQ(ends(101003), (std::array<std::int32_t, 3>{101004, 101007, 951004}));
     EXPECT_EQ(ends(101004), (std::array<std::int32_t, 3>{0, 0, 0}));
+}
+
+// The long-column counter runs from 100001 over every intermediate node of
+// the block; it must pass over the numbers of the arch nodes that pass 2
+// adds later (cross beam first: 100000 + 100·6 + g for the virtual cross
+// beam 6), which are reserved before anything is made.
+using ArchNumberReservation = ArchTest;
+
+TEST_F(ArchNumberReservation, CounterPassesOverTheArchNodesOfLaterPasses) {
+    make_arch_grid(8, 5, 4000);
+    std::string rows;
+    for (const char* s : {"S1", "S2", "S3", "S4"}) {
+        rows += std::string("AR_Gi_COLUMN ") + s + " NONE NONE NONE NONE 000000\n";
+        for (int g = 1; g <= 8; ++g) {
+            rows += "G" + std::to_string(g) + " COL STEEL 19.0 19";
+            for (int k = 0; k < 18; ++k) rows += " 1.0";
+            rows += "\n";
+        }
+    }
+    rows += "AR_SWAY ARM ARS1 ARS2 0.5\n";
+    ASSERT_EQ(generate_arch(rows, false, COLUMN_SECTION), -1) << chk_text();
+    EXPECT_EQ(node_number("G1-ARM"), 100601);
+    EXPECT_EQ(node_number("G8-ARM"), 100608);
+    // 576 intermediate nodes from 100001 upward, passing over the eight arch
+    // numbers of each of the cross beams 1..6: the last is 100576 + 6·8.
+    std::int32_t highest = 0;
+    for (std::int32_t n = 1; n <= model.NUMBER_NODE; ++n)
+        if (model.NODE_NUMBER(n) < 200000) highest = std::max(highest, model.NODE_NUMBER(n));
+    EXPECT_EQ(highest, 100576 + 6 * 8);
 }
 
 TEST_F(ArchGeneration, WithoutAnEndLineTheColumnsAloneAreMade) {
