@@ -16,7 +16,6 @@
 // centre node of the sway bracing and its four diagonals.
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,10 +88,6 @@ struct ColumnOfGirder {
     ReleaseFlags foot{};
     ReleaseFlags top{};
 };
-
-ArchPoint mean_of(const ArchPoint& a, const ArchPoint& b, const ArchPoint& c, const ArchPoint& d) {
-    return {(a.x + b.x + c.x + d.x) / 4.0, (a.y + b.y + c.y + d.y) / 4.0, (a.z + b.z + c.z + d.z) / 4.0};
-}
 
 }  // namespace
 
@@ -244,7 +239,8 @@ void ArchColumnRows::take_line(const std::string& line) {
         st.refused = true;
     }
     const std::int32_t s = st.s;
-    if (!r_.grid_point_has_node(g, s)) {
+    // Only a column with segments reaches the grid point with its top member.
+    if (segments >= 1 && !r_.grid_point_has_node(g, s)) {
         r_.report_error(
             {t.no_own_node + join_generated_name({m.GIRDER_NAME(g).padded(), "-", m.SWAY_NAME(s).padded()})}, line);
         st.refused = true;
@@ -367,7 +363,7 @@ void ArchColumnRows::State::make_members(ArchReading& r) {
             const Level& rt = level(g + 1, j);
             const std::string centre_name = join_generated_name({t.sway_centre, lb.name});
             const std::int32_t centre =
-                m.NODE_NUMBER(r.add_free_node(lb.number + 20000, centre_name, mean_of(lb.p, rb.p, lt.p, rt.p)));
+                m.NODE_NUMBER(r.add_free_node(lb.number + 20000, centre_name, mean_of_four(lb.p, rb.p, lt.p, rt.p)));
 
             struct Diagonal {
                 std::int32_t i, j, k;

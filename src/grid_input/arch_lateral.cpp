@@ -268,9 +268,7 @@ private:
             centre = {(m1.point.x + m2.point.x) / 2.0, (m1.point.y + m2.point.y) / 2.0,
                       (m1.point.z + m2.point.z) / 2.0};
         } else {
-            centre = {(p1.point.x + p2.point.x + q1.point.x + q2.point.x) / 4.0,
-                      (p1.point.y + p2.point.y + q1.point.y + q2.point.y) / 4.0,
-                      (p1.point.z + p2.point.z + q1.point.z + q2.point.z) / 4.0};
+            centre = mean_of_four(p1.point, p2.point, q1.point, q2.point);
         }
 
         std::int32_t c = node_at(centre);

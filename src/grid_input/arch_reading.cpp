@@ -32,6 +32,10 @@ const Texts& texts() {
 
 }  // namespace
 
+ArchPoint mean_of_four(const ArchPoint& a, const ArchPoint& b, const ArchPoint& c, const ArchPoint& d) {
+    return {(a.x + b.x + c.x + d.x) / 4.0, (a.y + b.y + c.y + d.y) / 4.0, (a.z + b.z + c.z + d.z) / 4.0};
+}
+
 ArchRowKind arch_row_kind(std::string_view row) {
     if (begins_with_any(row, {"AR_Gi_CO", "ar_gi_co", "AR_GI_CO", "ar_Gi_co"})) return ArchRowKind::Column;
     if (begins_with_any(row, {"GIRDER_LA", "girder_la"})) return ArchRowKind::GirderLateral;

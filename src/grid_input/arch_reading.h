@@ -40,6 +40,10 @@ struct ArchPoint {
     double z = 0.0;
 };
 
+// The mean of four points, each coordinate summed a + b + c + d and divided
+// by 4.
+ArchPoint mean_of_four(const ArchPoint& a, const ArchPoint& b, const ArchPoint& c, const ArchPoint& d);
+
 // The kinds of rows of the block, by their first bytes (after left
 // adjustment).
 enum class ArchRowKind { Column, GirderLateral, Sway, ArchLateral, Section, Other };

@@ -191,7 +191,7 @@ TEST_F(ArchColumns, NodesThenColumnsThenTiesAndBracingPerLevel) {
 }
 
 TEST_F(ArchColumns, ColumnSectionNoneKeepsTheNodesAndTheBracingToThem) {
-    ASSERT_EQ(run("AR_Gi_COLUMN S2 TIE STEEL TIE STEEL 000000\n"
+    ASSERT_EQ(run("AR_Gi_COLUMN S2 TIE STEEL TIE STEEL 000011\n"
                   "G1 NONE STEEL 6.0 2 2.0\nG2 COL STEEL 6.0 2 2.0\n"),
               -1)
         << chk_text();
@@ -201,8 +201,47 @@ TEST_F(ArchColumns, ColumnSectionNoneKeepsTheNodesAndTheBracingToThem) {
     EXPECT_EQ(node_number("1柱G1-S2"), 201002);
     EXPECT_EQ(element_row("柱横1柱G1-S2")[1], 201002);
     EXPECT_EQ(element_row("左B柱対G1-ARS2")[1], 101002);
-    // No column at G1, so nothing is released at its end of the bracing.
-    EXPECT_EQ(releases("左B柱対G1-ARS2"), NO_RELEASE);
+    // G2's column takes the code at its foot and its top, and so do the
+    // diagonals at G2's ends of the bottom and top panels; G1 has no column,
+    // so nothing is released at its ends of the bracing.
+    std::array<std::int32_t, 12> foot{};
+    foot[4] = foot[5] = 1;
+    std::array<std::int32_t, 12> top{};
+    top[10] = top[11] = 1;
+    EXPECT_EQ(releases("支柱G2-ARS2"), foot);
+    EXPECT_EQ(releases("支柱1柱G2-S2"), top);
+    EXPECT_EQ(releases("右B柱対G1-ARS2"), foot);
+    EXPECT_EQ(releases("右T柱対1柱G1-S2"), top);
+    for (const char* name : {"左B柱対G1-ARS2", "左T柱対G1-ARS2", "左B柱対1柱G1-S2", "左T柱対1柱G1-S2", "右T柱対G1-ARS2",
+                             "右B柱対1柱G1-S2"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(releases(name), NO_RELEASE);
+    }
+}
+
+// Levels above 9 write their number in full: the names of the nodes, the
+// columns and the bracing of a twelve-segment column are all distinct.
+TEST_F(ArchColumns, LevelsAboveNineKeepEveryDigit) {
+    std::string heights;
+    for (int k = 0; k < 11; ++k) heights += " 1.0";
+    const std::string line = " COL STEEL 12.0 12" + heights + "\n";
+    ASSERT_EQ(run("AR_Gi_COLUMN S2 TIE STEEL TIE STEEL 000000\nG1" + line + "G2" + line), -1) << chk_text();
+    EXPECT_DOUBLE_EQ(rise("10柱G1-S2"), -12.0 + 10.0);
+    EXPECT_DOUBLE_EQ(rise("11柱G2-S2"), -12.0 + 11.0);
+    EXPECT_GT(node("柱対11柱G1-S2"), 0);
+    EXPECT_GT(node("柱対9柱G1-S2"), 0);
+    EXPECT_EQ(element_row("支柱10柱G1-S2")[1], node_number("10柱G1-S2"));
+    EXPECT_EQ(element_row("支柱10柱G1-S2")[2], node_number("11柱G1-S2"));
+    EXPECT_EQ(element_row("支柱11柱G1-S2")[2], 1002);
+    EXPECT_EQ(element_row("柱横10柱G1-S2")[1], node_number("10柱G1-S2"));
+    EXPECT_EQ(element_row("右T柱対11柱G1-S2")[2], 2002);
+    const Names nodes = node_names();
+    EXPECT_EQ(std::set<std::string>(nodes.begin(), nodes.end()).size(), nodes.size());
+    const Names elements = element_names();
+    EXPECT_EQ(std::set<std::string>(elements.begin(), elements.end()).size(), elements.size());
+    Model back;
+    EXPECT_EQ(read_back(back), -1) << chk_text();
+    free_model_arrays(back);
 }
 
 // The material of a member kind that is not made is not looked for; of one
@@ -378,6 +417,22 @@ TEST_F(ArchColumns, InconsistentRowsAreRefused) {
         files.close_all();
         scripted->clear_log();
     }
+}
+
+// A column of no segments has no member reaching the deck: its arch node may
+// stand below a grid point where the girder has no node of its own.
+TEST_F(ArchColumns, NoSegmentsAtAGridPointWithoutANodeOfItsOwn) {
+    make_arch_grid(2, 3);
+    model.GRID_POINT_MAP(1, 2) = 0;
+    ASSERT_EQ(generate_arch("AR_Gi_COLUMN S2 NONE NONE NONE NONE 000000\nG1 COL STEEL 6.0 0\nG2 COL STEEL 6.0 0\n",
+                            true, SECTIONS),
+              -1)
+        << chk_text();
+    EXPECT_EQ(node_number("G1-ARS2"), 101002);
+    EXPECT_EQ(node_number("k_G1-ARS2"), 951002);
+    EXPECT_EQ(node_number("G2-ARS2"), 102002);
+    EXPECT_EQ(element("支柱G1-ARS2"), 0);
+    EXPECT_EQ(element("支柱G2-ARS2"), 0);
 }
 
 // The end line of the block before all column lines of a row: the row is an
