@@ -119,12 +119,13 @@ std::string arch_node_name(const Model& m, std::int32_t g, std::int32_t row) {
 
 // The node P of girder g at the arch cross beam of AR_SWAY row `row`, and its
 // third point. `last_column_node` is the last node made before the ribs: the
-// arch nodes of the column positions are looked for among those.
-void add_sway_arch_node(ArchReading& r, std::int32_t g, std::int32_t row, std::int32_t last_column_node) {
+// arch nodes of the column positions are looked for among those. False when
+// a plan distance the point divides by is 0.
+bool add_sway_arch_node(ArchReading& r, std::int32_t g, std::int32_t row, std::int32_t last_column_node) {
     Model& m = r.m;
     const std::int32_t s1 = m.ARCH_INT_3(row);
     const std::int32_t s2 = column_position_after(m, s1);
-    if (s2 == 0) return;
+    if (s2 == 0) return true;
     std::int32_t s3 = column_position_after(m, s2);
     const bool c_after = s3 > 0;
     if (!c_after) s3 = column_position_before(m, s1);
@@ -140,25 +141,30 @@ void add_sway_arch_node(ArchReading& r, std::int32_t g, std::int32_t row, std::i
     const std::int32_t c = s3 > 0 ? column_node(s3) : 0;
 
     std::optional<ArchPoint> p;
+    bool placed = true;
     if (a > 0 && b > 0) {
         std::optional<ArchPoint> third;
         if (c > 0) third = r.node_point(c);
         p = arch_point(r, m.ARCH_REAL_1(row), m.ARCH_REAL_2(row), r.node_point(a), r.node_point(b), third, c_after);
-        if (!p) {
-            const Texts& t = texts();
-            r.chk.write_line(blank_line());
-            r.chk.write_line(free_line({t.zero_distance}));
-            r.chk.write_line(
-                free_line({t.zero_distance_names, m.GIRDER_NAME(g).trimmed(), ", ", m.ARCH_NAME(row).trimmed()}));
-            ++r.errors;
-        }
+        placed = p.has_value();
     }
     // Without A or B (after an error of the column rows), or where the arch
     // nodes coincide in plan, P stands at the origin without a third point;
     // the run stops after the last pass.
     const std::int32_t node = r.add_fixed_node(r.arch_node_number(g, v), name, p.value_or(ArchPoint{}));
-    if (node == 0 || !p) return;
-    r.add_fixed_node(r.third_point_number(g, v), join_generated_name({"k_", name}), {p->x, p->y, p->z + 10.0});
+    if (node > 0 && p)
+        r.add_fixed_node(r.third_point_number(g, v), join_generated_name({"k_", name}), {p->x, p->y, p->z + 10.0});
+    return placed;
+}
+
+// The error of an AR_SWAY row whose node cannot be placed, listed once for
+// the row with the first girder where it failed. The row itself is not kept
+// past its pass: its keyword and arch cross-beam name stand for it.
+void report_unplaced_arch_node(ArchReading& r, std::int32_t g, std::int32_t row) {
+    const Texts& t = texts();
+    const std::string arch(r.m.ARCH_NAME(row).trimmed());
+    r.report_error({t.zero_distance, t.zero_distance_names + std::string(r.m.GIRDER_NAME(g).trimmed()) + ", " + arch},
+                   "AR_SWAY " + arch);
 }
 
 // The index of the rib element of girder g starting at position p of the
@@ -181,11 +187,17 @@ void generate_arch_ribs(ArchReading& r) {
     const std::int32_t na = r.number_arch;
     const std::int32_t last_column_node = m.NUMBER_NODE;
     const std::string& joint = texts().rib_joint;
+    // The arch rows whose node could not be placed, listed once each.
+    std::vector<bool> reported(static_cast<std::size_t>(na) + 1, false);
     for (std::int32_t g = 1; g <= m.NUMBER_GIRDER; ++g) {
         std::int32_t j = 0;
         for (std::int32_t k = 1; k <= na; ++k) {
             const std::int32_t row = m.ARCH_INT_4(k);
-            if (m.ARCH_INT_3(row) > 0) add_sway_arch_node(r, g, row, last_column_node);
+            if (m.ARCH_INT_3(row) > 0 && !add_sway_arch_node(r, g, row, last_column_node) &&
+                !reported[static_cast<std::size_t>(row)]) {
+                reported[static_cast<std::size_t>(row)] = true;
+                report_unplaced_arch_node(r, g, row);
+            }
             if (k == na) continue;
             // Every position but the last starts an element, so that the
             // element of girder g at position p is the (p)-th of its girder.

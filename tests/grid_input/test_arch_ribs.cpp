@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -209,6 +210,29 @@ TEST_F(ArchRibs, NodesAndElementsAreNamedAndNumberedAlongTheArch) {
     }
 }
 
+// Column positions without AR_SWAY rows: the ribs run from column position
+// to column position and no node is added.
+TEST_F(ArchRibs, ColumnPositionsOnlyGiveRibsBetweenThemAndNoNode) {
+    start(2);
+    const std::int32_t c1 = column(1, 0.0, 0.0);
+    const std::int32_t c3 = column(3, 20.0, 5.0);
+    const std::int32_t c5 = column(5, 40.0, 0.0);
+    order({c1, c3, c5});
+    const std::int32_t nodes = model.NUMBER_NODE;
+    generate_arch_ribs(*r);
+    EXPECT_EQ(r->errors, 0) << chk_text();
+    EXPECT_EQ(model.NUMBER_NODE, nodes);
+    EXPECT_EQ(element_names(), (Lines{"G1-ARC1～ARC3", "G1-ARC3～ARC5", "G2-ARC1～ARC3", "G2-ARC3～ARC5"}));
+    for (std::int32_t g = 1; g <= 2; ++g) {
+        const std::string gn = "G" + std::to_string(g);
+        const std::int32_t arch = 100000 + 1000 * g, third = 950000 + 1000 * g;
+        EXPECT_EQ(element_row(gn + "-ARC1～ARC3"),
+                  (std::array<std::int32_t, 4>{arch + 1, arch + 1, arch + 3, third + 1}));
+        EXPECT_EQ(element_row(gn + "-ARC3～ARC5"),
+                  (std::array<std::int32_t, 4>{arch + 2, arch + 3, arch + 5, third + 3}));
+    }
+}
+
 TEST_F(ArchRibs, LongNamesAreCutToTwentyBytes) {
     start(1);
     model.GIRDER_NAME(1) = to_cp932("主桁ＡＢＣ");  // 10 bytes
@@ -224,43 +248,58 @@ TEST_F(ArchRibs, LongNamesAreCutToTwentyBytes) {
 }
 
 // Arch nodes that coincide in plan where an extension or a parabola divides
-// by their plan distance: an input error naming the girder and the arch
-// cross beam; no node gets a coordinate that is not a number.
-TEST_F(ArchRibs, CoincidentArchNodesInPlanAreAnInputError) {
+// by their plan distance: an input error of the AR_SWAY row, listed and
+// counted once with the first girder where it happens; no node gets a
+// coordinate that is not a number.
+TEST_F(ArchRibs, CoincidentArchNodesInPlanAreAnInputErrorOfTheRow) {
     struct Case {
         const char* what;
         double d2, d3;  // plan distances of the second and third column positions
         std::int32_t s1;
         double ratio;
         std::vector<std::int32_t> order;  // column rows 1, 2, 3, the AR_SWAY row 4
+        std::int32_t first_girder;        // the first girder whose positions coincide
     };
     const Case cases[] = {
-        {"extension before A onto B", 0.0, 40.0, 1, -0.5, {4, 1, 2, 3}},
-        {"extension after B from A", 20.0, 20.0, 2, 1.5, {1, 2, 3, 4}},
-        {"parabola with C over B", 20.0, 20.0, 1, 0.5, {1, 4, 2, 3}},
-        {"parabola with B over A", 0.0, 40.0, 1, 0.5, {1, 4, 2, 3}},
-        {"parabola from C over A", 0.0, 40.0, 2, 0.5, {1, 2, 4, 3}},
-        {"parabola from C, A as far as B", 20.0, 20.0, 2, 0.5, {1, 2, 4, 3}},
+        {"extension before A onto B", 0.0, 40.0, 1, -0.5, {4, 1, 2, 3}, 1},
+        {"extension after B from A", 20.0, 20.0, 2, 1.5, {1, 2, 3, 4}, 1},
+        {"parabola with C over B", 20.0, 20.0, 1, 0.5, {1, 4, 2, 3}, 1},
+        {"parabola with B over A", 0.0, 40.0, 1, 0.5, {1, 4, 2, 3}, 1},
+        {"parabola from C over A", 0.0, 40.0, 2, 0.5, {1, 2, 4, 3}, 1},
+        {"parabola from C, A as far as B", 20.0, 20.0, 2, 0.5, {1, 2, 4, 3}, 1},
+        {"only the second girder's B over A", 0.0, 40.0, 1, 0.5, {1, 4, 2, 3}, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        start(2);
+        start(3);
+        // Girders before the first one that fails stand on distances 0, 20, 40.
+        auto at = [&](double d, double usual) {
+            return [&c, d, usual](std::int32_t g) { return on_line(g, g < c.first_girder ? usual : d, 5.0 * g); };
+        };
         column(1, 0.0, 0.0);
-        column(2, c.d2, 10.0);
-        column(3, c.d3, 5.0);
+        column_at(2, at(c.d2, 20.0));
+        column_at(3, at(c.d3, 40.0));
         sway("ARM", c.s1, c.ratio, 0.0, 7);
         r->before_first = {1.0, 2.0};
         r->after_last = {1.0, 2.0};
         order(c.order);
+        const std::size_t chk_before = utf8_chk_lines().size();
         generate_arch_ribs(*r);
-        EXPECT_EQ(r->errors, 2);  // one per girder
-        const std::string chk = chk_text();
-        EXPECT_NE(chk.find("アーチ横桁 AR_SWAY の節点位置を求められない"), std::string::npos) << chk;
-        EXPECT_NE(chk.find("G2, ARM"), std::string::npos) << chk;
+        EXPECT_EQ(r->errors, 1);
+        const std::string g = "G" + std::to_string(c.first_girder);
+        const Lines listed{" 225.[ARCH]: アーチ横桁 AR_SWAY の節点位置を求められない (平面距離が0のアーチ節点)",
+                           "    主桁名, アーチ横桁名: " + g + ", ARM", "    ", "AR_SWAY ARM"};
+        const Lines chk = utf8_chk_lines();
+        ASSERT_GE(chk.size(), chk_before);
+        EXPECT_EQ(Lines(chk.begin() + static_cast<std::ptrdiff_t>(chk_before), chk.end()), listed);
         for (std::int32_t n = 1; n <= model.NUMBER_NODE; ++n)
             for (std::int32_t i = 1; i <= 3; ++i) EXPECT_TRUE(std::isfinite(model.NODE_COORD(n, i)));
-        EXPECT_EQ(node("k_G1-ARM"), 0);
+        for (std::int32_t k = 1; k <= 3; ++k)
+            EXPECT_EQ(node("k_G" + std::to_string(k) + "-ARM") != 0, k < c.first_girder) << k;
         files.close_all();
+        // A reopened member is written over from its start: the next case
+        // begins with a check listing of its own.
+        std::filesystem::remove(files.WORK_FILE_NAME[WF_CHK]);
     }
 }
 
@@ -526,15 +565,33 @@ TEST_F(ArchRibBlock, TwoColumnPositionsOnlyGiveLinearHeightsAndNoFurtherNode) {
               (Lines{"G1-ARS1～ARM", "G1-ARM～ARS5", "G2-ARS1～ARM", "G2-ARM～ARS5"}));
 }
 
+TEST_F(ArchRibBlock, ColumnPositionsWithoutSwayRowsGiveRibsFromFootToFoot) {
+    make_arch_grid(2, 6);
+    ASSERT_EQ(generate_arch(arch_columns(), true, COLUMN_SECTION), -1) << chk_text();
+    EXPECT_EQ(element_names(model.NUMBER_ELEMENT - 4),
+              (Lines{"G1-ARS1～ARS3", "G1-ARS3～ARS5", "G2-ARS1～ARS3", "G2-ARS3～ARS5"}));
+    for (std::int32_t g = 1; g <= 2; ++g) {
+        const std::string gn = "G" + std::to_string(g);
+        const std::int32_t arch = 100000 + 1000 * g, third = 950000 + 1000 * g;
+        EXPECT_EQ(element_row(gn + "-ARS1～ARS3"),
+                  (std::array<std::int32_t, 4>{arch + 1, arch + 1, arch + 3, third + 1}));
+        EXPECT_EQ(element_row(gn + "-ARS3～ARS5"),
+                  (std::array<std::int32_t, 4>{arch + 2, arch + 3, arch + 5, third + 3}));
+    }
+    Model back;
+    EXPECT_EQ(read_back(back), -1) << chk_text();
+}
+
 TEST_F(ArchRibBlock, ArchNodesOnOnePlanPointStopTheRunWhereAnExtensionDividesByTheirDistance) {
     make_arch_grid(2, 5);
     // S3 on the plan point of S1.
     for (std::int32_t g = 1; g <= 2; ++g) model.GIRDER_POINT(g, 3, 1) = 0.0;
     EXPECT_EQ(generate_arch(arch_columns() + "AR_SWAY ARE ARS1 ARS3 -0.1 1.5 4.0\n", true, COLUMN_SECTION), 1);
     const std::string chk = chk_text();
+    // One error for the row, named with the first girder.
     EXPECT_NE(chk.find("G1, ARE"), std::string::npos) << chk;
-    EXPECT_NE(chk.find("G2, ARE"), std::string::npos) << chk;
-    EXPECT_NE(chk.find("Number of Errors =  2"), std::string::npos) << chk;
+    EXPECT_EQ(chk.find("G2, ARE"), std::string::npos) << chk;
+    EXPECT_NE(chk.find("Number of Errors =  1"), std::string::npos) << chk;
 }
 
 }  // namespace

@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "runtime/cp932.h"
+#include "shell/generated_model_names.h"
 #include "shell/listed_cases.h"
 #include "shell/near_relative.h"
 #include "shell/result_member_bytes.h"
@@ -57,6 +58,12 @@ constexpr double L = 40.0;                       // m, the girders from S1 to S2
 constexpr double RIB_L = 20.0, RIB_HALF = 10.0;  // m, the rib from ARC1 to ARC3
 constexpr double RIB_I2 = 0.004, RIB_I1 = 0.002;
 constexpr double FORCE_SCALE = P;  // the scale of nil forces and moments
+
+// A value agrees with its closed-form figure to 1e-9 of the figure; a nil
+// figure, which has no size of its own, to 1e-9 of `nil_scale`.
+bool near_figure(double value, double expected, double nil_scale) {
+    return near_rel(value, expected, expected == 0.0 ? nil_scale : 0.0);
+}
 
 // ---------------------------------------------------------------- closed forms
 
@@ -233,10 +240,11 @@ protected:
     // order of the analysis (its renumbering moves the nodes; the result
     // store names them in that order), the cases in the order of the listing.
     void read_results() {
-        const StoreImage store = read_store_image(read_file_bytes(results(".Z1D")));
-        ASSERT_TRUE(store.complete);
-        for (const std::string& n : store.node_names) node[from_cp932(n)] = static_cast<int>(node.size()) + 1;
-        for (const std::string& e : store.element_names) element[from_cp932(e)] = static_cast<int>(element.size()) + 1;
+        const std::string store = read_file_bytes(results(".Z1D"));
+        ASSERT_TRUE(read_store_image(store).complete);
+        GeneratedModelNames g = read_generated_model_names(store, text("_KOVA_ABD.inn"));
+        node = std::move(g.node);
+        element = std::move(g.element);
         for (const std::string& c : listed_cases(text(".OUT"))) slot[c] = static_cast<int>(slot.size());
         disp = read_records(results(".Z0D"), 6 * node.size());
         reaction = read_records(results(".Z0R"), 6 * node.size());
@@ -254,18 +262,18 @@ protected:
     }
 
     // Every component of every node in the case's records is its figure
-    // ((node, component) -> value), the rest nil. The reaction records hold
-    // at each node the sum of its element end forces: the reaction at a
-    // support, the load at a loaded free node.
+    // ((node, component) -> value), the rest nil (to 1e-9 of `nil_scale`).
+    // The reaction records hold at each node the sum of its element end
+    // forces: the reaction at a support, the load at a loaded free node.
     using NodeFigures = std::map<std::pair<std::string, int>, double>;
     void expect_nodes(const std::string& c, const std::vector<ResultRecord>& records, const NodeFigures& figures,
-                      double scale) const {
+                      double nil_scale) const {
         for (const auto& [name, index] : node)
             for (int k = 1; k <= 6; ++k) {
                 const auto figure = figures.find({name, k});
                 const double expected = figure == figures.end() ? 0.0 : figure->second;
                 const double value = node_value(records, c, name, k);
-                EXPECT_TRUE(near_rel(value, expected, scale))
+                EXPECT_TRUE(near_figure(value, expected, nil_scale))
                     << c << " " << name << " " << k << ": " << value << ", expected " << expected;
             }
     }
@@ -277,7 +285,7 @@ protected:
                 const auto figure = figures.find({name, k});
                 const double expected = figure == figures.end() ? 0.0 : figure->second;
                 const double value = element_value(c, name, k);
-                EXPECT_TRUE(near_rel(value, expected, FORCE_SCALE))
+                EXPECT_TRUE(near_figure(value, expected, FORCE_SCALE))
                     << c << " " << name << " " << k << ": " << value << ", expected " << expected;
             }
     }
@@ -351,11 +359,13 @@ TEST_F(ArchRun, GeneratesTheColumnsRibsAndRibSectionsOfTheArchBlock) {
         SCOPED_TRACE(e.name);
         const auto at = z.elements.find(e.number);
         ASSERT_NE(at, z.elements.end());
-        EXPECT_EQ(at->second.name, from_cp932(sj(e.name)));
+        EXPECT_EQ(at->second.name, e.name);
         const std::array<int, 3> ends{at->second.i, at->second.j, at->second.k}, expected_ends{e.i, e.j, e.k};
         EXPECT_EQ(ends, expected_ends);
         // The columns are hinged about both cross axes at the foot and at
-        // the top; the ribs are not released.
+        // the top; the ribs are not released. Flag 6 (and 12) is checked
+        // here only: no load case bends the columns about that axis, so the
+        // results cannot show it.
         EXPECT_EQ(at->second.release_i, e.release);
         EXPECT_EQ(at->second.release_j, e.release);
         ASSERT_TRUE(z.types.count(e.number));
@@ -408,10 +418,10 @@ TEST_F(ArchRun, ColumnsAndRibCarryTheClosedFormForces) {
     for (const auto& [name, index] : node) {
         SCOPED_TRACE(name);
         const auto figure = uz.find({name, 3});
-        EXPECT_TRUE(near_rel(node_value(disp, "P_C2", name, 3), figure == uz.end() ? 0.0 : figure->second,
-                             std::abs(c.uz_middle)))
+        EXPECT_TRUE(near_figure(node_value(disp, "P_C2", name, 3), figure == uz.end() ? 0.0 : figure->second,
+                                std::abs(c.uz_middle)))
             << node_value(disp, "P_C2", name, 3);
-        for (int k : {1, 2}) EXPECT_TRUE(near_rel(node_value(disp, "P_C2", name, k), 0.0, std::abs(c.uz_middle)));
+        for (int k : {1, 2}) EXPECT_TRUE(near_figure(node_value(disp, "P_C2", name, k), 0.0, std::abs(c.uz_middle)));
     }
     expect_nodes("P_C2", reaction, fz, FORCE_SCALE);
     ElementFigures fc;
@@ -428,7 +438,9 @@ TEST_F(ArchRun, ColumnsAndRibCarryTheClosedFormForces) {
             fc[{panels[p], 6}] = -moments[p];
             fc[{panels[p], 12}] = moments[p + 1];
         }
-        // The columns in compression: FX along the column, up at the foot.
+        // The columns in compression: FX along the column, up at the foot;
+        // their end moments nil (the hinges of flag 5; flag 6 is only seen in
+        // the .ZAB, as nothing bends the columns about that axis).
         for (const char* s : {"ARC1", "ARC3"}) {
             fc[{"支柱" + g + "-" + s, 1}] = c.r;
             fc[{"支柱" + g + "-" + s, 7}] = -c.r;
@@ -545,9 +557,9 @@ TEST_P(ArchLaterSection, GivesTheCoveredElementsTheLaterConstants) {
     ASSERT_EQ(reaction.size(), 2u);
     const FixedBeamCase b = fixed_beam(later.i_left, later.i_right);
     EXPECT_TRUE(near_rel(node_value(disp, "P_ARM", "G1-ARM", 3), b.uz)) << node_value(disp, "P_ARM", "G1-ARM", 3);
-    EXPECT_TRUE(near_rel(node_value(reaction, "P_ARM", "G1-ARC1", 3), b.left, FORCE_SCALE))
+    EXPECT_TRUE(near_figure(node_value(reaction, "P_ARM", "G1-ARC1", 3), b.left, FORCE_SCALE))
         << node_value(reaction, "P_ARM", "G1-ARC1", 3);
-    EXPECT_TRUE(near_rel(node_value(reaction, "P_ARM", "G1-ARC3", 3), b.right, FORCE_SCALE))
+    EXPECT_TRUE(near_figure(node_value(reaction, "P_ARM", "G1-ARC3", 3), b.right, FORCE_SCALE))
         << node_value(reaction, "P_ARM", "G1-ARC3", 3);
 }
 
@@ -567,8 +579,8 @@ TEST_F(ArchRun, PlaneGridWithAnArchIsRefused) {
     const ProgramRun r = analyse(replaced(fixture(), "ANALYSIS_TYPE 解析 3D", "ANALYSIS_TYPE 解析 2D"));
     EXPECT_EQ(r.status, 1) << r.output;
     const std::string chk = text(".CHK");
-    EXPECT_NE(chk.find("225.[ARCH]"), std::string::npos) << chk;
-    EXPECT_NE(chk.find("3D"), std::string::npos) << chk;
+    EXPECT_NE(chk.find("225.[ARCH]: アーチ部材は3次元の格子(ANALYSIS_TYPE 3D)でのみ生成できます。"), std::string::npos)
+        << chk;
     EXPECT_EQ(text(".OUT").find("RESULT OF"), std::string::npos);
 }
 

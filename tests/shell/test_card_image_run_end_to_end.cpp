@@ -95,7 +95,7 @@ const SettlementCase SETTLEMENTS[] = {
 // reaction and end-force records of a run, with the cases in the order of
 // its listing's displacement tables.
 void expect_settlements(const InputRun& r, const SettlementCase* cases, std::size_t count, double stiffness_factor) {
-    const GeneratedModelNames g = read_generated_model_names(r.text("_KOVA_ABD.inn"));
+    const GeneratedModelNames g = read_generated_model_names(r.bytes(".Z1D"), r.text("_KOVA_ABD.inn"));
     const std::size_t nodes = g.node.size(), elements = g.element.size();
     ASSERT_EQ(nodes, 11u) << r.text("_KOVA_ABD.inn");
     ASSERT_EQ(elements, 13u);
@@ -336,7 +336,7 @@ TEST_F(CardImageDeckLoads, UnitLoadsAndDeadLoadsReachTheSupportsWhole) {
         EXPECT_GT(slot(name), 0) << name << ": " << names;
     EXPECT_NE(names.find("BL"), std::string::npos) << names;
 
-    const GeneratedModelNames g = read_generated_model_names(r.text("_KOVA_ABD.inn"));
+    const GeneratedModelNames g = read_generated_model_names(r.bytes(".Z1D"), r.text("_KOVA_ABD.inn"));
     const std::size_t nodes = g.node.size();
     ASSERT_EQ(nodes, 11u);
     const std::map<std::string, double> x{{"S1", 0.0}, {"C1", 10.0}, {"P1", 20.0}, {"C2", 30.0}, {"S2", 40.0}};

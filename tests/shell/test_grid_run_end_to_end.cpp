@@ -50,10 +50,10 @@ protected:
     fs::path results(const std::string& extension) const { return dir / "grid_計算結果" / ("grid" + extension); }
     std::string text(const std::string& extension) const { return from_cp932(read_file_bytes(results(extension))); }
 
-    // Node and element indices of the generated model, in the order of its
-    // [COORDINATE] and [ELEMENT] rows (the run's cleaned input).
+    // Node and element indices of the result records (the result store's
+    // order), and each node's y coordinate from the run's generated input.
     void read_generated_model() {
-        GeneratedModelNames g = read_generated_model_names(text("_KOVA_ABD.inn"));
+        GeneratedModelNames g = read_generated_model_names(read_file_bytes(results(".Z1D")), text("_KOVA_ABD.inn"));
         node = std::move(g.node);
         element = std::move(g.element);
         node_y = std::move(g.node_y);

@@ -136,10 +136,11 @@ protected:
         if (IsSkipped()) return;
         fs::copy_file(fs::path(ORTELAN_FIXTURE_DIR) / "two_girder_deck_train_on_centre_line.abd", dir / "deck.abd");
     }
-    // Node and element indices of the generated model, in the order of the
-    // [COORDINATE] and [ELEMENT] rows of the run's generated input.
+    // Node and element indices of the result records (the result store's
+    // order).
     void read_generated_model() {
-        GeneratedModelNames g = read_generated_model_names(text("deck", "_KOVA_ABD.inn"));
+        GeneratedModelNames g =
+            read_generated_model_names(read_file_bytes(results("deck", ".Z1D")), text("deck", "_KOVA_ABD.inn"));
         node = std::move(g.node);
         element = std::move(g.element);
     }
