@@ -50,6 +50,17 @@ protected:
         return flags;
     }
     bool listed(const std::string& utf8) { return chk_text().find(utf8) != std::string::npos; }
+    // Every node and element name once only, and the general model reading
+    // takes the generated text.
+    void expect_distinct_names_and_accepted_model() {
+        const Names nodes = node_names();
+        EXPECT_EQ(std::set<std::string>(nodes.begin(), nodes.end()).size(), nodes.size());
+        const Names elements = element_names();
+        EXPECT_EQ(std::set<std::string>(elements.begin(), elements.end()).size(), elements.size());
+        Model back;
+        EXPECT_EQ(read_back(back), -1) << chk_text();
+        free_model_arrays(back);
+    }
     // The element names from the first one named `first`, `count` of them.
     Names elements_from(const std::string& first, std::size_t count) const {
         const Names all = element_names(element(first) - 1);
@@ -235,13 +246,7 @@ TEST_F(ArchColumns, LevelsAboveNineKeepEveryDigit) {
     EXPECT_EQ(element_row("支柱11柱G1-S2")[2], 1002);
     EXPECT_EQ(element_row("柱横10柱G1-S2")[1], node_number("10柱G1-S2"));
     EXPECT_EQ(element_row("右T柱対11柱G1-S2")[2], 2002);
-    const Names nodes = node_names();
-    EXPECT_EQ(std::set<std::string>(nodes.begin(), nodes.end()).size(), nodes.size());
-    const Names elements = element_names();
-    EXPECT_EQ(std::set<std::string>(elements.begin(), elements.end()).size(), elements.size());
-    Model back;
-    EXPECT_EQ(read_back(back), -1) << chk_text();
-    free_model_arrays(back);
+    expect_distinct_names_and_accepted_model();
 }
 
 // The material of a member kind that is not made is not looked for; of one
@@ -267,13 +272,7 @@ TEST_F(ArchColumns, SwayBracingCentresOfThreeGirdersHaveDistinctNames) {
     EXPECT_EQ(node_number("柱対G2-ARC1"), 122002);
     EXPECT_EQ(node_number("柱対1柱G2-C1"), 222002);
     EXPECT_EQ(node_number("柱対2柱G2-C2"), 322003);
-    const Names nodes = node_names();
-    EXPECT_EQ(std::set<std::string>(nodes.begin(), nodes.end()).size(), nodes.size());
-    const Names elements = element_names();
-    EXPECT_EQ(std::set<std::string>(elements.begin(), elements.end()).size(), elements.size());
-    Model back;
-    EXPECT_EQ(read_back(back), -1) << chk_text();
-    free_model_arrays(back);
+    expect_distinct_names_and_accepted_model();
 }
 
 // A column line of 19 segments takes 18 numbers of the long-column counter,
