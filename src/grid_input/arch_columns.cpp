@@ -14,7 +14,9 @@
 // nodes. After the last line the row's members follow: the columns (girder by
 // girder, level by level), then per girder pair and level the cross tie, the
 // centre node of the sway bracing and its four diagonals.
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -196,7 +198,8 @@ void ArchColumnRows::take_line(const std::string& line) {
         r_.row_error(t.line_unreadable, line);
         st.active = false;
     };
-    if (!head.ok()) return unreadable();
+    // A height that is no finite number places no node.
+    if (!head.ok() || !std::isfinite(height)) return unreadable();
 
     const std::int64_t segments = n < 0 ? -static_cast<std::int64_t>(n) : n;
     const bool too_many = segments > MAX_COLUMN_SEGMENTS;
@@ -210,7 +213,8 @@ void ArchColumnRows::take_line(const std::string& line) {
             .next(height)
             .next(n);
         for (double& h : given) full.next(h);
-        if (!full.ok()) return unreadable();
+        if (!full.ok() || !std::all_of(given.begin(), given.end(), [](double h) { return std::isfinite(h); }))
+            return unreadable();
     }
 
     const std::int32_t g = r_.find_name(girder, m.NUMBER_GIRDER, m.GIRDER_NAME, t.girder_unknown);
