@@ -24,7 +24,8 @@ struct SpringTexts {
     std::string name_used = to_cp932(" 216.連成バネ Name of element is used before: ");
     std::string node_missing = to_cp932(" 216.連成バネ Node of element is not existed: ");
     std::string element_full = to_cp932(" 216.連成バネ more elements than the element table holds, MAX of ELEMENT =");
-    std::string spring_full = to_cp932(" 216.連成バネ more spring elements than the spring table holds, MAX of SPRING =");
+    std::string spring_full =
+        to_cp932(" 216.連成バネ more spring elements than the spring table holds, MAX of SPRING =");
     std::string section_full = to_cp932(" 216.連成バネ no room for the section SPRING_ELEMENT, MAX of SECTION =");
     std::string count_title = to_cp932("216.連成バネ SPRING_ELEMENT ");
     std::string stop_text = to_cp932("216.連成バネ Error in Your Data,");
@@ -74,7 +75,12 @@ void read_spring_element(Model& m, WorkFileSet& files, GeneralModelReadState& st
 
     BlockInput block(files);
     if (block.find(SPRING_ELEMENT_HEADER)) {
-        const RangeTable nodes = node_range_table(m);
+        // Names are looked up by index: the node table does not change in
+        // this block, and each spring element is taken into the element
+        // names' index as it is added.
+        const IndexedRangeTable indexed_nodes(node_range_table(m));
+        const RangeTable& nodes = indexed_nodes.table();
+        NameIndex element_names(element_range_table(m));
         for_each_block_row(block, nullptr, [&](const std::string& row) {
             if (is_coupling_row(row)) {
                 std::string keyword;
@@ -109,7 +115,7 @@ void read_spring_element(Model& m, WorkFileSet& files, GeneralModelReadState& st
             }
 
             // a. The name of an element defined before.
-            const std::int32_t used = find_name_index(element_range_table(m), name);
+            const std::int32_t used = element_names.find(name);
             if (used > 0) {
                 ++state.READ_ERROR_COUNT;
                 chk.write_line("");
@@ -119,8 +125,7 @@ void read_spring_element(Model& m, WorkFileSet& files, GeneralModelReadState& st
             }
             // Room in the element and spring tables, and for the element's number.
             if (m.NUMBER_ELEMENT >= m.MAX_ELEMENT) {
-                report_capacity_error(chk, t.element_full, m.MAX_ELEMENT, row, state.READ_ERROR_COUNT,
-                                      SPRING_ROW_LEAD);
+                report_capacity_error(chk, t.element_full, m.MAX_ELEMENT, row, state.READ_ERROR_COUNT, SPRING_ROW_LEAD);
                 return;
             }
             if (springs >= m.MAX_SPRING) {
@@ -138,6 +143,7 @@ void read_spring_element(Model& m, WorkFileSet& files, GeneralModelReadState& st
             const std::int32_t e = ++m.NUMBER_ELEMENT;
             m.ELEMENT_NUMBER(e) = ++base;
             m.ELEMENT_NAME(e) = name;
+            element_names.add(m.ELEMENT_NAME, e);
             for (int k_end = 1; k_end <= 12; ++k_end) m.ELEMENT_RELEASE(e, k_end) = 0;
 
             // c. End nodes by name, as user node numbers.
