@@ -216,8 +216,8 @@ void read_load_node(Model& model, WorkFileSet& files, std::int32_t& error_count,
     static const std::string UNKNOWN = to_cp932("222.格点荷重 [LOAD_NODE] unknown input ");
     static const std::string LIMIT_TITLE = to_cp932("222.格点荷重 Error in [LOAD_NODE]");
     static const std::string NEW_CASE = to_cp932("読み込み中：　固定格点荷重 (");
-    static const NodeValueRows ROWS{
-        {UNKNOWN, LIMIT_TITLE, "     FOR   NODE  FROM =", true, NEW_CASE}, "FM", "  Error in [LOAD]"};
+    static const NodeValueRows ROWS{{UNKNOWN, LIMIT_TITLE, "     FOR   NODE  FROM =", true, NEW_CASE}, "FM",
+                                    "  Error in [LOAD]"};
     // Width of this block's header record.
     constexpr std::size_t HEADER_ECHO_WIDTH = 73;
 

@@ -197,8 +197,8 @@ void read_type(Model& m, WorkFileSet& files, GeneralModelReadState& state) {
             report_unknown_input(chk, unknown, row, state.READ_ERROR_COUNT);
             return;
         }
-        echo.write(
-            format_line("(1X,A17,A17,I9,1X,A17,A17)", {first_text, last_text, increment, section_text, material_text}));
+        echo.write(format_line("(1X,A17,A17,I9,1X,A17,A17)",
+                               {first_text, last_text, increment, section_text, material_text}));
 
         section = type_text_position(m, section_text, true);
         material = type_text_position(m, material_text, false);

@@ -24,8 +24,7 @@ struct SpringTexts {
     std::string name_used = to_cp932(" 216.連成バネ Name of element is used before: ");
     std::string node_missing = to_cp932(" 216.連成バネ Node of element is not existed: ");
     std::string element_full = to_cp932(" 216.連成バネ more elements than the element table holds, MAX of ELEMENT =");
-    std::string spring_full =
-        to_cp932(" 216.連成バネ more spring elements than the spring table holds, MAX of SPRING =");
+    std::string spring_full = to_cp932(" 216.連成バネ more spring elements than the spring table holds, MAX of SPRING =");
     std::string section_full = to_cp932(" 216.連成バネ no room for the section SPRING_ELEMENT, MAX of SECTION =");
     std::string count_title = to_cp932("216.連成バネ SPRING_ELEMENT ");
     std::string stop_text = to_cp932("216.連成バネ Error in Your Data,");
@@ -125,7 +124,8 @@ void read_spring_element(Model& m, WorkFileSet& files, GeneralModelReadState& st
             }
             // Room in the element and spring tables, and for the element's number.
             if (m.NUMBER_ELEMENT >= m.MAX_ELEMENT) {
-                report_capacity_error(chk, t.element_full, m.MAX_ELEMENT, row, state.READ_ERROR_COUNT, SPRING_ROW_LEAD);
+                report_capacity_error(chk, t.element_full, m.MAX_ELEMENT, row, state.READ_ERROR_COUNT,
+                                      SPRING_ROW_LEAD);
                 return;
             }
             if (springs >= m.MAX_SPRING) {
