@@ -28,6 +28,7 @@ std::int32_t bound_integer_value(std::string_view text) {
 }
 
 std::int32_t find_name_index(const RangeTable& table, std::string_view text) {
+    if (table.name_index != nullptr) return table.name_index->find(text);
     const std::string_view wanted = trim_right(text);
     if (wanted.size() > Name20::width) return -1;
     for (std::int32_t i = 1; i <= table.count; ++i)
@@ -36,7 +37,29 @@ std::int32_t find_name_index(const RangeTable& table, std::string_view text) {
 }
 
 std::int32_t find_number_index(const RangeTable& table, std::int32_t number) {
+    if (table.number_index != nullptr) return table.number_index->find(number);
     return find_integer_index(table.count, table.numbers, number);
+}
+
+NameIndex::NameIndex(const RangeTable& table) {
+    const std::int64_t n = std::max<std::int64_t>(std::min<std::int64_t>(table.count, table.names.extent()), 0);
+    first_.reserve(static_cast<std::size_t>(n));
+    for (std::int64_t i = 1; i <= n; ++i)
+        first_.emplace(table.names(i).trimmed(), static_cast<std::int32_t>(i));  // keeps the first
+}
+
+std::int32_t NameIndex::find(std::string_view text) const {
+    // A trimmed name is at most 20 bytes, so a longer text finds nothing.
+    const auto it = first_.find(trim_right(text));
+    return it == first_.end() ? -1 : it->second;
+}
+
+void NameIndex::add(const Vec<Name20>& names, std::int32_t index) { first_.emplace(names(index).trimmed(), index); }
+
+IndexedRangeTable::IndexedRangeTable(const RangeTable& table)
+    : names_(table), numbers_(table.count, table.numbers), table_{table.count, table.numbers, table.names} {
+    table_.name_index = &names_;
+    table_.number_index = &numbers_;
 }
 
 namespace {
@@ -89,8 +112,10 @@ void for_each_range_entry(const RangeTable& table, std::int32_t first, std::int3
     if (miss || p.count <= table.count) {
         // Many numbers are looked up through an index of the table's first
         // entries; a few by walking the table.
-        std::optional<IntegerIndex> index;
-        if (p.count > 16 && table.count > 16) index.emplace(table.count, table.numbers);
+        std::optional<IntegerIndex> built;
+        if (table.number_index == nullptr && p.count > 16 && table.count > 16)
+            built.emplace(table.count, table.numbers);
+        const IntegerIndex* index = built ? &*built : table.number_index;
         for_each_range_number(first, last, increment, absolute_negative_increment, [&](std::int32_t n) {
             const std::int32_t i = index ? index->find(n) : find_number_index(table, n);
             if (i > 0)

@@ -13,19 +13,27 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <unordered_map>
 
+#include "model/lookup.h"
 #include "runtime/arrays.h"
 #include "runtime/cp932.h"
 
 namespace ortelan {
 
 struct Model;
+class NameIndex;
 
-// The table a range runs over: entries 1..count of numbers and names.
+// The table a range runs over: entries 1..count of numbers and names. A block
+// that looks up many rows against a table that does not change meanwhile
+// hands the table's indices along (see IndexedRangeTable); the lookups give
+// the same entries with or without them.
 struct RangeTable {
     std::int32_t count;
     const Vec<std::int32_t>& numbers;
     const Vec<Name20>& names;
+    const NameIndex* name_index = nullptr;
+    const IntegerIndex* number_index = nullptr;
 };
 
 // NODE_NUMBER / NODE_NAME over 1..NUMBER_NODE.
@@ -44,6 +52,38 @@ std::int32_t find_name_index(const RangeTable& table, std::string_view text);
 
 // Position of the first entry holding `number`, -1 when none.
 std::int32_t find_number_index(const RangeTable& table, std::int32_t number);
+
+// The entries of a table by their names, trailing blanks removed, for many
+// lookups: find() gives what find_name_index gives (the first entry of a
+// name wins, as the linear search gave). The keys point into the table's
+// names, so entries 1..count must not change while the index is used; an
+// entry appended to the table is taken in with add().
+class NameIndex {
+public:
+    explicit NameIndex(const RangeTable& table);
+    std::int32_t find(std::string_view text) const;
+    // Takes in entry `index` of the table, unless an earlier entry holds its name.
+    void add(const Vec<Name20>& names, std::int32_t index);
+
+private:
+    std::unordered_map<std::string_view, std::int32_t> first_;
+};
+
+// A table with its name and number indices, built once for a block whose
+// table does not change while its rows are read; table() is what the range
+// routines are handed.
+class IndexedRangeTable {
+public:
+    explicit IndexedRangeTable(const RangeTable& table);
+    IndexedRangeTable(const IndexedRangeTable&) = delete;
+    IndexedRangeTable& operator=(const IndexedRangeTable&) = delete;
+    const RangeTable& table() const { return table_; }
+
+private:
+    NameIndex names_;
+    IntegerIndex numbers_;
+    RangeTable table_;
+};
 
 // The numeric rule: calls visit(n) for n = first, first + k, ... in that order.
 // A negative k is first replaced by its absolute value when

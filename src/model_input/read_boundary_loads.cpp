@@ -121,7 +121,9 @@ void read_local_axis(Model& model, WorkFileSet& files, std::int32_t& error_count
     InputEchoTrace echo(files);
     echo.write_header(block.header_line());
 
-    const RangeTable nodes = node_range_table(model);
+    // The node table does not change in this block: names are looked up by index.
+    const IndexedRangeTable indexed_nodes(node_range_table(model));
+    const RangeTable& nodes = indexed_nodes.table();
     const std::int64_t capacity = std::min<std::int64_t>(model.MAX_LOCAL_AXIS, model.LOCAL_AXIS_NUMBER.extent());
     TextFile& chk = files.chk();
     for_each_block_row(block, &echo, [&](const std::string& row) {
@@ -218,8 +220,7 @@ std::int32_t local_axis_by_name(const Model& model, std::string_view name) {
 // Reads a line in forms A (numbers and an axis number), B (bounds as texts
 // and an axis name), C (bounds as texts), D (numbers, when the texts of B or
 // C do not resolve). False: unknown input.
-bool read_boundary_line(const Model& model, std::string_view row, BoundaryLine& line) {
-    const RangeTable nodes = node_range_table(model);
+bool read_boundary_line(const Model& model, const RangeTable& nodes, std::string_view row, BoundaryLine& line) {
     line = BoundaryLine{};
     auto collect = [&](std::int32_t i) { line.nodes.push_back(i); };
 
@@ -291,6 +292,9 @@ void read_boundary(Model& model, WorkFileSet& files, std::int32_t& error_count, 
     echo.write(format_line("(A85)", {HEADING_1}));
     echo.write(format_line("(A85)", {HEADING_2}));
 
+    // The node table does not change in this block: names and numbers are
+    // looked up by index.
+    const IndexedRangeTable nodes(node_range_table(model));
     const std::int64_t spring_capacity = std::min<std::int64_t>(model.MAX_NODE, model.NODE_SPRING_K.extent(1));
     TextFile& chk = files.chk();
     std::string row;
@@ -308,7 +312,7 @@ void read_boundary(Model& model, WorkFileSet& files, std::int32_t& error_count, 
 
         BoundaryLine line;
         DirectionCodes codes;
-        if (!read_boundary_line(model, row, line)) {
+        if (!read_boundary_line(model, nodes.table(), row, line)) {
             report_unknown_input(chk, boundary_unknown_title(), row, error_count);
             continue;
         }

@@ -1,7 +1,9 @@
 #include "model_input/read_general_model.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -46,6 +48,51 @@ struct DuplicateTexts {
     const std::string& word;
 };
 
+// Entries 1..count in groups of equal keys: the group of each entry, and the
+// members of each group in ascending order (members[start[g] .. start[g + 1])),
+// with each entry's position inside its group.
+struct EqualKeyGroups {
+    std::vector<std::int32_t> group;
+    std::vector<std::int32_t> start;
+    std::vector<std::int32_t> members;
+    std::vector<std::int32_t> rank;
+
+    std::size_t size_of(std::int32_t i) const {
+        const auto g = static_cast<std::size_t>(group[static_cast<std::size_t>(i)]);
+        return static_cast<std::size_t>(start[g + 1] - start[g]);
+    }
+    std::int32_t member(std::int32_t i, std::size_t k) const {
+        const auto g = static_cast<std::size_t>(group[static_cast<std::size_t>(i)]);
+        return members[static_cast<std::size_t>(start[g]) + k];
+    }
+};
+
+template <class Key, class KeyOf>
+EqualKeyGroups group_equal_keys(std::int32_t count, KeyOf key_of) {
+    const auto n = static_cast<std::size_t>(count);
+    EqualKeyGroups g;
+    g.group.assign(n + 1, 0);
+    g.rank.assign(n + 1, 0);
+    std::vector<std::int32_t> sizes;
+    std::unordered_map<Key, std::int32_t> ids;
+    ids.reserve(n);
+    for (std::int32_t i = 1; i <= count; ++i) {
+        const auto [it, added] = ids.try_emplace(key_of(i), static_cast<std::int32_t>(sizes.size()));
+        if (added) sizes.push_back(0);
+        const auto id = static_cast<std::size_t>(it->second);
+        g.group[static_cast<std::size_t>(i)] = it->second;
+        g.rank[static_cast<std::size_t>(i)] = sizes[id]++;
+    }
+    g.start.assign(sizes.size() + 1, 0);
+    for (std::size_t k = 0; k < sizes.size(); ++k) g.start[k + 1] = g.start[k] + sizes[k];
+    g.members.resize(n);
+    for (std::int32_t i = 1; i <= count; ++i) {
+        const auto id = static_cast<std::size_t>(g.group[static_cast<std::size_t>(i)]);
+        g.members[static_cast<std::size_t>(g.start[id] + g.rank[static_cast<std::size_t>(i)])] = i;
+    }
+    return g;
+}
+
 // Lists every pair i < j of equal numbers or equal 20-byte names. The pairs
 // come in the order of a full pairwise comparison (i ascending, then j, the
 // number entry before the name entry), found through groups of equal keys so
@@ -53,19 +100,10 @@ struct DuplicateTexts {
 void check_duplicates(TextFile& chk, std::int32_t count, const Vec<std::int32_t>& numbers, const Vec<Name20>& names,
                       const DuplicateTexts& t, std::int32_t& error_count) {
     if (count < 2) return;
-    std::unordered_map<std::int32_t, std::vector<std::int32_t>> by_number;
-    std::unordered_map<std::string, std::vector<std::int32_t>> by_name;
-    // Position of each index inside its two groups.
-    std::vector<std::size_t> number_rank(static_cast<std::size_t>(count) + 1);
-    std::vector<std::size_t> name_rank(static_cast<std::size_t>(count) + 1);
-    for (std::int32_t i = 1; i <= count; ++i) {
-        auto& a = by_number[numbers(i)];
-        number_rank[static_cast<std::size_t>(i)] = a.size();
-        a.push_back(i);
-        auto& b = by_name[names(i).padded()];
-        name_rank[static_cast<std::size_t>(i)] = b.size();
-        b.push_back(i);
-    }
+    const EqualKeyGroups by_number = group_equal_keys<std::int32_t>(count, [&](std::int32_t i) { return numbers(i); });
+    // The keys point into the names, which do not change during the check.
+    const EqualKeyGroups by_name =
+        group_equal_keys<std::string_view>(count, [&](std::int32_t i) { return std::string_view(names(i).padded()); });
 
     auto report = [&](const std::string& message, std::int32_t i) {
         ++error_count;
@@ -75,13 +113,13 @@ void check_duplicates(TextFile& chk, std::int32_t count, const Vec<std::int32_t>
     };
 
     for (std::int32_t i = 1; i <= count; ++i) {
-        const auto& same_number = by_number[numbers(i)];
-        const auto& same_name = by_name[names(i).padded()];
-        std::size_t a = number_rank[static_cast<std::size_t>(i)] + 1;
-        std::size_t b = name_rank[static_cast<std::size_t>(i)] + 1;
-        while (a < same_number.size() || b < same_name.size()) {
-            const std::int32_t ja = a < same_number.size() ? same_number[a] : INT32_MAX;
-            const std::int32_t jb = b < same_name.size() ? same_name[b] : INT32_MAX;
+        const std::size_t number_count = by_number.size_of(i);
+        const std::size_t name_count = by_name.size_of(i);
+        std::size_t a = static_cast<std::size_t>(by_number.rank[static_cast<std::size_t>(i)]) + 1;
+        std::size_t b = static_cast<std::size_t>(by_name.rank[static_cast<std::size_t>(i)]) + 1;
+        while (a < number_count || b < name_count) {
+            const std::int32_t ja = a < number_count ? by_number.member(i, a) : INT32_MAX;
+            const std::int32_t jb = b < name_count ? by_name.member(i, b) : INT32_MAX;
             const std::int32_t j = std::min(ja, jb);
             if (ja == j) {
                 report(t.number_twice, i);

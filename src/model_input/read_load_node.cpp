@@ -172,7 +172,10 @@ bool find_load_node_block(BlockInput& block, std::string& header) {
 void read_node_value_rows(Model& model, WorkFileSet& files, BlockInput& block, InputEchoTrace& echo,
                           const NodeValueRows& rows, Mat<double>& values, std::int32_t& error_count,
                           std::int32_t& given) {
-    const RangeTable nodes = node_range_table(model);
+    // The node table does not change while the rows are read: names and
+    // numbers are looked up by index.
+    const IndexedRangeTable indexed_nodes(node_range_table(model));
+    const RangeTable& nodes = indexed_nodes.table();
     TextFile& chk = files.chk();
     for_each_block_row(block, &echo, [&](const std::string& row) {
         std::string case_name, name1, name2, keyword;
@@ -201,8 +204,7 @@ void read_node_value_rows(Model& model, WorkFileSet& files, BlockInput& block, I
         for_each_selected(
             selection,
             [&](std::int32_t number) {
-                return find_node_index(files, model.NUMBER_NODE, model.NODE_NUMBER, number, "", error_count,
-                                       rows.lookup_title, 0);
+                return find_node_index(files, *nodes.number_index, number, "", error_count, rows.lookup_title, 0);
             },
             [&](std::int32_t node) {
                 for (int c = comp.first; c <= comp.last; ++c) values(6 * (node - 1) + c, slot.slot) = value;

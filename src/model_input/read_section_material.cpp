@@ -160,6 +160,10 @@ void read_type(Model& m, WorkFileSet& files, GeneralModelReadState& state) {
     echo.write_header(block.header_line());
 
     TextFile& chk = files.chk();
+    // The element table does not change in this block (only sections and
+    // materials are set): names and numbers are looked up by index.
+    const IndexedRangeTable indexed_elements(element_range_table(m));
+    const RangeTable& elements = indexed_elements.table();
     for_each_block_row(block, &echo, [&](const std::string& row) {
         std::int32_t section = 0;
         std::int32_t material = 0;
@@ -167,7 +171,6 @@ void read_type(Model& m, WorkFileSet& files, GeneralModelReadState& state) {
             m.ELEMENT_SECTION(e) = section;
             m.ELEMENT_MATERIAL(e) = material;
         };
-        const RangeTable elements = element_range_table(m);
 
         // Number form: five integers; never an error.
         int first = 0;

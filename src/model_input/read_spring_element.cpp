@@ -74,7 +74,12 @@ void read_spring_element(Model& m, WorkFileSet& files, GeneralModelReadState& st
 
     BlockInput block(files);
     if (block.find(SPRING_ELEMENT_HEADER)) {
-        const RangeTable nodes = node_range_table(m);
+        // Names are looked up by index: the node table does not change in
+        // this block, and each spring element is taken into the element
+        // names' index as it is added.
+        const IndexedRangeTable indexed_nodes(node_range_table(m));
+        const RangeTable& nodes = indexed_nodes.table();
+        NameIndex element_names(element_range_table(m));
         for_each_block_row(block, nullptr, [&](const std::string& row) {
             if (is_coupling_row(row)) {
                 std::string keyword;
@@ -109,7 +114,7 @@ void read_spring_element(Model& m, WorkFileSet& files, GeneralModelReadState& st
             }
 
             // a. The name of an element defined before.
-            const std::int32_t used = find_name_index(element_range_table(m), name);
+            const std::int32_t used = element_names.find(name);
             if (used > 0) {
                 ++state.READ_ERROR_COUNT;
                 chk.write_line("");
@@ -138,6 +143,7 @@ void read_spring_element(Model& m, WorkFileSet& files, GeneralModelReadState& st
             const std::int32_t e = ++m.NUMBER_ELEMENT;
             m.ELEMENT_NUMBER(e) = ++base;
             m.ELEMENT_NAME(e) = name;
+            element_names.add(m.ELEMENT_NAME, e);
             for (int k_end = 1; k_end <= 12; ++k_end) m.ELEMENT_RELEASE(e, k_end) = 0;
 
             // c. End nodes by name, as user node numbers.
