@@ -267,7 +267,7 @@ class Record {
 public:
     Record() : s_(256, ' ') {}
     // Room for the next n bytes of the record; the caller fills all of them.
-    char* take(std::size_t n) {
+    [[gnu::always_inline]] char* take(std::size_t n) {
         if (s_.size() - len_ < n + kSlack) grow(n);
         char* p = s_.data() + len_;
         len_ += n;
@@ -280,7 +280,7 @@ public:
     void clear() { len_ = 0; }
 
 private:
-    void grow(std::size_t n) { s_.resize(std::max(2 * s_.size(), len_ + n + kSlack)); }
+    [[gnu::noinline]] void grow(std::size_t n) { s_.resize(std::max(2 * s_.size(), len_ + n + kSlack)); }
 
     std::string s_;
     std::size_t len_ = 0;
