@@ -36,7 +36,7 @@ public:
 
     struct ListInfo {
         std::size_t items = 0;
-        std::size_t reversion = 0;        // start of the last group of the list
+        std::size_t reversion = 0;    // start of the last group of the list
         bool single_plain_group = false;  // the list is one group without count
         std::size_t inner_reversion = 0;  // that group's own reversion point
     };
@@ -85,44 +85,42 @@ public:
             }
             ++p_;
             switch (c) {
-                case 'X':
-                    push(out, Op{Code::Skip, false, false, static_cast<std::uint16_t>(count < 0 ? 1 : limited(count)),
-                                 0, 0, 0});
-                    break;
-                case '/':
-                    for (long k = 0; k < (count < 0 ? 1 : count); ++k)
-                        push(out, Op{Code::Slash, false, false, 0, 0, 0, 0});
-                    break;
-                case ':':
-                    if (count >= 0) fail("repeat count before ':'");
-                    push(out, Op{Code::Colon, false, false, 0, 0, 0, 0});
-                    break;
-                case '\'':
-                case '"':
-                    if (count >= 0) fail("repeat count before a literal text");
-                    push(out, quoted(c));
-                    break;
-                case 'H': {
-                    if (count <= 0) fail("H needs a character count");
-                    auto n = static_cast<std::size_t>(count);
-                    if (p_ + n > t_.size()) fail("H text runs past the end");
-                    push(out, literal(t_.substr(p_, n)));
-                    p_ += n;
-                    break;
-                }
-                case 'A':
-                case 'I':
-                case 'F':
-                case 'E':
-                case 'D': {
-                    Op op = data(c);
-                    if (count == 0) fail("repeat count of zero");
-                    for (long k = 0; k < (count < 0 ? 1 : count); ++k) push(out, op);
-                    break;
-                }
-                default:
-                    p_ = count_pos;
-                    fail("unknown edit descriptor");
+            case 'X':
+                push(out, Op{Code::Skip, false, false, static_cast<std::uint16_t>(count < 0 ? 1 : limited(count)), 0, 0, 0});
+                break;
+            case '/':
+                for (long k = 0; k < (count < 0 ? 1 : count); ++k) push(out, Op{Code::Slash, false, false, 0, 0, 0, 0});
+                break;
+            case ':':
+                if (count >= 0) fail("repeat count before ':'");
+                push(out, Op{Code::Colon, false, false, 0, 0, 0, 0});
+                break;
+            case '\'':
+            case '"':
+                if (count >= 0) fail("repeat count before a literal text");
+                push(out, quoted(c));
+                break;
+            case 'H': {
+                if (count <= 0) fail("H needs a character count");
+                auto n = static_cast<std::size_t>(count);
+                if (p_ + n > t_.size()) fail("H text runs past the end");
+                push(out, literal(t_.substr(p_, n)));
+                p_ += n;
+                break;
+            }
+            case 'A':
+            case 'I':
+            case 'F':
+            case 'E':
+            case 'D': {
+                Op op = data(c);
+                if (count == 0) fail("repeat count of zero");
+                for (long k = 0; k < (count < 0 ? 1 : count); ++k) push(out, op);
+                break;
+            }
+            default:
+                p_ = count_pos;
+                fail("unknown edit descriptor");
             }
         }
         if (info.items == 1 && last_was_plain_group) {
@@ -160,12 +158,7 @@ private:
     }
 
     Op literal(std::string_view s) {
-        Op op{Code::Literal,
-              false,
-              false,
-              0,
-              0,
-              static_cast<std::uint32_t>(lits_.size()),
+        Op op{Code::Literal, false, false, 0, 0, static_cast<std::uint32_t>(lits_.size()),
               static_cast<std::uint32_t>(s.size())};
         lits_.append(s);
         return op;
@@ -192,21 +185,11 @@ private:
     Op data(char c) {
         Op op{};
         switch (c) {
-            case 'A':
-                op.code = Code::A;
-                break;
-            case 'I':
-                op.code = Code::I;
-                break;
-            case 'F':
-                op.code = Code::F;
-                break;
-            case 'E':
-                op.code = Code::E;
-                break;
-            default:
-                op.code = Code::D;
-                break;
+        case 'A': op.code = Code::A; break;
+        case 'I': op.code = Code::I; break;
+        case 'F': op.code = Code::F; break;
+        case 'E': op.code = Code::E; break;
+        default: op.code = Code::D; break;
         }
         long w = number();
         if (c == 'A') {
@@ -303,7 +286,11 @@ void fill_blanks(char* p, std::size_t n) {
 
 void put_blanks(Record& r, std::size_t n) { fill_blanks(r.take(n), n); }
 void put_stars(Record& r, std::size_t n) { std::memset(r.take(n), '*', n); }
-void put_text(Record& r, std::string_view s) { std::memcpy(r.take(s.size()), s.data(), s.size()); }
+// (An empty view may have no data at all: it is not handed to memcpy.)
+void put_text(Record& r, std::string_view s) {
+    char* p = r.take(s.size());
+    if (!s.empty()) std::memcpy(p, s.data(), s.size());
+}
 
 // Appends a field of w bytes: blanks, the sign when neg, then body (which
 // with the sign fits in w).
@@ -312,7 +299,7 @@ void put_right(Record& r, std::size_t w, bool neg, std::string_view body) {
     std::size_t lead = w - body.size();
     fill_blanks(p, lead);
     if (neg) p[lead - 1] = '-';
-    std::memcpy(p + lead, body.data(), body.size());
+    if (!body.empty()) std::memcpy(p + lead, body.data(), body.size());
 }
 
 // Width of a field for an item of the wrong type (asterisks).
@@ -641,44 +628,34 @@ void run_format(const Format& f, std::span<const FmtItem> items, Record& rec, En
         }
         const Op& op = ops[i++];
         switch (op.code) {
-            case Code::Literal:
-                if (pending > 0) put_blanks(rec, pending);
-                pending = 0;
-                std::memcpy(rec.take(op.len), lits + op.pos, op.len);
-                break;
-            case Code::Skip:
-                pending += op.w;
-                break;
-            case Code::Slash:
-                end_record(false);
-                pending = 0;
-                break;
-            case Code::Colon:
-                if (next >= items.size()) return end_record(true);
-                break;
-            case Code::A:
-            case Code::I:
-            case Code::F:
-            case Code::E:
-            case Code::D:
-                if (next >= items.size()) return end_record(true);
-                if (pending > 0) put_blanks(rec, pending);
-                pending = 0;
-                switch (op.code) {
-                    case Code::A:
-                        write_a(rec, op, items[next++]);
-                        break;
-                    case Code::I:
-                        write_i(rec, op, items[next++]);
-                        break;
-                    case Code::F:
-                        write_f(rec, op, items[next++]);
-                        break;
-                    default:
-                        write_e(rec, op, items[next++]);
-                        break;
-                }
-                break;
+        case Code::Literal:
+            if (pending > 0) put_blanks(rec, pending);
+            pending = 0;
+            std::memcpy(rec.take(op.len), lits + op.pos, op.len);
+            break;
+        case Code::Skip: pending += op.w; break;
+        case Code::Slash:
+            end_record(false);
+            pending = 0;
+            break;
+        case Code::Colon:
+            if (next >= items.size()) return end_record(true);
+            break;
+        case Code::A:
+        case Code::I:
+        case Code::F:
+        case Code::E:
+        case Code::D:
+            if (next >= items.size()) return end_record(true);
+            if (pending > 0) put_blanks(rec, pending);
+            pending = 0;
+            switch (op.code) {
+            case Code::A: write_a(rec, op, items[next++]); break;
+            case Code::I: write_i(rec, op, items[next++]); break;
+            case Code::F: write_f(rec, op, items[next++]); break;
+            default: write_e(rec, op, items[next++]); break;
+            }
+            break;
         }
     }
 }
@@ -771,25 +748,23 @@ std::string format_line(std::string_view format, std::span<const FmtItem> items)
 void append_free_items(std::string& out, std::span<const FmtItem> items) {
     for (const FmtItem& item : items) {
         switch (item.kind()) {
-            case FmtItem::Kind::Text:
-            case FmtItem::Kind::Char:
-                out.append(item.text());
-                break;
-            case FmtItem::Kind::Int: {
-                char digits[24];
-                auto res = std::to_chars(digits, digits + sizeof digits, item.int_value());
-                out += ' ';
-                out.append(digits, res.ptr);
-                break;
-            }
-            case FmtItem::Kind::Real:
-                out += ' ';
-                fmt::format_to(std::back_inserter(out), "{}", item.real_value());
-                break;
-            case FmtItem::Kind::Real4:
-                out += ' ';
-                fmt::format_to(std::back_inserter(out), "{}", static_cast<float>(item.real_value()));
-                break;
+        case FmtItem::Kind::Text:
+        case FmtItem::Kind::Char: out.append(item.text()); break;
+        case FmtItem::Kind::Int: {
+            char digits[24];
+            auto res = std::to_chars(digits, digits + sizeof digits, item.int_value());
+            out += ' ';
+            out.append(digits, res.ptr);
+            break;
+        }
+        case FmtItem::Kind::Real:
+            out += ' ';
+            fmt::format_to(std::back_inserter(out), "{}", item.real_value());
+            break;
+        case FmtItem::Kind::Real4:
+            out += ' ';
+            fmt::format_to(std::back_inserter(out), "{}", static_cast<float>(item.real_value()));
+            break;
         }
     }
 }
