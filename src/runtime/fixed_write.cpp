@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -237,40 +238,86 @@ private:
 
 // ---- fields -----------------------------------------------------------------
 
-void put_blanks(std::string& r, std::size_t n) { r.append(n, ' '); }
-void put_stars(std::string& r, std::size_t n) { r.append(n, '*'); }
+// The record being built: bytes written straight into a reused buffer. Every
+// take() leaves at least kSlack bytes of room past the bytes it hands out, so
+// a short run of blanks can be stored with one fixed-size copy that may run
+// past its end (the bytes beyond are written again or never used).
+constexpr std::size_t kSlack = 32;
+constexpr char kBlankRun[kSlack + 1] = "                                ";
+static_assert(sizeof kBlankRun == kSlack + 1);
+
+class Record {
+public:
+    Record() : s_(256, ' ') {}
+    // Room for the next n bytes of the record; the caller fills all of them.
+    [[gnu::always_inline]] char* take(std::size_t n) {
+        if (s_.size() - len_ < n + kSlack) grow(n);
+        char* p = s_.data() + len_;
+        len_ += n;
+        return p;
+    }
+    // Gives back the last n bytes taken.
+    void untake(std::size_t n) { len_ -= n; }
+    const char* data() const { return s_.data(); }
+    std::size_t size() const { return len_; }
+    void clear() { len_ = 0; }
+
+private:
+    [[gnu::noinline]] void grow(std::size_t n) { s_.resize(std::max(2 * s_.size(), len_ + n + kSlack)); }
+
+    std::string s_;
+    std::size_t len_ = 0;
+};
+
+// The record buffer of the calling thread, emptied: its room is reused.
+Record& fresh_record() {
+    thread_local Record rec;
+    rec.clear();
+    return rec;
+}
+
+// n blanks at p, where p has room for n + kSlack bytes.
+void fill_blanks(char* p, std::size_t n) {
+    if (n <= kSlack)
+        std::memcpy(p, kBlankRun, kSlack);
+    else
+        std::memset(p, ' ', n);
+}
+
+void put_blanks(Record& r, std::size_t n) { fill_blanks(r.take(n), n); }
+void put_stars(Record& r, std::size_t n) { std::memset(r.take(n), '*', n); }
+// (An empty view may have no data at all: it is not handed to memcpy.)
+void put_text(Record& r, std::string_view s) {
+    char* p = r.take(s.size());
+    if (!s.empty()) std::memcpy(p, s.data(), s.size());
+}
 
 // Appends a field of w bytes: blanks, the sign when neg, then body (which
-// with the sign fits in w). One growth of the record per field.
-void put_right(std::string& r, std::size_t w, bool neg, std::string_view body) {
-    r.append(w, ' ');
-    char* p = r.data() + r.size() - body.size();
-    if (neg) p[-1] = '-';
-    std::memcpy(p, body.data(), body.size());
+// with the sign fits in w).
+void put_right(Record& r, std::size_t w, bool neg, std::string_view body) {
+    char* p = r.take(w);
+    std::size_t lead = w - body.size();
+    fill_blanks(p, lead);
+    if (neg) p[lead - 1] = '-';
+    if (!body.empty()) std::memcpy(p + lead, body.data(), body.size());
 }
 
 // Width of a field for an item of the wrong type (asterisks).
 std::size_t mismatch_width(const Op& op) { return op.has_width ? op.w : 1; }
 
-void write_a(std::string& r, const Op& op, const FmtItem& item) {
+void write_a(Record& r, const Op& op, const FmtItem& item) {
     if (!item.is_text()) return put_stars(r, mismatch_width(op));
     std::string_view s = item.text();
-    if (!op.has_width) {
-        r.append(s);
-        return;
-    }
+    if (!op.has_width) return put_text(r, s);
     std::size_t w = op.w;
-    if (s.size() < w) {
-        put_blanks(r, w - s.size());
-        r.append(s);
-        return;
-    }
+    if (s.size() <= w) return put_right(r, w, false, s);
     std::size_t n = prefix_on_boundary(s, w);
-    r.append(s.substr(0, n));
-    put_blanks(r, w - n);
+    char* p = r.take(w);
+    std::memcpy(p, s.data(), n);
+    std::memset(p + n, ' ', w - n);
 }
 
-void write_i(std::string& r, const Op& op, const FmtItem& item) {
+void write_i(Record& r, const Op& op, const FmtItem& item) {
     if (!item.is_int()) return put_stars(r, mismatch_width(op));
     std::int64_t v = item.int_value();
     bool neg = v < 0;
@@ -283,45 +330,47 @@ void write_i(std::string& r, const Op& op, const FmtItem& item) {
     std::size_t w = op.has_width ? op.w : len;
     if (len > w) return put_stars(r, w);
     if (zeros > 0) {
-        put_blanks(r, w - len);
-        if (neg) r += '-';
-        r.append(zeros, '0');
-        r.append(digits, nd);
+        char* p = r.take(w);
+        std::size_t lead = w - len;
+        std::memset(p, ' ', lead);
+        if (neg) p[lead++] = '-';
+        std::memset(p + lead, '0', zeros);
+        std::memcpy(p + lead + zeros, digits, nd);
         return;
     }
     put_right(r, w, neg, std::string_view(digits, nd));
 }
 
 // Infinity and NaN as gfortran writes them in F and E fields.
-void write_inf_nan(std::string& r, const Op& op, double x) {
+void write_inf_nan(Record& r, const Op& op, double x) {
     bool nan = std::isnan(x);
     bool neg = !nan && std::signbit(x);
     std::size_t nb = op.has_width ? op.w : (neg ? 4 : 3);
     if (nb < 3) return put_stars(r, nb);
     if (nan) {
         put_blanks(r, nb - 3);
-        r.append("NaN");
+        put_text(r, "NaN");
     } else if (neg) {
         if (nb == 3) return put_stars(r, nb);
         if (nb > 8) {
             put_blanks(r, nb - 9);
-            r.append("-Infinity");
+            put_text(r, "-Infinity");
         } else {
             put_blanks(r, nb - 4);
-            r.append("-Inf");
+            put_text(r, "-Inf");
         }
     } else if (nb > 7) {
         put_blanks(r, nb - 8);
-        r.append("Infinity");
+        put_text(r, "Infinity");
     } else {
         put_blanks(r, nb - 3);
-        r.append("Inf");
+        put_text(r, "Inf");
     }
 }
 
 // Puts sign and body into the field. A body that begins "0." may drop the
 // zero when the field is too narrow for it (and always in a minimal field).
-void put_number(std::string& r, const Op& op, bool neg, std::string_view body, bool optional_zero) {
+void put_number(Record& r, const Op& op, bool neg, std::string_view body, bool optional_zero) {
     std::size_t len = (neg ? 1 : 0) + body.size();
     if (!op.has_width) {
         if (optional_zero) {
@@ -465,7 +514,7 @@ bool fast_scientific(double ax, unsigned d, char* out, int& exponent) {
     return true;
 }
 
-void write_f(std::string& r, const Op& op, const FmtItem& item) {
+void write_f(Record& r, const Op& op, const FmtItem& item) {
     if (!item.is_real()) return put_stars(r, mismatch_width(op));
     double x = item.real_value();
     if (!std::isfinite(x)) return write_inf_nan(r, op, x);
@@ -485,77 +534,92 @@ void write_f(std::string& r, const Op& op, const FmtItem& item) {
     put_number(r, op, neg, body, optional_zero);
 }
 
-void write_e(std::string& r, const Op& op, const FmtItem& item) {
+// The field is "0." then d digits then a four-byte exponent ("E+12" or, from
+// 100 on, "+123"), so its length is known before the digits are: they are
+// written straight into their place in the record.
+void write_e(Record& r, const Op& op, const FmtItem& item) {
     if (!item.is_real()) return put_stars(r, mismatch_width(op));
     double x = item.real_value();
     if (!std::isfinite(x)) return write_inf_nan(r, op, x);
-    bool neg = std::signbit(x);
-    double ax = std::fabs(x);
+    const bool neg = std::signbit(x);
+    const double ax = std::fabs(x);
     const std::size_t d = op.d;
-    // body: "0." d digits, then the exponent (at most 5 bytes)
-    char body[kMaxDecimals + 8];
-    body[0] = '0';
-    body[1] = '.';
+    const std::size_t full = d + 6;  // without the sign
+    // The leading zero goes when the field is too narrow for it, and always
+    // in a minimal field.
+    bool drop_zero = false;
+    std::size_t w = op.w;
+    if (!op.has_width) {
+        drop_zero = true;
+        w = full - 1 + (neg ? 1 : 0);
+    } else if (full + (neg ? 1 : 0) > w) {
+        if (full - 1 + (neg ? 1 : 0) > w) return put_stars(r, w);
+        drop_zero = true;
+    }
+    char* p = r.take(w);
+    const std::size_t start = w - (drop_zero ? full - 1 : full);
+    fill_blanks(p, start);
+    if (neg) p[start - 1] = '-';
+    char* q = p + start;
+    if (!drop_zero) *q++ = '0';
+    *q++ = '.';
     int e10 = 0;
     int k = 0;
     if (ax == 0) {
-        std::memset(body + 2, '0', d);
-    } else if (fast_scientific(ax, op.d, body + 2, k)) {
+        std::memset(q, '0', d);
+    } else if (fast_scientific(ax, op.d, q, k)) {
         e10 = k + 1;
     } else {
         char buf[kMaxDecimals + 16];
         auto res = std::to_chars(buf, buf + sizeof buf, ax, std::chars_format::scientific, static_cast<int>(d) - 1);
-        if (res.ec != std::errc()) return put_stars(r, op.w);
-        // buf: D[.DDD]e[+-]XX[X]
-        body[2] = buf[0];
-        const char* p = buf + 1;
-        if (d > 1) {
-            std::memcpy(body + 3, p + 1, d - 1);
-            p += d;
+        if (res.ec != std::errc()) {
+            r.untake(w);
+            return put_stars(r, op.w);
         }
-        ++p;  // 'e'
-        bool eneg = *p++ == '-';
+        // buf: D[.DDD]e[+-]XX[X]
+        q[0] = buf[0];
+        const char* s = buf + 1;
+        if (d > 1) {
+            std::memcpy(q + 1, s + 1, d - 1);
+            s += d;
+        }
+        ++s;  // 'e'
+        bool eneg = *s++ == '-';
         int ev = 0;
-        std::from_chars(p, res.ptr, ev);
+        std::from_chars(s, res.ptr, ev);
         e10 = (eneg ? -ev : ev) + 1;
     }
-    char* q = body + 2 + d;
+    q += d;
     int ae = e10 < 0 ? -e10 : e10;
-    if (ae > 999) return put_stars(r, op.w);
+    if (ae > 999) {
+        r.untake(w);
+        return put_stars(r, op.w);
+    }
     if (ae <= 99) {
         *q++ = op.code == Code::D ? 'D' : 'E';
         *q++ = e10 < 0 ? '-' : '+';
         *q++ = static_cast<char>('0' + ae / 10);
-        *q++ = static_cast<char>('0' + ae % 10);
+        *q = static_cast<char>('0' + ae % 10);
     } else {
         *q++ = e10 < 0 ? '-' : '+';
         *q++ = static_cast<char>('0' + ae / 100);
         *q++ = static_cast<char>('0' + ae / 10 % 10);
-        *q++ = static_cast<char>('0' + ae % 10);
-    }
-    put_number(r, op, neg, std::string_view(body, static_cast<std::size_t>(q - body)), true);
-}
-
-void write_field(std::string& r, const Op& op, const FmtItem& item) {
-    switch (op.code) {
-    case Code::A: write_a(r, op, item); break;
-    case Code::I: write_i(r, op, item); break;
-    case Code::F: write_f(r, op, item); break;
-    default: write_e(r, op, item); break;
+        *q = static_cast<char>('0' + ae % 10);
     }
 }
 
-// Runs the format over the items. Records are built at the end of `buf`;
-// end_record(last) is called when one is finished (last: no record follows).
+// Runs the format over the items. Records are built in `rec`; end_record(last)
+// is called when one is finished (last: no record follows).
 template <class EndRecord>
-void run_format(const Format& f, std::span<const FmtItem> items, std::string& buf, EndRecord&& end_record) {
-    const std::vector<Op>& ops = f.ops();
-    const std::string_view lits = f.literals();
+void run_format(const Format& f, std::span<const FmtItem> items, Record& rec, EndRecord&& end_record) {
+    const Op* const ops = f.ops().data();
+    const std::size_t n_ops = f.ops().size();
+    const char* const lits = f.literals().data();
     std::size_t next = 0;     // next item
     std::size_t pending = 0;  // blanks of X not yet written
     std::size_t i = 0;
     for (;;) {
-        if (i == ops.size()) {
+        if (i == n_ops) {
             if (next >= items.size() || !f.reverts_with_data()) return end_record(true);
             end_record(false);
             pending = 0;
@@ -565,9 +629,9 @@ void run_format(const Format& f, std::span<const FmtItem> items, std::string& bu
         const Op& op = ops[i++];
         switch (op.code) {
         case Code::Literal:
-            put_blanks(buf, pending);
+            if (pending > 0) put_blanks(rec, pending);
             pending = 0;
-            buf.append(lits.substr(op.pos, op.len));
+            std::memcpy(rec.take(op.len), lits + op.pos, op.len);
             break;
         case Code::Skip: pending += op.w; break;
         case Code::Slash:
@@ -577,14 +641,33 @@ void run_format(const Format& f, std::span<const FmtItem> items, std::string& bu
         case Code::Colon:
             if (next >= items.size()) return end_record(true);
             break;
-        default:
+        case Code::A:
+        case Code::I:
+        case Code::F:
+        case Code::E:
+        case Code::D:
             if (next >= items.size()) return end_record(true);
-            put_blanks(buf, pending);
+            if (pending > 0) put_blanks(rec, pending);
             pending = 0;
-            write_field(buf, op, items[next++]);
+            switch (op.code) {
+            case Code::A: write_a(rec, op, items[next++]); break;
+            case Code::I: write_i(rec, op, items[next++]); break;
+            case Code::F: write_f(rec, op, items[next++]); break;
+            default: write_e(rec, op, items[next++]); break;
+            }
             break;
         }
     }
+}
+
+// Runs the format into the per-thread record buffer; the records come out
+// joined by CR LF.
+Record& run_joined(const Format& f, std::span<const FmtItem> items) {
+    Record& rec = fresh_record();
+    run_format(f, items, rec, [&](bool last) {
+        if (!last) put_text(rec, "\r\n");
+    });
+    return rec;
 }
 
 std::string& work_buffer() {
@@ -619,10 +702,10 @@ const Format& cached_format(std::string_view text) {
 }
 
 void format_records(const Format& f, std::span<const FmtItem> items, std::vector<std::string>& out) {
-    std::string& buf = work_buffer();
-    run_format(f, items, buf, [&](bool) {
-        out.emplace_back(buf);
-        buf.clear();
+    Record& rec = fresh_record();
+    run_format(f, items, rec, [&](bool) {
+        out.emplace_back(rec.data(), rec.size());
+        rec.clear();
     });
 }
 
@@ -642,15 +725,13 @@ std::vector<std::string> format_records(std::string_view format, std::span<const
 }
 
 void append_formatted(std::string& out, const Format& f, std::span<const FmtItem> items) {
-    run_format(f, items, out, [&](bool last) {
-        if (!last) out.append("\r\n");
-    });
+    const Record& rec = run_joined(f, items);
+    out.append(rec.data(), rec.size());
 }
 
 std::string format_line(const Format& f, std::span<const FmtItem> items) {
-    std::string& buf = work_buffer();
-    append_formatted(buf, f, items);
-    return buf;
+    const Record& rec = run_joined(f, items);
+    return std::string(rec.data(), rec.size());
 }
 std::string format_line(const Format& f, std::initializer_list<FmtItem> items) {
     return format_line(f, std::span<const FmtItem>(items.begin(), items.size()));
