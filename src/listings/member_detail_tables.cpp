@@ -222,7 +222,6 @@ void write_member_page(const MemberTableRun& r, const ComponentTable& t, const s
 
     Name20 label, previous;
     std::vector<FmtItem> items;
-    std::string record;
     for (std::int32_t c = 1; c <= m.NUMBER_CASE_NAME; ++c) {
         const std::int32_t k = m.CASE_OUTPUT_ORDER(c);
         label = m.CASE_NAME(k);
@@ -238,9 +237,7 @@ void write_member_page(const MemberTableRun& r, const ComponentTable& t, const s
             items.emplace_back(vi);
             items.emplace_back(vj);
         }
-        record.clear();
-        append_formatted(record, row_format, items);
-        r.out.line(record);
+        r.out.line_with([&](std::string& text) { append_formatted(text, row_format, items); });
     }
 
     r.out.line(detail_blank_line());
