@@ -4,6 +4,7 @@
 // write succeeded. Internal to the listings library.
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "model/model.h"
@@ -50,6 +51,15 @@ public:
     explicit LineWriter(TextFile& file) : file_(file) {}
     void line(std::string_view record) {
         if (!file_.write_line(record) && ok_) {
+            ok_ = false;
+            error_ = file_.error();
+        }
+    }
+    // A record that `fill(text)` appends to `text`, built in place in the
+    // file's records (TextFile::write_line_with).
+    template <typename Fill>
+    void line_with(Fill&& fill) {
+        if (!file_.write_line_with(std::forward<Fill>(fill)) && ok_) {
             ok_ = false;
             error_ = file_.error();
         }

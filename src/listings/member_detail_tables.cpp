@@ -57,15 +57,16 @@ const HeadingTexts& heading_texts() {
 // The name without its first byte, a blank at its end.
 Name20 without_first_byte(const Name20& name) { return Name20(std::string_view(name.padded()).substr(1)); }
 
-}  // namespace
-
-void write_member_group_heading(Name20& label, Name20& previous, std::int32_t c, LineWriter& out, bool after_composite,
-                                const GroupHeadingMarks& marks) {
+// The rules of write_member_group_heading; `line(text)` takes each heading
+// record.
+template <typename Line>
+void group_heading(Name20& label, Name20& previous, std::int32_t c, Line&& line, bool after_composite,
+                   const GroupHeadingMarks& marks) {
     const HeadingTexts& t = heading_texts();
     const std::int32_t m1 = marks.CASE_MARK_1, m3 = marks.CASE_MARK_3, m4 = marks.CASE_MARK_4;
     auto heading = [&](const std::string& text, bool blank_before = true) {
-        if (blank_before) out.line(detail_blank_line());
-        out.line(text);
+        if (blank_before) line(detail_blank_line());
+        line(text);
     };
     auto l_starts = [&](std::string_view p) { return starts_with(label.padded(), p); };
     auto p_starts = [&](std::string_view p) { return starts_with(previous.padded(), p); };
@@ -79,7 +80,7 @@ void write_member_group_heading(Name20& label, Name20& previous, std::int32_t c,
     // kerb, footway and attachment loads.
     bool blank = c == m1 + 3 && m4 > 0;
     if (separated_load_groups(label.padded(), previous.padded())) blank = true;
-    if (blank) out.line(detail_blank_line());
+    if (blank) line(detail_blank_line());
 
     // Dead load with snow and crowd, with and without reversal members.
     if (l_starts(t.hyphen_snow) && !p_starts(t.hyphen_snow)) heading(t.snow_total_reversal);
@@ -122,6 +123,14 @@ void write_member_group_heading(Name20& label, Name20& previous, std::int32_t c,
         heading(t.train_heading);
         previous = t.train_marker;
     }
+}
+
+}  // namespace
+
+void write_member_group_heading(Name20& label, Name20& previous, std::int32_t c, LineWriter& out, bool after_composite,
+                                const GroupHeadingMarks& marks) {
+    group_heading(
+        label, previous, c, [&](const std::string& text) { out.line(text); }, after_composite, marks);
 }
 
 namespace {
@@ -169,12 +178,32 @@ struct MemberTableRun {
     LineWriter& out;
     const DetailTableRun& run;
     std::string note;  // the page head's note; empty for a blank line
-    bool after_composite;
-    GroupHeadingMarks marks;
     // Per case position (index 0 unused) the casting share its rows take;
     // all none without a casting state.
     std::vector<CastingShare> shares;
+    // Per case position (index 0 unused) the heading records before its row
+    // and the label the row prints: the same on every page, so found once.
+    struct CaseHead {
+        std::vector<std::string> headings;
+        Name20 label;
+    };
+    std::vector<CaseHead> heads;
 };
+
+// The heads of the case rows of a page, as write_member_group_heading gives
+// them row after row from the page's first row on.
+std::vector<MemberTableRun::CaseHead> case_heads(const Model& m, bool after_composite, const GroupHeadingMarks& marks) {
+    std::vector<MemberTableRun::CaseHead> heads(static_cast<std::size_t>(std::max(m.NUMBER_CASE_NAME, 0)) + 1);
+    Name20 label, previous;
+    for (std::int32_t c = 1; c <= m.NUMBER_CASE_NAME; ++c) {
+        MemberTableRun::CaseHead& h = heads[static_cast<std::size_t>(c)];
+        label = m.CASE_NAME(m.CASE_OUTPUT_ORDER(c));
+        group_heading(
+            label, previous, c, [&](const std::string& text) { h.headings.push_back(text); }, after_composite, marks);
+        h.label = label;
+    }
+    return heads;
+}
 
 // One member of a page: its element (0 for a hole, which prints 0.000) and
 // whether its section has its axes swapped.
@@ -220,14 +249,12 @@ void write_member_page(const MemberTableRun& r, const ComponentTable& t, const s
     r.out.line(second_row);
     if (m.CASTING_STATE_PRESENT) r.out.line(casting_step_row(m, members));
 
-    Name20 label, previous;
     std::vector<FmtItem> items;
-    std::string record;
     for (std::int32_t c = 1; c <= m.NUMBER_CASE_NAME; ++c) {
         const std::int32_t k = m.CASE_OUTPUT_ORDER(c);
-        label = m.CASE_NAME(k);
-        write_member_group_heading(label, previous, c, r.out, r.after_composite, r.marks);
-        items.assign({label.padded()});
+        const MemberTableRun::CaseHead& head = r.heads[static_cast<std::size_t>(c)];
+        for (const std::string& text : head.headings) r.out.line(text);
+        items.assign({head.label.padded()});
         for (const PageMember& p : members) {
             if (p.e <= 0) {
                 items.emplace_back(0.0);
@@ -238,9 +265,7 @@ void write_member_page(const MemberTableRun& r, const ComponentTable& t, const s
             items.emplace_back(vi);
             items.emplace_back(vj);
         }
-        record.clear();
-        append_formatted(record, row_format, items);
-        r.out.line(record);
+        r.out.line_with([&](std::string& text) { append_formatted(text, row_format, items); });
     }
 
     r.out.line(detail_blank_line());
@@ -425,13 +450,14 @@ void write_member_force_details(Model& m, WorkFileSet& files, const DetailTableR
         read_case_results(files, WF_Z3F, {m.NUMBER_ELEMENT, m.NUMBER_CASE_NAME, 12}, m.ELEMENT_RESULT);
 
     LineWriter out(files.out());
+    const bool after_composite = m.GIRDER_TYPE == GIRDER_AFTER_COMPOSITE || m.GIRDER_TYPE == GIRDER_INITIAL_RESULTS;
+    const GroupHeadingMarks marks{m.CASE_MARK_1, m.CASE_MARK_3, m.CASE_MARK_4};
     const MemberTableRun r{m,
                            out,
                            run,
                            m.CASTING_STATE_PRESENT ? casting_note : std::string(),
-                           m.GIRDER_TYPE == GIRDER_AFTER_COMPOSITE || m.GIRDER_TYPE == GIRDER_INITIAL_RESULTS,
-                           {m.CASE_MARK_1, m.CASE_MARK_3, m.CASE_MARK_4},
-                           casting_shares(m)};
+                           casting_shares(m),
+                           case_heads(m, after_composite, marks)};
 
     write_girder_and_cross_beam_tables(r);
     write_other_member_tables(r, member_label);

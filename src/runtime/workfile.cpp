@@ -298,6 +298,23 @@ bool TextFile::write_line(std::string_view record) {
     return pending_.size() < kTextPiece || hand_over_pending();
 }
 
+std::size_t TextFile::begin_line_in_place() {
+    if (pending_.capacity() < kTextPiece) pending_.reserve(kTextPiece + 256);
+    return pending_.size();
+}
+
+bool TextFile::end_line_in_place(std::size_t start) {
+    // As write_line: a record the test seam refuses is not kept; one whose
+    // line end it refuses stays without it.
+    if (!injected_budget_allows(path(), pending_.size() - start)) {
+        pending_.resize(start);
+        return fail("write");
+    }
+    if (!injected_budget_allows(path(), 2)) return fail("write");
+    pending_.append("\r\n", 2);
+    return pending_.size() < kTextPiece || hand_over_pending();
+}
+
 bool TextFile::write_lines(const std::vector<std::string>& records) {
     for (const auto& r : records)
         if (!write_line(r)) return false;

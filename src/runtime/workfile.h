@@ -102,6 +102,22 @@ public:
     // that hands them over, or else at the next flush, rewind or close.
     bool write_line(std::string_view record);
     bool write_lines(const std::vector<std::string>& records);
+    // Writes one record that `fill(text)` appends to `text`, followed by CR
+    // LF, as write_line does with it, but built in place among the records
+    // not yet handed over: no string of its own and no copy. `fill` must
+    // only append; should it throw, nothing of the record is kept.
+    template <typename Fill>
+    bool write_line_with(Fill&& fill) {
+        if (!prepare_write()) return false;
+        const std::size_t start = begin_line_in_place();
+        try {
+            fill(pending_);
+        } catch (...) {
+            pending_.resize(start);
+            throw;
+        }
+        return end_line_in_place(start);
+    }
 
     // Reads the next record without its line end (CR LF or LF). A record longer
     // than `limit` bytes gives TooLong with its first `limit` bytes in `record`
@@ -118,6 +134,10 @@ public:
 private:
     // Takes the next piece of text from the stream; false on a read error.
     bool read_ahead();
+    // write_line_with: where the record starts in pending_, and the rest of
+    // write_line once the record stands from `start` to the end of pending_.
+    std::size_t begin_line_in_place();
+    bool end_line_in_place(std::size_t start);
 };
 
 class BinaryFile : public WorkFile {
