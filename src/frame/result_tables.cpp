@@ -100,21 +100,32 @@ void write_node_table(TextFile& out, Model& model, const NodeRows& rows, std::in
 
 void read_load_case_records(BinaryFile& file, std::int32_t cases, std::int32_t rows, int width,
                             std::int32_t first_column, Cube<double>& table, const std::string& failure) {
-    std::vector<double> v(static_cast<std::size_t>(std::max(rows, 0)) * static_cast<std::size_t>(width));
+    // Each record is read a block of whole rows at a time (about 256 KiB)
+    // through a buffer kept per thread and reused, so that no record brings
+    // fresh pages and the block is still in cache when it is spread out.
+    constexpr std::size_t block_values = std::size_t{1} << 15;
+    thread_local std::vector<double> v;
+    const std::size_t w = static_cast<std::size_t>(std::max(width, 0));
+    const std::int32_t step =
+        w == 0 || rows < 1 ? 0
+                           : static_cast<std::int32_t>(std::min<std::size_t>(
+                                 std::max<std::size_t>(1, block_values / w), static_cast<std::size_t>(rows)));
+    if (v.size() < w * static_cast<std::size_t>(step)) v.resize(w * static_cast<std::size_t>(step));
     for (std::int32_t i = 1; i <= cases; ++i) {
         std::int32_t case_number = 0;
-        if (!file.read_i32(case_number) || (!v.empty() && !file.read_f64s(v.data(), v.size())))
-            end_program(EXIT_FILE_ERROR, failure);
+        if (!file.read_i32(case_number)) end_program(EXIT_FILE_ERROR, failure);
         const std::int32_t c = first_column + i - 1;
-        // Column by column of the table: each (c, d) column is contiguous,
-        // while its values lie `width` apart in the record.
-        for (int d = 1; d <= width; ++d) {
-            if (rows < 1) break;
-            double* to = &table(1, c, d);
-            (void)table(rows, c, d);  // (the column's last row, checked in checked builds)
-            const double* from = v.data() + (d - 1);
-            for (std::int32_t n = 0; n < rows; ++n)
-                to[n] = from[static_cast<std::size_t>(n) * static_cast<std::size_t>(width)];
+        for (std::int32_t first = 1; step > 0 && first <= rows; first += step) {
+            const std::int32_t count = std::min(step, rows - first + 1);
+            if (!file.read_f64s(v.data(), w * static_cast<std::size_t>(count))) end_program(EXIT_FILE_ERROR, failure);
+            // Column by column of the table: each (c, d) column is contiguous,
+            // while its values lie `width` apart in the record.
+            for (int d = 1; d <= width; ++d) {
+                double* to = &table(first, c, d);
+                (void)table(first + count - 1, c, d);  // (the block's last row, checked in checked builds)
+                const double* from = v.data() + (d - 1);
+                for (std::int32_t n = 0; n < count; ++n) to[n] = from[static_cast<std::size_t>(n) * w];
+            }
         }
     }
 }

@@ -17,6 +17,23 @@ bool image_holds(const Cube<double>& image, const CaseResultHeader& h) {
     return image.extent(1) >= h.entity_count && image.extent(2) >= h.case_count && image.extent(3) >= h.component_count;
 }
 
+// The records of a member move through a buffer of whole entities (every
+// case and component of each), at most about 256 KiB, kept per thread and
+// reused: one read or write per block instead of one per record, and no
+// fresh pages for each member.
+constexpr std::size_t BLOCK_VALUES = std::size_t{1} << 15;
+
+std::vector<double>& block_buffer() {
+    thread_local std::vector<double> buffer;
+    return buffer;
+}
+
+// Entities per block for records of `per_entity` values (at least one).
+std::int32_t block_entities(std::size_t per_entity, std::int32_t entities) {
+    const std::size_t n = std::max<std::size_t>(1, BLOCK_VALUES / std::max<std::size_t>(per_entity, 1));
+    return static_cast<std::int32_t>(std::min<std::size_t>(n, static_cast<std::size_t>(std::max(entities, 0))));
+}
+
 }  // namespace
 
 std::int64_t case_result_member_bytes(const CaseResultHeader& h) {
@@ -33,12 +50,29 @@ void write_case_results(WorkFileSet& files, int member, const CaseResultHeader& 
     f.rewind();
     const std::int32_t head[3] = {h.entity_count, h.case_count, h.component_count};
     f.write_i32s(head, 3);
-    std::vector<double> row(static_cast<std::size_t>(std::max(h.component_count, 0)));
-    for (std::int32_t e = 1; e <= h.entity_count; ++e)
-        for (std::int32_t c = 1; c <= h.case_count; ++c) {
-            for (std::int32_t k = 1; k <= h.component_count; ++k) row[static_cast<std::size_t>(k - 1)] = image(e, c, k);
-            f.write_f64s(row.data(), row.size());
+    const std::size_t cases = static_cast<std::size_t>(std::max(h.case_count, 0));
+    const std::size_t nc = static_cast<std::size_t>(std::max(h.component_count, 0));
+    const std::size_t per_entity = cases * nc;
+    if (per_entity > 0 && h.entity_count > 0) {
+        // The records of a block of entities gathered in file order, then
+        // written at once; each (c, k) column of the image is contiguous over
+        // the block's entities.
+        const std::int32_t step = block_entities(per_entity, h.entity_count);
+        std::vector<double>& buffer = block_buffer();
+        if (buffer.size() < per_entity * static_cast<std::size_t>(step))
+            buffer.resize(per_entity * static_cast<std::size_t>(step));
+        for (std::int32_t first = 1; first <= h.entity_count; first += step) {
+            const std::int32_t count = std::min(step, h.entity_count - first + 1);
+            for (std::int32_t c = 1; c <= h.case_count; ++c)
+                for (std::int32_t k = 1; k <= h.component_count; ++k) {
+                    const double* from = &image(first, c, k);
+                    (void)image(first + count - 1, c, k);  // (the block's last entity, checked in checked builds)
+                    double* to = buffer.data() + static_cast<std::size_t>(c - 1) * nc + static_cast<std::size_t>(k - 1);
+                    for (std::int32_t i = 0; i < count; ++i) to[static_cast<std::size_t>(i) * per_entity] = from[i];
+                }
+            if (!f.write_f64s(buffer.data(), per_entity * static_cast<std::size_t>(count))) break;
         }
+    }
     f.end_file();
     require_members_written(files, {member});
 }
@@ -53,7 +87,37 @@ bool read_case_result_header(BinaryFile& file, CaseResultHeader& h) {
 
 bool read_case_result_records(BinaryFile& file, const CaseResultHeader& h, Cube<double>& image) {
     if (h.entity_count < 0 || h.case_count < 0 || h.component_count < 0 || !image_holds(image, h)) return false;
-    std::vector<double> row(static_cast<std::size_t>(h.component_count));
+    const std::size_t cases = static_cast<std::size_t>(h.case_count);
+    const std::size_t nc = static_cast<std::size_t>(h.component_count);
+    const std::size_t per_entity = cases * nc;
+    if (per_entity == 0 || h.entity_count == 0) return true;
+    // A member that holds all its records is read a block of entities at a
+    // time and spread over the image column by column. A shorter one is read
+    // record by record below, so that every whole record before the cut
+    // reaches the image.
+    const std::int64_t at = file.position();
+    const std::int64_t size = file.size();
+    const std::int64_t needed = 8 * static_cast<std::int64_t>(per_entity) * h.entity_count;
+    if (at >= 0 && size >= 0 && size - at >= needed) {
+        const std::int32_t step = block_entities(per_entity, h.entity_count);
+        std::vector<double>& buffer = block_buffer();
+        if (buffer.size() < per_entity * static_cast<std::size_t>(step))
+            buffer.resize(per_entity * static_cast<std::size_t>(step));
+        for (std::int32_t first = 1; first <= h.entity_count; first += step) {
+            const std::int32_t count = std::min(step, h.entity_count - first + 1);
+            if (!file.read_f64s(buffer.data(), per_entity * static_cast<std::size_t>(count))) return false;
+            for (std::int32_t c = 1; c <= h.case_count; ++c)
+                for (std::int32_t k = 1; k <= h.component_count; ++k) {
+                    double* to = &image(first, c, k);
+                    (void)image(first + count - 1, c, k);  // (the block's last entity, checked in checked builds)
+                    const double* from =
+                        buffer.data() + static_cast<std::size_t>(c - 1) * nc + static_cast<std::size_t>(k - 1);
+                    for (std::int32_t i = 0; i < count; ++i) to[i] = from[static_cast<std::size_t>(i) * per_entity];
+                }
+        }
+        return true;
+    }
+    std::vector<double> row(nc);
     for (std::int32_t e = 1; e <= h.entity_count; ++e)
         for (std::int32_t c = 1; c <= h.case_count; ++c) {
             if (!row.empty() && !file.read_f64s(row.data(), row.size())) return false;

@@ -85,6 +85,46 @@ TEST_F(CaseResultFile, RoundTripAndOffsets) {
     EXPECT_TRUE(bytes(WF_Z3F) == first);
 }
 
+// A member of many entities moves in several blocks: written from an image
+// larger than the header in every extent, each value lands at its offset,
+// and both reads give it back whole, the cut copy up to its last whole
+// record.
+TEST_F(CaseResultFile, MemberOfManyEntitiesRoundTrips) {
+    const CaseResultHeader h{2003, 3, 12};
+    write_case_results(files, WF_Z3F, h, image(2005, 4, 13));
+    const std::string b = bytes(WF_Z3F);
+    ASSERT_EQ(static_cast<std::int64_t>(b.size()), case_result_member_bytes(h));
+    int misplaced = 0;
+    for (int e = 1; e <= h.entity_count; ++e)
+        for (int c = 1; c <= 3; ++c)
+            for (int k = 1; k <= 12; ++k) misplaced += real_at(b, offset(e, c, k, 3, 12)) != value(e, c, k);
+    EXPECT_EQ(misplaced, 0);
+
+    Cube<double> back(2004, 3, 12);
+    ASSERT_FALSE(read(WF_Z3F, h, back).has_value());
+    EXPECT_EQ(files.binary(WF_Z3F).position(), case_result_member_bytes(h));
+    int wrong = 0;
+    for (int e = 1; e <= 2004; ++e)
+        for (int c = 1; c <= 3; ++c)
+            for (int k = 1; k <= 12; ++k) wrong += back(e, c, k) != (e <= h.entity_count ? value(e, c, k) : 0.0);
+    EXPECT_EQ(wrong, 0);
+
+    // Cut inside entity 1500, case 2: everything before that record is read.
+    test::write_file_bytes(files.WORK_FILE_NAME[WF_Z3F], b.substr(0, offset(1500, 2, 5, 3, 12)));
+    CaseResultHeader cut;
+    ASSERT_TRUE(read_case_result_header(files.binary(WF_Z3F), cut));
+    Cube<double> soft(2003, 3, 12);
+    EXPECT_FALSE(read_case_result_records(files.binary(WF_Z3F), cut, soft));
+    wrong = 0;
+    for (int e = 1; e <= 2003; ++e)
+        for (int c = 1; c <= 3; ++c)
+            for (int k = 1; k <= 12; ++k) {
+                const bool before_cut = e < 1500 || (e == 1500 && c == 1);
+                wrong += soft(e, c, k) != (before_cut ? value(e, c, k) : 0.0);
+            }
+    EXPECT_EQ(wrong, 0);
+}
+
 // An update that appends k cases to a member of m: the header says m + k,
 // the earlier cases keep their values at the offsets of the new count, the
 // new cases follow them in every entity's block; the soft read gives the
