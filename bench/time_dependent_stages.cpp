@@ -116,7 +116,8 @@ public:
 };
 
 void BM_TimeDependentStages(benchmark::State& state) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "ortelan_bench_time_dependent";
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("ortelan_bench_time_dependent_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     {
         std::ofstream(dir / "grid.abd", std::ios::binary) << generated_input();

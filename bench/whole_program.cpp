@@ -11,6 +11,7 @@
 // of the listing echo ("echo_s") and of the element stiffness, solution and
 // tables ("solve_s"), and the peak resident memory of the process ("peak_MB").
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -63,7 +64,8 @@ std::string generated_grid(int girders, int lines, int point_cases) {
 }
 
 void BM_WholeProgramGeneralModel(benchmark::State& state) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "ortelan_bench_whole_program";
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("ortelan_bench_whole_program_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     {
         std::ofstream(dir / "grid.inp", std::ios::binary) << generated_grid(

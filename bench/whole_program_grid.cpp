@@ -12,6 +12,7 @@
 // ("solve_s"), and the peak resident memory of the process ("peak_MB").
 // Everything before the solution should take less time than the solution.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -40,7 +41,8 @@ std::string generated_input() {
 }
 
 void BM_WholeProgramGridInput(benchmark::State& state) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "ortelan_bench_whole_program_grid";
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("ortelan_bench_whole_program_grid_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     {
         std::ofstream(dir / "grid.abd", std::ios::binary) << generated_input();
