@@ -23,8 +23,9 @@ bool image_holds(const Cube<double>& image, const CaseResultHeader& h) {
 // fresh pages for each member.
 constexpr std::size_t BLOCK_VALUES = std::size_t{1} << 15;
 
-std::vector<double>& block_buffer() {
+std::vector<double>& block_buffer(std::size_t values) {
     thread_local std::vector<double> buffer;
+    if (buffer.size() < values) buffer.resize(values);
     return buffer;
 }
 
@@ -58,9 +59,7 @@ void write_case_results(WorkFileSet& files, int member, const CaseResultHeader& 
         // written at once; each (c, k) column of the image is contiguous over
         // the block's entities.
         const std::int32_t step = block_entities(per_entity, h.entity_count);
-        std::vector<double>& buffer = block_buffer();
-        if (buffer.size() < per_entity * static_cast<std::size_t>(step))
-            buffer.resize(per_entity * static_cast<std::size_t>(step));
+        std::vector<double>& buffer = block_buffer(per_entity * static_cast<std::size_t>(step));
         for (std::int32_t first = 1; first <= h.entity_count; first += step) {
             const std::int32_t count = std::min(step, h.entity_count - first + 1);
             for (std::int32_t c = 1; c <= h.case_count; ++c)
@@ -100,9 +99,7 @@ bool read_case_result_records(BinaryFile& file, const CaseResultHeader& h, Cube<
     const std::int64_t needed = 8 * static_cast<std::int64_t>(per_entity) * h.entity_count;
     if (at >= 0 && size >= 0 && size - at >= needed) {
         const std::int32_t step = block_entities(per_entity, h.entity_count);
-        std::vector<double>& buffer = block_buffer();
-        if (buffer.size() < per_entity * static_cast<std::size_t>(step))
-            buffer.resize(per_entity * static_cast<std::size_t>(step));
+        std::vector<double>& buffer = block_buffer(per_entity * static_cast<std::size_t>(step));
         for (std::int32_t first = 1; first <= h.entity_count; first += step) {
             const std::int32_t count = std::min(step, h.entity_count - first + 1);
             if (!file.read_f64s(buffer.data(), per_entity * static_cast<std::size_t>(count))) return false;
