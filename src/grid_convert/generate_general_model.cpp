@@ -9,7 +9,6 @@
 
 #include "grid_convert/generated_model_text.h"
 #include "grid_convert/pass_through_blocks.h"
-#include "grid_input/grid_block_frame.h"
 #include "grid_input/read_arch.h"
 #include "grid_input/read_grid_element.h"
 #include "grid_input/read_grid_material.h"
@@ -17,6 +16,7 @@
 #include "grid_input/read_grid_other_section.h"
 #include "grid_input/read_grid_section.h"
 #include "grid_input/read_grid_span_and_boundary.h"
+#include "model_input/block_frame.h"
 #include "runtime/cp932.h"
 #include "runtime/fixed_write.h"
 

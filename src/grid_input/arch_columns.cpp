@@ -203,19 +203,11 @@ void ArchColumnRows::take_line(const std::string& line) {
 
     const std::int64_t segments = n < 0 ? -static_cast<std::int64_t>(n) : n;
     const bool too_many = segments > MAX_COLUMN_SEGMENTS;
-    // h_2 .. h_m as given.
+    // h_2 .. h_m as given, after n.
     std::vector<double> given(too_many || segments < 2 ? 0 : static_cast<std::size_t>(segments - 1), 0.0);
-    if (!too_many) {
-        FreeReader full(line);
-        full.next_text(girder, ARCH_WORD_WIDTH)
-            .next_text(section, ARCH_WORD_WIDTH)
-            .next_text(material, ARCH_WORD_WIDTH)
-            .next(height)
-            .next(n);
-        for (double& h : given) full.next(h);
-        if (!full.ok() || !std::all_of(given.begin(), given.end(), [](double h) { return std::isfinite(h); }))
-            return unreadable();
-    }
+    for (double& h : given) head.next(h);
+    if (!head.ok() || !std::all_of(given.begin(), given.end(), [](double h) { return std::isfinite(h); }))
+        return unreadable();
 
     const std::int32_t g = r_.find_name(girder, m.NUMBER_GIRDER, m.GIRDER_NAME, t.girder_unknown);
     if (g == 0) {
@@ -270,8 +262,8 @@ void ArchColumnRows::take_line(const std::string& line) {
         }
 
         const ArchPoint top = r_.girder_point(g, s);
-        const std::string a(trim_right(adjust_left(m.GIRDER_NAME(g).padded())));
-        const std::string b = adjust_left(m.SWAY_NAME(s).padded());
+        const std::string_view a = m.GIRDER_NAME(g).padded();
+        const std::string_view b = m.SWAY_NAME(s).padded();
 
         Level foot;
         foot.number = r_.arch_node_number(g, s);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "grid_convert/generated_model_text.h"
+#include "grid_input/grid_block_frame.h"
 #include "model/lookup.h"
 #include "model_input/block_frame.h"
 #include "runtime/cp932.h"
@@ -37,15 +38,16 @@ ArchPoint mean_of_four(const ArchPoint& a, const ArchPoint& b, const ArchPoint& 
 }
 
 ArchRowKind arch_row_kind(std::string_view row) {
+    // The column row is also taken as "AR_GI_CO" and "ar_Gi_co".
     if (begins_with_any(row, {"AR_Gi_CO", "ar_gi_co", "AR_GI_CO", "ar_Gi_co"})) return ArchRowKind::Column;
-    if (begins_with_any(row, {"GIRDER_LA", "girder_la"})) return ArchRowKind::GirderLateral;
-    if (begins_with_any(row, {"AR_SWAY", "ar_sway"})) return ArchRowKind::Sway;
-    if (begins_with_any(row, {"AR_LA", "ar_la"})) return ArchRowKind::ArchLateral;
-    if (begins_with_any(row, {"AR_SECT", "ar_sect"})) return ArchRowKind::Section;
+    if (has_key(row, "GIRDER_LA")) return ArchRowKind::GirderLateral;
+    if (has_key(row, "AR_SWAY")) return ArchRowKind::Sway;
+    if (has_key(row, "AR_LA")) return ArchRowKind::ArchLateral;
+    if (has_key(row, "AR_SECT")) return ArchRowKind::Section;
     return ArchRowKind::Other;
 }
 
-bool is_none_word(std::string_view word) { return begins_with_any(word, {"NONE", "none"}); }
+bool is_none_word(std::string_view word) { return has_key(word, "NONE"); }
 
 std::string arch_name_tail(const Name20& name) {
     const std::string text = adjust_left(name.padded());

@@ -66,19 +66,20 @@ void read_sway_row(ArchReading& r, const std::string& row) {
     std::string key, name, first, second;
     double ratio = 0.0;
     double offset = 0.0;
-    const auto read_words = [&](FreeReader& in) -> FreeReader& {
+    // The four words and the ratio, into `value`.
+    const auto read_words = [&](FreeReader& in, double& value) -> FreeReader& {
         return in.next_text(key, ARCH_WORD_WIDTH)
             .next_text(name, ARCH_WORD_WIDTH)
             .next_text(first, ARCH_WORD_WIDTH)
             .next_text(second, ARCH_WORD_WIDTH)
-            .next(ratio);
+            .next(value);
     };
     FreeReader with_offset(row);
-    bool read = read_words(with_offset).next(offset).ok();
+    bool read = read_words(with_offset, ratio).next(offset).ok();
     if (!read) {
         offset = 0.0;
         FreeReader without_offset(row);
-        read = read_words(without_offset).ok();
+        read = read_words(without_offset, ratio).ok();
     }
     if (!read || !std::isfinite(ratio) || !std::isfinite(offset)) {
         r.row_error(t.sway_unreadable, row);
@@ -125,13 +126,7 @@ void read_sway_row(ArchReading& r, const std::string& row) {
     if (extends) {
         double again = 0.0;
         FreeReader in(row);
-        in.next_text(key, ARCH_WORD_WIDTH)
-            .next_text(name, ARCH_WORD_WIDTH)
-            .next_text(first, ARCH_WORD_WIDTH)
-            .next_text(second, ARCH_WORD_WIDTH)
-            .next(again)
-            .next(extension.depth)
-            .next(extension.distance);
+        read_words(in, again).next(extension.depth).next(extension.distance);
         if (!in.ok() || !std::isfinite(extension.depth) || !std::isfinite(extension.distance)) {
             r.row_error(t.sway_unreadable, row);
             return;
