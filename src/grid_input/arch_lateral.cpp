@@ -285,22 +285,15 @@ private:
                 middle_material_);
         }
 
+        // The ends I, J, K of each diagonal.
+        const std::array<std::array<std::int32_t, 3>, 4> ends{{
+            {p1.number, cn, q1.number},  // left-upper
+            {cn, q2.number, q1.number},  // right-lower
+            {p2.number, cn, p1.number},  // left-lower
+            {cn, q1.number, p1.number},  // right-upper
+        }};
         auto diagonal = [&](Diagonal d) {
-            const std::string& label = t_.diagonal[d];
-            switch (d) {
-                case LEFT_UPPER:
-                    add(t_.diagonal_counter, label, g, p1.number, cn, q1.number);
-                    break;
-                case RIGHT_LOWER:
-                    add(t_.diagonal_counter, label, g, cn, q2.number, q1.number);
-                    break;
-                case LEFT_LOWER:
-                    add(t_.diagonal_counter, label, g, p2.number, cn, p1.number);
-                    break;
-                case RIGHT_UPPER:
-                    add(t_.diagonal_counter, label, g, cn, q1.number, p1.number);
-                    break;
-            }
+            add(t_.diagonal_counter, t_.diagonal[d], g, ends[d][0], ends[d][1], ends[d][2], section_, material_);
         };
         switch (mark_) {
             case 0:
@@ -315,10 +308,6 @@ private:
         }
     }
 
-    void add(ArchCounter counter, std::string_view label, std::int32_t g, std::int32_t i, std::int32_t j,
-             std::int32_t k) {
-        add(counter, label, g, i, j, k, section_, material_);
-    }
     void add(ArchCounter counter, std::string_view label, std::int32_t g, std::int32_t i, std::int32_t j,
              std::int32_t k, std::int32_t section, std::int32_t material) {
         r_.add_element(r_.next_element_number(counter), member_name(label, g), i, j, k, section, material);

@@ -10,7 +10,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 #include "grid_input/arch_reading.h"
@@ -173,6 +172,11 @@ std::int32_t rib_element(const ArchReading& r, std::int32_t g, std::int32_t p) {
     return r.rib_first_element + (r.number_arch - 1) * (g - 1) + p;
 }
 
+// The slot in rib_section of that element.
+std::size_t rib_slot(const ArchReading& r, std::int32_t g, std::int32_t p) {
+    return static_cast<std::size_t>(rib_element(r, g, p) - r.rib_first_element - 1);
+}
+
 // The first position k of the arch order holding arch row `row`, else 0.
 std::int32_t arch_position(const Model& m, std::int32_t number_arch, std::int32_t row) {
     for (std::int32_t k = 1; k <= number_arch; ++k)
@@ -223,24 +227,14 @@ void read_arch_section_row(ArchReading& r, const std::string& row) {
     std::string keyword, girder, first, last, material_word;
     double area = 0.0, i2 = 0.0, i1 = 0.0, torsion = 0.0;
     int material = 0;
-    auto read_row = [&](auto& material_item) {
-        FreeReader in(row);
-        in.next_text(keyword, ARCH_WORD_WIDTH)
-            .next_text(girder, ARCH_WORD_WIDTH)
-            .next_text(first, ARCH_WORD_WIDTH)
-            .next_text(last, ARCH_WORD_WIDTH)
-            .next(area)
-            .next(i2)
-            .next(i1)
-            .next(torsion);
-        if constexpr (std::is_same_v<std::decay_t<decltype(material_item)>, std::string>)
-            in.next_text(material_item, ARCH_WORD_WIDTH);
-        else
-            in.next(material_item);
-        return in.ok();
+    // The material is an index when it reads as an integer, else a name.
+    auto read_row = [&](auto&& material_item) {
+        return read_free(row, text_item(keyword, ARCH_WORD_WIDTH), text_item(girder, ARCH_WORD_WIDTH),
+                         text_item(first, ARCH_WORD_WIDTH), text_item(last, ARCH_WORD_WIDTH), area, i2, i1, torsion,
+                         material_item);
     };
     if (!read_row(material)) {
-        if (!read_row(material_word)) {
+        if (!read_row(text_item(material_word, ARCH_WORD_WIDTH))) {
             r.row_error(t.section_row, row);
             return;
         }
@@ -269,7 +263,7 @@ void read_arch_section_row(ArchReading& r, const std::string& row) {
     if (p1 >= na) return;
     for (std::int32_t p = p1; p < p2; ++p) {
         const std::int32_t e = rib_element(r, g, p);
-        std::int32_t& section = r.rib_section[static_cast<std::size_t>(e - r.rib_first_element - 1)];
+        std::int32_t& section = r.rib_section[rib_slot(r, g, p)];
         m.ELEMENT_MATERIAL(e) = material;
         if (section == 0) {
             // The section takes the element's name and number.
@@ -296,11 +290,10 @@ void warn_uncovered_ribs(ArchReading& r) {
         std::vector<FmtItem> items{t.uncovered, m.GIRDER_NAME(g).trimmed(), t.uncovered_count, 0};
         std::int32_t count = 0;
         for (std::int32_t p = 1; p <= per_girder; ++p) {
-            const std::int32_t e = rib_element(r, g, p);
-            if (r.rib_section[static_cast<std::size_t>(e - r.rib_first_element - 1)] != 0) continue;
+            if (r.rib_section[rib_slot(r, g, p)] != 0) continue;
             ++count;
             items.emplace_back(" ");
-            items.emplace_back(m.ELEMENT_NAME(e).trimmed());
+            items.emplace_back(m.ELEMENT_NAME(rib_element(r, g, p)).trimmed());
         }
         if (count == 0) continue;
         items[3] = count;

@@ -12,6 +12,7 @@
 
 #include "grid_input/arch_fixture.h"
 #include "grid_input/arch_reading.h"
+#include "model/lookup.h"
 
 namespace ortelan::test {
 namespace {
@@ -44,15 +45,9 @@ protected:
     }
 
     std::int32_t section(std::string_view name) const {
-        for (std::int32_t k = 1; k <= model.NUMBER_SECTION; ++k)
-            if (model.SECTION_NAME(k) == name) return k;
-        return 0;
+        return find_line_index_silently(name, model.NUMBER_SECTION, model.SECTION_NAME);
     }
-    std::int32_t steel() const {
-        for (std::int32_t k = 1; k <= model.NUMBER_MATERIAL; ++k)
-            if (model.MATERIAL_NAME(k) == "STEEL") return k;
-        return 0;
-    }
+    std::int32_t steel() const { return find_line_index_silently("STEEL", model.NUMBER_MATERIAL, model.MATERIAL_NAME); }
     // The names of the bracing members and centres made (UTF-8).
     std::vector<std::string> bracing_elements() const { return bracing(element_names()); }
     std::vector<std::string> bracing_nodes() const { return bracing(node_names()); }
