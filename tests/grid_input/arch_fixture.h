@@ -6,15 +6,32 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "grid_convert/generation_fixture.h"
+#include "grid_input/arch_reading.h"
 #include "model_input/read_general_model.h"
+#include "runtime/clean_line.h"
 #include "runtime/cp932.h"
 
 namespace ortelan::test {
+
+// An AR_Gi_COLUMN row at cross beam `s` without cross ties or sway bracing,
+// with a line "Gg COL STEEL `height` `segments`" for each of the first
+// `girders` girders, every segment but the top one 1.0 high.
+inline std::string arch_column_row(const std::string& s, std::int32_t girders, const std::string& height,
+                                   std::int32_t segments) {
+    std::string rows = "AR_Gi_COLUMN " + s + " NONE NONE NONE NONE 000000\n";
+    for (std::int32_t g = 1; g <= girders; ++g) {
+        rows += "G" + std::to_string(g) + " COL STEEL " + height + " " + std::to_string(segments);
+        for (std::int32_t j = 1; j < segments; ++j) rows += " 1.0";
+        rows += "\n";
+    }
+    return rows;
+}
 
 class ArchTest : public GenerationTest {
 protected:
@@ -22,6 +39,14 @@ protected:
     // X = 12.5·(s - 1), every point at Z 1.25, with room for the arch.
     void make_arch_grid(std::int32_t ng, std::int32_t ns, std::int32_t room = 2000) {
         make_grid(ng, ns, 1, true, 0, room);
+    }
+
+    // An ArchReading of the grid as the block's reading starts it (no cross
+    // beam a column position yet), for the row readers run alone.
+    std::unique_ptr<ArchReading> start_arch_reading(bool girder_first = true) {
+        for (std::int32_t s = 1; s <= model.NUMBER_SWAY; ++s) model.ARCH_INT_1(s) = -1;
+        return std::make_unique<ArchReading>(model, files,
+                                             grid_numbering(model.NUMBER_GIRDER, model.NUMBER_SWAY, girder_first));
     }
 
     // Generates the model with `rows` as the [ARCH] block (after `blocks`);
@@ -67,13 +92,16 @@ protected:
         return names(model.ELEMENT_NAME, from, model.NUMBER_ELEMENT);
     }
 
-    // Reads the generated model text back as the analysis does (comment and
-    // blank lines dropped) into `back`; the exit status of the general model
-    // reading, -1 when it returned.
+    // Reads the generated model text back as the analysis does (its lines
+    // cleaned by the input's cleaning rule) into `back`; the exit status of
+    // the general model reading, -1 when it returned.
     int read_back(Model& back) {
         std::string cleaned;
-        for (const std::string& line : member_lines(WF_ZAB))
-            if (!trim(line).empty() && trim(line)[0] != '!') cleaned += line + "\n";
+        for (std::string line : member_lines(WF_ZAB)) {
+            const CleanedLine action = clean_input_line(line);
+            if (action == CleanedLine::End) break;
+            if (action == CleanedLine::Copy) cleaned += line + "\n";
+        }
         write_file_bytes(dir / "generated.inn", cleaned);
         size_model_tables(back, {.nodes = model.MAX_NODE, .elements = model.MAX_ELEMENT});
         files.text(WF_INPUT).close();

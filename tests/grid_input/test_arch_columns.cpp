@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -279,12 +280,7 @@ TEST_F(ArchColumns, SwayBracingCentresOfThreeGirdersHaveDistinctNames) {
 // which passes over the arch numbers 100000 + 100·s + g of cross-beam-first
 // numbering; the arch nodes keep their numbers in either row order.
 TEST_F(ArchColumns, LongColumnCounterPassesOverArchNumbers) {
-    std::string heights;
-    for (int k = 0; k < 18; ++k) heights += " 1.0";
-    auto row = [&](const std::string& s) {
-        return "AR_Gi_COLUMN " + s + " NONE NONE NONE NONE 000000\nG1 COL STEEL 19.0 19" + heights +
-               "\nG2 COL STEEL 19.0 19" + heights + "\n";
-    };
+    auto row = [](const std::string& s) { return arch_column_row(s, 2, "19.0", 19); };
     std::vector<std::int32_t> arch_numbers[2];
     for (int order = 0; order < 2; ++order) {
         SCOPED_TRACE(order);
@@ -445,16 +441,15 @@ TEST_F(ArchColumns, NoSegmentsAtAGridPointWithoutANodeOfItsOwn) {
 TEST_F(ArchColumns, BlockEndingBeforeTheLastColumnLine) {
     make_arch_grid(2, 3);
     open_input("TITLE\n");
-    for (std::int32_t s = 1; s <= model.NUMBER_SWAY; ++s) model.ARCH_INT_1(s) = -1;
-    ArchReading r(model, files, grid_numbering(2, 3, true));
-    ArchColumnRows columns(r);
+    const std::unique_ptr<ArchReading> r = start_arch_reading();
+    ArchColumnRows columns(*r);
     columns.start_row("AR_Gi_COLUMN S2 NONE NONE NONE NONE 000000");
     ASSERT_TRUE(columns.expecting_line());
     columns.take_line("G1 NONE STEEL 6.0 1");
     EXPECT_TRUE(columns.expecting_line());
     columns.block_ended();
     EXPECT_FALSE(columns.expecting_line());
-    EXPECT_EQ(r.errors, 1);
+    EXPECT_EQ(r->errors, 1);
     EXPECT_TRUE(listed("225.[ARCH]: AR_Gi_COLUMN 支柱行が主桁の数より少ない"));
     EXPECT_TRUE(listed("AR_Gi_COLUMN S2 NONE NONE NONE NONE 000000"));
 }

@@ -30,9 +30,7 @@ protected:
         before_reading();
         open_input("TITLE\n");
         if (HasFatalFailure()) return;
-        arch = std::make_unique<ArchReading>(model, files,
-                                             grid_numbering(model.NUMBER_GIRDER, model.NUMBER_SWAY, girder_first()));
-        for (std::int32_t s = 1; s <= model.NUMBER_SWAY; ++s) model.ARCH_INT_1(s) = -1;
+        arch = start_arch_reading(girder_first());
     }
     virtual std::int32_t sways() const { return NS; }
     virtual bool girder_first() const { return true; }
@@ -506,9 +504,7 @@ TEST_F(ArchPasses, PlaneGridIsRefused) {
 const std::string COLUMN_SECTION = "[SECTION]\nCOL 0.02 1.0E-4 2.0E-4 3.0E-4\n[END_SECTION]\n";
 
 // Columns of height 5 at cross beam `s` for girders G1 and G2.
-std::string column_row(const std::string& s) {
-    return "AR_Gi_COLUMN " + s + " NONE NONE NONE NONE 000000\nG1 COL STEEL 5.0 1\nG2 COL STEEL 5.0 1\n";
-}
+std::string column_row(const std::string& s) { return arch_column_row(s, 2, "5.0", 1); }
 
 class ArchGeneration : public ArchTest {
 protected:
@@ -560,14 +556,7 @@ using ArchNumberReservation = ArchTest;
 TEST_F(ArchNumberReservation, CounterPassesOverTheArchNodesOfLaterPasses) {
     make_arch_grid(8, 5, 4000);
     std::string rows;
-    for (const char* s : {"S1", "S2", "S3", "S4"}) {
-        rows += std::string("AR_Gi_COLUMN ") + s + " NONE NONE NONE NONE 000000\n";
-        for (int g = 1; g <= 8; ++g) {
-            rows += "G" + std::to_string(g) + " COL STEEL 19.0 19";
-            for (int k = 0; k < 18; ++k) rows += " 1.0";
-            rows += "\n";
-        }
-    }
+    for (const char* s : {"S1", "S2", "S3", "S4"}) rows += arch_column_row(s, 8, "19.0", 19);
     rows += "AR_SWAY ARM ARS1 ARS2 0.5\n";
     ASSERT_EQ(generate_arch(rows, false, COLUMN_SECTION), -1) << chk_text();
     EXPECT_EQ(node_number("G1-ARM"), 100601);
