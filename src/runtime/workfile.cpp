@@ -289,13 +289,9 @@ bool WorkFile::close(bool keep) {
 
 bool TextFile::write_line(std::string_view record) {
     if (!prepare_write()) return false;
-    // The test seam counts the record and its line end as two writes.
-    if (!injected_budget_allows(path(), record.size())) return fail("write");
-    if (pending_.capacity() < kTextPiece) pending_.reserve(kTextPiece + 256);
+    const std::size_t start = begin_line_in_place();
     pending_.append(record);
-    if (!injected_budget_allows(path(), 2)) return fail("write");
-    pending_.append("\r\n", 2);
-    return pending_.size() < kTextPiece || hand_over_pending();
+    return end_line_in_place(start);
 }
 
 std::size_t TextFile::begin_line_in_place() {
@@ -304,8 +300,9 @@ std::size_t TextFile::begin_line_in_place() {
 }
 
 bool TextFile::end_line_in_place(std::size_t start) {
-    // As write_line: a record the test seam refuses is not kept; one whose
-    // line end it refuses stays without it.
+    // The test seam counts the record and its line end as two writes: a
+    // record it refuses is not kept; one whose line end it refuses stays
+    // without it.
     if (!injected_budget_allows(path(), pending_.size() - start)) {
         pending_.resize(start);
         return fail("write");

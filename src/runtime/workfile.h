@@ -134,8 +134,8 @@ public:
 private:
     // Takes the next piece of text from the stream; false on a read error.
     bool read_ahead();
-    // write_line_with: where the record starts in pending_, and the rest of
-    // write_line once the record stands from `start` to the end of pending_.
+    // write_line and write_line_with: where the record starts in pending_,
+    // and the rest once the record stands from `start` to the end of pending_.
     std::size_t begin_line_in_place();
     bool end_line_in_place(std::size_t start);
 };

@@ -7,25 +7,14 @@
 #include <vector>
 
 #include "model_input/ranges.h"
+#include "range_table_fixture.h"
 #include "runtime/arrays.h"
 #include "runtime/cp932.h"
 
 namespace ortelan {
 namespace {
 
-// A small node table: numbers and names given in table order.
-struct Table {
-    Vec<std::int32_t> numbers;
-    Vec<Name20> names;
-    Table(const std::vector<std::pair<std::int32_t, std::string>>& rows)
-        : numbers(static_cast<std::int32_t>(rows.size())), names(static_cast<std::int32_t>(rows.size())) {
-        for (std::size_t k = 0; k < rows.size(); ++k) {
-            numbers(static_cast<std::int32_t>(k + 1)) = rows[k].first;
-            names(static_cast<std::int32_t>(k + 1)) = rows[k].second;
-        }
-    }
-    RangeTable range() const { return RangeTable{static_cast<std::int32_t>(numbers.size()), numbers, names}; }
-};
+using Table = test::RangeTableFixture;
 
 std::vector<std::int32_t> numbers_of(std::int32_t first, std::int32_t last, std::int32_t k, bool absolute) {
     std::vector<std::int32_t> out;
