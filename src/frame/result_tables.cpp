@@ -106,10 +106,10 @@ void read_load_case_records(BinaryFile& file, std::int32_t cases, std::int32_t r
     constexpr std::size_t block_values = std::size_t{1} << 15;
     thread_local std::vector<double> v;
     const std::size_t w = static_cast<std::size_t>(std::max(width, 0));
-    const std::int32_t step =
-        w == 0 || rows < 1 ? 0
-                           : static_cast<std::int32_t>(std::min<std::size_t>(
-                                 std::max<std::size_t>(1, block_values / w), static_cast<std::size_t>(rows)));
+    const std::int32_t step = w == 0 || rows < 1
+                                  ? 0
+                                  : static_cast<std::int32_t>(std::min<std::size_t>(
+                                        std::max<std::size_t>(1, block_values / w), static_cast<std::size_t>(rows)));
     if (v.size() < w * static_cast<std::size_t>(step)) v.resize(w * static_cast<std::size_t>(step));
     for (std::int32_t i = 1; i <= cases; ++i) {
         std::int32_t case_number = 0;

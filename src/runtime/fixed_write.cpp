@@ -650,10 +650,18 @@ void run_format(const Format& f, std::span<const FmtItem> items, Record& rec, En
             if (pending > 0) put_blanks(rec, pending);
             pending = 0;
             switch (op.code) {
-            case Code::A: write_a(rec, op, items[next++]); break;
-            case Code::I: write_i(rec, op, items[next++]); break;
-            case Code::F: write_f(rec, op, items[next++]); break;
-            default: write_e(rec, op, items[next++]); break;
+                case Code::A:
+                    write_a(rec, op, items[next++]);
+                    break;
+                case Code::I:
+                    write_i(rec, op, items[next++]);
+                    break;
+                case Code::F:
+                    write_f(rec, op, items[next++]);
+                    break;
+                default:
+                    write_e(rec, op, items[next++]);
+                    break;
             }
             break;
         }
