@@ -44,6 +44,11 @@ std::int32_t LineNameIndex::find_silently(std::string_view name) const {
     return it == first_.end() ? 0 : it->second;
 }
 
+void LineNameIndex::add(std::int32_t index) {
+    first_.emplace(names_(index).trimmed(), index);  // keeps the first
+    count_ = std::max(count_, index);
+}
+
 namespace {
 
 // The report of a node number that no node bears (see find_node_index).

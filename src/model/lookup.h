@@ -80,6 +80,9 @@ public:
     std::int32_t find(std::string_view name, std::int32_t& error_count, TextFile* listing,
                       std::string_view message) const;
     std::int32_t find_silently(std::string_view name) const;
+    // Takes in entry `index` appended to the names (the count grows to it),
+    // unless an earlier entry holds its name.
+    void add(std::int32_t index);
 
 private:
     std::int32_t count_;

@@ -41,20 +41,13 @@ std::int32_t find_number_index(const RangeTable& table, std::int32_t number) {
     return find_integer_index(table.count, table.numbers, number);
 }
 
-NameIndex::NameIndex(const RangeTable& table) {
-    const std::int64_t n = std::max<std::int64_t>(std::min<std::int64_t>(table.count, table.names.extent()), 0);
-    first_.reserve(static_cast<std::size_t>(n));
-    for (std::int64_t i = 1; i <= n; ++i)
-        first_.emplace(table.names(i).trimmed(), static_cast<std::int32_t>(i));  // keeps the first
-}
+NameIndex::NameIndex(const RangeTable& table) : names_(table.count, table.names) {}
 
 std::int32_t NameIndex::find(std::string_view text) const {
     // A trimmed name is at most 20 bytes, so a longer text finds nothing.
-    const auto it = first_.find(trim_right(text));
-    return it == first_.end() ? -1 : it->second;
+    const std::int32_t i = names_.find_silently(text);
+    return i > 0 ? i : -1;
 }
-
-void NameIndex::add(const Vec<Name20>& names, std::int32_t index) { first_.emplace(names(index).trimmed(), index); }
 
 IndexedRangeTable::IndexedRangeTable(const RangeTable& table)
     : names_(table), numbers_(table.count, table.numbers), table_{table.count, table.numbers, table.names} {

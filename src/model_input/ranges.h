@@ -13,7 +13,6 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
-#include <unordered_map>
 
 #include "model/lookup.h"
 #include "runtime/arrays.h"
@@ -58,15 +57,17 @@ std::int32_t find_number_index(const RangeTable& table, std::int32_t number);
 // name wins, as the linear search gave). The keys point into the table's
 // names, so entries 1..count must not change while the index is used; an
 // entry appended to the table is taken in with add().
+// (the grid readers' LineNameIndex, with the misses of this file: -1).
 class NameIndex {
 public:
     explicit NameIndex(const RangeTable& table);
     std::int32_t find(std::string_view text) const;
-    // Takes in entry `index` of the table, unless an earlier entry holds its name.
-    void add(const Vec<Name20>& names, std::int32_t index);
+    // Takes in entry `index` appended to the table, unless an earlier entry
+    // holds its name.
+    void add(std::int32_t index) { names_.add(index); }
 
 private:
-    std::unordered_map<std::string_view, std::int32_t> first_;
+    LineNameIndex names_;
 };
 
 // A table with its name and number indices, built once for a block whose

@@ -143,7 +143,7 @@ void read_spring_element(Model& m, WorkFileSet& files, GeneralModelReadState& st
             const std::int32_t e = ++m.NUMBER_ELEMENT;
             m.ELEMENT_NUMBER(e) = ++base;
             m.ELEMENT_NAME(e) = name;
-            element_names.add(m.ELEMENT_NAME, e);
+            element_names.add(e);
             for (int k_end = 1; k_end <= 12; ++k_end) m.ELEMENT_RELEASE(e, k_end) = 0;
 
             // c. End nodes by name, as user node numbers.

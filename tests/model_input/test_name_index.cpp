@@ -61,11 +61,11 @@ TEST(NameIndex, AppendedEntriesAreFoundAndDoNotDisplaceEarlierOnes) {
     t.names(3) = "S3";
     t.numbers(3) = 3;
     t.count = 3;
-    index.add(t.names, 3);
+    index.add(3);
     t.names(4) = "S1  ";  // the name of entry 1 once more
     t.numbers(4) = 4;
     t.count = 4;
-    index.add(t.names, 4);
+    index.add(4);
 
     EXPECT_EQ(index.find("S3"), 3);
     EXPECT_EQ(index.find("S1"), 1);
