@@ -13,6 +13,7 @@
 
 #include "grid_convert/ucg_cards.h"
 #include "grid_convert/ucg_conversion.h"
+#include "grid_input/read_grid_load.h"
 #include "model/input_stop.h"
 #include "model/plan_point.h"
 #include "runtime/card_fields.h"
@@ -675,22 +676,13 @@ void check_row_span(const Model& m, WorkFileSet& files, const UcgConversion& sta
 
 void start_ucg_deck_loads(Model& m, UcgConversion& state) {
     state.loads = UcgDeckLoads{};
-    for (std::int32_t k = 1; k <= 4; ++k) m.DECK_LOAD_TYPE_CODE(k) = k;
-    m.DECK_LOAD_NEW_FORM = 0;
-    m.LIVE_REQUEST_CROWD = m.LIVE_REQUEST_BL = m.LIVE_REQUEST_AL = m.LIVE_REQUEST_BT = m.LIVE_REQUEST_AT = 0;
-    m.LIVE_LANE_LINE.fill(0);
-    m.SNOW_LINE.fill(0);
-    m.SNOW_LOAD.fill(0.0);
-    m.NUMBER_SNOW = 0;
-    m.NUMBER_DECK_LOAD = 0;
-    m.NUMBER_POINT_LOAD = 0;
+    clear_deck_load_table(m);
+    // The card images fill the rows cell by cell: every table starts empty.
     m.DECK_LOAD_KIND.fill(0);
     m.DECK_LOAD_CASE_NAME.fill(Name20());
     m.DECK_LOAD_LINES.fill(0);
     m.DECK_LOAD_SURFACE.fill(0.0);
     m.DECK_LOAD_VALUE.fill(0.0);
-    m.DECK_LOAD_LINE.fill(0.0);
-    m.DECK_LOAD_INTERVAL.fill(0);
     m.DECK_LOAD_CASE.fill(0);
     m.POINT_LOAD_KIND.fill(0);
     m.POINT_LOAD_CASE_NAME.fill(Name20());

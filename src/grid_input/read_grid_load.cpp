@@ -113,25 +113,6 @@ void add_end_flag(Model& m, std::int32_t i, std::int32_t s, std::int32_t flag) {
     cell = (cell == 3 - flag || cell == 3) ? 3 : flag;
 }
 
-// The initial state of every reading.
-void clear_deck_load_table(Model& m) {
-    m.DECK_LOAD_LINE.fill(0.0);
-    m.DECK_LOAD_INTERVAL.fill(0);
-    for (std::int32_t k = 1; k <= 4; ++k) m.DECK_LOAD_TYPE_CODE(k) = k;
-    m.LIVE_REQUEST_CROWD = 0;
-    m.LIVE_REQUEST_BL = 0;
-    m.LIVE_REQUEST_AL = 0;
-    m.LIVE_REQUEST_BT = 0;
-    m.LIVE_REQUEST_AT = 0;
-    m.LIVE_LANE_LINE.fill(0);
-    m.SNOW_LINE.fill(0);
-    m.SNOW_LOAD.fill(0.0);
-    m.NUMBER_DECK_LOAD = 0;
-    m.NUMBER_POINT_LOAD = 0;
-    m.NUMBER_SNOW = 0;
-    m.DECK_LOAD_NEW_FORM = 0;
-}
-
 class LoadBlockReader {
 public:
     LoadBlockReader(Model& m, WorkFileSet& files, std::int32_t& error_count)
@@ -391,6 +372,24 @@ void LoadBlockReader::read_variation_row(const std::string& row) {
 }
 
 }  // namespace
+
+void clear_deck_load_table(Model& m) {
+    m.DECK_LOAD_LINE.fill(0.0);
+    m.DECK_LOAD_INTERVAL.fill(0);
+    for (std::int32_t k = 1; k <= 4; ++k) m.DECK_LOAD_TYPE_CODE(k) = k;
+    m.LIVE_REQUEST_CROWD = 0;
+    m.LIVE_REQUEST_BL = 0;
+    m.LIVE_REQUEST_AL = 0;
+    m.LIVE_REQUEST_BT = 0;
+    m.LIVE_REQUEST_AT = 0;
+    m.LIVE_LANE_LINE.fill(0);
+    m.SNOW_LINE.fill(0);
+    m.SNOW_LOAD.fill(0.0);
+    m.NUMBER_DECK_LOAD = 0;
+    m.NUMBER_POINT_LOAD = 0;
+    m.NUMBER_SNOW = 0;
+    m.DECK_LOAD_NEW_FORM = 0;
+}
 
 void report_grid_load_row(WorkFileSet& files, std::string_view message, std::string_view row,
                           std::int32_t& error_count) {

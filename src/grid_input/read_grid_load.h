@@ -34,6 +34,11 @@ void report_grid_load_row(WorkFileSet& files, std::string_view message, std::str
 std::int32_t add_deck_load(Model& m, WorkFileSet& files, std::int32_t kind, std::string_view name, std::int32_t line_1,
                            std::int32_t line_2, double value, std::string_view row, std::int32_t& error_count);
 
+// The state every deck-load reading starts from: no deck load, point load
+// or snow strip, the lines and intervals of the rows cleared, no live-load
+// request, the old form, type codes 1..4 in order.
+void clear_deck_load_table(Model& m);
+
 // The first deck load of that name, 0 when there is none (nothing listed).
 std::int32_t find_deck_load(const Model& m, std::string_view name);
 
