@@ -36,16 +36,6 @@ constexpr KPoint K_POINTS_3D[] = {
 };
 constexpr std::string_view K_POINT_2D = "k_Pt_DIR+Z_2D";
 
-// The end of the generation on an input error: the lines in the check
-// listing between blank lines, then the fatal input path (exit status 1).
-[[noreturn]] void stop_generation(WorkFileSet& files, const std::vector<std::string>& lines) {
-    TextFile& chk = files.chk();
-    chk.write_line(blank_line());
-    for (const std::string& line : lines) chk.write_line(line);
-    chk.write_line(blank_line());
-    stop_reading(files, "Error in Your Data,", SEE_CHECK_LISTING_UPPER);
-}
-
 // Stops the generation before an entry that the table cannot hold.
 void require_room(WorkFileSet& files, std::int32_t count, std::int32_t capacity, std::string_view table,
                   std::string_view capacity_name) {
@@ -290,6 +280,14 @@ void set_grid_node_numbers(Model& m, const GridNumbering& number) {
 }
 
 }  // namespace
+
+void stop_generation(WorkFileSet& files, const std::vector<std::string>& lines) {
+    TextFile& chk = files.chk();
+    chk.write_line(blank_line());
+    for (const std::string& line : lines) chk.write_line(line);
+    chk.write_line(blank_line());
+    stop_reading(files, "Error in Your Data,", SEE_CHECK_LISTING_UPPER);
+}
 
 GridNumbering grid_numbering(std::int32_t number_girder, std::int32_t number_sway, bool girder_first) {
     GridNumbering n;

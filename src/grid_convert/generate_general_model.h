@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/model.h"
 #include "model/work_files.h"
@@ -43,6 +44,10 @@ std::string join_generated_name(std::initializer_list<std::string_view> parts);
 inline const double GIRDER_MAIN_STIFFNESS = static_cast<double>(0.03f);
 inline const double SWAY_MAIN_STIFFNESS = static_cast<double>(0.01f);
 inline const double DEFAULT_SECTION_CONSTANT = static_cast<double>(1.0E-6f);
+
+// The end of the generation on an input error: `lines` in the check listing
+// between blank lines, then the fatal input path (box, editor, exit status 1).
+[[noreturn]] void stop_generation(WorkFileSet& files, const std::vector<std::string>& lines);
 
 // Generates the model of the grid in `m` and writes its text on member 5
 // (open and at its start), in this order: the banner and [MATERIAL]

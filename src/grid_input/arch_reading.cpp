@@ -6,7 +6,6 @@
 #include "grid_convert/generated_model_text.h"
 #include "grid_input/grid_block_frame.h"
 #include "model/lookup.h"
-#include "model_input/block_frame.h"
 #include "runtime/cp932.h"
 #include "runtime/fixed_write.h"
 
@@ -57,6 +56,8 @@ std::string arch_name_tail(const Name20& name) {
 ArchReading::ArchReading(Model& model, WorkFileSet& work_files, const GridNumbering& grid_numbering)
     : m(model), files(work_files), chk(work_files.chk()), numbering(grid_numbering) {
     for (std::int32_t n = 1; n <= m.NUMBER_NODE; ++n) node_index_.try_emplace(m.NODE_NUMBER(n), n);
+    // No cross beam is a column position yet.
+    for (std::int32_t s = 1; s <= m.NUMBER_SWAY; ++s) m.ARCH_INT_1(s) = -1;
 }
 
 std::int32_t ArchReading::grid_code(std::int32_t g, std::int32_t s) const {
@@ -101,10 +102,7 @@ std::int32_t ArchReading::next_element_number(ArchCounter counter) {
 void ArchReading::require_room(std::int32_t count, std::int32_t capacity, std::string_view table,
                                std::string_view name) {
     if (count < capacity) return;
-    chk.write_line(blank_line());
-    chk.write_line(free_line({"225.[ARCH]: the ", table, " table is full, ", name, " =", capacity}));
-    chk.write_line(blank_line());
-    stop_reading(files, "Error in Your Data,", SEE_CHECK_LISTING_UPPER);
+    stop_generation(files, {free_line({"225.[ARCH]: the ", table, " table is full, ", name, " =", capacity})});
 }
 
 std::int32_t ArchReading::append_node(std::int32_t number, std::string_view name, const ArchPoint& p) {

@@ -71,6 +71,7 @@ struct ArchExtension {
 
 class ArchReading {
 public:
+    // Starts a reading: no cross beam a column position (ARCH_INT_1 -1).
     ArchReading(Model& m, WorkFileSet& files, const GridNumbering& numbering);
 
     Model& m;

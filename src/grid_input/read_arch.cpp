@@ -234,17 +234,10 @@ void build_arch_order(ArchReading& r) {
 void read_arch(Model& m, WorkFileSet& files, const GridNumbering& numbering) {
     BlockInput block(files);
     if (!block.find(ARCH_BLOCK_HEADER)) return;
-    if (!m.MODEL_3D) {
-        TextFile& chk = files.chk();
-        chk.write_line(blank_line());
-        chk.write_line(free_line({texts().plane_grid}));
-        chk.write_line(free_line({texts().plane_grid_reason}));
-        chk.write_line(blank_line());
-        stop_reading(files, "Error in Your Data,", SEE_CHECK_LISTING_UPPER);
-    }
+    if (!m.MODEL_3D)
+        stop_generation(files, {free_line({texts().plane_grid}), free_line({texts().plane_grid_reason})});
 
     ArchReading r(m, files, numbering);
-    for (std::int32_t s = 1; s <= m.NUMBER_SWAY; ++s) m.ARCH_INT_1(s) = -1;
 
     // Every number an arch node or third point can take is known before
     // anything is made: the cross beams and one virtual number per AR_SWAY row.

@@ -44,7 +44,6 @@ protected:
     // An ArchReading of the grid as the block's reading starts it (no cross
     // beam a column position yet), for the row readers run alone.
     std::unique_ptr<ArchReading> start_arch_reading(bool girder_first = true) {
-        for (std::int32_t s = 1; s <= model.NUMBER_SWAY; ++s) model.ARCH_INT_1(s) = -1;
         return std::make_unique<ArchReading>(model, files,
                                              grid_numbering(model.NUMBER_GIRDER, model.NUMBER_SWAY, girder_first));
     }

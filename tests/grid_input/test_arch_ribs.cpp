@@ -40,7 +40,6 @@ protected:
         model.NUMBER_SECTION = 1;
         model.SECTION_NAME(1) = "GIRDER";
         model.SECTION_NUMBER(1) = 1;
-        for (std::int32_t s = 1; s <= ns; ++s) model.ARCH_INT_1(s) = -1;
         r = std::make_unique<ArchReading>(model, files, grid_numbering(ng, ns, girder_first));
     }
 
