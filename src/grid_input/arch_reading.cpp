@@ -199,7 +199,11 @@ std::int32_t ArchReading::find_name(std::string_view name, std::int32_t count, c
 }
 
 void ArchReading::report_missing(std::string_view text, std::string_view word, std::string_view row) {
-    chk.write_line(std::string(text) + "element is not existed: ");
+    report_not_found(std::string(text) + "element is not existed: ", word, row);
+}
+
+void ArchReading::report_not_found(std::string_view head, std::string_view word, std::string_view row) {
+    chk.write_line(head);
     chk.write_line(free_line({"   Your input is: ", trim_right(word)}));
     chk.write_line("    ");
     chk.write_line(std::string(trim_right(row)));

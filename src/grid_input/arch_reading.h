@@ -172,9 +172,11 @@ public:
     std::int32_t find_material(std::string_view word, std::string_view text, std::string_view row,
                                std::int32_t section);
     // The records of a section or material not found: `text` followed by
-    // "element is not existed: ", "   Your input is: " with the word, four
-    // blanks, the row; one error more.
+    // "element is not existed: ", then those of report_not_found.
     void report_missing(std::string_view text, std::string_view word, std::string_view row);
+    // The records of a word not found: `head` as it stands, "   Your input
+    // is: " with the word, four blanks, the row; one error more.
+    void report_not_found(std::string_view head, std::string_view word, std::string_view row);
     // An error of this reading's own checks: each of `lines` as a free-format
     // record, then the plain records of four blanks and of the row (trailing
     // blanks cut); one error more.

@@ -240,11 +240,7 @@ void read_arch_section_row(ArchReading& r, const std::string& row) {
         }
         material = find_line_index_silently(material_word, m.NUMBER_MATERIAL, m.MATERIAL_NAME);
         if (material == 0) {
-            r.chk.write_line(t.section_material);
-            r.chk.write_line(free_line({"   Your input is: ", trim_right(material_word)}));
-            r.chk.write_line("    ");
-            r.chk.write_line(std::string(trim_right(row)));
-            ++r.errors;
+            r.report_not_found(t.section_material, material_word, row);
             return;
         }
     }
