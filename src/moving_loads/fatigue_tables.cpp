@@ -77,6 +77,27 @@ std::string text_row(std::string_view label, const std::array<std::string, 4>& c
 // A lane whose curve has no point crosses none of the element's panels.
 bool has_points(const FatigueLaneCurve& lane) { return lane.point_count() > 0; }
 
+// The sign each design component is printed with. An element whose section
+// has its axes swapped (every member of a 3-D grid) bends about its local z
+// axis, turned over against the y axis of a plane grid (Mz = -My), while its
+// shear Sy is the plane grid's Sz; its bending is printed turned back, so
+// that the columns "左曲げMy" and "右曲げMy" of a 3-D grid read as those of
+// its plane twin.
+std::array<double, 4> printed_signs(const FatigueElement& el) {
+    const double bending = el.section_flag ? -1.0 : 1.0;
+    std::array<double, 4> sign{1.0, 1.0, 1.0, 1.0};
+    sign[DESIGN_BENDING_I] = bending;
+    sign[DESIGN_BENDING_J] = bending;
+    return sign;
+}
+
+// The maximum and the minimum of a component as printed: a component turned
+// over takes minus its minimum as its maximum, and minus its maximum as its
+// minimum.
+std::array<double, 2> printed_extremes(const FatigueComponent& r, double sign) {
+    return sign > 0.0 ? std::array<double, 2>{r.maximum, r.minimum} : std::array<double, 2>{-r.minimum, -r.maximum};
+}
+
 }  // namespace
 
 FatigueTableWriter::FatigueTableWriter(const Model& m, WorkFileSet& files)
@@ -132,15 +153,16 @@ void FatigueTableWriter::write_heading(std::int32_t e) {
 // own and is left out; with no lane holding points every value is zero.
 void FatigueTableWriter::write_all_lanes(const FatigueElement& el) {
     static const std::string title = to_cp932("断面力(全車線)      左曲げMy  左せん断Sz     右曲げMy  右せん断Sz");
+    const std::array<double, 4> sign = printed_signs(el);
     std::array<double, 4> emax{}, emin{}, range{};
     bool any = false;
     for (std::int32_t L = 1; L <= m_.NUMBER_FATIGUE_LANE; ++L) {
         const FatigueLaneCurve& lane = el.lane[static_cast<std::size_t>(L - 1)];
         if (!has_points(lane)) continue;
         for (std::size_t d = 0; d < 4; ++d) {
-            const FatigueComponent& r = lane.result[d];
-            emax[d] = any ? std::max(emax[d], r.maximum) : r.maximum;
-            emin[d] = any ? std::min(emin[d], r.minimum) : r.minimum;
+            const auto [maximum, minimum] = printed_extremes(lane.result[d], sign[d]);
+            emax[d] = any ? std::max(emax[d], maximum) : maximum;
+            emin[d] = any ? std::min(emin[d], minimum) : minimum;
         }
         any = true;
     }
@@ -151,13 +173,15 @@ void FatigueTableWriter::write_all_lanes(const FatigueElement& el) {
     line_count_ += 3;
 }
 
-void FatigueTableWriter::write_lane(const FatigueLaneCurve& lane, std::int32_t L) {
+void FatigueTableWriter::write_lane(const FatigueElement& el, std::int32_t L) {
     static const std::string lane_name = to_cp932("車線名");
     static const std::string lane_number = to_cp932("車線番号");
     static const std::string title = to_cp932("断面力(車線ごと)    左曲げMy  左せん断Sz     右曲げMy  右せん断Sz");
     static const std::string lb1_label = to_cp932("補正係数用 Lb1");
     static const std::string lb2_label = to_cp932("同時載荷用 Lb2");
     static const std::string alternating = to_cp932("   正負交番 ");
+    const FatigueLaneCurve& lane = el.lane[static_cast<std::size_t>(L - 1)];
+    const std::array<double, 4> sign = printed_signs(el);
 
     out_.line(blank_line());
     out_.line(format_line(name_row_format(),
@@ -173,8 +197,9 @@ void FatigueTableWriter::write_lane(const FatigueLaneCurve& lane, std::int32_t L
         const FatigueComponent& r = lane.result[d];
         if (points) {
             range[d] = r.maximum - r.minimum;
-            maximum[d] = r.maximum;
-            minimum[d] = r.minimum;
+            const std::array<double, 2> extremes = printed_extremes(r, sign[d]);
+            maximum[d] = extremes[0];
+            minimum[d] = extremes[1];
             lb1[d] = r.lb1;
             lb2[d] = r.lb2 <= ALTERNATING_LB2 ? alternating : format_line(cell_format(), {r.lb2});
         } else {
@@ -188,7 +213,7 @@ void FatigueTableWriter::write_lane(const FatigueLaneCurve& lane, std::int32_t L
     line_count_ += 8;
 
     if (points) write_cycle_rows(lane);
-    if (!is_true(m_.FATIGUE_OMIT_CURVES)) write_curve(lane);
+    if (!is_true(m_.FATIGUE_OMIT_CURVES)) write_curve(lane, sign);
 }
 
 // One row per cycle index up to the largest cycle count of the four
@@ -215,8 +240,8 @@ void FatigueTableWriter::write_cycle_rows(const FatigueLaneCurve& lane) {
 }
 
 // The kept points of the curve as stored: impact included, no correction,
-// end-J values negated.
-void FatigueTableWriter::write_curve(const FatigueLaneCurve& lane) {
+// end-J values negated; each design component with its printed sign.
+void FatigueTableWriter::write_curve(const FatigueLaneCurve& lane, const std::array<double, 4>& sign) {
     static const std::string note =
         to_cp932("変動応力曲線には衝撃が考慮されているが，活荷重補正係数，構造解析係数が考慮されていない");
     static const std::string title =
@@ -227,8 +252,8 @@ void FatigueTableWriter::write_curve(const FatigueLaneCurve& lane) {
     out_.line(title);
     line_count_ += 2;
     for (std::size_t k = 0; k < lane.position.size(); ++k) {
-        out_.line(format_line(
-            point_format, {lane.position[k], lane.value[0][k], lane.value[1][k], lane.value[2][k], lane.value[3][k]}));
+        out_.line(format_line(point_format, {lane.position[k], sign[0] * lane.value[0][k], sign[1] * lane.value[1][k],
+                                             sign[2] * lane.value[2][k], sign[3] * lane.value[3][k]}));
         ++line_count_;
     }
 }
@@ -237,7 +262,7 @@ void FatigueTableWriter::write_element(const FatigueCurveTable& t, std::int32_t 
     const FatigueElement& el = t.at(e);
     write_heading(e);
     if (m_.NUMBER_FATIGUE_LANE >= 2) write_all_lanes(el);
-    for (std::int32_t L = 1; L <= m_.NUMBER_FATIGUE_LANE; ++L) write_lane(el.lane[static_cast<std::size_t>(L - 1)], L);
+    for (std::int32_t L = 1; L <= m_.NUMBER_FATIGUE_LANE; ++L) write_lane(el, L);
 
     // The element end: a blank line while the page has room; else a new page
     // led by the notice, unless this was the last element.

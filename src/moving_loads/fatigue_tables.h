@@ -34,9 +34,10 @@ private:
     void write_notice();
     void write_heading(std::int32_t e);
     void write_all_lanes(const FatigueElement& el);
-    void write_lane(const FatigueLaneCurve& lane, std::int32_t L);
+    void write_lane(const FatigueElement& el, std::int32_t L);
     void write_cycle_rows(const FatigueLaneCurve& lane);
-    void write_curve(const FatigueLaneCurve& lane);
+    // `sign`: each design component's printed sign.
+    void write_curve(const FatigueLaneCurve& lane, const std::array<double, 4>& sign);
     void value_row(const std::string& label, const std::array<double, 4>& v);
     // The force range, maximum and minimum rows.
     void extreme_rows(const std::array<double, 4>& range, const std::array<double, 4>& maximum,

@@ -212,6 +212,18 @@ void extreme_directions(TrainKind kind, int dir[12]) {
     }
 }
 
+// The directions of entity e's components: the kind's, except that an
+// element whose section has its axes swapped (SECTION_FLAG, every girder and
+// cross beam of a 3-D grid) bends and shears about turned-over local axes,
+// so its components 3, 6, 9 and 12 (Sz and Mz at either end) keep the
+// maximum and the minimum the other way round, as the live loads exchange
+// them.
+void entity_directions(const Model& m, const int kind_dir[12], bool elements, std::int32_t e, int dir[12]) {
+    std::copy(kind_dir, kind_dir + 12, dir);
+    if (!elements || !element_section_flag(m, e)) return;
+    for (int c = 2; c < 12; c += 3) dir[c] = -dir[c];
+}
+
 // What one kind works on.
 struct KindRun {
     explicit KindRun(const KindSetup& s) : setup(s) {}
@@ -277,6 +289,8 @@ void run_entity(const Analysis& a, KindRun& k, const TrainFormation& f, std::int
     lines.side_i_2 = meta.side_i_2;
     lines.side_j_2 = meta.side_j_2;
     build_entity_tables(lines, a.n, k.nc, a.routes, f.LOCOMOTIVE, f.TRAILING_LOAD, w.tables);
+    int dir[12];
+    entity_directions(a.m, k.dir, k.setup.elements, e, dir);
 
     const std::int32_t base = a.layout == TrainLayout::A ? a.NC0 - 1 + 2 * j : a.NC0 - 3 + 4 * j;
     for (std::int32_t p = 1; p <= a.passes; ++p) {
@@ -287,13 +301,13 @@ void run_entity(const Analysis& a, KindRun& k, const TrainFormation& f, std::int
         const std::size_t count = run.positions.count();
         if (run.shared) {
             run_entity_positions(w.tables, run.placements, run.positions, run.geometry.heads_up_1, f.TRAILING_LOAD,
-                                 k.dir, ex, history);
+                                 dir, ex, history);
         } else {
             for (std::size_t first = 0; first < count; first += POSITION_STRETCH) {
                 place_axles(f, a.train.AXLE_COUNT, a.routes, run.geometry, run.positions, first,
                             std::min(POSITION_STRETCH, count - first), w.axles, w.placements);
                 run_entity_positions(w.tables, w.placements, run.positions, run.geometry.heads_up_1, f.TRAILING_LOAD,
-                                     k.dir, ex, history);
+                                     dir, ex, history);
             }
         }
         const std::int32_t max_case = base + 2 * p - 2;
@@ -411,8 +425,10 @@ void form_envelope(const Analysis& a, KindRun& k) {
     const std::int32_t pairs = a.NF * a.passes;
     for (std::int32_t e = 1; e <= k.entities; ++e) {
         if (k.skipped[static_cast<std::size_t>(e)]) continue;
+        int dir[12];
+        entity_directions(a.m, k.dir, k.setup.elements, e, dir);
         for (std::int32_t c = 1; c <= k.nc; ++c) {
-            const bool larger = k.dir[c - 1] > 0;
+            const bool larger = dir[c - 1] > 0;
             double hi = k.result(e, a.NC0 + 1, c), lo = k.result(e, a.NC0 + 2, c);
             for (std::int32_t q = 2; q <= pairs; ++q) {
                 const double x = k.result(e, a.NC0 + 2 * q - 1, c), y = k.result(e, a.NC0 + 2 * q, c);
@@ -536,6 +552,7 @@ bool run_train_analysis(Model& m, WorkFileSet& files, std::int32_t& error_count,
         warn_train_not_analysed(chk, options.to_standard_error, warning, REASON_NO_GRID);
         return true;
     }
+    warn_time_history_requests_not_found(chk, options.to_standard_error, warning, reading.requests_not_found);
     const TrainDefinition& t = reading.train;
 
     Analysis a(m, files, options, stop, t);

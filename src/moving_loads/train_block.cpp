@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "listings/listing_text.h"
 #include "model/lookup.h"
@@ -28,6 +30,7 @@ constexpr double SMALLEST_MOVE_STEP = 0.001;
 struct Texts {
     std::string block_title = to_cp932("215.列車荷重[TRAIN] ");
     std::string warning_lead = to_cp932(" Warning in 215.列車荷重[TRAIN] : not analysed (");
+    std::string history_lead = to_cp932(" Warning in 215.列車荷重[TRAIN] : time history not written (no ");
     std::string time_history = to_cp932("時刻歴出力");
     std::string section_forces = to_cp932("断面力");
     std::string displacement = to_cp932("変位");
@@ -105,27 +108,61 @@ bool read_two_finite(std::string_view line, double& a, double& b) {
     return read;
 }
 
+// A time-history request: its kind word and the name of its node or
+// element.
+struct HistoryRequest {
+    std::string kind;
+    std::string name;
+};
+
+// The request of a left-adjusted line after the axle lines, if it is one: the
+// kind and the keyword as one word, the keyword in columns 7 to 16
+// ("断面力時刻歴出力", "変位・時刻歴出力"), or as two words separated by blanks
+// ("変位  時刻歴出力": the input cleaning turns the full-width blank of
+// "変位　時刻歴出力" into two blanks), followed by the name. A line without a
+// name is none.
+std::optional<HistoryRequest> parse_history_request(std::string_view line) {
+    const std::string& keyword = texts().time_history;
+    std::string label, name;
+    if (line.size() >= 16 && line.compare(6, 10, keyword) == 0 &&
+        read_free(line, label, text_item(name, TRAIN_ITEM_NAME_WIDTH)) && label.size() >= 16)
+        return HistoryRequest{std::string(line.substr(0, 6)), name};
+    std::string second;
+    name.clear();
+    if (read_free(line, label, second, text_item(name, TRAIN_ITEM_NAME_WIDTH)) && second == keyword)
+        return HistoryRequest{label, name};
+    return std::nullopt;
+}
+
 // The time-history requests that follow the axle lines, up to the end of
-// the block.
-void read_time_history_requests(const Model& m, TextFile& input, TrainDefinition& t) {
+// the block; a request whose node or element is not found goes to
+// `not_found`.
+void read_time_history_requests(const Model& m, TextFile& input, TrainDefinition& t,
+                                std::vector<std::string>& not_found) {
     const Texts& tx = texts();
     std::optional<LineNameIndex> elements, nodes;  // built at the first request of their kind
     std::string line;
     while (next_optional_line(input, line)) {
-        if (line.size() < 16 || line.compare(6, 10, tx.time_history) != 0) continue;
-        std::string label, name;
-        if (!read_free(line, label, text_item(name, TRAIN_ITEM_NAME_WIDTH))) continue;
-        if (starts_with(line, tx.section_forces)) {
+        const std::optional<HistoryRequest> request = parse_history_request(line);
+        if (!request) continue;
+        const std::string& name = request->name;
+        if (starts_with(request->kind, tx.section_forces)) {
             if (!elements) elements.emplace(m.NUMBER_ELEMENT, m.ELEMENT_NAME);
             const std::int32_t e = elements->find_silently(name);
-            if (e <= 0 || e > t.TIME_HISTORY_ELEMENT.extent()) continue;
+            if (e <= 0 || e > t.TIME_HISTORY_ELEMENT.extent()) {
+                not_found.push_back("element " + std::string(trim_right(name)));
+                continue;
+            }
             t.TIME_HISTORY_ELEMENT(e) = 1;
             t.TIME_HISTORY_FORCE_WANTED = 1;
         } else {
             if (!nodes) nodes.emplace(m.NUMBER_NODE, m.NODE_NAME);
             const std::int32_t n = nodes->find_silently(name);
-            if (n <= 0 || n > t.TIME_HISTORY_NODE.extent(1)) continue;
-            if (starts_with(line, tx.displacement)) {
+            if (n <= 0 || n > t.TIME_HISTORY_NODE.extent(1)) {
+                not_found.push_back("node " + std::string(trim_right(name)));
+                continue;
+            }
+            if (starts_with(request->kind, tx.displacement)) {
                 t.TIME_HISTORY_NODE(n, 1) = 1;
                 t.TIME_HISTORY_DISPLACEMENT_WANTED = 1;
             } else {
@@ -225,7 +262,7 @@ TrainBlockReading read_train_block(const Model& m, TextFile& input, TextFile& ch
             for (std::int32_t i = 1; i <= t.AXLE_COUNT && axles_read; ++i)
                 axles_read =
                     next_optional_line(input, line) && read_two_finite(line, t.AXLE_SPACING(i), t.AXLE_LOAD(i));
-            if (axles_read) read_time_history_requests(m, input, t);
+            if (axles_read) read_time_history_requests(m, input, t, r.requests_not_found);
         }
     }
 
@@ -244,6 +281,14 @@ void warn_train_not_analysed(TextFile& chk, bool to_standard_error, TrainWarning
     state.written = true;
     const std::string line = texts().warning_lead + std::string(reason) + ")";
     listing::write_warning_line(chk, line, to_standard_error);
+}
+
+void warn_time_history_requests_not_found(TextFile& chk, bool to_standard_error, TrainWarning& state,
+                                          const std::vector<std::string>& not_found) {
+    if (state.requests_written) return;
+    state.requests_written = true;
+    for (const std::string& entity : not_found)
+        listing::write_warning_line(chk, texts().history_lead + entity + ")", to_standard_error);
 }
 
 }  // namespace ortelan

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "moving_loads/train_definition.h"
 #include "runtime/arrays.h"
@@ -38,6 +39,9 @@ struct TrainBlockReading {
     // Line 6 of the block (the routes) as read, the line the block's later
     // messages show; empty when the block ended before it.
     std::string ROUTE_LINE;
+    // The time-history requests whose node or element the model does not
+    // hold, each as "node NAME" or "element NAME", in the block's order.
+    std::vector<std::string> requests_not_found;
 };
 
 // The block's message in the check listing, four records: an empty one,
@@ -60,11 +64,19 @@ void get_standard_train(std::string_view name, std::int32_t& axle_count, double&
 // per analysis.
 struct TrainWarning {
     bool written = false;
+    bool requests_written = false;  // the requests' warnings below
 };
 
 // " Warning in 215.列車荷重[TRAIN] : not analysed (" + reason + ")" in the
 // check listing, and on standard error when `to_standard_error`; nothing
 // when `state` says it was written already.
 void warn_train_not_analysed(TextFile& chk, bool to_standard_error, TrainWarning& state, std::string_view reason);
+
+// One line " Warning in 215.列車荷重[TRAIN] : time history not written (no " +
+// entity + ")" per entry of `not_found` (a reading's requests_not_found), in the
+// check listing and on standard error when `to_standard_error`; the lines
+// are written once per analysis, though every stage reads the block.
+void warn_time_history_requests_not_found(TextFile& chk, bool to_standard_error, TrainWarning& state,
+                                          const std::vector<std::string>& not_found);
 
 }  // namespace ortelan

@@ -25,6 +25,7 @@ struct CastingTexts {
     std::string jack_case = to_cp932("_ジャッキ");
     std::string no_loads_head = to_cp932(" Warning in 133.床版打設荷重&順序 [GRID_SLAB_LOAD_STEP] : ");
     std::string no_loads_tail = " : no loads analysed";
+    std::string unsolved_tail = " : load cases not analysed (every stage is a casting step)";
 };
 
 const CastingTexts& texts() {
@@ -66,6 +67,21 @@ void add_case_without_loads(AnalysisContext& c, const std::string& name) {
     for (std::int32_t i = 1; i <= m.PRESCRIBED_DISP.extent(1); ++i) m.PRESCRIBED_DISP(i, j) = 0.0;
     for (std::int32_t e = 1; e <= m.MEMBER_LOAD_COUNT.extent(1); ++e) m.MEMBER_LOAD_COUNT(e, j) = 0;
     c.files.chk().write_line(free_line({t.no_loads_head, m.LOAD_CASE_NAME(j).trimmed(), t.no_loads_tail}));
+}
+
+// The input's own load cases, when no stage of the run is an ordinary one:
+// every stage replaces them with its casting step's cases, so they are never
+// solved; one line names them all.
+void warn_unsolved_load_cases(AnalysisContext& c) {
+    const Model& m = c.model;
+    if (c.run.first_stage_ordinary != 0 || m.NUMBER_LOAD_CASE <= 0) return;
+    std::string names;
+    for (std::int32_t j = 1; j <= m.NUMBER_LOAD_CASE; ++j) {
+        if (j > 1) names += ", ";
+        names += m.LOAD_CASE_NAME(j).trimmed();
+    }
+    const CastingTexts& t = texts();
+    c.files.chk().write_line(free_line({t.no_loads_head, names, t.unsolved_tail}));
 }
 
 }  // namespace
@@ -111,6 +127,7 @@ void set_up_slab_casting(AnalysisContext& c) {
     m.NUMBER_CASTING_LOAD += m.NUMBER_CASE_NAME + m.NUMBER_CASTING_STEP;
     m.CAST_STEP_FLAG.resize(m.NUMBER_CASTING_STEP);
     m.CASTING_CASE_NAMES.resize(m.NUMBER_CASTING_LOAD);
+    warn_unsolved_load_cases(c);
 }
 
 void prepare_casting_step(AnalysisContext& c, std::int32_t stage) {

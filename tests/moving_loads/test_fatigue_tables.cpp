@@ -249,6 +249,44 @@ TEST_F(FatigueTables, AllLanesBlockAndLaneWithoutPanels) {
     }
 }
 
+// An element whose section has its axes swapped (a 3-D grid) bends about its
+// local z axis, Mz = -My of its plane twin: its bending columns are printed
+// turned back (maximum = -stored minimum, minimum = -stored maximum, the
+// curve's values negated), its shear and every range as stored.
+TEST_F(FatigueTables, SwappedAxesPrintTheBendingAsThePlaneTwin) {
+    const auto lane_a = make_lane(2, {{{10.0, -5.0, 20.0, 40.0, {{10.0, -5.0}}},
+                                       {6.0, 2.0, 20.0, 40.0, {{6.0, 2.0}}},
+                                       {1.0, 0.5, 20.0, 40.0, {}},
+                                       {1.0, 0.5, 20.0, 40.0, {}}}});
+    const auto lane_b = make_lane(2, {{{30.0, -20.0, 20.0, 40.0, {}},
+                                       {8.0, 4.0, 20.0, 40.0, {}},
+                                       {2.0, 0.5, 20.0, 40.0, {}},
+                                       {1.0, -0.5, 20.0, 40.0, {}}}});
+    make_model(1, 2);
+    m->FATIGUE_OMIT_CURVES = LOGICAL_FALSE;
+    t.at(1).section_flag = true;
+    t.at(1).lane = {lane_a, lane_b};
+    const auto lines = write_all();
+    ASSERT_GE(lines.size(), 25u);
+    // notice, heading 5, then the all lanes: bending I over (5, -10) and
+    // (20, -30), bending J over (-0.5, -1) and (-0.5, -2)
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 7, lines.begin() + 10),
+              (std::vector<std::string>{
+                  row("最大断面力範囲", {"  0.5000E+02", "  0.6000E+01", "  0.1500E+01", "  0.1500E+01"}),
+                  row("最大変動断面力", {"  0.2000E+02", "  0.8000E+01", " -0.5000E+00", "  0.1000E+01"}),
+                  row("最小変動断面力", {" -0.3000E+02", "  0.2000E+01", " -0.2000E+01", " -0.5000E+00"})}));
+    // lane 1: its rows, its cycle row (ranges as stored), its curve
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 10, lines.begin() + 13), lane_head(1));
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 13, lines.begin() + 16),
+              (std::vector<std::string>{
+                  row("最大断面力範囲", {"  0.1500E+02", "  0.4000E+01", "  0.5000E+00", "  0.5000E+00"}),
+                  row("最大変動断面力", {"  0.5000E+01", "  0.6000E+01", " -0.5000E+00", "  0.1000E+01"}),
+                  row("最小変動断面力", {" -0.1000E+02", "  0.2000E+01", " -0.1000E+01", "  0.5000E+00"})}));
+    EXPECT_EQ(lines[19], row("断面力範囲   1", {"  0.1500E+02", "  0.4000E+01", DASH, DASH}));
+    EXPECT_EQ(lines[23], " 0.0000E+00      -0.1000E+02  0.2000E+02  -0.3000E+02  0.4000E+02");
+    EXPECT_EQ(lines[24], " 0.2500E+01      -0.1100E+02  0.2100E+02  -0.3100E+02  0.4100E+02");
+}
+
 // The line counter: heading 4, lane block 8, each curve heading 2 and each
 // point 1. Up to 35 the element ends in a blank line; past it a form feed
 // and the notice follow, unless it was the last element.

@@ -342,6 +342,7 @@ struct RequestCase {
     std::vector<std::int32_t> elements{0, 0, 0};
     std::vector<std::int32_t> displacements{0, 0, 0};
     std::vector<std::int32_t> reactions{0, 0, 0};
+    std::vector<std::string> not_found{};  // the reading's requests_not_found, UTF-8
 };
 
 class TrainBlockRequestCases : public ::testing::TestWithParam<RequestCase> {};
@@ -368,6 +369,9 @@ TEST_P(TrainBlockRequestCases, MarkTheFirstEntityOfTheName) {
     EXPECT_EQ(t.TIME_HISTORY_FORCE_WANTED, any(k.elements));
     EXPECT_EQ(t.TIME_HISTORY_DISPLACEMENT_WANTED, any(k.displacements));
     EXPECT_EQ(t.TIME_HISTORY_REACTION_WANTED, any(k.reactions));
+    std::vector<std::string> not_found;
+    for (const std::string& entity : r.requests_not_found) not_found.push_back(from_cp932(entity));
+    EXPECT_EQ(not_found, k.not_found);
     EXPECT_EQ(errors, 0);
     EXPECT_TRUE(f.check_lines().empty());
 }
@@ -383,15 +387,27 @@ INSTANTIATE_TEST_SUITE_P(
                                   {0, 0, 0},
                                   {1, 1, 0},
                                   {0, 1, 0}},
-                      // Two ASCII blanks split the label: the keyword is the name, found
-                      // nowhere; one blank moves the keyword out of its columns.
-                      RequestCase{"TwoBlanksSplitTheLabel", {"変位  時刻歴出力 G1-C3"}},
-                      RequestCase{"OneBlankMovesTheKeyword", {"変位 時刻歴出力 G1-C3"}},
-                      RequestCase{"UnknownNameAndNoName",
-                                  {"変位　時刻歴出力 NOPE", "変位　時刻歴出力", "コメント", "反力　時刻歴出力 G1-C1"},
+                      // The kind and the keyword as two words: the two blanks the input
+                      // cleaning makes of a full-width blank, one blank, a comma.
+                      RequestCase{"TwoBlanksOfTheCleanedFullWidthBlank",
+                                  {"変位  時刻歴出力 G1-C3"},
                                   {0, 0, 0},
-                                  {0, 0, 0},
+                                  {0, 1, 0},
+                                  {0, 0, 0}},
+                      RequestCase{"SeparatedKindsOfEveryEntity",
+                                  {"断面力  時刻歴出力 B2", "反力 時刻歴出力 G1-C1", "変位,時刻歴出力,G1-C1"},
+                                  {0, 1, 0},
+                                  {1, 0, 0},
                                   {1, 0, 0}},
+                      // A second word other than the keyword is no request.
+                      RequestCase{"SecondWordNotTheKeyword", {"変位  時刻歴 G1-C3", "変位 出力 時刻歴出力"}},
+                      RequestCase{"UnknownNameAndNoName",
+                                  {"変位　時刻歴出力 NOPE", "変位　時刻歴出力", "コメント", "反力　時刻歴出力 G1-C1",
+                                   "断面力  時刻歴出力 B9", "反力  時刻歴出力"},
+                                  {0, 0, 0},
+                                  {0, 0, 0},
+                                  {1, 0, 0},
+                                  {"node NOPE", "element B9"}},
                       RequestCase{"NextBlockEndsTheRequests", {"[END]", "変位　時刻歴出力 G1-C3"}}),
     [](const ::testing::TestParamInfo<RequestCase>& i) { return std::string(i.param.name); });
 
@@ -427,6 +443,22 @@ TEST(TrainWarningLine, WrittenOnceAndOnStandardErrorWhenAsked) {
         EXPECT_EQ(err, to_standard_error ? "Warning in 215.列車荷重[TRAIN] : not analysed (no axles)\n" : "");
         EXPECT_TRUE(state.written);
     }
+}
+
+// One line per request not found, written by the first stage only.
+TEST(TrainWarningLine, RequestsNotFoundOneLineEachOncePerAnalysis) {
+    TrainInputFiles f("");
+    TrainWarning state;
+    const std::vector<std::string> not_found = {"node NOPE", "element B9"};
+    ::testing::internal::CaptureStderr();
+    warn_time_history_requests_not_found(f.chk, true, state, not_found);
+    warn_time_history_requests_not_found(f.chk, true, state, not_found);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    const std::string lead = "Warning in 215.列車荷重[TRAIN] : time history not written (no ";
+    EXPECT_EQ(f.check_lines(), (std::vector<std::string>{" " + lead + "node NOPE)", " " + lead + "element B9)"}));
+    EXPECT_EQ(err, lead + "node NOPE)\n" + lead + "element B9)\n");
+    // The not-analysed warning is a line of its own.
+    EXPECT_FALSE(state.written);
 }
 
 }  // namespace

@@ -258,6 +258,61 @@ TEST_F(FatigueRun, LaneOnBothGirdersGivesTheSimpleSpanRanges) {
     EXPECT_EQ(read_file_bytes(results(".TEM")).rfind("OK FINISHED WIHOUT ERROR", 0), 0u);
 }
 
+// The same deck analysed as a 3-D grid: its members bend about their local z
+// axis, turned over against the plane grid's y (Mz = -My), so its stored
+// bending curves run the other way. Its tables list what the plane twin's
+// list (the moment of the element from 10 m between 0 and minus the range,
+// as the wheel's P = -100 gives it), and its result file holds the twin's
+// values; the word of every record is the same, every number the same at
+// its printed precision.
+TEST_F(FatigueRun, ThreeDimensionalGridListsTheTablesOfItsPlaneTwin) {
+    const std::string solid_input = [&] {
+        std::string text = input;
+        text.replace(text.find(sj("解析 2D")), sj("解析 2D").size(), sj("解析 3D"));
+        return text;
+    }();
+    fs::create_directories(dir / "plane");
+    write_file_bytes(dir / "plane" / "deck.abd", input);
+    write_file_bytes(dir / "deck.abd", solid_input);
+    ASSERT_EQ(run_program(dir / "plane", {"deck.abd"}).status, 0);
+    const ProgramRun r = run_program(dir.path(), {"deck.abd"});
+    ASSERT_EQ(r.status, 0) << r.output << text(".CHK");
+    const std::vector<std::string> spe = records_of(read_file_bytes(results(".SPE")));
+    const std::vector<std::string> plane =
+        records_of(read_file_bytes(dir / "plane" / "deck_計算結果" / "deck.SPE"));
+
+    const double range = bending_range_at_midspan();
+    const std::vector<std::string> midspan = element_tables(spe, "G1-C5&G1-C6");
+    ASSERT_FALSE(midspan.empty()) << text(".SPE");
+    EXPECT_EQ(cell(midspan, "最小変動断面力", 1), " -0.1601E+04");
+    EXPECT_NEAR(std::stod(cell(midspan, "最大変動断面力", 1).value_or("nan")), 0.0, 1.0E-4 * range);
+    EXPECT_EQ(cell(midspan, "最大断面力範囲", 1), "  0.1601E+04");
+
+    ASSERT_EQ(spe.size(), plane.size());
+    for (std::size_t i = 0; i < spe.size(); ++i) {
+        const std::vector<std::string> words = split_at(spe[i], " "), twin = split_at(plane[i], " ");
+        ASSERT_EQ(words.size(), twin.size()) << i << ": " << from_cp932(spe[i]) << "\n" << from_cp932(plane[i]);
+        for (std::size_t k = 0; k < words.size(); ++k) {
+            char* end = nullptr;
+            const double v = std::strtod(words[k].c_str(), &end);
+            if (words[k].empty() || *end != '\0') {
+                EXPECT_EQ(words[k], twin[k]) << i;
+            } else {
+                EXPECT_NEAR(v, std::stod(twin[k]), 1.0E-4 * std::max(std::abs(v), 1.0))
+                    << i << ": " << from_cp932(spe[i]) << "\n" << from_cp932(plane[i]);
+            }
+        }
+    }
+
+    // The result file's sign rule already gives both grids one convention.
+    const ResultFile zfa = read_result_file(read_file_bytes(results(".ZFA")), 2, 9);
+    ASSERT_TRUE(zfa.complete);
+    ASSERT_EQ(zfa.girder_panels.size(), 16u);
+    const PanelLane& p = zfa.girder_panels[4].second;
+    EXPECT_TRUE(near_rel(p.maximum[0], range)) << p.maximum[0];
+    EXPECT_TRUE(near_rel(p.minimum[0], 0.0, range)) << p.minimum[0];
+}
+
 // Without the [TRAIN] block and without named cases the deck is analysed as
 // a general model: there are no influence lines to move the load over, and
 // the run says so and completes.

@@ -68,6 +68,11 @@ TEST_F(CastingRunEndToEnd, StepsCollectTheirCasesAndSubtotals) {
                                 "no loads analysed\r\n"),
               std::string::npos)
         << text(".CHK");
+    // The input's own node load is solved in no stage: one line names it.
+    const std::string unsolved = " Warning in 133.床版打設荷重&順序 [GRID_SLAB_LOAD_STEP] : LOAD1 : load cases not "
+                                 "analysed (every stage is a casting step)\r\n";
+    EXPECT_NE(text(".CHK").find(unsolved), std::string::npos) << text(".CHK");
+    EXPECT_EQ(text(".CHK").find(unsolved), text(".CHK").rfind(unsolved));
 
     const CaseMember d = read_case_member(results(".Z3D")), rr = read_case_member(results(".Z3R")),
                      f = read_case_member(results(".Z3F"));
@@ -194,6 +199,8 @@ TEST_F(CastingRunEndToEnd, OrdinaryFirstStageUsesTheBareGirders) {
         "[GRID_SLAB_LOAD_STEP]\nS 1 1 STEP1\n合成 P1\n[END_GRID_SLAB_LOAD_STEP]\n";
     const ProgramRun r = analyse(plane_grid(5, "S1 S3 S5", blocks));
     ASSERT_EQ(r.status, 0) << r.output << text(".CHK");
+    // The named case is solved in the first stage: no load case is left out.
+    EXPECT_EQ(text(".CHK").find("load cases not analysed"), std::string::npos) << text(".CHK");
     const std::vector<std::string> names = case_names();
     const auto at = std::find(names.begin(), names.end(), "点荷重");
     ASSERT_NE(at, names.end());

@@ -9,9 +9,10 @@
 // CL midway, no named case. The train "M-16" has two axles of 100 kN 10 m
 // apart (spacings 10 and 30 m, one car), steps of 0.5 m, and asks for the
 // displacement history of G1's midspan node G1-C5 twice: "変位　時刻歴出力" with
-// a full-width blank, which the cleaned input copy turns into two blanks, so
-// that the label splits and the line is ignored, and "変位・時刻歴出力", which
-// reaches the block reader as written. A load on CL is the two
+// a full-width blank, which the cleaned input copy turns into two blanks
+// between the kind and the keyword, and "変位・時刻歴出力" as one word; the
+// history is written once. The same deck also runs as a 3-D grid against
+// its plane twin. A load on CL is the two
 // girders' ordinates averaged, and a load at both girders of one cross beam
 // loads each girder as a simple beam (symmetry), so every girder value is
 // half the single simple beam's under the two axles.
@@ -268,6 +269,204 @@ TEST_F(GridTrainRun, TwoAxlesOnTheCentreLineGiveHalfTheSimpleBeamOnEachGirder) {
     // No other history was asked for.
     EXPECT_FALSE(fs::exists(results("deck", "_時刻歴出力_反力.CSV")));
     EXPECT_FALSE(fs::exists(results("deck", "_時刻歴出力_断面力.CSV")));
+}
+
+// The fixture's block with a full-width blank between the kind and the
+// keyword only (the form its own comment line gives), and a reaction request
+// for a node the deck does not have: the displacement history is written,
+// the unknown node leaves one warning line in the check listing and on
+// standard error, and the run ends as usual.
+TEST_F(GridTrainRun, FullWidthBlankRequestIsReadAndAnUnknownNodeIsNamed) {
+    std::string input = from_cp932(read_file_bytes(dir / "deck.abd"));
+    const std::size_t one_word = input.find("変位・時刻歴出力 G1-C5\n");
+    ASSERT_NE(one_word, std::string::npos);
+    input.replace(one_word, std::string("変位・時刻歴出力 G1-C5\n").size(), "反力　時刻歴出力 G9-C5\n");
+    write_file_bytes(dir / "deck.abd", to_cp932(input));
+
+    const ProgramRun r = run_program(dir.path(), {"deck.abd"});
+    ASSERT_EQ(r.status, 0) << r.output << text("deck", ".CHK");
+    const std::vector<std::string> history = csv("_時刻歴出力_変位.CSV");
+    ASSERT_GE(history.size(), 4u);
+    EXPECT_EQ(history[1], "節点=G1-C5     荷重=M-16編成1両");
+    EXPECT_EQ(history.size(), 4u + 62u);
+    EXPECT_FALSE(fs::exists(results("deck", "_時刻歴出力_反力.CSV")));
+
+    const std::string warning = "Warning in 215.列車荷重[TRAIN] : time history not written (no node G9-C5)";
+    const std::vector<std::string> chk = records_of(text("deck", ".CHK"));
+    EXPECT_EQ(std::count(chk.begin(), chk.end(), " " + warning), 1) << text("deck", ".CHK");
+    EXPECT_NE(r.output.find(warning + "\n"), std::string::npos) << r.output;
+}
+
+// ---------------------------------------------------------------- a 3-D grid against its plane twin
+
+// One analysis of the fixture's deck in a folder of its own, as a plane
+// ("2D") or a 3-D grid ("3D"), with `axles` in place of the block's lines
+// from the axle count to its end.
+struct DeckRun {
+    ProgramRun run;
+    std::map<std::string, int> node, element;
+    CaseMember d, r, f;
+    std::vector<std::string> bending;  // the end-force extremes file, UTF-8 records
+    std::string listing;               // the output listing, UTF-8
+};
+
+DeckRun analyse_deck(const fs::path& folder, const std::string& analysis, const std::string& axles) {
+    fs::create_directories(folder);
+    std::string input =
+        from_cp932(read_file_bytes(fs::path(ORTELAN_FIXTURE_DIR) / "two_girder_deck_train_on_centre_line.abd"));
+    input.replace(input.find("解析 2D"), std::string("解析 2D").size(), "解析 " + analysis);
+    const std::size_t from = input.find("軸数 "), to = input.find("[END_TRAIN]");
+    input.replace(from, to - from, axles);
+    write_file_bytes(folder / "deck.abd", to_cp932(input));
+    DeckRun k;
+    k.run = run_program(folder, {"deck.abd"});
+    const fs::path out = folder / "deck_計算結果";
+    GeneratedModelNames g =
+        read_generated_model_names(read_file_bytes(out / "deck.Z1D"), from_cp932(read_file_bytes(out / "deck_KOVA_ABD.inn")));
+    k.node = std::move(g.node);
+    k.element = std::move(g.element);
+    k.d = read_case_member(out / "deck.Z3D");
+    k.r = read_case_member(out / "deck.Z3R");
+    k.f = read_case_member(out / "deck.Z3F");
+    k.bending = records_of(from_cp932(read_file_bytes(out / "deck_最大最小時列車位置_曲げ.CSV")));
+    k.listing = from_cp932(read_file_bytes(out / "deck.OUT"));
+    return k;
+}
+
+// The train's rows of every table of a listing, by table title, as numbers.
+std::map<std::string, std::vector<std::vector<double>>> listed_train_rows(const std::string& listing) {
+    std::map<std::string, std::vector<std::vector<double>>> rows;
+    std::string title;
+    for (const std::string& line : split_at(listing, "\r\n")) {
+        if (line.find("明細表") != std::string::npos) title = std::string(trim(line));
+        if (title.empty() || !line.starts_with(" M-16")) continue;
+        std::vector<double> values;
+        for (const std::string& word : split_at(line.substr(line.find_first_of(' ', 1)), " "))
+            if (!word.empty()) values.push_back(std::stod(word));
+        rows[title].push_back(values);
+    }
+    return rows;
+}
+
+// A 3-D grid bends its girders and cross beams about their local z axis,
+// turned over against the plane grid's y (Mz = -My), and shears them along
+// local y (Sy = the plane grid's Sz). Its train cases must hold what the
+// plane twin's hold, turned over for the moments: the maximum case the
+// largest My (the smallest Mz), in the members, the extremes file with its
+// positions and the listing alike; displacements and reactions as they are.
+// Hand values per girder (half of the train on the deck's centre line):
+// PL/4 at midspan for one axle of 100 kN (250 kN m, and P L^3 / (48 EI)
+// there), P a (L - a) / L at 7.5 m (234.375), and for the two axles 10 m
+// apart P (L - s/2)^2 / (2 L) at 7.5 m (281.25).
+TEST_F(TrainRun, ThreeDimensionalGridKeepsTheExtremesOfItsPlaneTwin) {
+    struct Train {
+        const char* name;
+        std::string axles;
+        double at_7_5, position_7_5, deflection, reaction;
+    };
+    const double half = 0.5 * AXLE;
+    const std::vector<Train> trains = {
+        {"one axle", "軸数 1\n後続荷重 0.0 0.0\n軸 10.0 100.0\n", half * 7.5 * 12.5 / SPAN, 7.5,
+         -half * SPAN * SPAN * SPAN / (48.0 * EI), half},
+        {"two axles", "軸数 2\n後続荷重 0.0 0.0\n軸 10.0 100.0\n軸 30.0 100.0\n",
+         half * (SPAN - 5.0) * (SPAN - 5.0) / (2.0 * SPAN), 17.5,
+         -2.0 * half * 5.0 * (3.0 * SPAN * SPAN - 4.0 * 5.0 * 5.0) / (48.0 * EI), 1.5 * half},
+    };
+    EXPECT_EQ(trains[0].at_7_5, 234.375);
+    EXPECT_EQ(trains[1].at_7_5, 281.25);
+    const double midspan = half * SPAN / 4.0;
+    EXPECT_EQ(midspan, 250.0);
+    const int MAX = 1, MIN = 2, ENV_MAX = 3;
+
+    for (const Train& t : trains) {
+        SCOPED_TRACE(t.name);
+        const std::string folder = t.name[0] == 'o' ? "one" : "two";
+        const DeckRun plane = analyse_deck(dir / (folder + "-plane"), "2D", t.axles);
+        const DeckRun solid = analyse_deck(dir / (folder + "-3d"), "3D", t.axles);
+        ASSERT_EQ(plane.run.status, 0) << plane.run.output;
+        ASSERT_EQ(solid.run.status, 0) << solid.run.output;
+        ASSERT_EQ(plane.f.m, 4);
+        ASSERT_EQ(solid.f.m, 4);
+        ASSERT_EQ(solid.element.size(), plane.element.size());
+        ASSERT_TRUE(plane.element.count("G1-C4&G1-C5") && plane.element.count("G1-C5&G1-C6"));
+
+        // The hand values: sagging is a positive end-I and a negative end-J
+        // My in the plane grid, the opposite Mz in the 3-D grid, each in its
+        // maximum case.
+        const int p7 = plane.element.at("G1-C4&G1-C5"), p10 = plane.element.at("G1-C5&G1-C6");
+        const int s7 = solid.element.at("G1-C4&G1-C5"), s10 = solid.element.at("G1-C5&G1-C6");
+        for (int c : {MAX, ENV_MAX}) {
+            EXPECT_TRUE(near_rel(plane.f(p7, c, 5), t.at_7_5)) << plane.f(p7, c, 5);
+            EXPECT_TRUE(near_rel(solid.f(s7, c, 6), -t.at_7_5)) << solid.f(s7, c, 6);
+            EXPECT_TRUE(near_rel(plane.f(p10, c, 5), midspan)) << plane.f(p10, c, 5);
+            EXPECT_TRUE(near_rel(solid.f(s10, c, 6), -midspan)) << solid.f(s10, c, 6);
+            EXPECT_TRUE(near_rel(plane.f(p7, c, 11), -midspan)) << plane.f(p7, c, 11);
+            EXPECT_TRUE(near_rel(solid.f(s7, c, 12), midspan)) << solid.f(s7, c, 12);
+        }
+        EXPECT_TRUE(near_rel(solid.f(s7, MIN, 6), 0.0, t.at_7_5)) << solid.f(s7, MIN, 6);
+        EXPECT_TRUE(near_rel(solid.f(s7, MIN, 12), 0.0, t.at_7_5)) << solid.f(s7, MIN, 12);
+
+        // Every element and case: the moments turned over, the shears and
+        // the torsion as they are.
+        for (const auto& [name, pe] : plane.element) {
+            ASSERT_TRUE(solid.element.count(name)) << name;
+            const int se = solid.element.at(name);
+            for (int c = 1; c <= 4; ++c) {
+                SCOPED_TRACE(name + " case " + std::to_string(c));
+                EXPECT_TRUE(near_rel(solid.f(se, c, 6), -plane.f(pe, c, 5), t.at_7_5));
+                EXPECT_TRUE(near_rel(solid.f(se, c, 12), -plane.f(pe, c, 11), t.at_7_5));
+                EXPECT_TRUE(near_rel(solid.f(se, c, 2), plane.f(pe, c, 3), AXLE));
+                EXPECT_TRUE(near_rel(solid.f(se, c, 8), plane.f(pe, c, 9), AXLE));
+                EXPECT_TRUE(near_rel(solid.f(se, c, 4), plane.f(pe, c, 4), t.at_7_5));
+                EXPECT_TRUE(near_rel(solid.f(se, c, 10), plane.f(pe, c, 10), t.at_7_5));
+            }
+        }
+        // Displacements and reactions of every node as the plane twin's.
+        const int n5 = plane.node.at("G1-C5"), n1 = plane.node.at("G1-C1");
+        EXPECT_NEAR(plane.d(n5, MAX, 3), t.deflection, 5.0E-10) << plane.d(n5, MAX, 3);
+        EXPECT_TRUE(near_rel(plane.r(n1, MAX, 3), t.reaction)) << plane.r(n1, MAX, 3);
+        for (const auto& [name, pn] : plane.node) {
+            ASSERT_TRUE(solid.node.count(name)) << name;
+            const int sn = solid.node.at(name);
+            for (int c = 1; c <= 4; ++c)
+                for (int k = 1; k <= 6; ++k) {
+                    SCOPED_TRACE(name + " case " + std::to_string(c) + " component " + std::to_string(k));
+                    EXPECT_TRUE(near_rel(solid.d(sn, c, k), plane.d(pn, c, k), 1.0E-3));
+                    EXPECT_TRUE(near_rel(solid.r(sn, c, k), plane.r(pn, c, k), AXLE));
+                }
+        }
+
+        // The extremes file: end I at 7.5 m, the value with its position.
+        const double e_print = 5.0E-7;
+        const auto p_rec = extremes_of(plane.bending, "M-16編成1両最大", "要素", "G1-C4&G1-C5");
+        const auto s_rec = extremes_of(solid.bending, "M-16編成1両最大", "要素", "G1-C4&G1-C5");
+        ASSERT_GE(p_rec.size(), 7u);
+        ASSERT_GE(s_rec.size(), 7u);
+        EXPECT_NEAR(field_value(p_rec[2], 5), t.at_7_5, e_print * t.at_7_5) << p_rec[2];
+        EXPECT_NEAR(field_value(s_rec[2], 6), -t.at_7_5, e_print * t.at_7_5) << s_rec[2];
+        EXPECT_NEAR(field_value(p_rec[3], 5), t.position_7_5, e_print * 20.0) << p_rec[3];
+        EXPECT_NEAR(field_value(s_rec[3], 6), t.position_7_5, e_print * 20.0) << s_rec[3];
+        EXPECT_EQ(field_value(s_rec[2], 2), field_value(p_rec[2], 3)) << s_rec[2] << "\n" << p_rec[2];
+        EXPECT_EQ(field_value(s_rec[3], 2), field_value(p_rec[3], 3)) << s_rec[3] << "\n" << p_rec[3];
+        const auto s_min = extremes_of(solid.bending, "M-16編成1両最小", "要素", "G1-C4&G1-C5");
+        ASSERT_GE(s_min.size(), 7u);
+        EXPECT_NEAR(field_value(s_min[2], 6), 0.0, e_print * t.at_7_5) << s_min[2];
+
+        // The listing: every table of the plane twin lists the same train
+        // rows in the 3-D grid's listing (at its printed precision).
+        const auto p_rows = listed_train_rows(plane.listing), s_rows = listed_train_rows(solid.listing);
+        ASSERT_FALSE(p_rows.empty());
+        for (const auto& [title, rows] : p_rows) {
+            SCOPED_TRACE(title);
+            ASSERT_TRUE(s_rows.count(title));
+            const auto& other = s_rows.at(title);
+            ASSERT_EQ(other.size(), rows.size());
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                ASSERT_EQ(other[i].size(), rows[i].size()) << i;
+                for (std::size_t j = 0; j < rows[i].size(); ++j) EXPECT_NEAR(other[i][j], rows[i][j], 1.0E-3) << i;
+            }
+        }
+    }
 }
 
 // ---------------------------------------------------------------- a stop during the train
