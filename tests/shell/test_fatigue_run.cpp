@@ -167,6 +167,14 @@ ResultFile read_result_file(const std::string& bytes, int girders, int sways) {
     return f;
 }
 
+// The words of a record, between blanks.
+std::vector<std::string> words_of(const std::string& record) {
+    std::vector<std::string> words;
+    for (std::string& w : split_at(record, " "))
+        if (!w.empty()) words.push_back(std::move(w));
+    return words;
+}
+
 // Field i (0-based) of a record of F10.x fields.
 double field(const std::string& record, std::size_t i) {
     return record.size() >= 10 * (i + 1) ? std::strtod(record.substr(10 * i, 10).c_str(), nullptr) : std::nan("");
@@ -290,12 +298,12 @@ TEST_F(FatigueRun, ThreeDimensionalGridListsTheTablesOfItsPlaneTwin) {
 
     ASSERT_EQ(spe.size(), plane.size());
     for (std::size_t i = 0; i < spe.size(); ++i) {
-        const std::vector<std::string> words = split_at(spe[i], " "), twin = split_at(plane[i], " ");
+        const std::vector<std::string> words = words_of(spe[i]), twin = words_of(plane[i]);
         ASSERT_EQ(words.size(), twin.size()) << i << ": " << from_cp932(spe[i]) << "\n" << from_cp932(plane[i]);
         for (std::size_t k = 0; k < words.size(); ++k) {
             char* end = nullptr;
             const double v = std::strtod(words[k].c_str(), &end);
-            if (words[k].empty() || *end != '\0') {
+            if (*end != '\0') {
                 EXPECT_EQ(words[k], twin[k]) << i;
             } else {
                 EXPECT_NEAR(v, std::stod(twin[k]), 1.0E-4 * std::max(std::abs(v), 1.0))

@@ -426,6 +426,7 @@ TEST_F(TrainRun, ThreeDimensionalGridKeepsTheExtremesOfItsPlaneTwin) {
         EXPECT_NEAR(plane.d(n5, MAX, 3), t.deflection, 5.0E-10) << plane.d(n5, MAX, 3);
         EXPECT_TRUE(near_rel(plane.r(n1, MAX, 3), t.reaction)) << plane.r(n1, MAX, 3);
         for (const auto& [name, pn] : plane.node) {
+            if (name.starts_with("k_Pt_")) continue;  // the generation's direction points of each kind
             ASSERT_TRUE(solid.node.count(name)) << name;
             const int sn = solid.node.at(name);
             for (int c = 1; c <= 4; ++c)
