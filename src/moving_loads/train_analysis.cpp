@@ -300,8 +300,8 @@ void run_entity(const Analysis& a, KindRun& k, const TrainFormation& f, std::int
         if (history) history->clear();
         const std::size_t count = run.positions.count();
         if (run.shared) {
-            run_entity_positions(w.tables, run.placements, run.positions, run.geometry.heads_up_1, f.TRAILING_LOAD,
-                                 dir, ex, history);
+            run_entity_positions(w.tables, run.placements, run.positions, run.geometry.heads_up_1, f.TRAILING_LOAD, dir,
+                                 ex, history);
         } else {
             for (std::size_t first = 0; first < count; first += POSITION_STRETCH) {
                 place_axles(f, a.train.AXLE_COUNT, a.routes, run.geometry, run.positions, first,

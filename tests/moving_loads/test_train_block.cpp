@@ -378,37 +378,34 @@ TEST_P(TrainBlockRequestCases, MarkTheFirstEntityOfTheName) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, TrainBlockRequestCases,
-    ::testing::Values(RequestCase{"Displacement", {"変位　時刻歴出力 G1-C3"}, {0, 0, 0}, {0, 1, 0}, {0, 0, 0}},
-                      RequestCase{"Reaction", {"反力　時刻歴出力 G1-C1"}, {0, 0, 0}, {0, 0, 0}, {1, 0, 0}},
-                      RequestCase{"EndForces", {"断面力時刻歴出力 B2"}, {0, 1, 0}, {0, 0, 0}, {0, 0, 0}},
-                      RequestCase{"IndentedAndAccumulated",
-                                  {"   変位　時刻歴出力,G1-C1", "変位　時刻歴出力 G1-C3", "変位　時刻歴出力 G1-C3",
-                                   "反力　時刻歴出力 G1-C3"},
-                                  {0, 0, 0},
-                                  {1, 1, 0},
-                                  {0, 1, 0}},
-                      // The kind and the keyword as two words: the two blanks the input
-                      // cleaning makes of a full-width blank, one blank, a comma.
-                      RequestCase{"TwoBlanksOfTheCleanedFullWidthBlank",
-                                  {"変位  時刻歴出力 G1-C3"},
-                                  {0, 0, 0},
-                                  {0, 1, 0},
-                                  {0, 0, 0}},
-                      RequestCase{"SeparatedKindsOfEveryEntity",
-                                  {"断面力  時刻歴出力 B2", "反力 時刻歴出力 G1-C1", "変位,時刻歴出力,G1-C1"},
-                                  {0, 1, 0},
-                                  {1, 0, 0},
-                                  {1, 0, 0}},
-                      // A second word other than the keyword is no request.
-                      RequestCase{"SecondWordNotTheKeyword", {"変位  時刻歴 G1-C3", "変位 出力 時刻歴出力"}},
-                      RequestCase{"UnknownNameAndNoName",
-                                  {"変位　時刻歴出力 NOPE", "変位　時刻歴出力", "コメント", "反力　時刻歴出力 G1-C1",
-                                   "断面力  時刻歴出力 B9", "反力  時刻歴出力"},
-                                  {0, 0, 0},
-                                  {0, 0, 0},
-                                  {1, 0, 0},
-                                  {"node NOPE", "element B9"}},
-                      RequestCase{"NextBlockEndsTheRequests", {"[END]", "変位　時刻歴出力 G1-C3"}}),
+    ::testing::Values(
+        RequestCase{"Displacement", {"変位　時刻歴出力 G1-C3"}, {0, 0, 0}, {0, 1, 0}, {0, 0, 0}},
+        RequestCase{"Reaction", {"反力　時刻歴出力 G1-C1"}, {0, 0, 0}, {0, 0, 0}, {1, 0, 0}},
+        RequestCase{"EndForces", {"断面力時刻歴出力 B2"}, {0, 1, 0}, {0, 0, 0}, {0, 0, 0}},
+        RequestCase{
+            "IndentedAndAccumulated",
+            {"   変位　時刻歴出力,G1-C1", "変位　時刻歴出力 G1-C3", "変位　時刻歴出力 G1-C3", "反力　時刻歴出力 G1-C3"},
+            {0, 0, 0},
+            {1, 1, 0},
+            {0, 1, 0}},
+        // The kind and the keyword as two words: the two blanks the input
+        // cleaning makes of a full-width blank, one blank, a comma.
+        RequestCase{"TwoBlanksOfTheCleanedFullWidthBlank", {"変位  時刻歴出力 G1-C3"}, {0, 0, 0}, {0, 1, 0}, {0, 0, 0}},
+        RequestCase{"SeparatedKindsOfEveryEntity",
+                    {"断面力  時刻歴出力 B2", "反力 時刻歴出力 G1-C1", "変位,時刻歴出力,G1-C1"},
+                    {0, 1, 0},
+                    {1, 0, 0},
+                    {1, 0, 0}},
+        // A second word other than the keyword is no request.
+        RequestCase{"SecondWordNotTheKeyword", {"変位  時刻歴 G1-C3", "変位 出力 時刻歴出力"}},
+        RequestCase{"UnknownNameAndNoName",
+                    {"変位　時刻歴出力 NOPE", "変位　時刻歴出力", "コメント", "反力　時刻歴出力 G1-C1",
+                     "断面力  時刻歴出力 B9", "反力  時刻歴出力"},
+                    {0, 0, 0},
+                    {0, 0, 0},
+                    {1, 0, 0},
+                    {"node NOPE", "element B9"}},
+        RequestCase{"NextBlockEndsTheRequests", {"[END]", "変位　時刻歴出力 G1-C3"}}),
     [](const ::testing::TestParamInfo<RequestCase>& i) { return std::string(i.param.name); });
 
 // A standard train's requests straight after line 8 are lost: the first is

@@ -286,8 +286,7 @@ TEST_F(FatigueRun, ThreeDimensionalGridListsTheTablesOfItsPlaneTwin) {
     const ProgramRun r = run_program(dir.path(), {"deck.abd"});
     ASSERT_EQ(r.status, 0) << r.output << text(".CHK");
     const std::vector<std::string> spe = records_of(read_file_bytes(results(".SPE")));
-    const std::vector<std::string> plane =
-        records_of(read_file_bytes(dir / "plane" / "deck_計算結果" / "deck.SPE"));
+    const std::vector<std::string> plane = records_of(read_file_bytes(dir / "plane" / "deck_計算結果" / "deck.SPE"));
 
     const double range = bending_range_at_midspan();
     const std::vector<std::string> midspan = element_tables(spe, "G1-C5&G1-C6");
@@ -307,7 +306,8 @@ TEST_F(FatigueRun, ThreeDimensionalGridListsTheTablesOfItsPlaneTwin) {
                 EXPECT_EQ(words[k], twin[k]) << i;
             } else {
                 EXPECT_NEAR(v, std::stod(twin[k]), 1.0E-4 * std::max(std::abs(v), 1.0))
-                    << i << ": " << from_cp932(spe[i]) << "\n" << from_cp932(plane[i]);
+                    << i << ": " << from_cp932(spe[i]) << "\n"
+                    << from_cp932(plane[i]);
             }
         }
     }

@@ -69,8 +69,9 @@ TEST_F(CastingRunEndToEnd, StepsCollectTheirCasesAndSubtotals) {
               std::string::npos)
         << text(".CHK");
     // The input's own node load is solved in no stage: one line names it.
-    const std::string unsolved = " Warning in 133.床版打設荷重&順序 [GRID_SLAB_LOAD_STEP] : LOAD1 : load cases not "
-                                 "analysed (every stage is a casting step)\r\n";
+    const std::string unsolved =
+        " Warning in 133.床版打設荷重&順序 [GRID_SLAB_LOAD_STEP] : LOAD1 : load cases not "
+        "analysed (every stage is a casting step)\r\n";
     EXPECT_NE(text(".CHK").find(unsolved), std::string::npos) << text(".CHK");
     EXPECT_EQ(text(".CHK").find(unsolved), text(".CHK").rfind(unsolved));
 

@@ -321,8 +321,8 @@ DeckRun analyse_deck(const fs::path& folder, const std::string& analysis, const 
     DeckRun k;
     k.run = run_program(folder, {"deck.abd"});
     const fs::path out = folder / "deck_計算結果";
-    GeneratedModelNames g =
-        read_generated_model_names(read_file_bytes(out / "deck.Z1D"), from_cp932(read_file_bytes(out / "deck_KOVA_ABD.inn")));
+    GeneratedModelNames g = read_generated_model_names(read_file_bytes(out / "deck.Z1D"),
+                                                       from_cp932(read_file_bytes(out / "deck_KOVA_ABD.inn")));
     k.node = std::move(g.node);
     k.element = std::move(g.element);
     k.d = read_case_member(out / "deck.Z3D");
