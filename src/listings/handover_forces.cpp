@@ -226,11 +226,9 @@ bool write_force_handover(Model& m, WorkFileSet& files, const HandoverRun& run, 
         // run has live loads whose combinations the list does not take. A
         // run without live loads has no extremes to hand over: its zeros are
         // what it means, and no warning.
-        const bool extremes = has_live_loads(m);
-        if (values_written && extremes && sel.maximum.empty())
-            handover::write_handover_warning(files, path, t.no_maximum);
-        if (values_written && extremes && sel.minimum.empty())
-            handover::write_handover_warning(files, path, t.no_minimum);
+        const bool live = has_live_loads(m);
+        if (values_written && live && sel.maximum.empty()) handover::write_handover_warning(files, path, t.no_maximum);
+        if (values_written && live && sel.minimum.empty()) handover::write_handover_warning(files, path, t.no_minimum);
     }
     return true;
 }

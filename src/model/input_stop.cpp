@@ -18,7 +18,9 @@ std::string check_listing_path(const WorkFileSet& files) {
 }
 
 std::string with_check_listing_path(std::string_view box_text, const WorkFileSet& files) {
-    const std::string listing = check_listing_path(files);
+    // Where nobody reads the box (the console), standard error names the
+    // listing at the end of the run instead.
+    const std::string listing = platform().interactive() ? check_listing_path(files) : std::string();
     if (listing.empty()) return std::string(box_text);
     return std::string(box_text) + "\n\nCheck listing: " + listing;
 }

@@ -12,7 +12,9 @@ namespace ortelan {
 // The run's check listing (CP932 path); empty when none is known.
 std::string check_listing_path(const WorkFileSet& files);
 // A stop box's text followed by a line naming the check listing ("Check
-// listing: " and its path), so that the person knows where to look.
+// listing: " and its path), so that the person at the window knows where to
+// look; the text alone where nobody answers boxes (platform().interactive()
+// is false: the end of the run names the listing on standard error).
 std::string with_check_listing_path(std::string_view box_text, const WorkFileSet& files);
 
 // Flushes the check listing and opens it in the text editor, waiting until it
