@@ -19,6 +19,7 @@
 #include "platform/platform.h"
 #include "platform/system.h"
 #include "runtime/program_end.h"
+#include "shell/check_listing_summary.h"
 #include "shell/input_choice.h"
 #include "shell/main_program.h"
 #include "shell/menus.h"
@@ -101,6 +102,7 @@ int main(int argc, char** argv) {
         status = EXIT_INTERNAL_ERROR;
     }
     program.files.close_all();
+    if (status == EXIT_INPUT_ERROR) report_input_errors(program.files, std::cerr);
     set_platform(nullptr);
     return status;
 }

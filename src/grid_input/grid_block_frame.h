@@ -19,6 +19,7 @@
 // [GRID_LINE_GIRDER], 115 [GRID_Z_NEW_MODIFY] and [GRID_Z_MODIFY].
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -48,6 +49,12 @@ constexpr BlockHeader grid_block_header(std::string_view prefix) { return BlockH
 inline constexpr BlockHeader GRID_COMMON_HEADER = grid_block_header("[GRID_COMM");
 inline constexpr BlockHeader GRID_GRID_HEADER = grid_block_header("[GRID_GRID");
 inline constexpr BlockHeader GRID_OPTION_HEADER = grid_block_header("[GRID_OPT");
+
+// Every block header a grid input may hold, by the name users write and as
+// its reader finds it: the grid readers' headers (column 1) and the blocks
+// that the model generation passes through to the general model or that
+// the stages and trains read (left-adjusted). For unknown_header_warning.
+std::span<const NamedBlockHeader> grid_input_headers();
 
 // Block titles as the unknown-input lines name them.
 inline constexpr std::string_view GRID_COMMON_TITLE = "101.[GRID_COMMON] ";

@@ -40,7 +40,7 @@ void write_grid_reading_counts(WorkFileSet& files, const GridReading& reading) {
     chk.write_line(blank_line());
     write_count_line(chk, "Number of Errors   = ", reading.ERROR_COUNT);
     chk.write_line(blank_line());
-    write_count_line(chk, "Number of Warnings = ", reading.WARNING_COUNT);
+    write_count_line(chk, "Number of Warnings = ", reading.WARNING_COUNT + files.UNCOUNTED_WARNING_COUNT);
 }
 
 bool ask_grid_question(const std::string& text, const std::string& caption, int default_button) {

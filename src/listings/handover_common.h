@@ -18,7 +18,7 @@ void write_handover_file(WorkFileSet& files, const std::filesystem::path& path,
                          const std::function<void(listing::LineWriter&)>& write);
 
 // A warning line in the check listing about a hand-over file (CP932 `what`
-// follows the path).
+// follows the file's path relative to the results folder).
 void write_handover_warning(WorkFileSet& files, const std::filesystem::path& path, std::string_view what);
 
 }  // namespace ortelan::handover

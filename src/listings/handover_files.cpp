@@ -68,7 +68,11 @@ void write_handover_file(WorkFileSet& files, const std::filesystem::path& path,
 void write_handover_warning(WorkFileSet& files, const std::filesystem::path& path, std::string_view what) {
     static const std::string head = to_cp932(" Warning: ");
     TextFile& chk = files.chk();
-    chk.write_line(head + path_message_text(path) + std::string(what));
+    // Named as it stands in the results folder: the listing travels with the
+    // folder, and the machine's own path would only stand in the way.
+    const std::filesystem::path shown =
+        files.RESULTS_FOLDER.empty() ? path.filename() : path.lexically_relative(files.RESULTS_FOLDER);
+    chk.write_line(head + path_message_text(shown.empty() ? path : shown) + std::string(what));
     chk.flush();
 }
 

@@ -60,6 +60,13 @@ bool holds_settlement(const Name20& name, std::string_view text) {
     return n.substr(8, text.size()) == text || n.substr(9, text.size()) == text;
 }
 
+// Whether the run asked for live loads (crowd, B or A, L or T), whose
+// combinations give the extremes that the file hands over.
+bool has_live_loads(const Model& m) {
+    return m.LIVE_REQUEST_CROWD > 0 || m.LIVE_REQUEST_BL > 0 || m.LIVE_REQUEST_AL > 0 || m.LIVE_REQUEST_BT > 0 ||
+           m.LIVE_REQUEST_AT > 0;
+}
+
 // Component (1..6 of an end: Nx, Sy, Sz, Tx, My, Mz) and factor of line k.
 struct HandedComponent {
     int component;
@@ -215,9 +222,13 @@ bool write_force_handover(Model& m, WorkFileSet& files, const HandoverRun& run, 
         const ForceSelection sel = select_cases(m, with_settlement);
         const bool values_written = write_force_file(m, files, path, layout, sel);
         written[kind] = true;
-        // Zeros in place of the extremes must not pass for results.
-        if (values_written && sel.maximum.empty()) handover::write_handover_warning(files, path, t.no_maximum);
-        if (values_written && sel.minimum.empty()) handover::write_handover_warning(files, path, t.no_minimum);
+        // Zeros in place of the extremes must not pass for results where the
+        // run has live loads whose combinations the list does not take. A
+        // run without live loads has no extremes to hand over: its zeros are
+        // what it means, and no warning.
+        const bool live = has_live_loads(m);
+        if (values_written && live && sel.maximum.empty()) handover::write_handover_warning(files, path, t.no_maximum);
+        if (values_written && live && sel.minimum.empty()) handover::write_handover_warning(files, path, t.no_minimum);
     }
     return true;
 }

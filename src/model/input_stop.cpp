@@ -10,12 +10,25 @@
 
 namespace ortelan {
 
-bool show_check_listing(WorkFileSet& files) {
-    TextFile& chk = files.chk();
-    if (chk.is_open()) chk.flush();
+std::string check_listing_path(const WorkFileSet& files) {
     std::string listing(trim_right(files.WORK_FILE_NAME_TEXT[WF_CHK]));
     if (listing.empty() && !files.WORK_FILE_NAME[WF_CHK].empty())
         listing = to_cp932(files.WORK_FILE_NAME[WF_CHK].string());
+    return listing;
+}
+
+std::string with_check_listing_path(std::string_view box_text, const WorkFileSet& files) {
+    // Where nobody reads the box (the console), standard error names the
+    // listing at the end of the run instead.
+    const std::string listing = platform().interactive() ? check_listing_path(files) : std::string();
+    if (listing.empty()) return std::string(box_text);
+    return std::string(box_text) + "\n\nCheck listing: " + listing;
+}
+
+bool show_check_listing(WorkFileSet& files) {
+    TextFile& chk = files.chk();
+    if (chk.is_open()) chk.flush();
+    const std::string listing = check_listing_path(files);
     return !listing.empty() && platform().run_editor_and_wait(listing);
 }
 
@@ -36,7 +49,7 @@ void show_stop_box(std::string_view box_text, std::string_view caption) {
 }  // namespace
 
 void stop_on_input_error(WorkFileSet& files, std::string_view box_text, std::string_view caption, int status) {
-    show_stop_box(box_text, caption);
+    show_stop_box(with_check_listing_path(box_text, files), caption);
     show_check_listing(files);
     end_program(status, "input error: see the check listing");
 }

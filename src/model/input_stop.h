@@ -9,12 +9,21 @@
 
 namespace ortelan {
 
+// The run's check listing (CP932 path); empty when none is known.
+std::string check_listing_path(const WorkFileSet& files);
+// A stop box's text followed by a line naming the check listing ("Check
+// listing: " and its path), so that the person at the window knows where to
+// look; the text alone where nobody answers boxes (platform().interactive()
+// is false: the end of the run names the listing on standard error).
+std::string with_check_listing_path(std::string_view box_text, const WorkFileSet& files);
+
 // Flushes the check listing and opens it in the text editor, waiting until it
 // is closed. False when no editor could be started (or no listing is known).
 bool show_check_listing(WorkFileSet& files);
 
 // Lets the frame close again, shows the reader's own message box (OK,
-// information icon) with box_text and caption (CP932), opens the check
+// information icon) with box_text and caption (CP932) and the check
+// listing's path (with_check_listing_path), opens the check
 // listing in the text editor and waits until it is closed, then ends the
 // program with `status`: 1, or 4 where the input names a file that cannot be
 // read (throws ProgramEnd). The check listing is flushed first, so the editor

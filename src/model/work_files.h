@@ -4,6 +4,7 @@
 // stream files. Code passes this object (or one member of it), never unit
 // numbers.
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -90,6 +91,9 @@ struct WorkFileSet {
     std::filesystem::path CLEANED_INPUT_FILE;
     // The cleaned copy's path as CP932 text (messages).
     std::string CLEANED_INPUT_FILE_TEXT;
+    // Warnings in the check listing that no reader counts (the pre-scan's
+    // lines that look like block headers); the totals of the run add them.
+    std::int32_t UNCOUNTED_WARNING_COUNT = 0;
     // The child text window of the current input: progress lines and messages
     // of the run go there.
     int TEXT_WINDOW_UNIT = 0;

@@ -185,9 +185,9 @@ bool check_required_blocks(CheckListing& out, bool is_grid_model) {
     out.blank();
     out.line({"Number of Errors   = ", s.READ_ERROR_COUNT});
     out.blank();
-    out.line({"Number of Warnings = ", s.READ_WARNING_COUNT});
+    out.line({"Number of Warnings = ", s.READ_WARNING_COUNT + out.files().UNCOUNTED_WARNING_COUNT});
     static const std::string box = std::string("Error in Your Data,") + std::string(SEE_CHECK_LISTING_LOWER);
-    show_box(box, std::string(INPUT_STOP_CAPTION), MessageButtons::Ok, 0);
+    show_box(with_check_listing_path(box, out.files()), std::string(INPUT_STOP_CAPTION), MessageButtons::Ok, 0);
     show_check_listing(out.files());
     return true;
 }
@@ -624,18 +624,21 @@ bool finish(CheckListing& out) {
     for (int i = 0; i < 3; ++i) out.blank();
     out.line({"   Number of Errors   = ", s.READ_ERROR_COUNT});
     out.blank();
-    out.line({"   Number of Warnings = ", s.READ_WARNING_COUNT});
+    // The warnings that no reader counts are in the totals, not in the
+    // question below: they were there before the reading and change nothing.
+    const std::int32_t warnings = s.READ_WARNING_COUNT + files.UNCOUNTED_WARNING_COUNT;
+    out.line({"   Number of Warnings = ", warnings});
     out.blank();
     write_window_line(files, blank_line());
     write_window_line(files, free_line({"   Number of Errors   = ", s.READ_ERROR_COUNT}));
     write_window_line(files, blank_line());
-    write_window_line(files, free_line({"   Number of Warnings = ", s.READ_WARNING_COUNT}));
+    write_window_line(files, free_line({"   Number of Warnings = ", warnings}));
     write_window_line(files, blank_line());
 
     bool stop = false;
     if (s.READ_ERROR_COUNT > 0) {
         static const std::string box = std::string("Error in Your Data,") + std::string(SEE_CHECK_LISTING_UPPER);
-        show_box(box, "PRESS <OK> KEY TO Exit ...", MessageButtons::Ok, 0);
+        show_box(with_check_listing_path(box, files), "PRESS <OK> KEY TO Exit ...", MessageButtons::Ok, 0);
         stop = true;
     } else if (s.READ_WARNING_COUNT > 0) {
         static const std::string box = std::string("Warning in Your Data, Do you want") +

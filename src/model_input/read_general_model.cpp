@@ -61,12 +61,13 @@ void read_general_model(Model& m, WorkFileSet& files, GeneralModelReadState& sta
         chk.write_line(blank_line());
         write_count_line(chk, errors, state.READ_ERROR_COUNT);
         chk.write_line(blank_line());
-        write_count_line(chk, warnings, state.READ_WARNING_COUNT);
+        write_count_line(chk, warnings, state.READ_WARNING_COUNT + files.UNCOUNTED_WARNING_COUNT);
         chk.write_line(blank_line());
         write_window_line(files, blank_line());
         write_window_line(files, free_line({window_errors, state.READ_ERROR_COUNT}));
         write_window_line(files, blank_line());
-        write_window_line(files, free_line({window_warnings, state.READ_WARNING_COUNT}));
+        write_window_line(files,
+                          free_line({window_warnings, state.READ_WARNING_COUNT + files.UNCOUNTED_WARNING_COUNT}));
         write_window_line(files, blank_line());
         stop_reading(files, stop_text, SEE_CHECK_LISTING_LOWER);
     }

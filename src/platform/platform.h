@@ -398,7 +398,9 @@ public:
     // plain functions of "platform/system.h".
 
     // User thread only. Shows the text file in the text editor and waits until
-    // the editor has been closed. False when it could not be started.
+    // the editor has been closed. Where no editor can be started a backend with
+    // a window shows the file itself (read-only, scrolled to its first error
+    // line) until it is closed. False when the file could not be shown.
     virtual bool run_editor_and_wait(const std::string& path) = 0;
     // Opens the page in the web browser (does not wait for the browser).
     virtual bool open_web_page(const std::string& url) = 0;

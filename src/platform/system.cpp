@@ -1,5 +1,8 @@
 #include "platform/system.h"
 
+#include <iconv.h>
+#include <langinfo.h>
+#include <locale.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -235,5 +238,55 @@ std::vector<std::string> editor_command(const fs::path& file) {
 SpawnResult run_editor(std::string_view cp932_path) { return run_and_wait(editor_command(to_fs_path(cp932_path))); }
 
 std::vector<std::string> browser_command(const std::string& url_utf8) { return {"xdg-open", url_utf8}; }
+
+// ---------------------------------------------------------------- check listing
+
+bool is_error_line(std::string_view line) {
+    static const std::string japanese = to_cp932("エラー");
+    const std::string_view text = trim(line);
+    if (text.starts_with("Number of Errors") || text.starts_with("Error(Warning)")) return false;
+    if (line.starts_with(" Unknown input in ")) return true;
+    for (std::string_view word : {std::string_view("Error"), std::string_view("ERROR"), std::string_view(japanese)})
+        if (text.find(word) != std::string_view::npos) return true;
+    return false;
+}
+
+namespace {
+
+// The character set of the environment's locale; empty when it names none.
+std::string terminal_codeset() {
+    const locale_t environment = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
+    if (environment == static_cast<locale_t>(nullptr)) return {};
+    std::string codeset = nl_langinfo_l(CODESET, environment);
+    freelocale(environment);
+    return codeset;
+}
+
+}  // namespace
+
+std::string to_terminal_text(std::string_view cp932) {
+    const std::string utf8 = from_cp932(cp932);
+    static const std::string codeset = terminal_codeset();
+    if (codeset.empty() || codeset == "UTF-8" || codeset == "ANSI_X3.4-1968") return utf8;
+    const iconv_t cd = iconv_open((codeset + "//TRANSLIT").c_str(), "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return utf8;
+    std::string out(utf8.size() * 4 + 16, '\0');
+    char* in = const_cast<char*>(utf8.data());
+    std::size_t in_left = utf8.size();
+    char* to = out.data();
+    std::size_t to_left = out.size();
+    while (in_left > 0 && iconv(cd, &in, &in_left, &to, &to_left) == static_cast<std::size_t>(-1)) {
+        if (errno != EILSEQ && errno != EINVAL) break;
+        if (to_left == 0) break;
+        *to++ = '?';  // a character the set cannot take, even transliterated
+        --to_left;
+        ++in;
+        --in_left;
+        while (in_left > 0 && (static_cast<unsigned char>(*in) & 0xC0) == 0x80) ++in, --in_left;
+    }
+    iconv_close(cd);
+    out.resize(out.size() - to_left);
+    return out;
+}
 
 }  // namespace ortelan

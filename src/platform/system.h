@@ -95,4 +95,15 @@ SpawnResult run_editor(std::string_view cp932_path);
 // The command that opens a web page in the browser.
 std::vector<std::string> browser_command(const std::string& url_utf8);
 
+// ---------------------------------------------------------------- check listing
+
+// Whether a line of a check listing (CP932) reports an error: it holds
+// "Error", "ERROR" or "エラー", or begins " Unknown input in "; the totals
+// ("Number of Errors   = ") and the box texts' "Error(Warning)" do not count.
+bool is_error_line(std::string_view cp932_line);
+// The text (CP932) in the encoding of the terminal: the character set of the
+// environment's locale (LC_ALL, LC_CTYPE, LANG), UTF-8 where that names none
+// or only ASCII; characters the set lacks become "?".
+std::string to_terminal_text(std::string_view cp932);
+
 }  // namespace ortelan

@@ -261,7 +261,8 @@ void start_run(AnalysisContext& c) {
     m.NUMBER_TIME_DEPENDENT_CASE = 3;
 
     // 2. Capacities from the cleaned input.
-    prescan_input(c.files.chk(), c.files.input(), c.shell.INPUT_EXTENSION, m.counts());
+    c.files.UNCOUNTED_WARNING_COUNT =
+        prescan_input(c.files.chk(), c.files.input(), c.shell.INPUT_EXTENSION, m.counts());
 
     // 3. A before-composite input has room for the load cases of its
     // largest casting step.

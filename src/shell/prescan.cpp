@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <span>
 #include <unordered_set>
 
+#include "grid_input/grid_block_frame.h"
 #include "model/model.h"
 #include "model_input/block_frame.h"
 #include "runtime/card_fields.h"
@@ -446,32 +448,34 @@ void prescan_ucg_input(TextFile& input, ModelCounts& counts) {
     prescan_ucg_records(read_prescan_records(input), counts);
 }
 
-void prescan_input(TextFile& check_listing, TextFile& input, std::string_view input_extension, ModelCounts& counts) {
+int prescan_input(TextFile& check_listing, TextFile& input, std::string_view input_extension, ModelCounts& counts) {
     counts.MAX_SPRING = 1;
     std::string_view ext = input_extension;
     if (starts_with(ext, ".")) ext.remove_prefix(1);
-    if (ext.empty()) return;
+    if (ext.empty()) return 0;
+    // Lines that look like block headers but are none are pointed out
+    // first, since their blocks are not read.
+    auto scan_with_header_check = [&](std::span<const NamedBlockHeader> headers) {
+        const std::vector<std::string> records = read_prescan_records(input);
+        std::vector<std::string> check = unknown_header_warnings(records, headers);
+        const int warnings = static_cast<int>(check.size());
+        prescan_block_records(records, counts, check);
+        write_check_lines(check_listing, check);
+        return warnings;
+    };
     switch (ext[0]) {
         case 'U':
         case 'u':
             prescan_ucg_input(input, counts);
-            break;
+            return 0;
         case 'A':
         case 'a':
-            prescan_block_input(check_listing, input, counts);
-            break;
+            return scan_with_header_check(grid_input_headers());
         case 'I':
-        case 'i': {
-            // A general model: lines that look like block headers but are
-            // none are pointed out, since their blocks are not read.
-            const std::vector<std::string> records = read_prescan_records(input);
-            std::vector<std::string> check = unknown_header_warnings(records, general_model_headers());
-            prescan_block_records(records, counts, check);
-            write_check_lines(check_listing, check);
-            break;
-        }
+        case 'i':
+            return scan_with_header_check(general_model_headers());
         default:
-            break;
+            return 0;
     }
 }
 

@@ -34,9 +34,11 @@ inline constexpr std::int64_t MAX_DIVISION_FACTOR = 1000;
 // extension (with or without its dot): "U"/"u" the card-image pre-scan;
 // "A"/"a"/"I"/"i" the block pre-scan; any other letter scans nothing.
 // MAX_SPRING is set to 1 first. Messages go to the check listing; for a
-// general model ("I"/"i") first one warning for each line that looks like a
-// block header but is none (unknown_header_warning).
-void prescan_input(TextFile& check_listing, TextFile& input, std::string_view input_extension, ModelCounts& counts);
+// grid input or a general model first one warning for each line that looks
+// like a block header of its kind but is none (unknown_header_warning, with
+// grid_input_headers or general_model_headers). Returns the number of those
+// warnings.
+int prescan_input(TextFile& check_listing, TextFile& input, std::string_view input_extension, ModelCounts& counts);
 
 // Grid (.abd) and general-model (.inp) inputs: sets GIRDER_TYPE, MAX_GIRDER,
 // MAX_LINE, MAX_SWAY, MAX_CROSS, MAX_DECK_LOAD, MAX_POINT_LOAD,

@@ -26,6 +26,7 @@
 #include "runtime/fixed_write.h"
 #include "runtime/program_end.h"
 #include "shell/analysis_steps.h"
+#include "shell/check_listing_summary.h"
 #include "shell/construction_stages.h"
 #include "shell/input_choice.h"
 #include "stages/load_tables.h"
@@ -389,6 +390,10 @@ void write_completion(AnalysisContext& c) {
     RequestFlags& f = request_flags();
     Platform& p = platform();
     const int unit = c.files.TEXT_WINDOW_UNIT;
+
+    // Warnings of the steps after the model check (hand-over files, trains,
+    // fatigue) are counted in totals of their own after them.
+    write_late_warning_totals(c.files);
 
     // 10. Start and completion times, in the window and the listing.
     const LocalDateTime end = local_now();

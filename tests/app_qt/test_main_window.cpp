@@ -11,9 +11,12 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
+#include "model/input_stop.h"
 #include "model/request_flags.h"
+#include "model/work_files.h"
 #include "runtime/cp932.h"
 #include "runtime/program_end.h"
 #include "shell/input_choice.h"
@@ -469,6 +472,39 @@ TEST_F(MainWindowTest, AutoExecuteFileIsReadAndDeletedAndItsInputAnalysed) {
     EXPECT_EQ(runs[0].input, path);
     EXPECT_EQ(runs[0].run_mode, 2);
     EXPECT_TRUE(runs[0].execute);
+}
+
+// An input error in a window run where no editor can be started: the stop
+// box names the check listing, the program shows the listing itself (here
+// closed at once, as the boxes are answered) and the run ends with status 1.
+TEST_F(MainWindowTest, InputErrorBoxNamesTheCheckListing) {
+    const std::string path = input("Bridge.abd");
+    const fs::path listing = dir / "Bridge_計算結果" / "Bridge.CHK";
+    const char* earlier = std::getenv("VISUAL");
+    const std::optional<std::string> kept = earlier ? std::optional<std::string>(earlier) : std::nullopt;
+    ::setenv("VISUAL", "/nonexistent/ortelan-editor", 1);
+    WindowProgram w({path, "a"});
+    w.calculation = [&](ShellState&) {
+        WorkFileSet files;
+        fs::create_directories(listing.parent_path());
+        files.WORK_FILE_NAME[WF_CHK] = listing;
+        files.WORK_FILE_NAME_TEXT[WF_CHK] = sj(listing.string());
+        ASSERT_TRUE(files.chk().open(listing));
+        files.chk().write_line(" Error:  The Material of ELEMENT is unknown");
+        stop_on_input_error(files, "Error in Your Data, See *.chk & Correct *.ABD, Then try again !  ",
+                            "PRESS <ENTER> KEY TO Exit ...");
+    };
+    const int status = w.run([] {});
+    if (kept)
+        ::setenv("VISUAL", kept->c_str(), 1);
+    else
+        ::unsetenv("VISUAL");
+    EXPECT_EQ(status, EXIT_INPUT_ERROR);
+    const std::vector<MessageBoxRequest> boxes = w.boxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(
+        boxes.back().text,
+        "Error in Your Data, See *.chk & Correct *.ABD, Then try again !  \n\nCheck listing: " + sj(listing.string()));
 }
 
 TEST_F(MainWindowTest, CommandLineOptionGivesTheSmallFrameAndRemovesMenusNineAndTen) {

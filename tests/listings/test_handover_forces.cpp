@@ -210,13 +210,15 @@ TEST_F(ForceHandover, SettlementFileBesideTheFileWithout) {
 // After composite: the first dead-load value from the head case "[死荷重+"
 // or "前_[死荷重+" (0.0 without one), the second from CASE_MARK_1; extremes
 // only from the cases after CASE_MARK_4. A list that matches nothing leaves
-// 0.0 and a warning.
+// 0.0, and a warning where the run has live loads; a run without live loads
+// has no extremes to hand over and no warning.
 TEST_F(ForceHandover, AfterCompositeDeadLoadsAndExtremes) {
     struct Scenario {
         std::int32_t head, mark_1, mark_4;
         std::vector<std::string> names;
         Values line_1;
         std::vector<std::string> warnings;
+        bool live = true;  // the run asked for live loads
     } scenarios[] = {
         {1,
          2,
@@ -231,6 +233,7 @@ TEST_F(ForceHandover, AfterCompositeDeadLoadsAndExtremes) {
          {20, 30, 40, 0, -2, -3, -4, 0},
          {"minima"}},
         {1, 2, 2, {"[死荷重+雪荷重]", "[死荷重合計]"}, {10, 20, 0, 0, -1, -2, 0, 0}, {"maxima", "minima"}},
+        {1, 2, 2, {"[死荷重+雪荷重]", "[死荷重合計]"}, {10, 20, 0, 0, -1, -2, 0, 0}, {}, false},
     };
     for (const Scenario& sc : scenarios) {
         restart();
@@ -241,6 +244,7 @@ TEST_F(ForceHandover, AfterCompositeDeadLoadsAndExtremes) {
         m->CASE_MARK_3 = sc.head;
         m->CASE_MARK_1 = sc.mark_1;
         m->CASE_MARK_4 = sc.mark_4;
+        m->LIVE_REQUEST_BL = sc.live ? 1 : 0;
         Forces forces;
         for (int c = 1; c <= m->NUMBER_CASE_NAME; ++c) {
             forces[{1, c, 5}] = 10.0 * c;
@@ -254,7 +258,7 @@ TEST_F(ForceHandover, AfterCompositeDeadLoadsAndExtremes) {
         const auto chk = chk_utf8();
         ASSERT_EQ(chk.size(), sc.warnings.size());
         for (std::size_t i = 0; i < chk.size(); ++i)
-            EXPECT_EQ(chk[i], " Warning: " + handover_path(HandoverFile::Force).string() +
+            EXPECT_EQ(chk[i], " Warning: " + handover_path(HandoverFile::Force).filename().string() +
                                   ": no load case matches the list of " + sc.warnings[i] + "; the " +
                                   (sc.warnings[i] == "maxima" ? "maximum" : "minimum") + " columns are 0.0.");
     }
@@ -266,6 +270,7 @@ TEST_F(ForceHandover, CrowdOnlyTableWarnsAboutTheZeroExtremes) {
     auto m = make_girder_model(1, 2);
     set_named_cases(*m, {"[死荷重合計]", "死+雪+群集-最大", "死+雪+群集-最小", "-死+雪+群集-最大", "-死+雪+群集-最小"});
     m->CASE_MARK_1 = 1;
+    m->LIVE_REQUEST_CROWD = 1;
     Forces forces;
     for (int c = 1; c <= 5; ++c) forces[{1, c, 5}] = 100.0 * c;
     write_forces(*m, forces);
@@ -273,7 +278,10 @@ TEST_F(ForceHandover, CrowdOnlyTableWarnsAboutTheZeroExtremes) {
     EXPECT_EQ(grl()[3], value_line({100, 0, 0, 0, 0, 0, 0, 0}));
     const auto chk = chk_utf8();
     ASSERT_EQ(chk.size(), 2u);
-    EXPECT_NE(chk[0].find(handover_path(HandoverFile::Force).string()), std::string::npos);
+    // Named as it stands in the results folder, not by the machine's path.
+    EXPECT_NE(chk[0].find(" Warning: " + handover_path(HandoverFile::Force).filename().string() + ":"),
+              std::string::npos);
+    EXPECT_EQ(chk[0].find(handover_path(HandoverFile::Force).parent_path().string()), std::string::npos);
     EXPECT_NE(chk[0].find("maxima"), std::string::npos);
     EXPECT_NE(chk[1].find("minima"), std::string::npos);
 }

@@ -13,10 +13,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QStatusBar>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QThread>
 #include <QTimer>
 #include <atomic>
+#include <cstdlib>
 #include <thread>
 
 #include "platform/qt/qt_platform.h"
@@ -534,6 +538,63 @@ TEST_F(QtPlatformTest, FrameCloseGoesThroughTheHandlerAndRunReturnsTheUserThread
     EXPECT_EQ(p.run(hook, user_main), 7);
     EXPECT_EQ(asked, 2);
     EXPECT_FALSE(p.frame()->isVisible());
+}
+
+// No editor can be started (VISUAL names none, and a fresh system has no
+// xdg-open): the check listing is shown in a read-only window of the
+// program, decoded from CP932 and scrolled to its first error line, and the
+// call returns when the person has closed it.
+TEST_F(QtPlatformTest, ListingIsShownByTheProgramWhereNoEditorStarts) {
+    test::TempDir dir;
+    std::string listing;
+    for (int i = 1; i <= 80; ++i) listing += " line " + std::to_string(i) + "\r\n";
+    listing += sj(" [GRID_COMMON]: 道路中心線入力エラー: X") + "\r\n";
+    for (int i = 82; i <= 160; ++i) listing += " line " + std::to_string(i) + "\r\n";
+    const std::string path = sj((dir / "橋.CHK").string());
+    test::write_file_bytes(dir / "橋.CHK", listing);
+
+    const char* earlier = std::getenv("VISUAL");
+    const std::string kept = earlier ? earlier : "";
+    setenv("VISUAL", "/nonexistent/ortelan-editor", 1);
+    struct Seen {
+        std::string title, line_81;
+        int top_line = -1;
+        bool read_only = false;
+    } seen;
+    std::atomic<bool> viewer_was_open{false};
+    const auto user_main = [&] {
+        // Polls on the GUI thread for the viewer; once it has settled, notes
+        // what it shows and closes it as the person would.
+        auto* poll = gui([&] { return new QTimer(qApp); });
+        QObject::connect(poll, &QTimer::timeout, poll, [&, poll] {
+            auto* dialog = QApplication::activeModalWidget();
+            if (!dialog || dialog->objectName() != "text_file_view") return;
+            poll->stop();
+            QTimer::singleShot(200, dialog, [&, dialog] {
+                auto* text = dialog->findChild<QPlainTextEdit*>("text");
+                seen.title = utf8(dialog->windowTitle());
+                seen.read_only = text->isReadOnly();
+                seen.line_81 = utf8(text->document()->findBlockByNumber(80).text());
+                seen.top_line = text->cursorForPosition(QPoint(1, 1)).blockNumber();
+                viewer_was_open = true;
+                dialog->close();
+            });
+        });
+        gui([&] { poll->start(20); });
+        EXPECT_TRUE(p.run_editor_and_wait(path));
+        gui([&] { delete poll; });
+        return 0;
+    };
+    EXPECT_EQ(p.run({}, user_main), 0);
+    if (earlier)
+        setenv("VISUAL", kept.c_str(), 1);
+    else
+        unsetenv("VISUAL");
+    ASSERT_TRUE(viewer_was_open);
+    EXPECT_EQ(seen.title, (dir / "橋.CHK").string());
+    EXPECT_TRUE(seen.read_only);
+    EXPECT_EQ(seen.line_81, " [GRID_COMMON]: 道路中心線入力エラー: X");
+    EXPECT_EQ(seen.top_line, 80);
 }
 
 TEST_F(QtPlatformTest, ProgramEndThrownOnTheUserThreadIsRunsStatus) {

@@ -332,6 +332,21 @@ TEST_F(FatigueRun, DeckWithoutInfluenceLinesWarnsAndWritesNoFatigueFiles) {
     const std::vector<std::string> chk = records_of(read_file_bytes(results(".CHK")));
     EXPECT_EQ(std::count(chk.begin(), chk.end(), sj(NOT_ANALYSED)), 1) << text(".CHK");
     EXPECT_NE(r.output.find(NOT_ANALYSED.substr(1) + "\n"), std::string::npos) << r.output;
+    // The warning comes after the model check's totals; totals of the run
+    // follow it, in the listing and on the console, and count it.
+    const auto warning_at = std::find(chk.begin(), chk.end(), sj(NOT_ANALYSED));
+    const auto warnings_in = [](auto from, auto to) {
+        int total = -1;
+        for (auto it = from; it != to; ++it)
+            if (const std::size_t at = it->find("Number of Warnings ="); at != std::string::npos)
+                total = std::stoi(it->substr(at + 20));
+        return total;
+    };
+    const int checked = warnings_in(chk.begin(), warning_at);
+    ASSERT_GE(checked, 0) << text(".CHK");
+    EXPECT_EQ(warnings_in(warning_at, chk.end()), checked + 1) << text(".CHK");
+    const std::vector<std::string> console = split_at(r.output, "\n");
+    EXPECT_EQ(warnings_in(console.begin(), console.end()), checked + 1) << r.output;
     EXPECT_FALSE(fs::exists(results(DAT_SUFFIX)));
     EXPECT_EQ(read_file_bytes(results(".TEM")).rfind("OK FINISHED WIHOUT ERROR", 0), 0u);
 }

@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "grid_input/grid_block_frame.h"
 #include "model/model.h"
-#include "model_input/block_frame.h"
 #include "model/model_counts.h"
+#include "model_input/block_frame.h"
 #include "runtime/workfile.h"
 #include "shell/prescan.h"
 #include "support/test_support.h"
@@ -349,7 +351,8 @@ TEST(PrescanBound, CapacitiesBeyondTheTableBoundAreRefused) {
 // A general model's lines that look like block headers but are none are
 // pointed out in the check listing, once each, before anything else; the
 // capacities are those of the same input without the warning. A grid input
-// gets no such lines, and the bundled models none at all.
+// is checked against the headers of a grid input, and the bundled inputs
+// get no such line at all.
 TEST(PrescanInput, GeneralModelLinesLikeHeadersAreWarnedOf) {
     TempDir dir;
     const std::string text = "T\r\n[Coordinate]\r\n1 N1 0 0 0\r\n2 N2 1 0 0\r\n[END]\r\n[ELEMENT]\r\n1 E1 1 2 1\r\n[END]\r\n";
@@ -358,22 +361,65 @@ TEST(PrescanInput, GeneralModelLinesLikeHeadersAreWarnedOf) {
     ASSERT_TRUE(input.open(dir / "in.inp"));
     ASSERT_TRUE(check.open(dir / "x.chk"));
     ModelCounts c;
-    prescan_input(check, input, ".inp", c);
+    EXPECT_EQ(prescan_input(check, input, ".inp", c), 1);
     const std::int32_t nodes = c.MAX_NODE;
-    prescan_input(check, input, ".abd", c);
+    EXPECT_EQ(prescan_input(check, input, ".abd", c), 1);
     check.close();
     EXPECT_EQ(c.MAX_NODE, nodes);
     EXPECT_EQ(read_file_bytes(dir / "x.chk"),
               " Warning:  line \"[Coordinate]\" is no block header; it resembles [COORDINATE] (a header is written all "
-              "in upper or all in lower case)\r\n");
+              "in upper or all in lower case)\r\n"
+              " Warning:  line \"[Coordinate]\" is no block header\r\n");
 
-    std::vector<fs::path> models = {fs::path(ORTELAN_SOURCE_DIR) / "examples" / "two_span_girders.inp"};
-    for (const auto& entry : fs::directory_iterator(ORTELAN_FIXTURE_DIR))
-        if (entry.path().extension() == ".inp") models.push_back(entry.path());
-    for (const fs::path& model : models) {
-        TextFile in;
-        ASSERT_TRUE(in.open(model));
-        EXPECT_TRUE(unknown_header_warnings(read_prescan_records(in), general_model_headers()).empty()) << model;
+    // The bundled inputs of each kind, against the headers of their kind.
+    const struct {
+        const char* extension;
+        const char* example;
+        std::span<const NamedBlockHeader> headers;
+    } kinds[] = {{".inp", "two_span_girders.inp", general_model_headers()},
+                 {".abd", "two_girder_grid.abd", grid_input_headers()}};
+    for (const auto& kind : kinds) {
+        std::vector<fs::path> inputs = {fs::path(ORTELAN_SOURCE_DIR) / "examples" / kind.example};
+        for (const auto& entry : fs::directory_iterator(ORTELAN_FIXTURE_DIR))
+            if (entry.path().extension() == kind.extension) inputs.push_back(entry.path());
+        for (const fs::path& input : inputs) {
+            TextFile in;
+            ASSERT_TRUE(in.open(input));
+            EXPECT_EQ(unknown_header_warnings(read_prescan_records(in), kind.headers), std::vector<std::string>{})
+                << input;
+        }
+    }
+}
+
+// Grid headers: mixed case, a letter missing or two swapped, indented where
+// the grid reader wants column 1; the blocks that pass through to the general
+// model and the end lines are headers.
+TEST(PrescanInput, GridLinesLikeHeadersNameTheGridHeadersTheyResemble) {
+    struct Case {
+        const char* line;
+        const char* warning;  // nullptr: no warning
+    } cases[] = {
+        {"[GRID_SECTION]", nullptr},
+        {"[grid_section]", nullptr},
+        {"  [LOAD_ELEM]", nullptr},
+        {"[GRID_SLAB_LOAD_STEP]", nullptr},
+        {"[END_GRID_SECTION]", nullptr},
+        {"[Grid_Section]",
+         " Warning:  line \"[Grid_Section]\" is no block header; it resembles [GRID_SECTION] (a header is written all "
+         "in upper or all in lower case)"},
+        {"[GIRD_SECTION]", " Warning:  line \"[GIRD_SECTION]\" is no block header; it resembles [GRID_SECTION]"},
+        {"[GRID_SECION]", " Warning:  line \"[GRID_SECION]\" is no block header; it resembles [GRID_SECTION]"},
+        {" [GRID_COMMON]",
+         " Warning:  line \"[GRID_COMMON]\" is no block header; it resembles [GRID_COMMON] (that header begins in "
+         "column 1)"},
+        {"[COORDINATE]", " Warning:  line \"[COORDINATE]\" is no block header"},
+    };
+    for (const auto& c : cases) {
+        const std::optional<std::string> w = unknown_header_warning(c.line, grid_input_headers());
+        if (c.warning == nullptr)
+            EXPECT_FALSE(w.has_value()) << c.line << ": " << w.value_or("");
+        else
+            EXPECT_EQ(w.value_or("(none)"), c.warning) << c.line;
     }
 }
 

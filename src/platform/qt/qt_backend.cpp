@@ -2,9 +2,12 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -17,13 +20,21 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStatusBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <utility>
 
 #include "platform/system.h"
@@ -543,6 +554,55 @@ void Backend::paint_child(const std::shared_ptr<Unit>& unit, QWidget* widget) {
 }
 
 // ---------------------------------------------------------------- dialogs
+
+bool Backend::gui_show_text_file(const std::string& cp932_path) {
+    std::ifstream in(to_fs_path(cp932_path), std::ios::binary);
+    if (!in) return false;
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    QStringList lines;
+    int first_error = -1;
+    for (std::size_t start = 0; start < bytes.size();) {
+        std::size_t end = bytes.find('\n', start);
+        if (end == std::string::npos) end = bytes.size();
+        std::string_view line(bytes.data() + start, end - start);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        if (first_error < 0 && is_error_line(line)) first_error = static_cast<int>(lines.size());
+        lines << to_qstring(line);
+        start = end + 1;
+    }
+
+    QDialog dialog(frame_);
+    dialog.setObjectName("text_file_view");
+    dialog.setWindowTitle(to_qstring(cp932_path));
+    auto* view = new QPlainTextEdit(&dialog);
+    view->setObjectName("text");
+    view->setReadOnly(true);
+    view->setLineWrapMode(QPlainTextEdit::NoWrap);
+    view->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    view->setPlainText(lines.join('\n'));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(view);
+    layout->addWidget(buttons);
+    dialog.resize(900, 600);
+    dialog.setWindowModality(Qt::ApplicationModal);
+    bool unattended = false;
+    {
+        std::lock_guard lock(mutex_);
+        unattended = static_cast<bool>(message_auto_);
+    }
+    QTimer::singleShot(0, &dialog, [&dialog, view, first_error, unattended] {
+        if (first_error >= 0) {
+            view->setTextCursor(QTextCursor(view->document()->findBlockByNumber(first_error)));
+            // The first error as the top line (the scroll bar counts lines).
+            view->verticalScrollBar()->setValue(first_error);
+        }
+        if (unattended) dialog.accept();  // nobody reads it: as a box answered at once
+    });
+    dialog.exec();
+    return true;
+}
 
 MessageAnswer Backend::gui_message_box(const MessageBoxRequest& box) {
     QMessageBox dialog(frame_);

@@ -174,6 +174,10 @@ public:
 
     MessageAnswer gui_message_box(const MessageBoxRequest& box);
     std::optional<std::string> gui_file_dialog(const FileDialogRequest& request);
+    // Shows a CP932 text file read-only in a window of the program, scrolled to
+    // its first error line (is_error_line), until it is closed; false when
+    // the file cannot be read.
+    bool gui_show_text_file(const std::string& cp932_path);
 
     // ------------------------------------------------------------ either thread, mutex_ held
 

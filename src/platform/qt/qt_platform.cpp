@@ -651,7 +651,14 @@ std::optional<std::string> QtPlatform::open_file_dialog(const FileDialogRequest&
 // ---------------------------------------------------------------- system
 
 bool QtPlatform::run_editor_and_wait(const std::string& path) {
-    return run_and_wait(editor_command(to_fs_path(path))).started;
+    const SpawnResult editor = run_and_wait(editor_command(to_fs_path(path)));
+    // 127: a program that exists but could not start its own (a wrapper
+    // script without its tool).
+    if (editor.started && editor.exit_status != 127) return true;
+    // No editor here (a fresh system has no xdg-open): the program shows the
+    // file itself, so that the person still reads it.
+    if (d_->on_gui_thread()) return false;
+    return d_->call([this, &path] { return d_->gui_show_text_file(path); });
 }
 
 bool QtPlatform::open_web_page(const std::string& url) {
