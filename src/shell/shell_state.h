@@ -83,6 +83,11 @@ struct ShellState {
     // columns give the font heights).
     WindowSize WINDOW_CONFIG;
 
+    // ------------------------------------------------------------ the run's files
+    // The work-file members (index 2..22) that were not there before the run
+    // set-up opened them: a failed run removes those it left empty.
+    std::array<bool, 23> MEMBERS_CREATED_BY_RUN{};
+
     // ------------------------------------------------------------ drawings
     // The graphics state of the program: the label fonts (FontSetting 1..5)
     // and faces (1..6) set up at start-up, the button row and what the views
