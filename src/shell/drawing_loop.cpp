@@ -41,8 +41,8 @@ struct LoopTexts {
     std::string scale_v = to_cp932("↓Scale↑");
     std::string animate = "Animate";
     std::string stop_question = "Are you sure to stop ? ";
-    std::string girder_views_need_girders =
-        to_cp932("主桁断面力図と主桁変位図は格子入力 (.abd, .ucg) の主桁について描きます（このモデルに主桁はありません）");
+    std::string girder_views_need_girders = to_cp932(
+        "主桁断面力図と主桁変位図は格子入力 (.abd, .ucg) の主桁について描きます（このモデルに主桁はありません）");
     std::string no_results_to_show = to_cp932("計算結果がありません：変形図と主桁の図は計算の後に描きます");
 };
 

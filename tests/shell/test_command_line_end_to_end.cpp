@@ -64,8 +64,7 @@ TEST_F(CommandLineRun, ExamplesEndWithTheirResultsFolderAndListingAndNoPromptFor
         const std::string listing = (results_folder(e.stem) / (std::string(e.stem) + ".OUT")).string();
         ASSERT_TRUE(fs::is_regular_file(listing));
         EXPECT_EQ(last_line(r.output), "ortelan-solverx: " + std::string(e.kind) + " " + input +
-                                           " completed (status 0); results folder " + folder + ", listing " +
-                                           listing)
+                                           " completed (status 0); results folder " + folder + ", listing " + listing)
             << r.output;
 
         // The start time stands once beside the completion time.

@@ -4,9 +4,9 @@
 
 #include <memory>
 
+#include "graphics/display_constants.h"
 #include "model/request_flags.h"
 #include "platform/scripted/scripted_platform.h"
-#include "graphics/display_constants.h"
 #include "runtime/cp932.h"
 #include "runtime/program_end.h"
 #include "shell/drawing_loop.h"
@@ -186,8 +186,9 @@ TEST_F(DrawingLoop, GirderViewsOfAModelWithoutGirdersSayWhyAndTheDeformationView
         EXPECT_EQ(girder_views, 0);
         ASSERT_EQ(progress_while_shown.size(), 3u);
         EXPECT_EQ(progress_while_shown[0], "");
-        EXPECT_NE(progress_while_shown[1].find("主桁断面力図と主桁変位図は格子入力 (.abd, .ucg) の主桁について描きます"),
-                  std::string::npos)
+        EXPECT_NE(
+            progress_while_shown[1].find("主桁断面力図と主桁変位図は格子入力 (.abd, .ucg) の主桁について描きます"),
+            std::string::npos)
             << progress_while_shown[1];
         EXPECT_EQ(progress_while_shown[2], "");
         request_flags().reset();

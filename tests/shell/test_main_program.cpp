@@ -50,10 +50,11 @@ TEST(CommandLine, RunModesFromTheOption) {
 // before anything is analysed; "A" and "B" calculate like no option.
 TEST(CommandLine, OptionSelectingNoModeIsUnknown) {
     const std::pair<const char*, bool> cases[] = {
-        {"a", true}, {"auto", true}, {"b", true}, {"A", true}, {"B", true},
-        {"x", false}, {"1", false}, {"-a", false}, {" a", false},
+        {"a", true},  {"auto", true}, {"b", true},   {"A", true},   {"B", true},
+        {"x", false}, {"1", false},   {"-a", false}, {" a", false},
     };
-    for (const auto& [option, known] : cases) EXPECT_EQ(parse_command_line({"p.inp", option}).option_known, known) << option;
+    for (const auto& [option, known] : cases)
+        EXPECT_EQ(parse_command_line({"p.inp", option}).option_known, known) << option;
     EXPECT_TRUE(parse_command_line({"p.inp"}).option_known);
     EXPECT_TRUE(parse_command_line({}).option_known);
 }
