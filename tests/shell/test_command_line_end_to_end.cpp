@@ -69,7 +69,7 @@ TEST_F(CommandLineRun, ExamplesEndWithTheirResultsFolderAndListingAndNoPromptFor
 
         // The start time stands once beside the completion time.
         EXPECT_EQ(count_of(r.output, "計算開始時間"), 1u) << r.output;
-        EXPECT_EQ(count_of(r.output, "計算終了時間"), 1u) << r.output;
+        EXPECT_EQ(count_of(r.output, "計算完了時間"), 1u) << r.output;
         // The prompts of an idle window come at the start-up only, never
         // once the input is being analysed.
         const std::size_t analysed = r.output.find(" DIRECTORY  = ");

@@ -197,12 +197,15 @@ TEST_F(DrawingLoop, GirderViewsOfAModelWithoutGirdersSayWhyAndTheDeformationView
 }
 
 // A result view chosen while there are no results (a click on the row's
-// deformation or girder button, as the Result menu does): the status bar says
-// so and the model view is drawn again, instead of a loop that draws nothing.
+// girder-force button, which the model view leaves for later), then the end
+// button answered No: the status bar says why and the model view is drawn
+// again, instead of a loop that draws nothing and never waits.
 TEST_F(DrawingLoop, ResultViewsWithoutResultsSayWhyAndTheModelViewStays) {
     // The buttons are ten text columns (80 pixels) wide from the left edge;
     // button 4 is the girder forces.
     p->script_mouse_event(MouseEvent::LeftUp, 3 * 80 + 40, 8);
+    click_end_button();
+    p->script_message_answer(MessageAnswer::No);
     click_end_button();
     p->script_message_answer(MessageAnswer::Yes);
     EXPECT_EQ(run_drawing_loop(shell, files, m, run), DrawingLoopEnd::AnalysisEnded);
