@@ -458,7 +458,6 @@ void prepare_run_files(ShellState& shell, WorkFileSet& files, const RecentFileCa
 }
 
 void remove_members_left_empty(ShellState& shell, WorkFileSet& files) {
-    static_assert(std::tuple_size_v<decltype(shell.MEMBERS_CREATED_BY_RUN)> == NUMBER_WORK_FILES + 1);
     for (int k = 2; k <= NUMBER_WORK_FILES; ++k) {
         const auto i = static_cast<std::size_t>(k);
         if (k == WF_CHK || k == WF_TEM || !shell.MEMBERS_CREATED_BY_RUN[i]) continue;
