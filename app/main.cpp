@@ -30,6 +30,8 @@
 
 namespace {
 
+constexpr const char* USAGE = "usage: ortelan-solverx [<input.abd|input.ucg|input.inp> [a|b]]\n";
+
 bool has_display() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
         const char* value = std::getenv(name);
@@ -53,6 +55,14 @@ int main(int argc, char** argv) {
         arguments = cp932_arguments(argc, argv);
     } catch (const PathError& e) {
         std::cerr << "ortelan-solverx: " << e.what() << '\n';
+        return EXIT_INPUT_ERROR;
+    }
+
+    // An option that selects no mode is refused before anything is opened.
+    if (!parse_command_line(arguments).option_known) {
+        std::cerr << "ortelan-solverx: unknown option \"" << from_cp932(arguments[1])
+                  << "\" (a: calculate, then show the results; b: show the stored results)\n"
+                  << USAGE;
         return EXIT_INPUT_ERROR;
     }
 
@@ -101,8 +111,10 @@ int main(int argc, char** argv) {
         std::cerr << "ortelan-solverx: internal error: " << e.what() << '\n';
         status = EXIT_INTERNAL_ERROR;
     }
+    if (status != EXIT_COMPLETED) remove_members_left_empty(program.shell, program.files);
     program.files.close_all();
     if (status == EXIT_INPUT_ERROR) report_input_errors(program.files, std::cerr);
     set_platform(nullptr);
+    if (!arguments.empty()) std::cerr << command_line_run_end_line(program, status) << '\n';
     return status;
 }

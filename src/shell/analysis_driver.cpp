@@ -509,8 +509,12 @@ void leave_analysis(AnalysisContext& c) {
         end_on_write_failure(failure);
     }
     Platform& p = platform();
-    p.set_status_text(t.idle);
-    show_status_progress(c.files.TEXT_WINDOW_UNIT, -1, std::string_view(t.choose));
+    // Only an interactive program waits for the next input; a command-line
+    // run ends after its analysis and asks for none.
+    if (c.shell.RUN_MODE == 0) {
+        p.set_status_text(t.idle);
+        show_status_progress(c.files.TEXT_WINDOW_UNIT, -1, std::string_view(t.choose));
+    }
     if (!c.keep_window) p.clear_window(c.files.TEXT_WINDOW_UNIT);
     if (c.stopped && c.shell.RUN_MODE > 0) end_program(EXIT_USER_STOPPED, "the analysis was stopped");
 }

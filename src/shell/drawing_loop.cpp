@@ -10,6 +10,7 @@
 #include "model/request_flags.h"
 #include "runtime/cp932.h"
 #include "runtime/program_end.h"
+#include "shell/menus.h"
 
 namespace ortelan {
 
@@ -40,6 +41,9 @@ struct LoopTexts {
     std::string scale_v = to_cp932("↓Scale↑");
     std::string animate = "Animate";
     std::string stop_question = "Are you sure to stop ? ";
+    std::string girder_views_need_girders = to_cp932(
+        "主桁断面力図と主桁変位図は格子入力 (.abd, .ucg) の主桁について描きます（このモデルに主桁はありません）");
+    std::string no_results_to_show = to_cp932("計算結果がありません：変形図と主桁の図は計算の後に描きます");
 };
 
 const LoopTexts& texts() {
@@ -179,9 +183,11 @@ DrawingLoopEnd reload_and_show(ShellState& shell, WorkFileSet& files, Model& m, 
     // 8. The drawing loop.
     if (f.EXECUTE_REQUESTED.load()) return hand_over_to_calculation(gs, m, run);
     f.FRAME_CLOSE_ALLOWED.store(true);
+    end_automatic_run_title(shell);
     // The status bar is the views' from here on (their name and the mouse
     // help): the last text of the reading, the reload or a calculation goes.
     show_status_progress(unit, -1, std::string_view());
+    bool note_shown = false;
     for (;;) {
         if (f.EXIT_REQUESTED.load()) end_program(EXIT_COMPLETED, "exit requested");
         if (f.STOP_REQUESTED.load()) {
@@ -203,6 +209,23 @@ DrawingLoopEnd reload_and_show(ShellState& shell, WorkFileSet& files, Model& m, 
             }
         }
         p.clear_window(unit);
+        // A result view that cannot be drawn (no results yet; the girder
+        // views for a model without the main girders of a grid input) says
+        // why in the status bar, and the view that can be drawn follows.
+        const bool girder_view_chosen = button_on(GIRDER_FORCE_BUTTON).load() || button_on(GIRDER_DISP_BUTTON).load();
+        const std::string* note = nullptr;
+        if (run.RESULTS_STATE <= 0 && (girder_view_chosen || button_on(DEFORMATION_BUTTON).load()))
+            note = &t.no_results_to_show;
+        else if (m.NUMBER_GIRDER == 0 && girder_view_chosen)
+            note = &t.girder_views_need_girders;
+        if (note) {
+            for (int b : {DEFORMATION_BUTTON, GIRDER_FORCE_BUTTON, GIRDER_DISP_BUTTON})
+                if (b != DEFORMATION_BUTTON || run.RESULTS_STATE <= 0) button_on(b).store(false);
+            show_status_progress(unit, -1, std::string_view(*note));
+        } else if (note_shown) {
+            show_status_progress(unit, -1, std::string_view());
+        }
+        note_shown = note != nullptr;
         // Some drawing is always chosen (a menu choice or a click may have left none).
         bool any = false;
         for (int b = MODEL_BUTTON; b <= GIRDER_DISP_BUTTON; ++b) any = any || button_on(b).load();

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "frame/frame_stage.h"
+#include "model/output_files.h"
 #include "model/progress.h"
 #include "model/request_flags.h"
 #include "platform/system.h"
@@ -163,6 +164,36 @@ CommandLine parse_command_line(const std::vector<std::string>& arguments) {
         if (!line.second_argument.empty() && line.second_argument[0] == 'a') line.run_mode = 2;
         if (!line.second_argument.empty() && line.second_argument[0] == 'b') line.run_mode = 3;
     }
+    line.option_known = line.second_argument.empty() ||
+                        std::string_view("abAB").find(line.second_argument[0]) != std::string_view::npos;
+    return line;
+}
+
+std::string command_line_run_end_line(const MainProgram& program, int status) {
+    static const char* const outcomes[] = {
+        "completed",
+        "ended on an input error",
+        "ended: the structure is unstable",
+        "stopped",
+        "ended: a file could not be read or written",
+        "ended on an internal error",
+    };
+    static const char* const kinds[] = {"general model", "grid input", "card-image grid input"};
+    const ShellState& shell = program.shell;
+    const WorkFileSet& files = program.files;
+    const bool set_up = !files.RESULTS_FOLDER.empty();
+    std::string line = "ortelan-solverx: ";
+    if (set_up)
+        line += std::string(kinds[static_cast<int>(input_kind(shell.INPUT_EXTENSION))]) + " " +
+                from_cp932(std::string(trim_right(shell.INPUT_BASE_NAME)) + shell.INPUT_EXTENSION) + " ";
+    line += status >= 0 && status <= EXIT_INTERNAL_ERROR ? outcomes[status] : "ended";
+    line += " (status " + std::to_string(status) + ")";
+    if (!set_up) return line;
+    line += "; results folder " + from_cp932(path_message_text(files.RESULTS_FOLDER));
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(files.WORK_FILE_NAME[WF_OUT], ec))
+        line += ", listing " + from_cp932(files.WORK_FILE_NAME_TEXT[WF_OUT]);
+    if (status != EXIT_COMPLETED) line += ", check listing " + from_cp932(files.WORK_FILE_NAME_TEXT[WF_CHK]);
     return line;
 }
 

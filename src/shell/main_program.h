@@ -60,8 +60,15 @@ struct CommandLine {
     // 1 path only, 2 option beginning with "a", 3 beginning with "b"
     // (lower case only); 0 without a path.
     int run_mode = 0;
+    // The option is absent or begins with "a", "b", "A" or "B"; any other
+    // option is refused before anything is analysed.
+    bool option_known = true;
 };
 CommandLine parse_command_line(const std::vector<std::string>& arguments);
+// The last line of a command-line run on standard error (UTF-8): the input
+// and its kind, the end status in words, the results folder and the listing
+// (these two once the run has been set up).
+std::string command_line_run_end_line(const MainProgram& program, int status);
 
 // ---------------------------------------------------------------- fonts
 

@@ -71,6 +71,7 @@ struct Texts {
     std::string girder_force = to_cp932("Girder_Force　 主桁断面力図");
     std::string displacement = to_cp932("Displacement　主桁変位図");
     std::string automatic = to_cp932("自動計算中");
+    std::string maker = "Ostrel";
     std::string language = "Japaness/English";
     std::string editor_open = to_cp932("Japaness/English   メモ帳終了してください！！！！！！");
     std::string stop_question = "Are you sure to stop ? ";
@@ -170,7 +171,7 @@ bool INITIALSETTINGS(InputChoice& choice) {
 
     // 7 Version, 8 maker
     p.append_menu(t.version_checking);
-    p.append_menu("Ostrel");
+    p.append_menu(t.maker);
 
     // 9 check listing
     p.append_menu("&Open_CHK_file");
@@ -312,6 +313,10 @@ void set_version_and_maker_titles(const ShellState& shell) {
             note.remove_suffix(1);
         p.set_menu_text(MENU_VERSION, 0, version + std::string(note));
     }
+}
+
+void end_automatic_run_title(const ShellState& shell) {
+    if (!trim(shell.SECOND_ARGUMENT).empty()) platform().set_menu_text(MENU_MAKER, 0, texts().maker);
 }
 
 void set_menus_for_run_start(const ShellState& shell) {

@@ -60,6 +60,9 @@ void enable_file_menu_after_update_check();
 // note); with a second argument menu 8 the argument and "自動計算中", and
 // menus 10 and 9 deleted.
 void set_version_and_maker_titles(const ShellState& shell);
+// Once a command-line run shows its results and no calculation is pending:
+// menu 8 back to its idle title "Ostrel" (nothing is calculated any more).
+void end_automatic_run_title(const ShellState& shell);
 // Run start: Display enabled, Open greyed, Execute enabled, Re-open greyed,
 // Window Close greyed, the recent-file items greyed.
 void set_menus_for_run_start(const ShellState& shell);

@@ -293,6 +293,7 @@ void prepare_run_files(ShellState& shell, WorkFileSet& files, const RecentFileCa
     files.WORK_FILE_NAME[WF_INPUT] = to_fs_path(input_text);
     files.WORK_FILE_NAME_TEXT[WF_INPUT] = input_text;
     files.EARLIER_RUN_STATE.reset();
+    shell.MEMBERS_CREATED_BY_RUN.fill(false);
 
     // The input is opened before anything is created for it: a missing file,
     // a folder, a FIFO or a device is refused here (never waited on or read
@@ -412,6 +413,12 @@ void prepare_run_files(ShellState& shell, WorkFileSet& files, const RecentFileCa
         return;
     }
 
+    for (int k = 2; k <= NUMBER_WORK_FILES; ++k) {
+        std::error_code ec;
+        shell.MEMBERS_CREATED_BY_RUN[static_cast<std::size_t>(k)] =
+            !std::filesystem::exists(files.WORK_FILE_NAME[static_cast<std::size_t>(k)], ec) && !ec;
+    }
+
     // The run-state member first: an earlier run's completion marker is set
     // aside and replaced by the record of an unfinished calculation before
     // anything else is written, so that a run that fails from here on never
@@ -448,6 +455,19 @@ void prepare_run_files(ShellState& shell, WorkFileSet& files, const RecentFileCa
     // 11.
     static const std::string checking = to_cp932(" 入力データチェック");
     p.write_line(unit, checking);
+}
+
+void remove_members_left_empty(ShellState& shell, WorkFileSet& files) {
+    for (int k = 2; k <= NUMBER_WORK_FILES; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        if (k == WF_CHK || k == WF_TEM || !shell.MEMBERS_CREATED_BY_RUN[i]) continue;
+        files.close(k);
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(files.WORK_FILE_NAME[i], ec) &&
+            std::filesystem::file_size(files.WORK_FILE_NAME[i], ec) == 0 && !ec)
+            std::filesystem::remove(files.WORK_FILE_NAME[i], ec);
+        shell.MEMBERS_CREATED_BY_RUN[i] = false;
+    }
 }
 
 void prepare_second_reading(WorkFileSet& files) {

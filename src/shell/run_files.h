@@ -37,6 +37,11 @@ void take_generated_model_as_cleaned_input(WorkFileSet& files, int generated);
 // input that can no longer be read ends the run with exit status 4 after its
 // box; a copy that could not be written whole ends it likewise.
 void prepare_second_reading(WorkFileSet& files);
+// At the end of a failed run: closes the members the run set-up created and
+// removes those left empty, which hold nothing and would look like results.
+// The check listing, the run-state file and every file that was there
+// before the run stay.
+void remove_members_left_empty(ShellState& shell, WorkFileSet& files);
 
 // The 1-based line of the first character beyond ASCII when the file is
 // UTF-8 text throughout (a byte-order mark at its start not counted); 0 when

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "graphics/graphics_state.h"
+#include "model/work_files.h"
 #include "platform/platform.h"
 
 namespace ortelan {
@@ -82,6 +83,11 @@ struct ShellState {
     // The window configuration read at start-up (pixel height, text rows and
     // columns give the font heights).
     WindowSize WINDOW_CONFIG;
+
+    // ------------------------------------------------------------ the run's files
+    // The work-file members (index 2..22) that were not there before the run
+    // set-up opened them: a failed run removes those it left empty.
+    std::array<bool, NUMBER_WORK_FILES + 1> MEMBERS_CREATED_BY_RUN{};
 
     // ------------------------------------------------------------ drawings
     // The graphics state of the program: the label fonts (FontSetting 1..5)

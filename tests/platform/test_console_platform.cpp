@@ -92,6 +92,28 @@ TEST(ConsolePlatform, ProgressIsThrottledButTheLastLineIsShown) {
     EXPECT_EQ(err.str(), "progress: 10%\nprogress: 30%\nstatus: KOVA\nprogress: 40%\n");
 }
 
+// A window shows a line written again in its place (the start time beside
+// the completion time) once; so does the console. Another text there, or
+// the same text in another place, is a new line.
+TEST(ConsolePlatform, LineRewrittenInItsPlaceIsPrintedOnce) {
+    std::ostringstream out, err;
+    {
+        ConsolePlatform console({}, out, err);
+        console.open_text_window(1, "x");
+        console.set_text_position(1, 3, 55);
+        console.write_line(1, "start 10:00");
+        console.write_line(1, "next");  // below the placed line, not placed itself
+        console.set_text_position(1, 3, 55);
+        console.write_line(1, "start 10:00");
+        console.set_text_position(1, 3, 90);
+        console.write_line(1, "start 10:00");
+        console.set_text_position(1, 3, 55);
+        console.write_line(1, "start 10:01");
+        console.write_line(1, "next");
+    }
+    EXPECT_EQ(out.str(), "start 10:00\nnext\nstart 10:00\nstart 10:01\nnext\n");
+}
+
 TEST(ConsolePlatform, MenusAreKeptAndNeverChosen) {
     std::ostringstream out, err;
     ConsolePlatform console({}, out, err);

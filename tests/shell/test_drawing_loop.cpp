@@ -4,10 +4,13 @@
 
 #include <memory>
 
+#include "graphics/display_constants.h"
 #include "model/request_flags.h"
 #include "platform/scripted/scripted_platform.h"
+#include "runtime/cp932.h"
 #include "runtime/program_end.h"
 #include "shell/drawing_loop.h"
+#include "shell/menus.h"
 #include "support/test_support.h"
 
 namespace ortelan {
@@ -146,6 +149,89 @@ TEST_F(DrawingLoop, CalculationRequestHandsOverWithThisInputsCaseNames) {
     for (int b = 7; b <= 11; ++b) EXPECT_EQ(gs.buttons.BUTTON_LABEL[static_cast<std::size_t>(b)], std::string(20, ' '));
     EXPECT_EQ(gs.buttons.BUTTON_LABEL[3], std::string(20, ' '));  // no stored results
     EXPECT_EQ(p->log_text().find("wait_mouse"), std::string::npos);
+}
+
+// The Result menu's girder views on a model without girders (a general
+// model): nothing of them is drawn, the status bar says why while the
+// deformation view stays, and the next choice takes the note away.
+TEST_F(DrawingLoop, GirderViewsOfAModelWithoutGirdersSayWhyAndTheDeformationViewStays) {
+    for (const int girder_button : {GIRDER_FORCE_BUTTON, GIRDER_DISP_BUTTON}) {
+        SCOPED_TRACE(girder_button);
+        request_flags().INPUT_OPEN.store(true);
+        request_flags().INPUT_FILE_ACCEPTED.store(true);
+        m.NUMBER_GIRDER = 0;
+        m.NUMBER_CASE_NAME = 1;
+        m.CASE_NAME(1) = "LC1";
+        DrawingLoopRun r;
+        r.RESULTS_STATE = 1;
+        r.services.read_stored_case_names = [](Model&, WorkFileSet&) {};
+        r.services.read_stored_results = [](Model&, WorkFileSet&) {};
+        std::vector<std::string> progress_while_shown;
+        r.services.show_deformation_view = [&](GraphicsState&, Model&, WorkFileSet&, int, ResultViewState&) {
+            progress_while_shown.push_back(from_cp932(p->progress_text()));
+            const std::size_t shown = progress_while_shown.size();
+            if (shown == 1) on_menu_result_drawing(girder_button);
+            if (shown == 2) on_menu_result_drawing(DEFORMATION_BUTTON);
+            if (shown == 3) {
+                request_flags().BUTTON_ON[END_BUTTON].store(true);
+                p->script_message_answer(MessageAnswer::Yes);
+            }
+        };
+        int girder_views = 0;
+        auto girder_view = [&](GraphicsState&, Model&, WorkFileSet&, int, ResultViewState&) { ++girder_views; };
+        r.services.show_girder_force_view = girder_view;
+        r.services.show_girder_displacement_view = girder_view;
+
+        EXPECT_EQ(run_drawing_loop(shell, files, m, r), DrawingLoopEnd::AnalysisEnded);
+        EXPECT_EQ(girder_views, 0);
+        ASSERT_EQ(progress_while_shown.size(), 3u);
+        EXPECT_EQ(progress_while_shown[0], "");
+        EXPECT_NE(
+            progress_while_shown[1].find("主桁断面力図と主桁変位図は格子入力 (.abd, .ucg) の主桁について描きます"),
+            std::string::npos)
+            << progress_while_shown[1];
+        EXPECT_EQ(progress_while_shown[2], "");
+        request_flags().reset();
+        p->clear_log();
+    }
+}
+
+// A result view chosen while there are no results (a click on the row's
+// girder-force button, which the model view leaves for later), then the end
+// button answered No: the status bar says why and the model view is drawn
+// again, instead of a loop that draws nothing and never waits.
+TEST_F(DrawingLoop, ResultViewsWithoutResultsSayWhyAndTheModelViewStays) {
+    // The buttons are ten text columns (80 pixels) wide from the left edge;
+    // button 4 is the girder forces.
+    p->script_mouse_event(MouseEvent::LeftUp, 3 * 80 + 40, 8);
+    click_end_button();
+    p->script_message_answer(MessageAnswer::No);
+    click_end_button();
+    p->script_message_answer(MessageAnswer::Yes);
+    EXPECT_EQ(run_drawing_loop(shell, files, m, run), DrawingLoopEnd::AnalysisEnded);
+    EXPECT_TRUE(p->script_done());
+    int model_views = 0;
+    bool note = false;
+    for (const std::string& l : p->log()) {
+        model_views += l == "status_text|モデル";
+        note = note || l.rfind("progress|計算結果がありません", 0) == 0;
+    }
+    EXPECT_EQ(model_views, 2);
+    EXPECT_TRUE(note) << p->log_text();
+}
+
+// A command-line run shows its results with the maker menu back at its idle
+// title: nothing is calculated any more.
+TEST_F(DrawingLoop, ShowingResultsOfACommandLineRunGivesTheMakerMenuItsIdleTitle) {
+    InputChoice choice;
+    INITIALSETTINGS(choice);
+    shell.SECOND_ARGUMENT = "a";
+    set_version_and_maker_titles(shell);
+    ASSERT_EQ(from_cp932(p->menus()[MENU_MAKER - 1].title), "a自動計算中");
+    click_end_button();
+    p->script_message_answer(MessageAnswer::Yes);
+    rerun_drawing_loop_after_calculation(shell, files, m, run);
+    EXPECT_EQ(p->menus()[MENU_MAKER - 1].title, "Ostrel");
 }
 
 TEST_F(DrawingLoop, ExitRequestEndsTheProgram) {

@@ -46,6 +46,19 @@ TEST(CommandLine, RunModesFromTheOption) {
     }
 }
 
+// An option whose first letter selects no mode is refused by the program
+// before anything is analysed; "A" and "B" calculate like no option.
+TEST(CommandLine, OptionSelectingNoModeIsUnknown) {
+    const std::pair<const char*, bool> cases[] = {
+        {"a", true},  {"auto", true}, {"b", true},   {"A", true},   {"B", true},
+        {"x", false}, {"1", false},   {"-a", false}, {" a", false},
+    };
+    for (const auto& [option, known] : cases)
+        EXPECT_EQ(parse_command_line({"p.inp", option}).option_known, known) << option;
+    EXPECT_TRUE(parse_command_line({"p.inp"}).option_known);
+    EXPECT_TRUE(parse_command_line({}).option_known);
+}
+
 TEST(MainProgramTexts, MouseWaitTextAndFontDescription) {
     const std::string& text = mouse_wait_text();
     const std::string prompt = sj("ファイルを選択してください！");

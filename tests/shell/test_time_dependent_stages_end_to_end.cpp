@@ -121,7 +121,9 @@ TEST_F(TimeDependentProgram, AnErrorInTheSlabForcesEndsTheRun) {
     EXPECT_NE(r.output.find("see file: " + results(".CHK").string()), std::string::npos) << r.output;
     EXPECT_NE(text(".CHK").find(" 141～148合成桁不静定力 Number of Errors =  1\r\n"), std::string::npos)
         << text(".CHK");
-    EXPECT_EQ(read_file_bytes(results(".Z3F")).size(), 0u);
+    // No result was written: the result member this run created stayed
+    // empty, and the failed run removed it.
+    EXPECT_FALSE(fs::exists(results(".Z3F")));
 }
 
 }  // namespace

@@ -83,9 +83,21 @@ void ConsolePlatform::show_progress(const std::string& text) {
     }
 }
 
+void ConsolePlatform::set_text_position(int unit, int row, int column) {
+    HeadlessPlatform::set_text_position(unit, row, column);
+    std::lock_guard lock(console_mutex_);
+    placed_[unit] = {row, column};
+}
+
 void ConsolePlatform::write_line(int unit, const std::string& text) {
     HeadlessPlatform::write_line(unit, text);
     std::lock_guard lock(console_mutex_);
+    if (const auto at = placed_.find(unit); at != placed_.end()) {
+        std::string& last = placed_text_[{unit, at->second.first, at->second.second}];
+        placed_.erase(at);
+        if (last == text) return;
+        last = text;
+    }
     out_ << from_cp932(text) << '\n';
 }
 

@@ -8,6 +8,8 @@
 // dialog give nothing, the editor is not started.
 #include <chrono>
 #include <iostream>
+#include <map>
+#include <tuple>
 
 #include "platform/headless_platform.h"
 
@@ -28,6 +30,7 @@ public:
     void set_status_text(const std::string& text) override;
     void set_mouse_wait_text(const std::string& text) override;
     void show_progress(const std::string& text) override;
+    void set_text_position(int unit, int row, int column) override;
     void write_line(int unit, const std::string& text) override;
     MessageAnswer message_box(const MessageBoxRequest& box) override;
     bool run_editor_and_wait(const std::string& path) override;
@@ -45,6 +48,12 @@ private:
     bool progress_held_ = false;
     std::chrono::steady_clock::time_point last_progress_{};
     bool progress_printed_ = false;
+    // A line written where the text position was just set, and the text last
+    // written at each such place: a window would show the same line again
+    // in the same place (the start time at the completion), so it is not
+    // printed twice.
+    std::map<int, std::pair<int, int>> placed_;
+    std::map<std::tuple<int, int, int>, std::string> placed_text_;
 };
 
 }  // namespace ortelan
