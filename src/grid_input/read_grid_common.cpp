@@ -383,8 +383,8 @@ void check_grid_names(Model& m, WorkFileSet& files, GridReading& reading) {
     for (std::int32_t l = 1; l <= m.NUMBER_LINE; ++l) {
         const std::int32_t g = find_line_index_silently(m.LINE_NAME(l).trimmed(), m.NUMBER_GIRDER, m.GIRDER_NAME);
         if (g == 0) continue;
-        chk.write_line(free_line({t.line_as_girder + std::string(m.LINE_NAME(l).trimmed()) +
-                                  t.line_as_girder_girder + std::string(m.GIRDER_NAME(g).trimmed())}));
+        chk.write_line(free_line({t.line_as_girder + std::string(m.LINE_NAME(l).trimmed()) + t.line_as_girder_girder +
+                                  std::string(m.GIRDER_NAME(g).trimmed())}));
         ++errors;
     }
     if (errors == 0) return;

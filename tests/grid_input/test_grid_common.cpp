@@ -301,15 +301,18 @@ TEST_P(NameClashes, AreListedAndStopTheReading) {
 INSTANTIATE_TEST_SUITE_P(
     Table, NameClashes,
     ::testing::Values(
-        NameClashCase{"girder_twice", "GIRDER_N_NAME 主桁 2 G1 G1\nLINE_N_NAME 線 2 L1 L2\nSWAY_N_NAME 横桁 3 S1 S2 S3\n",
+        NameClashCase{"girder_twice",
+                      "GIRDER_N_NAME 主桁 2 G1 G1\nLINE_N_NAME 線 2 L1 L2\nSWAY_N_NAME 横桁 3 S1 S2 S3\n",
                       " [GRID_GRID]: 主桁名は重複: G1\r\n"},
-        NameClashCase{"cross_beam_twice", "GIRDER_N_NAME 主桁 2 G1 G2\nLINE_N_NAME 線 2 L1 L2\nSWAY_N_NAME 横桁 3 S1 S1 S3\n",
+        NameClashCase{"cross_beam_twice",
+                      "GIRDER_N_NAME 主桁 2 G1 G2\nLINE_N_NAME 線 2 L1 L2\nSWAY_N_NAME 横桁 3 S1 S1 S3\n",
                       " [GRID_GRID]: 横桁名は重複: S1\r\n"},
         // The marks are taken off before the names are compared.
         NameClashCase{"marked_cross_beam_twice",
                       "GIRDER_N_NAME 主桁 2 G1 G2\nLINE_N_NAME 線 2 L1 L2\nSWAY_N_NAME 横桁 3 S1 -+S1 S3\n",
                       " [GRID_GRID]: 横桁名は重複: S1\r\n"},
-        NameClashCase{"deck_line_twice", "GIRDER_N_NAME 主桁 2 G1 G2\nLINE_N_NAME 線 3 L1 L2 L1\nSWAY_N_NAME 横桁 2 S1 S2\n",
+        NameClashCase{"deck_line_twice",
+                      "GIRDER_N_NAME 主桁 2 G1 G2\nLINE_N_NAME 線 3 L1 L2 L1\nSWAY_N_NAME 横桁 2 S1 S2\n",
                       " [GRID_GRID]: 線名は重複: L1\r\n"},
         NameClashCase{"deck_line_named_like_a_girder",
                       "GIRDER_N_NAME 主桁 2 G1 G2\nLINE_N_NAME 線 2 G1 L2\nSWAY_N_NAME 横桁 2 S1 S2\n",
