@@ -44,8 +44,6 @@ struct Texts {
     std::string dead_snow_total = to_cp932("前_[死荷重+雪荷重]");
     std::string equal_names = to_cp932("合成前から引き継いだ荷重ケース名が同じです: ");
     std::string progress = to_cp932("読み込み中：　荷重ケースを作成 (");
-    std::string missing_store = to_cp932("合成前の結果が存在しないか修正されたか！　< ");
-    std::string missing_store_tail = to_cp932(" > を先に実行してください!  ");
     std::string self_named = to_cp932("101.合成前ファイル名がこの入力データ自身です！　< ");
     std::string self_named_tail = to_cp932(" > の合成前ファイル名を正しく入力して下さい!  ");
     std::string too_many = to_cp932("影響値荷重ケース数が制限値を越えました！");
@@ -146,10 +144,9 @@ private:
 };
 
 [[noreturn]] void stop_without_before_results(const GridLoadCaseSource& source) {
-    const Texts& t = texts();
     request_flags().FRAME_CLOSE_ALLOWED.store(true);
     MessageBoxRequest box;
-    box.text = t.missing_store + std::string(trim(source.FILENAME_BEFORE)) + ".ABD" + t.missing_store_tail;
+    box.text = before_composite_results_missing_text(source.FILENAME_BEFORE);
     box.caption = std::string(INPUT_STOP_CAPTION);
     box.buttons = MessageButtons::Ok;
     box.icon = MessageIcon::Information;

@@ -51,6 +51,8 @@ struct LineFileTexts {
     std::string duplicate_box =
         to_cp932(" ライン名 or 主桁名は重複か") + to_cp932("横断線（横桁) 名は重複か.  強制終了します.");
     std::string duplicate_caption = to_cp932("線形ファイルを修正して下さい．");
+    std::string repeated_row = to_cp932("線形ファイルの行が重複: ");
+    std::string repeated_row_box = to_cp932(" の行が重複: ");
 };
 
 const LineFileTexts& texts() {
@@ -103,6 +105,21 @@ bool path_exists(const std::filesystem::path& p) {
     platform().message_box(box);
     show_check_listing(files);
     end_program(EXIT_INPUT_ERROR, "duplicate names in the alignment file");
+}
+
+// A point line of the table form that names a line or girder already given
+// on its cross line: the cross line then holds one name twice and lacks
+// another, and every later line would be read one line out of step. One
+// error, the row in the check listing and in the box, the check listing in
+// the editor, the end (exit status 1).
+[[noreturn]] void stop_on_repeated_row(WorkFileSet& files, std::int32_t& error_count, std::string_view path_text,
+                                       std::string_view record) {
+    const LineFileTexts& t = texts();
+    ++error_count;
+    const std::string row(trim(record));
+    files.chk().write_line(free_line({t.repeated_row + row}));
+    stop_on_input_error(files, t.invalid_box_lead + std::string(trim_right(path_text)) + t.repeated_row_box + row,
+                        INPUT_STOP_CAPTION);
 }
 
 // ---------------------------------------------------------------- one reading
@@ -372,12 +389,18 @@ void read_table_form(LineFileReading& r) {
         if (!r.next_filled_record(record, LISTING_RECORD)) r.invalid();
         const std::int32_t k = identify_cross_line(m, record, c);
         const std::int32_t sway = sway_at[static_cast<std::size_t>(k)];
+        std::vector<bool> named(static_cast<std::size_t>(names) + 1, false);
         for (std::int32_t p = 1; p <= names; ++p) {
             if (!r.next_filled_record(record, POINT_RECORD)) r.invalid();
             Name20 name;
             double x = 0.0, y = 0.0, z = 0.0;
             if (!read_free(record, name, x, y, z)) r.invalid();
             std::int32_t i = find_line_index_silently(name.trimmed(), names, name_list);
+            if (i > 0 && named[static_cast<std::size_t>(i)]) {
+                r.file.close();
+                stop_on_repeated_row(r.files, r.error_count, r.path_text, record);
+            }
+            if (i > 0) named[static_cast<std::size_t>(i)] = true;
             if (i == 0) i = p;
             const std::int32_t girder = girder_at[static_cast<std::size_t>(i)];
             const std::int32_t line = line_at[static_cast<std::size_t>(i)];

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "model/input_stop.h"
+#include "model/lookup.h"
 #include "runtime/cp932.h"
 #include "runtime/fixed_write.h"
 #include "runtime/free_read.h"
@@ -91,6 +92,11 @@ struct Texts {
     std::string girders_beyond = to_cp932("主桁本数は制限値を超えました！！！");
     std::string sways_beyond = to_cp932("横桁本数は制限値を超えました！！！");
     std::string lines_beyond = to_cp932("橋面線本数は制限値を超えました！！！");
+    std::string girder_repeated = to_cp932("[GRID_GRID]: 主桁名は重複: ");
+    std::string sway_repeated = to_cp932("[GRID_GRID]: 横桁名は重複: ");
+    std::string line_repeated = to_cp932("[GRID_GRID]: 線名は重複: ");
+    std::string line_as_girder = to_cp932("[GRID_GRID]: 線名と主桁名は同じ: 線 ");
+    std::string line_as_girder_girder = to_cp932(" = 主桁 ");
 
     // Value tests.
     std::string plane = to_cp932("平");
@@ -352,6 +358,40 @@ void check_grid_counts(Model& m, WorkFileSet& files, GridReading& reading) {
         }
 }
 
+// Names 1..count of one list that an earlier entry of the list already
+// holds, each listed after `lead`; the count of such names.
+std::int32_t list_repeated_names(TextFile& chk, const Vec<Name20>& names, std::int32_t count, std::string_view lead) {
+    std::int32_t repeated = 0;
+    for (std::int32_t j = 2; j <= count; ++j)
+        if (find_line_index_silently(names(j).trimmed(), j - 1, names) > 0) {
+            chk.write_line(free_line({std::string(lead) + std::string(names(j).trimmed())}));
+            ++repeated;
+        }
+    return repeated;
+}
+
+// Every name is looked up by its text, the first entry of a name winning, and
+// a deck load's bounding line is sought among the deck lines before the
+// girders: a name twice in a list, or a deck line named like a girder, would
+// silently stand for another. Each is listed, and any ends the reading.
+void check_grid_names(Model& m, WorkFileSet& files, GridReading& reading) {
+    const Texts& t = texts();
+    TextFile& chk = files.chk();
+    std::int32_t errors = list_repeated_names(chk, m.GIRDER_NAME, m.NUMBER_GIRDER, t.girder_repeated) +
+                          list_repeated_names(chk, m.SWAY_NAME, m.NUMBER_SWAY, t.sway_repeated) +
+                          list_repeated_names(chk, m.LINE_NAME, m.NUMBER_LINE, t.line_repeated);
+    for (std::int32_t l = 1; l <= m.NUMBER_LINE; ++l) {
+        const std::int32_t g = find_line_index_silently(m.LINE_NAME(l).trimmed(), m.NUMBER_GIRDER, m.GIRDER_NAME);
+        if (g == 0) continue;
+        chk.write_line(free_line({t.line_as_girder + std::string(m.LINE_NAME(l).trimmed()) + t.line_as_girder_girder +
+                                  std::string(m.GIRDER_NAME(g).trimmed())}));
+        ++errors;
+    }
+    if (errors == 0) return;
+    reading.ERROR_COUNT += errors;
+    stop_common(files, nullptr);
+}
+
 }  // namespace
 
 void read_grid_common_and_grid(Model& m, WorkFileSet& files, GridReading& reading) {
@@ -370,6 +410,7 @@ void read_grid_common_and_grid(Model& m, WorkFileSet& files, GridReading& readin
     // to the check listing.
     if (!read_grid_grid(m, files, reading, stage)) return;
     check_grid_counts(m, files, reading);
+    check_grid_names(m, files, reading);
 }
 
 }  // namespace ortelan

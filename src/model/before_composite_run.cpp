@@ -50,4 +50,10 @@ std::filesystem::path before_composite_result_file(std::string_view filename_bef
     return find_companion_file(before_composite_results_folder(filename_before), to_fs_path(name).string());
 }
 
+std::string before_composite_results_missing_text(std::string_view filename_before) {
+    static const std::string head = to_cp932("合成前の結果が存在しないか修正されたか！　< ");
+    static const std::string tail = to_cp932(" > を先に実行してください!  ");
+    return head + std::string(trim(filename_before)) + ".ABD" + tail;
+}
+
 }  // namespace ortelan

@@ -30,4 +30,9 @@ std::filesystem::path before_composite_results_folder(std::string_view filename_
 std::filesystem::path before_composite_result_file(std::string_view filename_before,
                                                    std::string_view filename_before_given, std::string_view extension);
 
+// The box text of a stop for want of the earlier run's results (CP932): it
+// names the earlier input, `filename_before` trimmed followed by ".ABD", as
+// the input to be calculated first.
+std::string before_composite_results_missing_text(std::string_view filename_before);
+
 }  // namespace ortelan

@@ -24,7 +24,11 @@ void write_output_error_line(WorkFileSet& files, std::string_view cp932_path, st
 void end_on_output_failure(WorkFileSet& files, const std::string& cp932_path, const std::string& reason) {
     static const std::string middle = to_cp932(" could not be written completely: ");
     write_output_error_line(files, cp932_path, middle + to_cp932(reason));
-    end_program(EXIT_FILE_ERROR, "cannot write " + from_cp932(trim_right(cp932_path)) + ": " + reason);
+    // The user is told too, not only the check listing: the write-error box
+    // names the file once (a file's own error text already begins with it).
+    const std::string path = from_cp932(trim_right(cp932_path));
+    const std::string lead = path + ": ";
+    end_on_write_failure(reason.compare(0, lead.size(), lead) == 0 ? reason : lead + reason);
 }
 
 void open_output_or_end(WorkFileSet& files, TextFile& file, const std::filesystem::path& path,

@@ -1,7 +1,8 @@
 #pragma once
 // Output files that stand complete or not at all: one is opened through the
 // write-error retry box, and one that could not be written whole is removed
-// and the run ends (exit status 4) after a line in the check listing.
+// and the run ends (exit status 4) after a line in the check listing and the
+// write-error box.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -19,7 +20,8 @@ std::string path_message_text(const std::filesystem::path& p);
 void write_output_error_line(WorkFileSet& files, std::string_view cp932_path, std::string_view what);
 
 // Reports an output file that could not be written completely: a line in the
-// check listing, then the program ends with exit status 4 (ProgramEnd).
+// check listing, then the write-error box naming the file and the reason, and
+// the program ends with exit status 4 (ProgramEnd).
 [[noreturn]] void end_on_output_failure(WorkFileSet& files, const std::string& cp932_path, const std::string& reason);
 
 // Opens `path` for writing through the retry box with `box_text`; Cancel

@@ -353,7 +353,7 @@ bool read_and_check(AnalysisContext& c) {
     // first pass of this very analysis.
     if ((m.GIRDER_TYPE == GIRDER_AFTER_COMPOSITE || m.GIRDER_TYPE == GIRDER_INITIAL_RESULTS) &&
         kind != InputKind::CardImageGrid)
-        run_after_composite_checks(run, m, c.shell);
+        run_after_composite_checks(run, m, c.shell, files);
 
     // 15. Grid detection: a grid block in the cleaned input makes a grid
     // model, and so does the grid reading of step 13.

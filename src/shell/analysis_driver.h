@@ -174,8 +174,11 @@ void check_alignment_file(AnalysisRun& run, const ShellState& shell, WorkFileSet
 // named in the input as common.FILENAME_BEFORE_GIVEN), its alignment file and
 // this input's results, and asks as needed. Yes to a question to end ends the
 // program with exit status 3; question 3 (interactive use only) may request
-// the calculation.
-void run_after_composite_checks(AnalysisRun& run, const GridCommon& common, const ShellState& shell);
+// the calculation. A before run whose marker is there but tells no completed
+// run (stopped, killed, or a damaged marker) ends the program with exit
+// status 4 after a box naming the before-composite input.
+void run_after_composite_checks(AnalysisRun& run, const GridCommon& common, const ShellState& shell,
+                                WorkFileSet& files);
 
 // ---------------------------------------------------------------- calculation
 

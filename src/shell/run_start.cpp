@@ -8,7 +8,9 @@
 #include <system_error>
 
 #include "model/before_composite_run.h"
+#include "model/input_stop.h"
 #include "model/request_flags.h"
+#include "model_input/block_frame.h"
 #include "platform/platform.h"
 #include "runtime/cp932.h"
 #include "runtime/fixed_write.h"
@@ -315,9 +317,21 @@ const AfterCompositeTexts& after_texts() {
     end_program(EXIT_USER_STOPPED, "the before-composite input is to be calculated again first");
 }
 
+// A before run whose marker is there but does not tell a completed run (it
+// was stopped or killed during its calculation, or the marker is damaged):
+// its stored results are no sound base, so the run ends, naming the input
+// to be calculated first.
+[[noreturn]] void stop_on_unfinished_before_run(WorkFileSet& files, const GridCommon& common,
+                                                const std::string& marker_text, const std::string& what) {
+    stop_with_box_only(files, before_composite_results_missing_text(common.FILENAME_BEFORE), INPUT_STOP_CAPTION,
+                       "the before-composite run has not completed: " + from_cp932(marker_text) + ": " + what,
+                       EXIT_FILE_ERROR);
+}
+
 }  // namespace
 
-void run_after_composite_checks(AnalysisRun& run, const GridCommon& common, const ShellState& shell) {
+void run_after_composite_checks(AnalysisRun& run, const GridCommon& common, const ShellState& shell,
+                                WorkFileSet& files) {
     const AfterCompositeTexts& t = after_texts();
     const std::string stem(trim_right(common.FILENAME_BEFORE));
 
@@ -330,11 +344,16 @@ void run_after_composite_checks(AnalysisRun& run, const GridCommon& common, cons
         const auto size = file_size(marker_text);
         if (size && *size > 0) {
             TextFile marker;
-            if (!marker.open(marker_path, OpenOptions{.read_only = true})) return;
+            if (!marker.open(marker_path, OpenOptions{.read_only = true}))
+                stop_on_unfinished_before_run(files, common, marker_text, "the marker cannot be opened");
             std::string first;
             LocalDateTime c;
-            if (!read_first_record(marker, first) || !starts_with(first, COMPLETION_LINE.substr(0, 24))) return;
-            if (!read_completion_time(marker, c)) return;
+            if (!read_first_record(marker, first))
+                stop_on_unfinished_before_run(files, common, marker_text, "the marker cannot be read");
+            if (!starts_with(first, COMPLETION_LINE.substr(0, 24)))
+                stop_on_unfinished_before_run(files, common, marker_text, "no completion marker");
+            if (!read_completion_time(marker, c))
+                stop_on_unfinished_before_run(files, common, marker_text, "the completion time cannot be read");
             before_time = pack_local_time(c);
         }
     }

@@ -34,24 +34,11 @@ constexpr std::int64_t ELEMENT_RECORD_BYTES = 16;
 constexpr std::int32_t NODE_COMPONENTS = 6;
 constexpr std::int32_t ELEMENT_COMPONENTS = 12;
 
-struct Texts {
-    std::string missing = to_cp932("合成前の結果が存在しないか修正されたか！　< ");
-    std::string missing_tail = to_cp932(" > を先に実行してください!  ");
-    std::string caption = "PRESS <ENTER> KEY TO Exit ...";
-};
-
-const Texts& texts() {
-    static const Texts t;
-    return t;
-}
-
 // The end when a file of the earlier run cannot serve: the box names the
 // earlier input, the reason the file and what is wrong with it.
 [[noreturn]] void stop_without_earlier_results(WorkFileSet& files, const Model& m, const fs::path& file,
                                                const std::string& what) {
-    const Texts& t = texts();
-    const std::string text = t.missing + std::string(trim(m.FILENAME_BEFORE)) + ".ABD" + t.missing_tail;
-    stop_with_box_only(files, text, t.caption,
+    stop_with_box_only(files, before_composite_results_missing_text(m.FILENAME_BEFORE), "PRESS <ENTER> KEY TO Exit ...",
                        "the before-composite results cannot be read: " + file.string() + ": " + what, EXIT_FILE_ERROR);
 }
 

@@ -279,6 +279,50 @@ TEST_F(GridCommonTest, FewerThanTwoCrossBeamsStopsWithoutTheEditor) {
     EXPECT_TRUE(editor_runs().empty());
 }
 
+// A name twice in one list, or a deck line named like a girder, would be
+// found as another entry: every such name is listed, then the generic stop.
+struct NameClashCase {
+    const char* what;
+    const char* entries;  // the three entries of [GRID_GRID]
+    const char* listing;  // the check listing
+};
+
+class NameClashes : public GridCommonTest, public ::testing::WithParamInterface<NameClashCase> {};
+
+TEST_P(NameClashes, AreListedAndStopTheReading) {
+    const NameClashCase& c = GetParam();
+    EXPECT_EQ(read(grid_text("", grid_block(c.entries))), EXIT_INPUT_ERROR);
+    EXPECT_EQ(chk_text(), c.listing);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_NE(boxes()[0].find("|基本データの入力必要 Error in Your Data,"), std::string::npos);
+    EXPECT_EQ(editor_runs().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NameClashes,
+    ::testing::Values(
+        NameClashCase{"girder_twice",
+                      "GIRDER_N_NAME 主桁 2 G1 G1\nLINE_N_NAME 線 2 L1 L2\nSWAY_N_NAME 横桁 3 S1 S2 S3\n",
+                      " [GRID_GRID]: 主桁名は重複: G1\r\n"},
+        NameClashCase{"cross_beam_twice",
+                      "GIRDER_N_NAME 主桁 2 G1 G2\nLINE_N_NAME 線 2 L1 L2\nSWAY_N_NAME 横桁 3 S1 S1 S3\n",
+                      " [GRID_GRID]: 横桁名は重複: S1\r\n"},
+        // The marks are taken off before the names are compared.
+        NameClashCase{"marked_cross_beam_twice",
+                      "GIRDER_N_NAME 主桁 2 G1 G2\nLINE_N_NAME 線 2 L1 L2\nSWAY_N_NAME 横桁 3 S1 -+S1 S3\n",
+                      " [GRID_GRID]: 横桁名は重複: S1\r\n"},
+        NameClashCase{"deck_line_twice",
+                      "GIRDER_N_NAME 主桁 2 G1 G2\nLINE_N_NAME 線 3 L1 L2 L1\nSWAY_N_NAME 横桁 2 S1 S2\n",
+                      " [GRID_GRID]: 線名は重複: L1\r\n"},
+        NameClashCase{"deck_line_named_like_a_girder",
+                      "GIRDER_N_NAME 主桁 2 G1 G2\nLINE_N_NAME 線 2 G1 L2\nSWAY_N_NAME 横桁 2 S1 S2\n",
+                      " [GRID_GRID]: 線名と主桁名は同じ: 線 G1 = 主桁 G1\r\n"},
+        NameClashCase{"every_clash_listed",
+                      "GIRDER_N_NAME 主桁 3 G1 G2 G1\nLINE_N_NAME 線 3 L1 G2 L1\nSWAY_N_NAME 横桁 2 S2 S2\n",
+                      " [GRID_GRID]: 主桁名は重複: G1\r\n [GRID_GRID]: 横桁名は重複: S2\r\n"
+                      " [GRID_GRID]: 線名は重複: L1\r\n [GRID_GRID]: 線名と主桁名は同じ: 線 G2 = 主桁 G2\r\n"}),
+    [](const ::testing::TestParamInfo<NameClashCase>& info) { return std::string(info.param.what); });
+
 struct CapacityCase {
     const char* what;
     std::int32_t lines, girders, sways;

@@ -559,6 +559,19 @@ INSTANTIATE_TEST_SUITE_P(
                  {INVALID_LINE},
                  invalid_box("{dir}/bridge.LI9"),
                  true},
+        // A row given twice for one girder: the row is named, not the file
+        // called missing or invalid.
+        StopCase{
+            "RepeatedPointLine",
+            "LI9",
+            "bridge.LI9",
+            "1 2 2\r\nG-1 G-2\r\nC1 C2\r\n1 C1\r\nG-1 1.0 2.0 3.0\r\nG-1 1.0 2.0 3.0\r\nG-2 1.0 5.0 3.0\r\n"
+            "2 C2\r\nG-1 9.0 2.0 3.0\r\nG-2 9.0 5.0 3.0\r\n",
+            EXIT_INPUT_ERROR,
+            {" 線形ファイルの行が重複: G-1 1.0 2.0 3.0"},
+            "PRESS <ENTER> KEY TO Exit ...|線形ファイル {dir}/bridge.LI9 の行が重複: G-1 1.0 2.0 3.0|ok|information|"
+            "default=0|application|=ok",
+            true},
         StopCase{"TooManyNames",
                  "LI9",
                  "bridge.LI9",

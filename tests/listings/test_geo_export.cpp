@@ -322,6 +322,17 @@ TEST_F(GeoExport, ExportThatCannotBeWrittenCompletelyIsReportedAndRemoved) {
     EXPECT_EQ(chk[1].rfind(" Write Error: " + (dir / "bridge.GEO").string() + " could not be written completely: ", 0),
               0u)
         << chk[1];
+    // The user is told too (on the console, on standard error): the
+    // write-error box names the file once, and the system's reason.
+    const auto boxes = calls("message_box");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("message_box|Write Error|ファイルに書き込めません（ディスクの空きを確認してください）: " +
+                                 (dir / "bridge.GEO").string() + ": ",
+                             0),
+              0u)
+        << boxes[0];
+    EXPECT_NE(boxes[0].find(": File too large|ok|stop|"), std::string::npos) << boxes[0];
+    EXPECT_EQ(boxes[0].find("bridge.GEO", boxes[0].find("bridge.GEO") + 1), std::string::npos) << boxes[0];
 }
 
 }  // namespace

@@ -114,6 +114,27 @@ TEST(ConsolePlatform, LineRewrittenInItsPlaceIsPrintedOnce) {
     EXPECT_EQ(out.str(), "start 10:00\nnext\nstart 10:00\nstart 10:01\nnext\n");
 }
 
+// An end for a file that could not be read or written prints its reason,
+// box or no box; the other ends print nothing more.
+TEST(ConsolePlatform, EndForAFileSaysItsReason) {
+    const struct {
+        int status;
+        const char* reason;
+        const char* printed;
+    } cases[] = {
+        {EXIT_FILE_ERROR, "/w/a.Z3D: the case results end early or cannot be read",
+         "ended (status 4): /w/a.Z3D: the case results end early or cannot be read\n"},
+        {EXIT_INPUT_ERROR, "input error", ""},
+        {EXIT_USER_STOPPED, "stopped", ""},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream out, err;
+        ConsolePlatform console({}, out, err);
+        EXPECT_EQ(console.run({}, [&]() -> int { throw ProgramEnd(c.status, c.reason); }), c.status);
+        EXPECT_EQ(err.str(), c.printed);
+    }
+}
+
 TEST(ConsolePlatform, MenusAreKeptAndNeverChosen) {
     std::ostringstream out, err;
     ConsolePlatform console({}, out, err);

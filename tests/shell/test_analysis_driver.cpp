@@ -215,7 +215,7 @@ protected:
         common.FILENAME_BEFORE_GIVEN = "../elsewhere/before";
     }
     int run_checks() {
-        return exit_status_of([&] { run_after_composite_checks(run, common, shell); });
+        return exit_status_of([&] { run_after_composite_checks(run, common, shell, files); });
     }
     AnalysisRun run;
     GridCommon common;
@@ -276,6 +276,33 @@ TEST_F(AfterComposite, MissingBeforeRunNamesItsMarkerAndComparesNothingElse) {
     EXPECT_EQ(run_checks(), -1);
     EXPECT_EQ(questions(), 2);  // questions 1 and 2 only
     EXPECT_NE(scripted->log_text().find("before.TEM"), std::string::npos);
+}
+
+// A before run whose marker is there but tells no completed run: its results
+// are no base to go on from, whatever the times, so the run ends with status
+// 4 after one box naming the before input, and asks nothing.
+TEST_F(AfterComposite, UnfinishedBeforeRunEndsWithStatusFourNamingItsInput) {
+    const struct {
+        const char* what;
+        std::string marker;
+    } cases[] = {
+        {"killed during its calculation", "Begin to calculate\r\n"},
+        {"completion without its date", std::string(COMPLETION_LINE) + "\r\n"},
+        {"completion with an unreadable time", std::string(COMPLETION_LINE) + "\r\n 2024 3 5\r\n ten 2 3\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        before_run(10);  // an unchanged input: a completed run would ask nothing
+        write_file_bytes(dir / "before_計算結果" / "BEFORE.TEM", c.marker);
+        scripted->clear_log();
+        shell.RUN_MODE = 0;
+        EXPECT_EQ(run_checks(), EXIT_FILE_ERROR);
+        ASSERT_EQ(questions(), 1);
+        const std::string expected =
+            "message_box|PRESS <ENTER> KEY TO Exit ...|合成前の結果が存在しないか修正されたか！　< " +
+            (dir / "before").string() + ".ABD > を先に実行してください!  |ok|information|";
+        EXPECT_NE(scripted->log_text().find(expected), std::string::npos) << scripted->log_text();
+    }
 }
 
 // ---------------------------------------------------------------- calculation rules

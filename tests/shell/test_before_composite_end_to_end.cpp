@@ -176,6 +176,23 @@ TEST_F(BeforeCompositeRun, AfterRunCarriesTheBeforeRunsResultsByName) {
     EXPECT_EQ(read_file_bytes(after(".TEM")).rfind("Begin to calculate", 0), 0u);
 }
 
+// The before input is changed and its run killed during the calculation: its
+// run-state file still says that the calculation has begun, its results are
+// those of the earlier version. The after run does not go on from them: it
+// ends with status 4, naming the before input.
+TEST_F(BeforeCompositeRun, AfterRunStopsOnABeforeRunKilledDuringItsCalculation) {
+    ASSERT_EQ(run_program(dir.path(), {"bridge.abd"}).status, 0);
+    ASSERT_EQ(run_program(dir.path(), {"bridge_after.abd"}).status, 0);
+
+    std::string changed = input(false);
+    changed.replace(changed.find("10.0 10.0"), 9, "12.0 12.0");
+    write_file_bytes(dir / "bridge.abd", to_cp932(changed));
+    write_file_bytes(before(".TEM"), "Begin to calculate\r\n");
+    const ProgramRun again = run_program(dir.path(), {"bridge_after.abd"});
+    EXPECT_EQ(again.status, 4) << again.output;
+    EXPECT_NE(again.output.find("bridge.ABD > を先に実行してください!"), std::string::npos) << again.output;
+}
+
 // The before run casts its slab in three steps. In the after run G2 lies
 // above G1, so that its nodes and elements are numbered differently; it
 // carries the step cases, the subtotals and the casting state of the before

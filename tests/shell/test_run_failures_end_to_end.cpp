@@ -165,8 +165,9 @@ ProgramOptions limited(rlim_t bytes) {
 
 // Every file size limit from above the largest result file down to a few
 // bytes: a run that ends with status 0 leaves the whole listing, any other
-// run ends with status 4 and leaves no completion marker (each limited run
-// follows a good one, whose marker it must not leave standing).
+// run ends with status 4, says why on standard error and leaves no
+// completion marker (each limited run follows a good one, whose marker it
+// must not leave standing).
 TEST_F(RunFailures, DiskFillingUpNeverLeavesACompletionMarkerOrACutListingWithStatusZero) {
     copy_example();
     ASSERT_EQ(analyse().status, 0);
@@ -199,6 +200,10 @@ TEST_F(RunFailures, DiskFillingUpNeverLeavesACompletionMarkerOrACutListingWithSt
             ++failed;
             EXPECT_EQ(r.status, 4) << r.output;
             EXPECT_FALSE(marker_complete());
+            // The reason is on standard error, whichever file was cut: in
+            // the write-error box and in the last line.
+            EXPECT_NE(r.output.find("File too large"), std::string::npos) << r.output;
+            EXPECT_NE(r.output.find("ended (status 4): "), std::string::npos) << r.output;
         }
     }
     // The sweep went through both outcomes.

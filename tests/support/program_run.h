@@ -31,7 +31,8 @@ inline const std::filesystem::path& program_path() {
 struct ProgramOptions {
     // The largest file the program may write (RLIMIT_FSIZE, SIGXFSZ left at
     // its default as a shell leaves it), as on a disk that fills up; none
-    // when empty.
+    // when empty. The output then goes through a pipe, as to a terminal, so
+    // that the limit binds the program's own files only.
     std::optional<rlim_t> file_size_limit;
     // Run under this user and group id (only a root test may switch), so
     // that file permissions hold for the program; none when empty.
@@ -67,6 +68,9 @@ inline ProgramRun run_program(const std::filesystem::path& folder, const std::ve
     const std::filesystem::path log = folder / "program.log";
     int in[2] = {-1, -1};
     if (options.blocking_stdin && pipe(in) != 0) return {};
+    int out[2] = {-1, -1};
+    const bool piped = options.file_size_limit.has_value();
+    if (piped && pipe(out) != 0) return {};
     const pid_t pid = fork();
     if (pid == 0) {
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"}) unsetenv(name);
@@ -82,7 +86,13 @@ inline ProgramRun run_program(const std::filesystem::path& folder, const std::ve
             if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(126);
         }
         if (chdir(folder.c_str()) != 0) _exit(120);
-        if (!freopen(log.c_str(), "w", stdout) || dup2(fileno(stdout), 2) < 0) _exit(121);
+        if (piped) {
+            if (dup2(out[1], 1) < 0 || dup2(out[1], 2) < 0) _exit(121);
+            close(out[0]);
+            close(out[1]);
+        } else if (!freopen(log.c_str(), "w", stdout) || dup2(fileno(stdout), 2) < 0) {
+            _exit(121);
+        }
         if (options.blocking_stdin) {
             if (dup2(in[0], 0) < 0) _exit(123);
             close(in[0]);
@@ -106,13 +116,27 @@ inline ProgramRun run_program(const std::filesystem::path& folder, const std::ve
     }
     if (options.blocking_stdin) close(in[0]);
     ProgramRun r;
+    // What the pipe holds so far; the program must not block on a full pipe.
+    const auto take_output = [&] {
+        char buffer[4096];
+        for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+            r.output.append(buffer, static_cast<std::size_t>(n));
+    };
+    if (piped) {
+        close(out[1]);
+        fcntl(out[0], F_SETFL, fcntl(out[0], F_GETFL) | O_NONBLOCK);
+    }
     int status = 0;
     rusage usage{};
     const auto deadline = std::chrono::steady_clock::now() + options.watchdog;
     for (;;) {
+        if (piped) take_output();
         const pid_t done = wait4(pid, &status, WNOHANG, &usage);
         if (done == pid) break;
-        if (done < 0) return r;
+        if (done < 0) {
+            if (piped) close(out[0]);
+            return r;
+        }
         if (std::chrono::steady_clock::now() > deadline) {
             kill(pid, SIGKILL);
             wait4(pid, &status, 0, &usage);
@@ -123,7 +147,12 @@ inline ProgramRun run_program(const std::filesystem::path& folder, const std::ve
     }
     if (options.blocking_stdin) close(in[1]);
     r.status = !r.timed_out && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.output = read_file_bytes(log);
+    if (piped) {
+        take_output();
+        close(out[0]);
+    } else {
+        r.output = read_file_bytes(log);
+    }
     r.peak_kb = usage.ru_maxrss;
     return r;
 }

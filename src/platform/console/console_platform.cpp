@@ -1,6 +1,7 @@
 #include "platform/console/console_platform.h"
 
 #include "runtime/cp932.h"
+#include "runtime/program_end.h"
 
 namespace ortelan {
 
@@ -31,9 +32,24 @@ ConsolePlatform::~ConsolePlatform() {
 }
 
 int ConsolePlatform::run(const std::function<void()>& startup_hook, const std::function<int()>& user_main) {
-    const int status = HeadlessPlatform::run(startup_hook, user_main);
+    // The reason of an end for a file that could not be read or written: not
+    // every such end shows a box first, and nobody reads the check listing of
+    // an unattended run, so the reason is always printed.
+    std::string file_error;
+    const int status = HeadlessPlatform::run(startup_hook, [&]() -> int {
+        try {
+            return user_main ? user_main() : 0;
+        } catch (const ProgramEnd& end) {
+            if (end.status() == EXIT_FILE_ERROR) file_error = end.reason();
+            throw;
+        }
+    });
     std::lock_guard lock(console_mutex_);
     flush_progress();
+    if (status == EXIT_FILE_ERROR && !file_error.empty()) {
+        err_ << "ended (status " << status << "): " << file_error << '\n';
+        err_.flush();
+    }
     out_.flush();
     return status;
 }

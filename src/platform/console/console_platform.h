@@ -5,7 +5,9 @@
 // all converted to UTF-8. Graphics are discarded, pauses skipped, menus kept
 // but never chosen. Nothing ever waits for a person: message boxes get
 // unattended_answer(), a mouse wait ends the analysis, typed input and the file
-// dialog give nothing, the editor is not started.
+// dialog give nothing, the editor is not started. A run that ends because a
+// file could not be read or written (exit status 4) ends with its reason on
+// standard error.
 #include <chrono>
 #include <iostream>
 #include <map>
