@@ -266,7 +266,8 @@ void check_sections(CheckListing& out, const Model& m, bool model_3d, bool is_gr
         if (std::any_of(std::begin(constants), std::end(constants), [](double v) { return !(v > 0.0); })) {
             // A negative constant is named so; zero (or no number) is the
             // constant not given.
-            const bool negative = std::any_of(std::begin(constants), std::end(constants), [](double v) { return v < 0.0; });
+            const bool negative =
+                std::any_of(std::begin(constants), std::end(constants), [](double v) { return v < 0.0; });
             out.error();
             out.line({negative ? " Error: AREA or Iy or Iz or J is negative" : " Error: AREA or Iy or Iz or J is 0.0",
                       "  Section NO = ", s});

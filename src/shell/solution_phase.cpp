@@ -207,11 +207,9 @@ struct ResultTable {
     const Model& m = c.model;
     const auto& names = table.nodes ? m.NODE_NAME : m.ELEMENT_NAME;
     const bool named = entity >= 1 && entity <= INT32_MAX && names.contains(static_cast<std::int32_t>(entity));
-    const std::string place =
-        fmt::format("{} ({}), {} {}, case {}", table.what, work_file_extension(table.member),
-                    table.nodes ? "node" : "element",
-                    named ? std::string(names(static_cast<std::int32_t>(entity)).trimmed()) : std::to_string(entity),
-                    case_name);
+    const std::string place = fmt::format(
+        "{} ({}), {} {}, case {}", table.what, work_file_extension(table.member), table.nodes ? "node" : "element",
+        named ? std::string(names(static_cast<std::int32_t>(entity)).trimmed()) : std::to_string(entity), case_name);
     TextFile& chk = c.files.chk();
     if (chk.is_open()) {
         chk.write_line(blank_line());
@@ -236,7 +234,8 @@ void refuse_non_finite_solution(AnalysisContext& c) {
     for (const ResultTable& table : tables) {
         const int per_entity = table.nodes ? 6 : 12;
         const std::int64_t width = std::int64_t{per_entity} * (table.nodes ? m.NUMBER_NODE : m.NUMBER_ELEMENT);
-        const std::optional<LoadCaseValuePlace> at = find_non_finite_load_case_value(c.files.binary(table.member), m.NUMBER_LOAD_CASE, width);
+        const std::optional<LoadCaseValuePlace> at =
+            find_non_finite_load_case_value(c.files.binary(table.member), m.NUMBER_LOAD_CASE, width);
         if (at)
             end_on_non_finite_result(c, table, (at->value - 1) / per_entity + 1,
                                      listed_case_name(m.LOAD_CASE_NAME, at->case_number));

@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <sstream>
-#include <cmath>
-#include <limits>
 #include <string>
 #include <variant>
 #include <vector>
@@ -308,8 +308,8 @@ TEST(FreeRead, RefusesRealsThatAreNotFiniteNumbers) {
         std::string word;
     };
     const std::vector<Refused> refused = {
-        {"1 NaN 3", "NaN"},         {"1 -inf 3", "-inf"},   {"1, Infinity, 3", "Infinity"},
-        {"1 1e309 3", "1e309"},     {"1 -1d400", "-1d400"}, {"1 nan(x_1) 3", "nan(x_1)"},
+        {"1 NaN 3", "NaN"},     {"1 -inf 3", "-inf"},   {"1, Infinity, 3", "Infinity"},
+        {"1 1e309 3", "1e309"}, {"1 -1d400", "-1d400"}, {"1 nan(x_1) 3", "nan(x_1)"},
         {"1 2*Inf", "Inf"},
     };
     for (const Refused& c : refused) {

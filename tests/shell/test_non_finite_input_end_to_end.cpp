@@ -72,28 +72,58 @@ struct RefusedValue {
 // completion marker, and the check listing names the row and the value.
 TEST_F(NonFiniteInput, IsAnInputErrorNamingTheRowAndNeverCompletes) {
     const std::vector<RefusedValue> cases = {
-        {"NaN node load", false, "G1-C2 0 FZ -100.0", "G1-C2 0 FZ NaN",
+        {"NaN node load",
+         false,
+         "G1-C2 0 FZ -100.0",
+         "G1-C2 0 FZ NaN",
          {"P_G1_C2 G1-C2 G1-C2 0 FZ NaN", " Not a finite number: NaN"}},
-        {"Inf element load", false, "-FZ -100.0 -100.0", "-FZ Inf -100.0",
+        {"Inf element load",
+         false,
+         "-FZ -100.0 -100.0",
+         "-FZ Inf -100.0",
          {"-FZ Inf -100.0", " Not a finite number: Inf"}},
-        {"NaN named girder load", false, "S3 10.0 10.0", "S3 NaN 10.0",
+        {"NaN named girder load",
+         false,
+         "S3 10.0 10.0",
+         "S3 NaN 10.0",
          {"GIRD 桁自重 G1 G2 S1 S3 NaN 10.0", " Not a finite number: NaN"}},
-        {"overflowing named girder load", false, "S3 10.0 10.0", "S3 1e309 10.0",
+        {"overflowing named girder load",
+         false,
+         "S3 10.0 10.0",
+         "S3 1e309 10.0",
          {"GIRD 桁自重 G1 G2 S1 S3 1e309 10.0", " Not a finite number: 1e309"}},
-        {"named girder load too large to be summed", false, "S3 10.0 10.0", "S3 1e308 10.0",
+        {"named girder load too large to be summed",
+         false,
+         "S3 10.0 10.0",
+         "S3 1e308 10.0",
          {"The loads overflow when summed", "LOAD is =  桁自重"}},
         {"infinite modulus", false, "2.0E8 0.3", "Inf 0.3", {"METAL_E_V 鋼材 Inf 0.3", " Not a finite number: Inf"}},
-        {"overflowing modulus", false, "2.0E8 0.3", "1e309 0.3",
+        {"overflowing modulus",
+         false,
+         "2.0E8 0.3",
+         "1e309 0.3",
          {"101.[GRID_COMMON]", "METAL_E_V 鋼材 1e309 0.3", " Not a finite number: 1e309"}},
         {"NaN modulus", false, "2.0E8 0.3", "NaN 0.3", {"METAL_E_V 鋼材 NaN 0.3", " Not a finite number: NaN"}},
-        {"infinite inertia", false, "G1 S1 S3 0.05 0.01", "G1 S1 S3 0.05 Inf",
+        {"infinite inertia",
+         false,
+         "G1 S1 S3 0.05 0.01",
+         "G1 S1 S3 0.05 Inf",
          {"121.断面定数[GRID_SECTION]", "G1 S1 S3 0.05 Inf 0.002 0.003 1", " Not a finite number: Inf"}},
-        {"NaN area", false, "G2 S1 S3 0.05", "G2 S1 S3 NaN",
+        {"NaN area",
+         false,
+         "G2 S1 S3 0.05",
+         "G2 S1 S3 NaN",
          {"121.断面定数[GRID_SECTION]", "G2 S1 S3 NaN 0.01", " Not a finite number: NaN"}},
         {"negative area", false, "G2 S1 S3 0.05", "G2 S1 S3 -0.05", {" Error: AREA or Iy or Iz or J is negative"}},
-        {"infinite alignment coordinate", true, "G1 10.0 3.0 0.0", "G1 10.0 Inf 0.0",
+        {"infinite alignment coordinate",
+         true,
+         "G1 10.0 3.0 0.0",
+         "G1 10.0 Inf 0.0",
          {"G1 10.0 Inf 0.0", " Not a finite number: Inf"}},
-        {"overflowing alignment coordinate", true, "G1 10.0 3.0 0.0", "G1 1e309 3.0 0.0",
+        {"overflowing alignment coordinate",
+         true,
+         "G1 10.0 3.0 0.0",
+         "G1 1e309 3.0 0.0",
          {"G1 1e309 3.0 0.0", " Not a finite number: 1e309"}},
     };
     for (const RefusedValue& c : cases) {
@@ -116,8 +146,9 @@ TEST_F(NonFiniteInput, IsAnInputErrorNamingTheRowAndNeverCompletes) {
 // written from them: exit status 5, no completion marker, no listing tables
 // of them, and the check listing names the table, the node and the case.
 TEST_F(NonFiniteInput, ResultsThatAreNoFiniteNumbersAreNeverMarkedComplete) {
-    const std::string input = replaced(from_cp932(read_file_bytes(fs::path(ORTELAN_FIXTURE_DIR) / "cantilever_tip_load.inp")),
-                                       "FZ -10.0", "FZ -1.0E308");
+    const std::string input =
+        replaced(from_cp932(read_file_bytes(fs::path(ORTELAN_FIXTURE_DIR) / "cantilever_tip_load.inp")), "FZ -10.0",
+                 "FZ -1.0E308");
     write_file_bytes(dir / "beam.inp", to_cp932(input));
     const ProgramRun r = run_program(dir.path(), {"beam.inp"});
     EXPECT_EQ(r.status, 5) << r.output;
