@@ -1,6 +1,7 @@
 #include "frame/result_tables.h"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -97,6 +98,30 @@ void write_node_table(TextFile& out, Model& model, const NodeRows& rows, std::in
 }
 
 }  // namespace
+
+std::optional<LoadCaseValuePlace> find_non_finite_load_case_value(BinaryFile& file, std::int32_t cases,
+                                                                  std::int64_t width) {
+    if (width < 1 || !file.is_open()) return std::nullopt;
+    constexpr std::int64_t block_values = std::int64_t{1} << 15;
+    thread_local std::vector<double> v;
+    if (v.size() < static_cast<std::size_t>(block_values)) v.resize(static_cast<std::size_t>(block_values));
+    std::int64_t at = 0;
+    for (std::int32_t record = 1; record <= cases; ++record) {
+        std::int32_t case_number = 0;
+        if (!file.read_at(at, &case_number, sizeof case_number)) return std::nullopt;
+        at += 4;
+        for (std::int64_t first = 0; first < width;) {
+            const std::int64_t count = std::min(block_values, width - first);
+            if (!file.read_at(at, v.data(), static_cast<std::size_t>(8 * count))) return std::nullopt;
+            const auto end = v.begin() + static_cast<std::ptrdiff_t>(count);
+            const auto bad = std::find_if(v.begin(), end, [](double x) { return !std::isfinite(x); });
+            if (bad != end) return LoadCaseValuePlace{case_number, first + (bad - v.begin()) + 1};
+            at += 8 * count;
+            first += count;
+        }
+    }
+    return std::nullopt;
+}
 
 void read_load_case_records(BinaryFile& file, std::int32_t cases, std::int32_t rows, int width,
                             std::int32_t first_column, Cube<double>& table, const std::string& failure) {

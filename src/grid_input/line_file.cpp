@@ -225,6 +225,7 @@ void read_listing_form(LineFileReading& r) {
         if (!read_free(x_field, x) || !read_free(y_field, y) || !read_free(z_field, z)) {
             ++r.error_count;
             r.files.chk().write_line(free_line({t.invalid_content, trim_right(record)}));
+            write_non_finite_note(r.files.chk(), record);
             continue;
         }
         if (girder > 0) {
@@ -394,7 +395,15 @@ void read_table_form(LineFileReading& r) {
             if (!r.next_filled_record(record, POINT_RECORD)) r.invalid();
             Name20 name;
             double x = 0.0, y = 0.0, z = 0.0;
-            if (!read_free(record, name, x, y, z)) r.invalid();
+            const FreeReadResult point = read_free_result(record, name, x, y, z);
+            if (!point) {
+                // A coordinate that is no finite number is named with its line.
+                if (!point.non_finite_word.empty()) {
+                    r.files.chk().write_line(free_line({t.invalid_content, trim_right(record)}));
+                    write_non_finite_note(r.files.chk(), record);
+                }
+                r.invalid();
+            }
             std::int32_t i = find_line_index_silently(name.trimmed(), names, name_list);
             if (i > 0 && named[static_cast<std::size_t>(i)]) {
                 r.file.close();

@@ -76,7 +76,8 @@ void read_sway_row(ArchReading& r, const std::string& row) {
     };
     FreeReader with_offset(row);
     bool read = read_words(with_offset, ratio).next(offset).ok();
-    if (!read) {
+    // An offset that is no finite number is no row without an offset.
+    if (!read && with_offset.non_finite_word().empty()) {
         offset = 0.0;
         FreeReader without_offset(row);
         read = read_words(without_offset, ratio).ok();

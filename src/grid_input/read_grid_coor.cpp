@@ -364,9 +364,11 @@ void CoorReader::read_coor_block() {
         }
         std::int32_t parts = 0;
         double d = 0.0;
-        if (!read_free(row, name1, name2, parts, d)) {
+        const FreeReadResult divided = read_free_result(row, name1, name2, parts, d);
+        if (!divided) {
             d = 0.0;
-            if (!read_free(row, name1, name2, parts)) {
+            // A distance that is no finite number is no row without one.
+            if (!divided.non_finite_word.empty() || !read_free(row, name1, name2, parts)) {
                 unknown(tx.coor_title, row);
                 return;
             }

@@ -203,7 +203,18 @@ bool read_haunch_shape_row(Model& m, WorkFileSet& files, std::string_view row, s
     const std::string context = row_context(t.haunch_width_line, w[0], w[1]);
     for (std::size_t k = 0; k < width.size(); ++k) {
         HaunchWidth& b = width[k];
-        if (read_free(b.word, b.value)) continue;
+        const FreeReadResult number = read_free_result(b.word, b.value);
+        if (number) continue;
+        if (!number.non_finite_word.empty()) {
+            // A number, but no finite one: no line name either.
+            TextFile& chk = files.chk();
+            write_non_finite_note(chk, b.word);
+            chk.write_line(free_line({std::string(trim(row))}));
+            chk.write_line(free_line({std::string(trim(shape))}));
+            ++error_count;
+            refused = true;
+            continue;
+        }
         b.named = true;
         const bool left = k % 2 == 0;
         const bool outer = r.g1 == r.g2 && r.g1 == (left ? 1 : m.NUMBER_GIRDER);

@@ -41,6 +41,9 @@ struct Texts {
     std::string box_text = to_cp932("122.橋面荷重[GRID_LOAD]Error in Your Data,");
     std::string capacity =
         to_cp932("122.橋面荷重[GRID_LOAD] ERROR : 橋面荷重(線・面・桁)の数が上限を超えました．上限 =");
+    std::string overflowing_load =
+        to_cp932("122.橋面荷重[GRID_LOAD] ERROR : 荷重が大きすぎて合計できません (The loads overflow when summed)");
+    std::string load_is = "  LOAD is =  ";
     std::string new_form_variation =
         to_cp932("122.橋面荷重[GRID_LOAD_NEW] WARNING : 新形式では変化値の行(-)を読みません．無視します");
 };
@@ -234,7 +237,10 @@ bool LoadBlockReader::read_new_form_row(const std::string& row, RowKind kind) {
     std::size_t given = 0;
     for (const std::size_t n : forms) {
         x.fill(0.0);
-        if (read_free(row, w1, w2, w3, w4, w5, w6, item_span(x.data(), n))) {
+        const FreeReadResult read = read_free_result(row, w1, w2, w3, w4, w5, w6, item_span(x.data(), n));
+        // A value that is no finite number is no shorter form.
+        if (!read.non_finite_word.empty()) return false;
+        if (read) {
             given = n;
             break;
         }
@@ -371,6 +377,58 @@ void LoadBlockReader::read_variation_row(const std::string& row) {
     stop_reading_with_count(files, texts().error_count_label, error_count, texts().box_text);
 }
 
+// The plan extent of the grid: the diagonal of the box around its girder
+// points and the origin, at least 1 (m).
+double plan_extent(const Model& m) {
+    double lo[2] = {0.0, 0.0}, hi[2] = {0.0, 0.0};
+    const auto& p = m.GIRDER_POINT;
+    for (std::int32_t g = 1; g <= std::min<std::int32_t>(m.NUMBER_GIRDER, p.extent(1)); ++g)
+        for (std::int32_t c = 1; c <= p.extent(2); ++c)
+            for (int k = 0; k < 2; ++k) {
+                lo[k] = std::min(lo[k], p(g, c, k + 1));
+                hi[k] = std::max(hi[k], p(g, c, k + 1));
+            }
+    return std::max(1.0, std::hypot(hi[0] - lo[0], hi[1] - lo[1]));
+}
+
+// The deck loads are summed over the deck: into their cases, over the panels
+// they cover, along lines and over surfaces of the grid's extent. A value
+// such as 1.0E308 is a finite number, but such sums of it are not. The
+// magnitudes of every load value are added up in table order, and the load at
+// which that sum, taken over the square of the plan extent (the largest
+// length or surface a value can be summed over), stops being a finite number
+// is an input error that names it; the loads after it are not summed.
+void check_load_sums(const Model& m, WorkFileSet& files, std::int32_t& error_count) {
+    const Texts& t = texts();
+    const double reach = plan_extent(m) * plan_extent(m);
+    double sum = 0.0;
+    const auto overflows = [&](double value) {
+        sum += std::abs(value);
+        return !std::isfinite(sum * reach);
+    };
+    const auto report = [&](std::string_view name, double value) {
+        TextFile& chk = files.chk();
+        chk.write_line("    ");
+        chk.write_line(free_line({t.overflowing_load}));
+        chk.write_line(free_line({t.load_is + std::string(trim(name)), value}));
+        ++error_count;
+    };
+    const auto& surface = m.DECK_LOAD_SURFACE;
+    for (std::int32_t i = 1; i <= m.NUMBER_DECK_LOAD; ++i) {
+        const std::string_view name = m.DECK_LOAD_CASE_NAME(i).padded();
+        if (overflows(m.DECK_LOAD_VALUE(i))) return report(name, m.DECK_LOAD_VALUE(i));
+        for (std::int32_t side = 1; side <= 2; ++side)
+            for (std::int32_t s = 1; s <= surface.extent(3); ++s)
+                for (std::int32_t k = 1; k <= 2; ++k)
+                    if (overflows(surface(i, side, s, k))) return report(name, surface(i, side, s, k));
+    }
+    for (std::int32_t p = 1; p <= m.NUMBER_POINT_LOAD; ++p)
+        if (overflows(m.POINT_LOAD_VALUE(p, 1)))
+            return report(m.POINT_LOAD_CASE_NAME(p).padded(), m.POINT_LOAD_VALUE(p, 1));
+    for (std::int32_t k = 1; k <= std::min<std::int32_t>(m.NUMBER_SNOW, m.SNOW_LOAD.extent()); ++k)
+        if (overflows(m.SNOW_LOAD(k))) return report("SNOW", m.SNOW_LOAD(k));
+}
+
 }  // namespace
 
 void clear_deck_load_table(Model& m) {
@@ -397,6 +455,7 @@ void report_grid_load_row(WorkFileSet& files, std::string_view message, std::str
     chk.write_line("    ");
     chk.write_line(free_line({message}));
     chk.write_line(texts().input_is + std::string(trim(row)));
+    write_non_finite_note(chk, row);
     ++error_count;
 }
 
@@ -441,6 +500,7 @@ void read_grid_load(Model& m, WorkFileSet& files, std::int32_t& error_count) {
     reader.first_pass(block);
     reader.variation_rows();
     reader.end_slab_loads();
+    check_load_sums(m, files, error_count);
     if (error_count > 0) stop_load_reading(files, error_count);
 }
 

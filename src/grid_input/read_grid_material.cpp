@@ -78,6 +78,7 @@ std::int32_t read_material_rows(Model& m, WorkFileSet& files) {
             chk.write_line(free_line({t.unknown_input}));
             chk.write_line("    ");
             chk.write_line(trim(row));
+            write_non_finite_note(chk, row);
             ++errors;
             return;
         }

@@ -69,6 +69,7 @@ void read_grid_other_section(Model& m, WorkFileSet& files) {
             chk.write_line(free_line({t.unknown_input}));
             chk.write_line("    ");
             chk.write_line(std::string(trim(row)));
+            write_non_finite_note(chk, row);
             ++errors;
             return;
         }

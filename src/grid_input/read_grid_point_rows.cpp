@@ -101,8 +101,8 @@ bool read_point_load_row(Model& m, WorkFileSet& files, std::string_view row, std
     std::string w1, w2, w3, w4;
     double v = 0.0, l_gl = 0.0, l_gr = 0.0, dis = 0.0;
     // The three distances count only when all of them are given.
-    const bool placed = read_free(row, w1, w2, w3, w4, v, l_gl, l_gr, dis);
-    if (!read_free(row, w1, w2, w3, w4, v)) return false;
+    const FreeReadResult placed = read_free_result(row, w1, w2, w3, w4, v, l_gl, l_gr, dis);
+    if (!placed.non_finite_word.empty() || !read_free(row, w1, w2, w3, w4, v)) return false;
     if (!placed) l_gl = l_gr = dis = POINT_LOAD_NOT_GIVEN;
 
     const std::string context = row_context(texts().point_context, w1, w2);

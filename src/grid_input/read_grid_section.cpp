@@ -34,6 +34,7 @@ struct Texts {
     std::string your_input = "   Your input is: ";
     std::string row_not_read = to_cp932(" Warning: 121.断面定数[GRID_SECTION] row not read, skipped: ");
     std::string block_line = to_cp932("121.断面定数 [GRID_SECTION]");
+    std::string block_title = to_cp932("121.断面定数[GRID_SECTION] ");
     std::string all_girders = to_cp932("全主");
     std::string all_sways = to_cp932("全横");
     std::string first_or_last = to_cp932("最");
@@ -80,8 +81,9 @@ FreeReader& read_common_items(FreeReader& r, SectionRow& row) {
         .next(row.torsion);
 }
 
-// Tries the row with a material number, then with a material name.
-bool read_section_row(const std::string& text, SectionRow& row) {
+// Tries the row with a material number, then with a material name. A
+// constant that is no finite number fails both; `non_finite` tells it.
+bool read_section_row(const std::string& text, SectionRow& row, bool& non_finite) {
     {
         FreeReader r(text);
         if (read_common_items(r, row).next(row.material_number).ok()) {
@@ -91,7 +93,9 @@ bool read_section_row(const std::string& text, SectionRow& row) {
     }
     FreeReader r(text);
     row.by_number = false;
-    return read_common_items(r, row).next_text(row.material_name, GRID_SECTION_FIELD_WIDTH).ok();
+    const bool read = read_common_items(r, row).next_text(row.material_name, GRID_SECTION_FIELD_WIDTH).ok();
+    non_finite = !r.non_finite_word().empty();
+    return read;
 }
 
 // The material index of a row, or 0 after listing the row as naming a
@@ -175,7 +179,15 @@ void set_element_section(Model& m, std::int32_t e, std::int32_t material, const 
 void apply_section_row(Model& m, const std::string& text, TextFile& chk, std::int32_t& errors) {
     const Texts& t = texts();
     SectionRow row;
-    if (!read_section_row(text, row)) {
+    bool non_finite = false;
+    if (!read_section_row(text, row, non_finite)) {
+        // A constant that is no finite number is an error; a row that is
+        // otherwise unreadable is passed over.
+        if (non_finite) {
+            write_unknown_input_in(chk, t.block_title, text);
+            ++errors;
+            return;
+        }
         chk.write_line(t.row_not_read + std::string(trim(text)));
         return;
     }

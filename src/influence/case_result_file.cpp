@@ -1,6 +1,7 @@
 #include "influence/case_result_file.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 #include <vector>
 
@@ -149,6 +150,29 @@ void read_case_results(WorkFileSet& files, int member, const CaseResultHeader& e
                                       std::to_string(expected.case_count) + ", " +
                                       std::to_string(expected.component_count) + ")");
     if (!read_case_result_records(f, h, image)) fail(EXIT_FILE_ERROR, "the case results end early or cannot be read");
+}
+
+std::optional<CaseResultPlace> find_non_finite_case_result(WorkFileSet& files, int member) {
+    BinaryFile& f = files.binary(member);
+    CaseResultHeader h;
+    if (!f.is_open() || !read_case_result_header(f, h)) return std::nullopt;
+    if (h.entity_count <= 0 || h.case_count <= 0 || h.component_count <= 0) return std::nullopt;
+    const std::size_t nc = static_cast<std::size_t>(h.component_count);
+    const std::size_t per_entity = static_cast<std::size_t>(h.case_count) * nc;
+    const std::int32_t step = block_entities(per_entity, h.entity_count);
+    std::vector<double>& buffer = block_buffer(per_entity * static_cast<std::size_t>(step));
+    for (std::int32_t first = 1; first <= h.entity_count; first += step) {
+        const std::int32_t count = std::min(step, h.entity_count - first + 1);
+        const std::size_t values = per_entity * static_cast<std::size_t>(count);
+        if (!f.read_f64s(buffer.data(), values)) return std::nullopt;
+        const auto bad = std::find_if(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(values),
+                                      [](double v) { return !std::isfinite(v); });
+        if (bad == buffer.begin() + static_cast<std::ptrdiff_t>(values)) continue;
+        const auto at = static_cast<std::size_t>(bad - buffer.begin());
+        return CaseResultPlace{first + static_cast<std::int32_t>(at / per_entity),
+                               static_cast<std::int32_t>(at % per_entity / nc) + 1};
+    }
+    return std::nullopt;
 }
 
 }  // namespace ortelan

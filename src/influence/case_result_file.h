@@ -6,6 +6,7 @@
 // that creates, updates or reads a member goes through these routines; an
 // update reads the member whole, changes the image and writes it whole.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "model/work_files.h"
@@ -43,5 +44,17 @@ bool read_case_result_records(BinaryFile& file, const CaseResultHeader& h, Cube<
 // status 5, a missing, short or unreadable member with status 4; both leave
 // a line naming the member in the check listing.
 void read_case_results(WorkFileSet& files, int member, const CaseResultHeader& expected, Cube<double>& image);
+
+// The record of a member that first holds a value that is not a finite
+// number: its entity and case (1-based, in file order).
+struct CaseResultPlace {
+    std::int32_t entity = 0;
+    std::int32_t case_index = 0;
+};
+
+// One pass over the records of member `member`: the first that holds a NaN or
+// an infinity. nullopt when every value is finite, and when the member is not
+// open or its header or records cannot be read (its readers report that).
+std::optional<CaseResultPlace> find_non_finite_case_result(WorkFileSet& files, int member);
 
 }  // namespace ortelan

@@ -9,6 +9,7 @@
 #include "platform/platform.h"
 #include "runtime/cp932.h"
 #include "runtime/fixed_write.h"
+#include "runtime/free_read.h"
 
 namespace ortelan {
 
@@ -108,10 +109,16 @@ void for_each_block_row(BlockInput& block, InputEchoTrace* echo,
     }
 }
 
+void write_non_finite_note(TextFile& chk, std::string_view row) {
+    const std::string word = first_non_finite_word(row);
+    if (!word.empty()) chk.write_line(" Not a finite number: " + word);
+}
+
 void write_unknown_input(TextFile& chk, std::string_view message, std::string_view row) {
     chk.write_line("");
     chk.write_line(free_line({message}));
     chk.write_line(std::string(" your input:   ") + std::string(trim(row)));
+    write_non_finite_note(chk, row);
 }
 
 void write_unknown_input_in(TextFile& chk, std::string_view block_title, std::string_view row) {
@@ -119,6 +126,7 @@ void write_unknown_input_in(TextFile& chk, std::string_view block_title, std::st
     chk.write_line("");
     chk.write_line(free_line({lead, block_title}));
     chk.write_line(std::string("    ") + std::string(trim(row)));
+    write_non_finite_note(chk, row);
 }
 
 void report_unknown_input(TextFile& chk, std::string_view message, std::string_view row, std::int32_t& error_count) {

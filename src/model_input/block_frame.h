@@ -175,6 +175,12 @@ void for_each_block_row(BlockInput& block, InputEchoTrace* echo,
 
 // ---------------------------------------------------------------- check listing
 
+// When `row` holds a word that reads as a number but not as a finite one
+// ("NaN", "Inf", "1e309"), which every reader refuses: the line
+// " Not a finite number: " and the word, so that the listing names the value
+// that made the row an error. Nothing otherwise.
+void write_non_finite_note(TextFile& chk, std::string_view row);
+
 // The three lines of an unknown input row: an empty line, `message` as a
 // free-format line (so with one leading blank), and the fixed line
 // " your input:   " followed by the trimmed row.
@@ -192,6 +198,7 @@ void report_capacity_error(TextFile& chk, std::string_view message, std::int32_t
 // free-format line " Unknown input in " + block_title (for example
 // "216.連成バネ[SPRING_ELEMENT] ", CP932), and a line of four blanks followed
 // by the trimmed row.
+// Both forms add the note of write_non_finite_note.
 void write_unknown_input_in(TextFile& chk, std::string_view block_title, std::string_view row);
 
 // The heading of a reading step in the check listing: a blank line, the

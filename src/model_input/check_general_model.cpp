@@ -36,6 +36,7 @@ struct CheckTexts {
 
     std::string section_name = to_cp932("  断面名=");
     std::string material_error = to_cp932(" Error: E or G or ν of MATERIAL is 0");
+    std::string material_negative = to_cp932(" Error: E or G or ν of MATERIAL is negative");
     std::string material_name = to_cp932("  材料名      = ");
 
     std::string small_iy = to_cp932("警告： 部材の剛度Iyは1.0E-6以下です．  断面名=");
@@ -261,9 +262,15 @@ void check_sections(CheckListing& out, const Model& m, bool model_3d, bool is_gr
         if (m.SECTION_NAME(s) == std::string_view("SPRING_ELEMENT")) continue;
         const std::string_view name = m.SECTION_NAME(s).trimmed();
         const double area = m.SECTION_AREA(s);
-        if (!(area > 0.0) || !(m.SECTION_IY(s) > 0.0) || !(m.SECTION_IZ(s) > 0.0) || !(m.SECTION_J(s) > 0.0)) {
+        const double constants[4] = {area, m.SECTION_IY(s), m.SECTION_IZ(s), m.SECTION_J(s)};
+        if (std::any_of(std::begin(constants), std::end(constants), [](double v) { return !(v > 0.0); })) {
+            // A negative constant is named so; zero (or no number) is the
+            // constant not given.
+            const bool negative =
+                std::any_of(std::begin(constants), std::end(constants), [](double v) { return v < 0.0; });
             out.error();
-            out.line({" Error: AREA or Iy or Iz or J is 0.0", "  Section NO = ", s});
+            out.line({negative ? " Error: AREA or Iy or Iz or J is negative" : " Error: AREA or Iy or Iz or J is 0.0",
+                      "  Section NO = ", s});
             out.line({std::string(34, ' '), t.section_name, name});
         }
         if (!model_3d) {
@@ -288,8 +295,9 @@ void check_materials(CheckListing& out, const Model& m) {
     const CheckTexts& t = texts();
     for (std::int32_t k = 1; k <= m.NUMBER_MATERIAL; ++k) {
         if (m.MATERIAL_E(k) > 0.0 && m.MATERIAL_NU(k) > 0.0) continue;
+        const bool negative = m.MATERIAL_E(k) < 0.0 || m.MATERIAL_NU(k) < 0.0;
         out.error();
-        out.line({t.material_error, "  Material NO = ", k});
+        out.line({negative ? t.material_negative : t.material_error, "  Material NO = ", k});
         out.line({std::string(37, ' '), t.material_name, m.MATERIAL_NAME(k).trimmed()});
     }
 }

@@ -392,6 +392,11 @@ bool FreeReader::parse_real(Kind kind, Value& v) {
                 v.d = convert_real<double>(p);
             break;
     }
+    if (finite_only_ && !(kind == Kind::Real4 ? std::isfinite(v.f) : std::isfinite(v.d))) {
+        non_finite_word_ = std::string(t);
+        fail(ReadStatus::BadValue);
+        return false;
+    }
     pos_ += t.size();
     return true;
 }
@@ -555,6 +560,22 @@ FreeReader& FreeReader::next_text(std::string& v, std::size_t width) {
     std::string s;
     if (read_value(Kind::Text, s)) v = fit_to_width(s, width);
     return *this;
+}
+
+std::string first_non_finite_word(std::string_view record) {
+    std::size_t i = 0;
+    while (i < record.size()) {
+        const std::size_t start = record.find_first_not_of(" \t\r\n,", i);
+        if (start == std::string_view::npos) break;
+        std::size_t end = record.find_first_of(" \t\r\n,", start);
+        if (end == std::string_view::npos) end = record.size();
+        const std::string_view word = record.substr(start, end - start);
+        double value = 0.0;
+        FreeReader reader(word);
+        if (reader.accept_non_finite().next(value).ok() && !std::isfinite(value)) return std::string(word);
+        i = end;
+    }
+    return {};
 }
 
 }  // namespace ortelan

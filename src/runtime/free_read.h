@@ -16,7 +16,7 @@
 //   out-of-range values fail); reals take `1`, `1.`, `.5`, `1e3`, `1d3`,
 //   `1q3`, the exponent without a letter (`1.5-3` is 1.5e-3), `inf`,
 //   `infinity`, `nan` and `nan(...)`; beyond the range a real becomes an
-//   infinity or zero;
+//   infinity or zero (the readers refuse all but zero: see below);
 // - logicals are `T`, `F`, `.TRUE.`, `.false.`, `t`... : a T or F, possibly
 //   after a dot, followed by anything up to the next separator;
 // - a character item takes a quoted text ('...' or "...", a doubled quote
@@ -38,6 +38,12 @@
 // (gfortran goes on to read the value after it into the current item).
 //
 // The reader never throws. After a failure, further items are left alone.
+//
+// Unlike gfortran, a reader refuses by default a real that is not a finite
+// number: `nan`, `inf`, `infinity`, or a number beyond the item's range
+// (`1e309`, or `1e39` for a float). The item keeps its value and the read
+// fails (BadValue); non_finite_word() tells the word. accept_non_finite()
+// reads them as gfortran does.
 #include <cstddef>
 #include <functional>
 #include <span>
@@ -84,6 +90,13 @@ public:
     // caller keeps `record` alive while the reader is used.
     FreeReader(std::string_view record, RecordSource more);
 
+    // Reals that are not finite read as gfortran reads them (a NaN, an
+    // infinity) instead of failing the read.
+    FreeReader& accept_non_finite() {
+        finite_only_ = false;
+        return *this;
+    }
+
     FreeReader& next(int& v);
     FreeReader& next(long& v);
     FreeReader& next(long long& v);
@@ -113,6 +126,8 @@ public:
     ReadStatus status() const { return status_; }
     // A '/' ended the read: the items asked for since keep their values.
     bool ended_by_slash() const { return complete_; }
+    // The word of a real item refused as not finite; empty when none was.
+    const std::string& non_finite_word() const { return non_finite_word_; }
 
 private:
     enum class Kind { None, Int4, Int8, Real4, Real8, Logical, Text };
@@ -156,6 +171,8 @@ private:
     bool comma_flag_ = false;  // the last separator held a comma
     bool complete_ = false;    // a '/' ended the read
     ReadStatus status_ = ReadStatus::Ok;
+    bool finite_only_ = true;
+    std::string non_finite_word_;
 
     long long repeat_count_ = 1;     // the count of the value being read
     long long repeat_left_ = 0;      // items still to take the repeated value
@@ -175,6 +192,21 @@ bool read_free(std::string_view record, Items&&... its) {
     return r.ok();
 }
 
+// As read_free, also telling the word of a real refused as not finite: a
+// reader that tries its row forms longest first sees that the longest failed
+// on such a value, not on its length, before a shorter form drops the value.
+struct FreeReadResult {
+    bool ok = false;
+    std::string non_finite_word;
+    explicit operator bool() const { return ok; }
+};
+template <class... Items>
+FreeReadResult read_free_result(std::string_view record, Items&&... its) {
+    FreeReader r(record);
+    (r.next(std::forward<Items>(its)), ...);
+    return FreeReadResult{r.ok(), r.non_finite_word()};
+}
+
 // As read_free, continuing onto the records `more` supplies when the record
 // runs out before the items do.
 template <class... Items>
@@ -183,5 +215,10 @@ bool read_free_continued(std::string_view record, RecordSource more, Items&&... 
     (r.next(std::forward<Items>(its)), ...);
     return r.ok();
 }
+
+// The first word of `record` that reads as a real but not as a finite number
+// ("NaN", "-Inf", "1e309"); empty when none does. For messages that name the
+// value a reader refused.
+std::string first_non_finite_word(std::string_view record);
 
 }  // namespace ortelan

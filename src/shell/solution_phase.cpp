@@ -4,6 +4,8 @@
 // marker, the return to the shell).
 #include <fmt/format.h>
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "frame/assembly.h"
@@ -13,6 +15,7 @@
 #include "frame/result_tables.h"
 #include "frame/skyline_layout.h"
 #include "frame/skyline_solver.h"
+#include "influence/case_result_file.h"
 #include "listings/detail_tables.h"
 #include "listings/handover_files.h"
 #include "listings/input_echo.h"
@@ -183,6 +186,72 @@ void start_calculation(AnalysisContext& c) {
         set_up_construction_stages(c);
 }
 
+// ---------------------------------------------------------------- results check
+
+// The results must hold finite numbers only: a NaN or an infinity (an
+// overflow that no input check foresaw) would go into the listing, the
+// hand-over files and the store as the results of a complete run. The
+// solver's records are looked at before the basic tables are written from
+// them, the case results before the store, the detailed tables and the
+// hand-over files: one pass over each member. The first such value ends the
+// run, with a line in the check listing that names the table, the node or
+// element and the case. The input passed every check, so no row of it can be
+// named: the end is an internal error.
+struct ResultTable {
+    int member;
+    const char* what;
+    bool nodes;  // its entities are nodes, else elements
+};
+
+[[noreturn]] void end_on_non_finite_result(AnalysisContext& c, const ResultTable& table, std::int64_t entity,
+                                           const std::string& case_name) {
+    const Model& m = c.model;
+    const auto& names = table.nodes ? m.NODE_NAME : m.ELEMENT_NAME;
+    const bool named = entity >= 1 && entity <= INT32_MAX && names.contains(static_cast<std::int32_t>(entity));
+    const std::string place = fmt::format(
+        "{} ({}), {} {}, case {}", table.what, work_file_extension(table.member), table.nodes ? "node" : "element",
+        named ? std::string(names(static_cast<std::int32_t>(entity)).trimmed()) : std::to_string(entity), case_name);
+    TextFile& chk = c.files.chk();
+    if (chk.is_open()) {
+        chk.write_line(blank_line());
+        chk.write_line(" Error: the results hold a value that is not a finite number (NaN or infinity)");
+        chk.write_line("   first in the " + place);
+        chk.write_line(" Check the input for values too large to be calculated with.");
+        chk.flush();
+    }
+    end_program(EXIT_INTERNAL_ERROR, "the results hold a value that is not a finite number: " + place);
+}
+
+std::string listed_case_name(const Vec<Name20>& names, std::int32_t k) {
+    return names.contains(k) ? std::string(names(k).trimmed()) : std::to_string(k);
+}
+
+// The solver's records of the stage: per load case the displacements and
+// reactions of every node (6 each) and the end forces of every element (12).
+void refuse_non_finite_solution(AnalysisContext& c) {
+    const Model& m = c.model;
+    static constexpr ResultTable tables[3] = {
+        {WF_Z0D, "displacements", true}, {WF_Z0R, "reactions", true}, {WF_Z0F, "member forces", false}};
+    for (const ResultTable& table : tables) {
+        const int per_entity = table.nodes ? 6 : 12;
+        const std::int64_t width = std::int64_t{per_entity} * (table.nodes ? m.NUMBER_NODE : m.NUMBER_ELEMENT);
+        const std::optional<LoadCaseValuePlace> at =
+            find_non_finite_load_case_value(c.files.binary(table.member), m.NUMBER_LOAD_CASE, width);
+        if (at)
+            end_on_non_finite_result(c, table, (at->value - 1) / per_entity + 1,
+                                     listed_case_name(m.LOAD_CASE_NAME, at->case_number));
+    }
+}
+
+// The case results of the calculation, before anything is written from them.
+void refuse_non_finite_results(AnalysisContext& c) {
+    static constexpr ResultTable tables[3] = {
+        {WF_Z3D, "displacements", true}, {WF_Z3R, "reactions", true}, {WF_Z3F, "member forces", false}};
+    for (const ResultTable& table : tables)
+        if (const std::optional<CaseResultPlace> at = find_non_finite_case_result(c.files, table.member))
+            end_on_non_finite_result(c, table, at->entity, listed_case_name(c.model.CASE_NAME, at->case_index));
+}
+
 // ---------------------------------------------------------------- one stage
 
 // The displacement, reaction and end-force tables of the stage; each buffer
@@ -292,7 +361,8 @@ void run_solution_phase(AnalysisContext& c, std::int32_t stage) {
     }
     check_stop_request();
 
-    // 18, 19. The basic tables.
+    // 18, 19. The basic tables, of finite results only.
+    refuse_non_finite_solution(c);
     write_basic_result_tables(m, files);
     check_stop_request();
 
@@ -525,6 +595,7 @@ void run_calculation(AnalysisContext& c) {
         run_solution_phase(c, stage);
         run_stage_steps(c, stage, stages);
     }
+    refuse_non_finite_results(c);
     // The result store, before the completion marker that declares it current.
     write_result_store(c.model, c.files, c.run.MODEL_3D, c.shell.INPUT_STEM);
     write_detail_tables(c);

@@ -146,6 +146,45 @@ TEST_F(GridLoad, ErrorsAreListedAndEndTheRunAfterTheBlock) {
     EXPECT_EQ(editor_runs().size(), 1u);
 }
 
+// A value that is no finite number makes its row an error naming the row and
+// the value, also where a shorter form of the row would read without it (the
+// distances of a point load, the end values of the new form); a finite load
+// too large to be summed over the deck is an error that names the load.
+struct RefusedLoad {
+    const char* block;
+    const char* listed;
+};
+
+class RefusedLoads : public DeckLoadTest, public ::testing::WithParamInterface<RefusedLoad> {};
+
+TEST_P(RefusedLoads, AreErrorsNamingTheRowOrTheLoad) {
+    EXPECT_EQ(read(std::string(GetParam().block) + "[END GRID_LOAD]\n"), EXIT_INPUT_ERROR);
+    EXPECT_EQ(errors, 1);
+    EXPECT_NE(chk_text().find(GetParam().listed), std::string::npos) << chk_text();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, RefusedLoads,
+    ::testing::Values(
+        RefusedLoad{"[GRID_LOAD]\nPOINT P1 S2 G3 12.5 1.5 NaN 0.25\n",
+                    "  INPUT is =  POINT P1 S2 G3 12.5 1.5 NaN 0.25\r\n Not a finite number: NaN\r\n"},
+        RefusedLoad{"[GRID_LOAD_NEW]\nLINE_L R L1 L2 S2 S3 0.5 1.0 0.25 2.0 5 -Inf\n",
+                    "  INPUT is =  LINE_L R L1 L2 S2 S3 0.5 1.0 0.25 2.0 5 -Inf\r\n Not a finite number: -Inf\r\n"},
+        RefusedLoad{"[GRID_LOAD]\nEND_ BAD G1 G2 S1 1.0 inf 0 0 0.2 0.2 1.0 1.0 0.4 0.4 0.1\n",
+                    "  INPUT is =  END_ BAD G1 G2 S1 1.0 inf 0 0 0.2 0.2 1.0 1.0 0.4 0.4 0.1\r\n"
+                    " Not a finite number: inf\r\n"},
+        RefusedLoad{"[GRID_LOAD]\nGIRD W G1 G1 S1 S2 1e309 10.0\n",
+                    "  INPUT is =  GIRD W G1 G1 S1 S2 1e309 10.0\r\n Not a finite number: 1e309\r\n"},
+        RefusedLoad{"[GRID_LOAD]\nGIRD W G1 G1 S1 S2 1e308 10.0\n", "  LOAD is =  W_G1 1e+308\r\n"},
+        RefusedLoad{"[GRID_LOAD]\nPOINT P1 S2 G3 1e305\nPOINT P2 S2 G3 -1e305\n", "  LOAD is =  P2 -1e+305\r\n"}));
+
+// Large finite loads that can be summed are loads.
+TEST_F(GridLoad, LargeLoadsThatCanBeSummedAreRead) {
+    ASSERT_EQ(read("[GRID_LOAD]\nGIRD W G1 G3 S1 S5 1e290 1e290\nPOINT P1 S2 G3 -1e290\n[END GRID_LOAD]\n"), -1);
+    EXPECT_EQ(errors, 0);
+    EXPECT_EQ(model.POINT_LOAD_VALUE(1, 1), -1e290);
+}
+
 TEST_F(GridLoad, NewFormEndValuesAndTheirFlags) {
     ASSERT_EQ(read("[GRID_LOAD_NEW]\nLINE_L R L1 L2 S2 S3 0.5 1.0 0.25 2.0 5 -3\n"
                    "LINE_L F L1 L2 S4 S5 0.5 1.0 0.5 1.0 0 2\n"

@@ -459,7 +459,9 @@ INSTANTIATE_TEST_SUITE_P(Table, BrokenEndSlabs,
                              // Rising 2.0 over the 2.0 panel, the near haunch slope -1 runs
                              // parallel to the deck: 1 + X6 m = 0.
                              BrokenSlabCase{"parallel_haunch", {0.0, -2.0}, "1.0 0 2.0 0.2 0.2 -1.0 1.0 0.4 0.4 0.1"},
-                             BrokenSlabCase{"load_of_no_number", {0.0, -2.0}, "inf 0 0 0.2 0.2 1.0 1.0 0.4 0.4 0.1"}),
+                             // A length that is a number, but a weight that is none (the
+                             // reading refuses a length that is no finite number itself).
+                             BrokenSlabCase{"load_of_no_number", {0.0, -2.0}, "1e308 0 0 0.2 0.2 1.0 1.0 0.4 0.4 0.1"}),
                          [](const ::testing::TestParamInfo<BrokenSlabCase>& info) {
                              return std::string(info.param.what);
                          });

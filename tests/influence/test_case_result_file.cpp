@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "influence/case_result_file.h"
 #include "support/scripted_fixture.h"
@@ -245,6 +247,44 @@ TEST_F(CaseResultFile, WriteFailuresEndWithStatusFour) {
     ASSERT_TRUE(end.has_value());
     EXPECT_EQ(end->status(), EXIT_FILE_ERROR);
     EXPECT_NE(end->reason().find(".Z3D"), std::string::npos) << end->reason();
+}
+
+// The scan for values that are not finite numbers finds the first record in
+// file order that holds one, whichever component, also past the first block
+// of records; a member of finite values only, or one that cannot be read,
+// gives none.
+TEST_F(CaseResultFile, FindsTheFirstRecordHoldingANonFiniteValue) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        int entity, case_index, component;
+        double bad;
+    };
+    // 3000 entities x 2 cases x 12 components: more than one block.
+    const std::vector<Case> cases = {{1, 1, 1, nan}, {7, 2, 12, -inf}, {2999, 1, 6, inf}, {3000, 2, 12, nan}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entity);
+        Cube<double> img = image(3000, 2, 12);
+        img(c.entity, c.case_index, c.component) = c.bad;
+        if (c.entity < 3000) img(3000, 1, 1) = nan;  // a later one is not the first
+        write_case_results(files, WF_Z3F, {3000, 2, 12}, img);
+        const std::optional<CaseResultPlace> at = find_non_finite_case_result(files, WF_Z3F);
+        ASSERT_TRUE(at.has_value());
+        EXPECT_EQ(at->entity, c.entity);
+        EXPECT_EQ(at->case_index, c.case_index);
+    }
+    write_case_results(files, WF_Z3D, {4, 3, 6}, image(4, 3, 6));
+    EXPECT_FALSE(find_non_finite_case_result(files, WF_Z3D).has_value());
+    // A member cut inside its records: its readers report it, the scan does not.
+    Cube<double> img = image(4, 3, 6);
+    img(4, 3, 6) = nan;
+    write_case_results(files, WF_Z3R, {4, 3, 6}, img);
+    std::string cut = bytes(WF_Z3R);
+    cut.resize(cut.size() - 8);
+    files.binary(WF_Z3R).rewind();
+    files.binary(WF_Z3R).write_bytes(cut.data(), cut.size());
+    files.binary(WF_Z3R).end_file();
+    EXPECT_FALSE(find_non_finite_case_result(files, WF_Z3R).has_value());
 }
 
 }  // namespace

@@ -261,6 +261,19 @@ TEST_F(ModelCheck, ZeroConstantsAreErrors) {
     EXPECT_NE(chk.find(" Error: AREA or Iy or Iz or J is 0.0  Section NO =  1"), std::string::npos);
 }
 
+// A negative constant is no missing one: the error says it is negative.
+TEST_F(ModelCheck, NegativeConstantsAreErrorsThatSaySo) {
+    read(COORDINATES, ELEMENTS);
+    model.MATERIAL_E(1) = -2.0e8;
+    model.SECTION_AREA(1) = -0.05;
+    EXPECT_TRUE(check());
+    EXPECT_EQ(state.READ_ERROR_COUNT, 2);
+    const std::string chk = chk_text();
+    EXPECT_NE(chk.find(" Error: E or G or ν of MATERIAL is negative  Material NO =  1"), std::string::npos) << chk;
+    EXPECT_NE(chk.find(" Error: AREA or Iy or Iz or J is negative  Section NO =  1"), std::string::npos) << chk;
+    EXPECT_EQ(chk.find(" is 0"), std::string::npos) << chk;
+}
+
 // A spring element holds its matrix row in place of a material. An element of
 // the long [ELEMENT] form that names the springs' section (position 1 once
 // there is a spring) with a negative material gets no matrix from that: its

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <sstream>
 #include <string>
@@ -204,6 +206,7 @@ std::string read_with_ours(const Case& c) {
         }
     }
     FreeReader r(c.record);
+    r.accept_non_finite();
     for (std::size_t k = 0; k < spec.size(); ++k) {
         if (spec[k][0] == 'A' && spec[k].size() > 1)
             r.next_text(std::get<std::string>(items[k]), text_width(spec[k]));
@@ -295,6 +298,50 @@ TEST(FreeReadReference, AgreesWithGfortranCaseByCase) {
 
 // ---------------------------------------------------------------------------
 // What the comparison cannot show
+
+// gfortran reads NaN, infinities and overflowing numbers (the comparison
+// above reads them so); the program's readers refuse them: the read fails,
+// the item keeps its value, and the refused word is told.
+TEST(FreeRead, RefusesRealsThatAreNotFiniteNumbers) {
+    struct Refused {
+        std::string record;
+        std::string word;
+    };
+    const std::vector<Refused> refused = {
+        {"1 NaN 3", "NaN"},     {"1 -inf 3", "-inf"},   {"1, Infinity, 3", "Infinity"},
+        {"1 1e309 3", "1e309"}, {"1 -1d400", "-1d400"}, {"1 nan(x_1) 3", "nan(x_1)"},
+        {"1 2*Inf", "Inf"},
+    };
+    for (const Refused& c : refused) {
+        int n = 0;
+        double x = -1.5, y = -2.5;
+        FreeReader r(c.record);
+        r.next(n).next(x).next(y);
+        EXPECT_EQ(r.status(), ReadStatus::BadValue) << c.record;
+        EXPECT_EQ(n, 1) << c.record;
+        EXPECT_EQ(x, -1.5) << c.record;
+        EXPECT_EQ(y, -2.5) << c.record;
+        EXPECT_EQ(r.non_finite_word(), c.word) << c.record;
+        EXPECT_EQ(first_non_finite_word(c.record), c.word == "Inf" ? "2*Inf" : c.word) << c.record;
+    }
+    // A float overflows sooner than a double; the largest doubles still read.
+    float f = 0.5f;
+    EXPECT_FALSE(read_free("1e39", f));
+    EXPECT_EQ(f, 0.5f);
+    double big = 0.0;
+    EXPECT_TRUE(read_free("1.7976931348623157e308", big));
+    EXPECT_EQ(big, std::numeric_limits<double>::max());
+    // Words that are no numbers at all fail as before, and are no such word.
+    double d = 0.0;
+    FreeReader word("infinit");
+    EXPECT_FALSE(word.next(d).ok());
+    EXPECT_TRUE(word.non_finite_word().empty());
+    EXPECT_EQ(first_non_finite_word("G1 infinit 'x' 1e30 , ,"), "");
+    // As gfortran reads them when asked to.
+    double g = 0.0;
+    EXPECT_TRUE(FreeReader("-Inf").accept_non_finite().next(g).ok());
+    EXPECT_TRUE(std::isinf(g) && g < 0);
+}
 
 TEST(FreeRead, TextCutToAWidthKeepsDoubleByteCharactersWhole) {
     // Fortran would keep the first 3 bytes, half of the second character.
