@@ -114,8 +114,8 @@ TEST(ConsolePlatform, LineRewrittenInItsPlaceIsPrintedOnce) {
     EXPECT_EQ(out.str(), "start 10:00\nnext\nstart 10:00\nstart 10:01\nnext\n");
 }
 
-// An end for a file that could not be read or written prints its reason,
-// box or no box; the other ends print nothing more.
+// An end for a file that could not be read or written, or an internal error,
+// prints its reason, box or no box; the other ends print nothing more.
 TEST(ConsolePlatform, EndForAFileSaysItsReason) {
     const struct {
         int status;
@@ -124,6 +124,8 @@ TEST(ConsolePlatform, EndForAFileSaysItsReason) {
     } cases[] = {
         {EXIT_FILE_ERROR, "/w/a.Z3D: the case results end early or cannot be read",
          "ended (status 4): /w/a.Z3D: the case results end early or cannot be read\n"},
+        {EXIT_INTERNAL_ERROR, "the results hold a value that is not a finite number: x",
+         "ended (status 5): the results hold a value that is not a finite number: x\n"},
         {EXIT_INPUT_ERROR, "input error", ""},
         {EXIT_USER_STOPPED, "stopped", ""},
     };

@@ -32,22 +32,22 @@ ConsolePlatform::~ConsolePlatform() {
 }
 
 int ConsolePlatform::run(const std::function<void()>& startup_hook, const std::function<int()>& user_main) {
-    // The reason of an end for a file that could not be read or written: not
-    // every such end shows a box first, and nobody reads the check listing of
-    // an unattended run, so the reason is always printed.
-    std::string file_error;
+    // The reason of an end for a file that could not be read or written, or of
+    // an internal error: not every such end shows a box first, and nobody
+    // reads the check listing of an unattended run, so the reason is printed.
+    std::string end_reason;
     const int status = HeadlessPlatform::run(startup_hook, [&]() -> int {
         try {
             return user_main ? user_main() : 0;
         } catch (const ProgramEnd& end) {
-            if (end.status() == EXIT_FILE_ERROR) file_error = end.reason();
+            if (end.status() == EXIT_FILE_ERROR || end.status() == EXIT_INTERNAL_ERROR) end_reason = end.reason();
             throw;
         }
     });
     std::lock_guard lock(console_mutex_);
     flush_progress();
-    if (status == EXIT_FILE_ERROR && !file_error.empty()) {
-        err_ << "ended (status " << status << "): " << file_error << '\n';
+    if ((status == EXIT_FILE_ERROR || status == EXIT_INTERNAL_ERROR) && !end_reason.empty()) {
+        err_ << "ended (status " << status << "): " << end_reason << '\n';
         err_.flush();
     }
     out_.flush();
