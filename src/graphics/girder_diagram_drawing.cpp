@@ -273,6 +273,15 @@ void draw_ruler(Pen& pen, Layout& lay, double scale, double second_scale) {
     }
 }
 
+// A ruler column's header over its labels: the unit in brackets just above
+// the top tick and the quantity's name above it, as the title names it.
+void column_header(Pen& pen, const Layout& lay, double column, const std::string& name, const std::string& unit) {
+    const double u = lay.u;
+    const std::string bracketed = "(" + unit + ")";
+    pen.text(column_x(column, bracketed, u), lay.ytop + 5 * u, bracketed);
+    pen.text(column_x(column, name, u), lay.ytop + 9 * u, name);
+}
+
 struct LegendLine {
     Rgb colour = 0;
     std::string text;
@@ -587,18 +596,11 @@ void draw_girder_force_diagram(GraphicsState& gs, const Model& model, const Gird
     }
 
     draw_ruler(pen, lay, main_scale, k == 7 ? shear_scale : 0.0);
-    const double u = lay.u;
-    // Each column headed by its quantity and unit.
-    auto header = [&](double column, int component) {
-        const std::string text = std::string(trim(force_component_name(component))) + " (" +
-                                 force_unit(model, component) + ")";
-        pen.text(column_x(column, text, u), lay.ytop + 5 * u, text);
-    };
     if (k == 7) {
-        header(18, 3);
-        header(7, 5);
+        column_header(pen, lay, 18, std::string(trim(force_component_name(3))), force_unit(model, 3));
+        column_header(pen, lay, 7, std::string(trim(force_component_name(5))), force_unit(model, 5));
     } else if (k >= 1 && k <= 6) {
-        header(7, k);
+        column_header(pen, lay, 7, std::string(trim(force_component_name(k))), force_unit(model, k));
     }
 
     const Texts& t = texts();
@@ -649,12 +651,10 @@ void draw_girder_displacement_diagram(GraphicsState& gs, const Model& model, con
     }
 
     draw_ruler(pen, lay, scale, 0.0);
-    if (k >= 1 && k <= 6) {
-        // The title's quantity with the unit of the values before their x 1000.
-        const std::string text = t.displacement_titles[static_cast<std::size_t>(k - 1)] + t.times_thousand +
-                                 (k <= 3 ? " (m)" : " (rad)");
-        pen.text(column_x(7, text, u), lay.ytop + 5 * u, text);
-    }
+    // The title's quantity, with the unit of the values before their x 1000.
+    if (k >= 1 && k <= 6)
+        column_header(pen, lay, 7, t.displacement_titles[static_cast<std::size_t>(k - 1)] + t.times_thousand,
+                      k <= 3 ? "m" : "rad");
     const std::string title = t.girder + girder_name(model, g) + t.displacement +
                               (k >= 1 && k <= 6 ? t.displacement_titles[static_cast<std::size_t>(k - 1)] : "") +
                               t.times_thousand;

@@ -197,12 +197,13 @@ TEST_F(GirderDisplacementDrawing, SagOfThreePanels) {
     test::expect_calls(blue,
                        {test::style("0xFFFF"), test::move(0, 0), test::line(10, -0.02 * sd), test::line(20, -0.03 * sd),
                         test::line(30, 0), test::move(20 + u, -0.03 * sd), test::text("0.03")});
-    // Step 0.007: ticks from 0.007 sd down to -0.035 sd, 3 decimals; the
-    // header and the dimension rows' unit are the texts with a "(".
+    // Step 0.007: ticks from 0.007 sd down to -0.035 sd, 3 decimals (the
+    // other texts left of the ruler are the header and the unit of lengths).
     std::vector<std::string> ruler;
     std::vector<double> heights;
     for (const PlacedText& t : placed_texts())
-        if (t.x < 0 && t.text.find('(') == std::string::npos) ruler.push_back(t.text), heights.push_back(t.y - u);
+        if (t.x < 0 && t.text.find_first_not_of("-0123456789.") == std::string::npos)
+            ruler.push_back(t.text), heights.push_back(t.y - u);
     EXPECT_EQ(ruler, (std::vector<std::string>{"-0.007", "0", "0.007", "0.014", "0.021", "0.028", "0.035"}));
     for (std::size_t k = 0; k < heights.size(); ++k)
         EXPECT_NEAR(heights[k], (1.0 - static_cast<double>(k)) * 0.007 * sd, 1e-9);

@@ -79,26 +79,34 @@ TEST_F(GirderDiagramLabels, MomentWithShearHasTwoRulerColumns) {
     // heights in its own units, an eighth.
     std::vector<std::string> moment_column, shear_column;
     for (const PlacedText& t : placed_texts()) {
-        if (t.x >= 0) continue;
+        if (t.x >= 0 || t.text.find_first_not_of("-0123456789.") != std::string::npos) continue;  // values only
         (t.x < -12 * u ? shear_column : moment_column).push_back(t.text);
     }
     // The shear's step is 30 / 8 = 3.75: its labels carry the two decimals
     // the step needs. Each column is headed by its quantity and unit.
-    EXPECT_EQ(moment_column,
-              (std::vector<std::string>{"-120", "-90", "-60", "-30", "0", "30", "60", "90", "My (kN・m)"}));
-    EXPECT_EQ(shear_column, (std::vector<std::string>{"-15", "-11.25", "-7.5", "-3.75", "0", "3.75", "7.5", "11.25",
-                                                      "Sz (kN)"}));
-    bool my = false, sz = false;
+    EXPECT_EQ(moment_column, (std::vector<std::string>{"-120", "-90", "-60", "-30", "0", "30", "60", "90"}));
+    EXPECT_EQ(shear_column, (std::vector<std::string>{"-15.00", "-11.25", "-7.50", "-3.75", "0", "3.75", "7.50",
+                                                      "11.25"}));
+    // Over each column its unit, and the quantity's name above that.
     const double wide = static_cast<double>(1.1f);
-    for (const PlacedText& t : placed_texts()) {
-        if (t.text == "My (kN・m)") my = std::abs(t.x - (-7 * u - wide * 6 * u)) < 1e-9;
-        if (t.text == "Sz (kN)") sz = std::abs(t.x - (-18 * u - wide * 3 * u)) < 1e-9;
-        if (t.text == "My (kN・m)" || t.text == "Sz (kN)") {
-            EXPECT_NEAR(t.y, 120 * sm + 5 * u, 1e-9);
-        }
+    struct Header {
+        const char* text;
+        double column;
+        double height;  // above the top tick
+    };
+    const Header headers[] = {{"(kN・m)", 7, 5}, {"My", 7, 9}, {"(kN)", 18, 5}, {"Sz", 18, 9}};
+    for (const Header& h : headers) {
+        SCOPED_TRACE(h.text);
+        const std::string bytes = to_cp932(h.text);
+        bool found = false;
+        for (const PlacedText& t : placed_texts())
+            if (t.text == h.text) {
+                found = true;
+                EXPECT_NEAR(t.x, -h.column * u - wide * (static_cast<double>(bytes.size()) - 4) * u, 1e-9);
+                EXPECT_NEAR(t.y, 120 * sm + h.height * u, 1e-9);
+            }
+        EXPECT_TRUE(found);
     }
-    EXPECT_TRUE(my);
-    EXPECT_TRUE(sz);
 }
 
 TEST_F(GirderDiagramLabels, RulerStepAndLabelFormByTheLargestValue) {
@@ -113,7 +121,7 @@ TEST_F(GirderDiagramLabels, RulerStepAndLabelFormByTheLargestValue) {
         {0.0031, 0.0007, nullptr},  // d <= 0.001: hundredths of a thousandth
         {0.033, 0.007, "-0.035"},   // 0.001 < d <= 0.01
         {0.33, 0.07, "-0.35"},     // 0.01 < d <= 0.1
-        {2.6, 0.6, "-3"},       // 0.1 < d < 1
+        {2.6, 0.6, "-3.0"},         // 0.1 < d < 1
         {27, 6, "-30"},         // d = 5.4: 5 is odd, so 6
         {40, 8, "-48"},         // d = 8: even, kept
         {60, 20, "-80"},            // d = 12: tens
@@ -130,7 +138,7 @@ TEST_F(GirderDiagramLabels, RulerStepAndLabelFormByTheLargestValue) {
         const double sm = draw_force(*m, 5).main_scale;
         std::vector<PlacedText> ruler;
         for (const PlacedText& t : placed_texts())
-            if (t.x < 0 && !t.text.starts_with("My")) ruler.push_back(t);
+            if (t.x < 0 && t.text != "My" && t.text.find('(') == std::string::npos) ruler.push_back(t);
         ASSERT_GE(ruler.size(), 3u);
         EXPECT_NEAR((ruler[0].y - ruler[1].y) / sm, c.step, 1e-9 * c.step);
         EXPECT_NEAR((ruler[0].y - u) / sm, (std::trunc(c.V / c.step) + 1) * c.step, 1e-9 * c.V);
@@ -249,17 +257,25 @@ TEST_F(GirderDiagramLabels, AxesNameTheirQuantityAndUnitAsTheTitleDoes) {
     struct Case {
         double metal_e;
         int k;
-        std::vector<std::string> headers;  // the columns' headers, in any order
+        std::vector<std::string> headers;  // unit and name of each column, in any order
         const char* title;
     };
     const Case cases[] = {
-        {2.0E8, 1, {"Nx (kN)"}, "主桁 G1 軸力 Nx"},
-        {2.0E8, 2, {"Sy (kN)"}, "主桁 G1 せん断力 Sy"},
-        {2.0E8, 4, {"Tx (kN・m)"}, "主桁 G1 トルク Tx"},
-        {2.0E8, 6, {"Mz (kN・m)"}, "主桁 G1 曲げモーメント Mz"},
-        {2.0E8, 7, {"My (kN・m)", "Sz (kN)"}, "主桁 G1 曲げモーメント My & せん断力 Sz"},
-        {2.0E7, 7, {"My (tf・m)", "Sz (tf)"}, "主桁 G1 曲げモーメント My & せん断力 Sz"},
-        {2.0E7, 3, {"Sz (tf)"}, "主桁 G1 せん断力 Sz"},
+        {2.0E8, 1, {"(kN)", "Nx"}, "主桁 G1 軸力 Nx"},
+        {2.0E8, 2, {"(kN)", "Sy"}, "主桁 G1 せん断力 Sy"},
+        {2.0E8, 4, {"(kN・m)", "Tx"}, "主桁 G1 トルク Tx"},
+        {2.0E8, 6, {"(kN・m)", "Mz"}, "主桁 G1 曲げモーメント Mz"},
+        {2.0E8, 7, {"(kN)", "Sz", "(kN・m)", "My"}, "主桁 G1 曲げモーメント My & せん断力 Sz"},
+        {2.0E7, 7, {"(tf)", "Sz", "(tf・m)", "My"}, "主桁 G1 曲げモーメント My & せん断力 Sz"},
+        {2.0E7, 3, {"(tf)", "Sz"}, "主桁 G1 せん断力 Sz"},
+    };
+    // The texts left of the ruler above the axis that are not tick values.
+    auto headers = [&] {
+        std::vector<PlacedText> out;
+        for (const PlacedText& t : placed_texts())
+            if (t.x < 0 && t.y > 0 && t.text.find_first_not_of("-0123456789.") != std::string::npos)
+                out.push_back(t);
+        return out;
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
@@ -271,31 +287,37 @@ TEST_F(GirderDiagramLabels, AxesNameTheirQuantityAndUnitAsTheTitleDoes) {
             test::set_panel(*m, 2, 1, e, 10, 0);
         }
         draw_force(*m, c.k);
-        std::vector<std::string> headers;
-        bool title = false;
-        for (const PlacedText& t : placed_texts()) {
-            if (t.x < 0 && t.text.find('(') != std::string::npos && t.text != "(m)") headers.push_back(t.text);
-            title = title || t.text == c.title;
-        }
-        std::sort(headers.begin(), headers.end());
+        std::vector<std::string> got;
+        for (const PlacedText& t : headers()) got.push_back(t.text);
         std::vector<std::string> expected = c.headers;
+        std::sort(got.begin(), got.end());
         std::sort(expected.begin(), expected.end());
-        EXPECT_EQ(headers, expected);
+        EXPECT_EQ(got, expected);
+        bool title = false;
+        for (const PlacedText& t : placed_texts()) title = title || t.text == c.title;
         EXPECT_TRUE(title);
     }
 
     // The displacement ruler is headed by the title's quantity and the unit
     // of the values before they were multiplied by 1000.
-    const std::pair<int, const char*> displacements[] = {{3, "Uz×1000 (m)"}, {1, "Ux×1000 (m)"}, {5, "θy×1000 (rad)"}};
-    for (const auto& [k, header] : displacements) {
-        SCOPED_TRACE(header);
+    struct Displacement {
+        int k;
+        const char* name;
+        const char* unit;
+    };
+    const Displacement displacements[] = {{3, "Uz×1000", "(m)"}, {1, "Ux×1000", "(m)"}, {5, "θy×1000", "(rad)"}};
+    for (const Displacement& c : displacements) {
+        SCOPED_TRACE(c.name);
         new_recording();
         auto m = test::make_girder_model(2, 1);
-        m->GIRDER_DISP_RESULT(1, 2, 1, k) = -2;
-        draw_displacement(*m, k);
-        bool found = false;
-        for (const PlacedText& t : placed_texts()) found = found || (t.text == header && t.x < 0);
-        EXPECT_TRUE(found);
+        m->GIRDER_DISP_RESULT(1, 2, 1, c.k) = -2;
+        draw_displacement(*m, c.k);
+        std::vector<std::string> got;
+        for (const PlacedText& t : headers()) got.push_back(t.text);
+        std::sort(got.begin(), got.end());
+        std::vector<std::string> expected = {c.name, c.unit};
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(got, expected);
     }
 }
 
@@ -348,7 +370,7 @@ TEST_F(GirderDiagramLabels, ScaleWithoutHeightDrawsNoRulerAndFinishes) {
         const ViewWindow w{-10, -10, 40, 30};
         draw_girder_force_diagram(gs, *m, {1, 1.0, 1.0, 1, 5}, scale, scale, w);
         for (const PlacedText& t : placed_texts())
-            if (!t.text.starts_with("My") && t.text != "(m)") {
+            if (t.text != "My" && t.text.find('(') == std::string::npos) {
                 EXPECT_GE(t.x, 0) << t.text;
             }
         EXPECT_TRUE(gs.buttons.drawn);

@@ -145,8 +145,9 @@ TEST_F(GirderForceDrawing, ThreePanelMomentCallByCall) {
         const double n = std::string(labels[k]).size();
         e.insert(e.end(), {move(-7 * u - wide * (n - 4) * u, y + u), text(labels[k])});
     }
-    // The column's quantity and unit: "My (kN・m)" is 10 bytes in CP932.
-    e.insert(e.end(), {move(-7 * u - wide * 6 * u, 14.5 + 5 * u), text("My (kN・m)")});
+    // The column's unit ("(kN・m)" is 7 bytes in CP932) and its quantity above it.
+    e.insert(e.end(), {move(-7 * u - wide * 3 * u, 14.5 + 5 * u), text("(kN・m)"), move(-7 * u + wide * 2 * u, 14.5 + 9 * u),
+                       text("My")});
 
     // Legend and title.
     const double ly = 14.5 + 5 * u;
