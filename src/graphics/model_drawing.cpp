@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "graphics/display_commands.h"
@@ -22,8 +23,9 @@ constexpr Rgb SUPPORT_MASK = 0xA00000;
 constexpr double MARGIN = 0.05000000074505806;
 constexpr double TEXT_SHIFT = 0.6000000238418579;
 constexpr double SPRING_INNER = 1.2000000476837158;
-constexpr double LINE_NAME_ODD = 0.800000011920929;
-constexpr double LINE_NAME_EVEN = 1.100000023841858;
+// Pixels from a deck line's last point to its name, along the line.
+constexpr double LINE_NAME_ODD_PIXELS = 4.0;
+constexpr double LINE_NAME_EVEN_PIXELS = 30.0;
 constexpr double ARROW_ANGLE = 0.3490658402442932;
 constexpr double AXIS_LABEL_SHIFT = 0.800000011920929;
 
@@ -113,6 +115,15 @@ public:
         ax = std::max(std::min(ax, w_.x2 - width), w_.x1);
         ay = std::min(std::max(ay, w_.y1 + text_height_), top_);
         write_text_at(gs, ax, ay, name);
+    }
+
+    // The point `pixels` beyond P on the line from Q through P (P itself
+    // when the two coincide on screen).
+    std::pair<double, double> beyond(double px, double py, double qx, double qy, double pixels) const {
+        const double dx = (px - qx) / px_, dy = (py - qy) / py_;
+        const double length = std::hypot(dx, dy);
+        if (!(length > 0)) return {px, py};
+        return {px + dx / length * pixels * px_, py + dy / length * pixels * py_};
     }
 
 private:
@@ -350,15 +361,18 @@ void draw_model_with_labels(GraphicsState& gs, const Model& m, const DisplayMode
         }
     }
 
-    // 8. Deck-line names.
-    if (ns >= 2) {
+    // 8. Deck-line names just beyond each line's last point, the even lines
+    // a little further than the odd ones, so that neighbouring lines' names
+    // stand apart.
+    if (ns >= 2 && h2 > 1) {
         set_colours(gs, GREY);
+        const NamePlacement place(gs, window, h2);
         for (int l = 1; l <= m.NUMBER_LINE; ++l) {
             const int last = d.line_last_point(l);
             const ScreenPoint P = at(screen, last), Q = at(screen, last - 1);
-            const double f = l % 2 == 1 ? LINE_NAME_ODD : LINE_NAME_EVEN;
-            const double ax = P.x - f * (Q.x - P.x), ay = P.y - f * (Q.y - P.y);
-            if (inside(s.clip, ax, ay) && h2 > 1) write_text_at(gs, ax, ay, m.LINE_NAME(l).trimmed());
+            const double pixels = l % 2 == 1 ? LINE_NAME_ODD_PIXELS : LINE_NAME_EVEN_PIXELS;
+            const auto [x, y] = place.beyond(P.x, P.y, Q.x, Q.y, pixels);
+            place.write(gs, x, y, m.LINE_NAME(l).trimmed());
         }
     }
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <utility>
@@ -122,6 +123,13 @@ TEST_F(ModelDrawing, DeckLinesAndGridNamesSkipAGirderWithoutItsNode) {
     EXPECT_TRUE(drew_text("G2"));
     EXPECT_TRUE(drew_text("L1"));
     EXPECT_EQ(calls("line_to").size(), 4u + 2u);
+    // The deck line's name stands just beyond its last point (row 9): a few
+    // pixels along the line and the text's height above it.
+    const auto drawn = texts_drawn(scripted->drawings(1));
+    ASSERT_TRUE(drawn.count("L1"));
+    const double px = (window.x2 - window.x1) / 1024, py = (window.y2 - window.y1) / 768;
+    const auto [lx, ly] = drawn.at("L1");
+    EXPECT_LE(std::hypot((lx - screen(9, 1)) / px, (ly - screen(9, 2)) / py), 4 + 3 + 12 + 3);
 }
 
 TEST_F(ModelDrawing, GridNamesSitAtTheirMembersInsideTheDrawingArea) {
