@@ -104,7 +104,8 @@ public:
         text_height_ = font_height * py_;
         byte_width_ = 0.5 * font_height * px_;
         // The button row takes the window's top text row.
-        top_ = w.y2 - H / std::max(gs.WINDOW_SIZE.text_rows > 0 ? gs.WINDOW_SIZE.text_rows : gs.WINDOW_CONFIG.text_rows, 1);
+        top_ = w.y2 -
+               H / std::max(gs.WINDOW_SIZE.text_rows > 0 ? gs.WINDOW_SIZE.text_rows : gs.WINDOW_CONFIG.text_rows, 1);
     }
     void write(const GraphicsState& gs, double x, double y, std::string_view name) const {
         name = trim(name);

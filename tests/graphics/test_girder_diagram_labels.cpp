@@ -85,8 +85,8 @@ TEST_F(GirderDiagramLabels, MomentWithShearHasTwoRulerColumns) {
     // The shear's step is 30 / 8 = 3.75: its labels carry the two decimals
     // the step needs. Each column is headed by its quantity and unit.
     EXPECT_EQ(moment_column, (std::vector<std::string>{"-120", "-90", "-60", "-30", "0", "30", "60", "90"}));
-    EXPECT_EQ(shear_column, (std::vector<std::string>{"-15.00", "-11.25", "-7.50", "-3.75", "0", "3.75", "7.50",
-                                                      "11.25"}));
+    EXPECT_EQ(shear_column,
+              (std::vector<std::string>{"-15.00", "-11.25", "-7.50", "-3.75", "0", "3.75", "7.50", "11.25"}));
     // Over each column its unit, and the quantity's name above that.
     const double wide = static_cast<double>(1.1f);
     struct Header {
@@ -120,10 +120,10 @@ TEST_F(GirderDiagramLabels, RulerStepAndLabelFormByTheLargestValue) {
     const Case cases[] = {
         {0.0031, 0.0007, nullptr},  // d <= 0.001: hundredths of a thousandth
         {0.033, 0.007, "-0.035"},   // 0.001 < d <= 0.01
-        {0.33, 0.07, "-0.35"},     // 0.01 < d <= 0.1
+        {0.33, 0.07, "-0.35"},      // 0.01 < d <= 0.1
         {2.6, 0.6, "-3.0"},         // 0.1 < d < 1
-        {27, 6, "-30"},         // d = 5.4: 5 is odd, so 6
-        {40, 8, "-48"},         // d = 8: even, kept
+        {27, 6, "-30"},             // d = 5.4: 5 is odd, so 6
+        {40, 8, "-48"},             // d = 8: even, kept
         {60, 20, "-80"},            // d = 12: tens
         {700, 200, "-800"},         // d = 140: hundreds
         {7000, 2000, "-8000"},      // d = 1400: thousands
@@ -208,7 +208,7 @@ TEST_F(GirderDiagramLabels, DimensionRowsInMetresEachLengthOnce) {
     // there is more than one span (or more than one panel and no span row).
     struct Case {
         const char* name;
-        std::vector<double> panels;     // lengths in m
+        std::vector<double> panels;       // lengths in m
         std::vector<int> inner_supports;  // cross beams with a support mark
         std::vector<std::vector<std::string>> rows;
     };
@@ -273,8 +273,7 @@ TEST_F(GirderDiagramLabels, AxesNameTheirQuantityAndUnitAsTheTitleDoes) {
     auto headers = [&] {
         std::vector<PlacedText> out;
         for (const PlacedText& t : placed_texts())
-            if (t.x < 0 && t.y > 0 && t.text.find_first_not_of("-0123456789.") != std::string::npos)
-                out.push_back(t);
+            if (t.x < 0 && t.y > 0 && t.text.find_first_not_of("-0123456789.") != std::string::npos) out.push_back(t);
         return out;
     };
     for (const Case& c : cases) {

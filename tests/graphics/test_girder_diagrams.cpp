@@ -146,8 +146,8 @@ TEST_F(GirderForceDrawing, ThreePanelMomentCallByCall) {
         e.insert(e.end(), {move(-7 * u - wide * (n - 4) * u, y + u), text(labels[k])});
     }
     // The column's unit ("(kN・m)" is 7 bytes in CP932) and its quantity above it.
-    e.insert(e.end(), {move(-7 * u - wide * 3 * u, 14.5 + 5 * u), text("(kN・m)"), move(-7 * u + wide * 2 * u, 14.5 + 9 * u),
-                       text("My")});
+    e.insert(e.end(), {move(-7 * u - wide * 3 * u, 14.5 + 5 * u), text("(kN・m)"),
+                       move(-7 * u + wide * 2 * u, 14.5 + 9 * u), text("My")});
 
     // Legend and title.
     const double ly = 14.5 + 5 * u;
@@ -170,9 +170,8 @@ TEST_F(GirderForceDrawing, ThreePanelMomentCallByCall) {
         const double xs = 10.0 * (p - 1), xe = 10.0 * p;
         arrows(xs, xe, y1);
         if (p < 3) e.insert(e.end(), {move(xe, y1 - 2 * u), line(xe, y1 + 3 * u)});
-        e.insert(e.end(), {colour(GREY), style("0xAAAA"), move(xe, -5.8), line(xe, -u), move(xe, 2 * u),
-                           line(xe, 14.5), colour(BLACK), style("0xFFFF"), move((xs + xe) / 2 - 2 * u, y1 + 3 * u),
-                           text("10")});
+        e.insert(e.end(), {colour(GREY), style("0xAAAA"), move(xe, -5.8), line(xe, -u), move(xe, 2 * u), line(xe, 14.5),
+                           colour(BLACK), style("0xFFFF"), move((xs + xe) / 2 - 2 * u, y1 + 3 * u), text("10")});
     }
     arrows(0, 30, y2);
     e.insert(e.end(), {move(15 - 3 * u, y2 + 3 * u), text("30")});

@@ -55,7 +55,7 @@ TEST(FontSpec, ParsesTheProgramsForms) {
         {"t'ＭＳ 明朝'h12", "ＭＳ 明朝", 12, false, 0},
         {"t'Arial'h20i", "Arial", 20, true, 0},
         {"t'Times New Roman'h00016", "Times New Roman", 16, false, 0},
-        {"'t'Arial''h00016'", "Arial", 16, false, 0},  // doubled-quote form
+        {"'t'Arial''h00016'", "Arial", 16, false, 0},          // doubled-quote form
         {"t'MingLiU'h1234567", "MingLiU", 1000000, false, 0},  // any number of digits, held in range
         {"t'ＭＳ ゴシック'h1i", "ＭＳ ゴシック", 1, true, 0},
         {"t'Arial'h0000000000016", "Arial", 16, false, 0},

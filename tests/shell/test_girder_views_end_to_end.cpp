@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "graphics/display_constants.h"
+#include "runtime/cp932.h"
 #include "shell/analysis_driver.h"
 #include "shell/command_line_analysis.h"
 #include "shell/drawing_loop.h"
 #include "shell/input_choice.h"
 #include "shell/menus.h"
 #include "shell/run_files.h"
-#include "runtime/cp932.h"
 #include "support/scripted_fixture.h"
 #include "support/test_support.h"
 
