@@ -138,6 +138,7 @@ DisplayModel build_deformation_display(const Model& m, int shown_case) {
         for (int k = 1; k <= 3; ++k) d.segments(e, k) = m.ELEMENT_NODES(e, k);
         d.segment_nodes(e) = 2;
     }
+    mark_orientation_only_nodes(m, d);
     return d;
 }
 

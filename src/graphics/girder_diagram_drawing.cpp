@@ -13,6 +13,7 @@
 #include "graphics/girder_diagram_tables.h"
 #include "graphics/girder_diagrams.h"
 #include "graphics/mouse_input.h"
+#include "model/grid_common.h"
 #include "runtime/cp932.h"
 #include "runtime/fixed_write.h"
 
@@ -26,7 +27,6 @@ using namespace diagram;
 constexpr double STEP_LIMIT_1 = static_cast<double>(0.1f);
 constexpr double STEP_LIMIT_2 = static_cast<double>(0.01f);
 constexpr double STEP_LIMIT_3 = static_cast<double>(0.001f);
-constexpr double LABEL_SHIFT = static_cast<double>(0.001f);
 constexpr double LABEL_WIDTH = static_cast<double>(1.1f);
 constexpr double SUPPORT_DEPTH = static_cast<double>(1.8f);
 constexpr double TITLE_WIDTH = static_cast<double>(0.7f);
@@ -57,8 +57,11 @@ struct Texts {
                                                to_cp932("トルク Tx"),
                                                to_cp932("曲げモーメント My"),
                                                to_cp932("曲げモーメント Mz"),
-                                               to_cp932("曲げモーメント My & せん断力 Sy")};
+                                               to_cp932("曲げモーメント My & せん断力 Sz")};
     std::array<std::string, 6> displacement_titles = {"Ux", "Uy", "Uz", to_cp932("θx"), to_cp932("θy"), to_cp932("θz")};
+    // Moments are forces times metres.
+    std::string moment_of = to_cp932("・m");
+    std::string metres = "(m)";
 };
 
 const Texts& texts() {
@@ -126,12 +129,40 @@ std::string case_name(const Model& m, int q) {
     return m.CASE_NAME.contains(q) ? m.CASE_NAME(q).padded() : std::string();
 }
 
+// The unit of force component k (1 .. 6, Nx .. Mz) in the model's unit
+// system: kN, or tf in the older one; moments times m.
+std::string force_unit(const Model& m, int k) {
+    const std::string force = uses_older_units(m.METAL_E) ? "tf" : "kN";
+    return k >= 4 ? force + texts().moment_of : force;
+}
+
 std::string left_adjusted(const std::string& field) { return std::string(trim(field)); }
 
-// A panel or span length in mm.
+// Decimals a value needs to be written exactly, at most `most`: 0 for
+// 20, 1 for 2.5, 3 for 0.007 (the steps are built from decimal fractions).
+int decimals_needed(double v, int most) {
+    const double a = std::abs(v);
+    double scaled = a;
+    for (int n = 0; n < most; ++n, scaled *= 10.0)
+        if (std::abs(scaled - std::round(scaled)) <= 1.0E-6 * std::max(1.0, scaled)) return n;
+    return most;
+}
+
+// v with n decimals, left adjusted; no minus sign on a zero.
+std::string fixed_text(double v, int n) {
+    if (n <= 0) {
+        const long long whole = std::llround(v);
+        return std::to_string(whole);
+    }
+    std::string text = left_adjusted(format_line("(F20." + std::to_string(n) + ")", {v}));
+    if (text.find_first_not_of("-0.") == std::string::npos && text.starts_with('-')) text.erase(0, 1);
+    return text;
+}
+
+// A panel or span length in m, to the mm, without trailing zeros.
 std::string length_text(double metres) {
-    const double mm = std::trunc(metres * 1000.0 + 0.5);
-    return left_adjusted(format_line("(I20)", {static_cast<long long>(mm)}));
+    const double mm = std::trunc(metres * 1000.0 + 0.5) / 1000.0;
+    return fixed_text(mm, decimals_needed(mm, 3));
 }
 
 // The ruler's step for d, a fifth of the largest value drawn.
@@ -161,14 +192,14 @@ double ruler_step(double d) {
     return (std::trunc(d / m) + 1) * m;
 }
 
-// The value a ruler tick at y stands for: 3 decimals below a step of 10,
-// whole numbers from there.
+// The most decimals a ruler label is written with.
+constexpr int MOST_RULER_DECIMALS = 4;
+
+// The value a ruler tick at y stands for, with as many decimals as the
+// column's step (`step`, in the column's own units) needs.
 std::string ruler_label(double y, double scale, double step) {
     if (std::abs(y) < ON_AXIS) return "0";
-    const double v = -y / scale;
-    if (step < 10) return left_adjusted(format_line("(F10.3)", {v}));
-    const double whole = std::trunc(v + (v < 0 ? -LABEL_SHIFT : LABEL_SHIFT));
-    return left_adjusted(format_line("(I20)", {static_cast<long long>(whole)}));
+    return fixed_text(-y / scale, decimals_needed(step, MOST_RULER_DECIMALS));
 }
 
 // A label column's x for a text of n bytes that ends near `column` u left of the ruler.
@@ -235,10 +266,20 @@ void draw_ruler(Pen& pen, Layout& lay, double scale, double second_scale) {
         const std::string main = ruler_label(y, scale, t);
         pen.text(column_x(7, main, u), y + u, main);
         if (second_scale > 0) {
-            const std::string shear = ruler_label(y, second_scale, t);
+            // The same heights in the second column's units: its step is t x scale / second_scale.
+            const std::string shear = ruler_label(y, second_scale, t * scale / second_scale);
             pen.text(column_x(18, shear, u), y + u, shear);
         }
     }
+}
+
+// A ruler column's header over its labels: the unit in brackets just above
+// the top tick and the quantity's name above it, as the title names it.
+void column_header(Pen& pen, const Layout& lay, double column, const std::string& name, const std::string& unit) {
+    const double u = lay.u;
+    const std::string bracketed = "(" + unit + ")";
+    pen.text(column_x(column, bracketed, u), lay.ytop + 5 * u, bracketed);
+    pen.text(column_x(column, name, u), lay.ytop + 9 * u, name);
 }
 
 struct LegendLine {
@@ -273,21 +314,37 @@ void dimension_arrows(Pen& pen, double xs, double xe, double y, double u) {
     pen.segment(xs, y, xe, y);
 }
 
-// Panel lengths, spans between support marks and the girder's length, in mm.
+// Panel lengths, spans between support marks and the girder's length, in m,
+// each row only when it says more than the row above it: the spans when
+// some span holds more than one panel, the length when there is more than
+// one span (or more than one panel without a span row).
 void draw_dimension_rows(Pen& pen, const Layout& lay) {
     const Model& m = lay.m;
     const double u = lay.u;
     const int g = lay.g;
-    const double y1 = std::min(lay.ybot - 6 * u, -10 * u), y2 = y1 - 7 * u, y3 = y1 - 14 * u;
+    const double y1 = std::min(lay.ybot - 6 * u, -10 * u);
     pen.colour(BLACK);
     pen.style(SOLID);
 
-    pen.segment(0, y1 - 2 * u, 0, y1 + 3 * u);
+    // The ends of the spans (at support marks and at the girder's end).
+    std::vector<int> span_ends;
+    for (int p = lay.span.first; p <= lay.span.last(); ++p)
+        if (p == lay.span.last() || diagram_map(m, g, p + 1) > 0) span_ends.push_back(p);
+    const bool span_row = static_cast<int>(span_ends.size()) < lay.span.count;
+    const bool total_row = span_row ? span_ends.size() > 1 : lay.span.count > 1;
+    const double y2 = y1 - 7 * u;
+    const double y_total = span_row ? y1 - 14 * u : y2;
+    const double lowest = total_row ? y_total : span_row ? y2 : y1;
+
+    // The unit left of the rows, and the ticks at the girder's two ends through every row.
+    pen.text(column_x(7, texts().metres, u), y1 + u, texts().metres);
+    pen.segment(0, y1 + 3 * u, 0, lowest - 2 * u);
+    pen.segment(lay.span.length, y1 + 3 * u, lay.span.length, lowest - 2 * u);
     for (int p = lay.span.first; p <= lay.span.last(); ++p) {
         const double xs = panel_start(m, g, lay.span, p), xe = panel_end(m, g, p);
         dimension_arrows(pen, xs, xe, y1, u);
         if (quiet_cross_beam(m, p)) continue;
-        pen.segment(xe, y1 - 2 * u, xe, y1 + 3 * u);
+        if (p != lay.span.last()) pen.segment(xe, y1 - 2 * u, xe, y1 + 3 * u);
         pen.colour(GRID_GREY);
         pen.style(DOTTED);
         pen.segment(xe, lay.ybot, xe, -u);
@@ -297,21 +354,22 @@ void draw_dimension_rows(Pen& pen, const Layout& lay) {
         pen.text((xs + xe) / 2 - 2 * u, y1 + 3 * u, length_text(xe - xs));
     }
 
-    pen.segment(0, y1 - 2 * u, 0, y3 - 2 * u);
-    double xs = 0;
-    for (int p = lay.span.first; p <= lay.span.last(); ++p) {
-        const bool last = p == lay.span.last();
-        if (!last && diagram_map(m, g, p + 1) <= 0) continue;
-        const double xe = panel_end(m, g, p);
-        dimension_arrows(pen, xs, xe, y2, u);
-        pen.segment(xe, y1 - 2 * u, xe, (last ? y3 : y2) - 2 * u);
-        pen.text((xs + xe) / 2 - 3 * u, y2 + 3 * u, length_text(xe - xs));
-        xs = xe;
+    if (span_row) {
+        double xs = 0;
+        for (int p : span_ends) {
+            const double xe = panel_end(m, g, p);
+            dimension_arrows(pen, xs, xe, y2, u);
+            if (p != lay.span.last()) pen.segment(xe, y1 - 2 * u, xe, y2 - 2 * u);
+            pen.text((xs + xe) / 2 - 3 * u, y2 + 3 * u, length_text(xe - xs));
+            xs = xe;
+        }
     }
 
-    const double L = lay.span.length;
-    dimension_arrows(pen, 0, L, y3, u);
-    pen.text(L / 2 - 3 * u, y3 + 3 * u, length_text(L));
+    if (total_row) {
+        const double L = lay.span.length;
+        dimension_arrows(pen, 0, L, y_total, u);
+        pen.text(L / 2 - 3 * u, y_total + 3 * u, length_text(L));
+    }
 }
 
 Layout start_layout(GraphicsState& gs, const Model& m, int g, const ViewWindow& w) {
@@ -422,6 +480,66 @@ void write_force_labels(Pen& pen, const Layout& lay, const std::vector<PanelCurv
     }
 }
 
+// ---------------------------------------------------------------- displacement curves
+
+// Points drawn inside a panel of the displacement curve.
+constexpr int PANEL_SAMPLES = 16;
+
+using Vec3 = std::array<double, 3>;
+
+Vec3 cross(const Vec3& a, const Vec3& b) {
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+double dot(const Vec3& a, const Vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+
+// The translations (components 1 .. 3) or rotations (4 .. 6) of girder
+// point s in case q, as stored (x 1000).
+Vec3 stored_vector(const Model& m, int g, int s, int q, int first) {
+    return {stored_displacement(m, g, s, q, first), stored_displacement(m, g, s, q, first + 1),
+            stored_displacement(m, g, s, q, first + 2)};
+}
+
+// The inner points of panel p of a translation curve (component k 1 .. 3),
+// from x0 to x1: the girder element's displacement between its two end
+// points, its part along the element straight, its part across the element
+// the cubic that the end deflections and the end slopes (the rotations
+// crossed with the element's direction) give, as a beam bends. Rotation
+// components, and a panel without a girder element, are drawn straight.
+// The ruler reaches every point drawn.
+void draw_deflected_panel(Pen& pen, Layout& lay, int p, int q, int k, double x0, double x1, double scale) {
+    const Model& m = lay.m;
+    const int g = lay.g;
+    if (k < 1 || k > 3 || !m.GIRDER_ELEMENT.contains(g, p)) return;
+    const int e = m.GIRDER_ELEMENT(g, p);
+    if (e < 1 || e > m.NUMBER_ELEMENT || !m.ELEMENT_NODES.contains(e, 2)) return;
+    const int ni = m.ELEMENT_NODES(e, 1), nj = m.ELEMENT_NODES(e, 2);
+    if (ni < 1 || nj < 1 || ni > m.NUMBER_NODE || nj > m.NUMBER_NODE || !m.NODE_COORD.contains(std::max(ni, nj), 3))
+        return;
+    Vec3 dir{};
+    for (int c = 0; c < 3; ++c) dir[static_cast<std::size_t>(c)] = m.NODE_COORD(nj, c + 1) - m.NODE_COORD(ni, c + 1);
+    const double h = std::sqrt(dot(dir, dir));
+    if (!(h > 0)) return;
+    for (double& c : dir) c /= h;
+
+    const Vec3 u0 = stored_vector(m, g, p, q, 1), u1 = stored_vector(m, g, p + 1, q, 1);
+    const Vec3 slope0 = cross(stored_vector(m, g, p, q, 4), dir);
+    const Vec3 slope1 = cross(stored_vector(m, g, p + 1, q, 4), dir);
+    const double a0 = dot(u0, dir), a1 = dot(u1, dir);
+    const auto c = static_cast<std::size_t>(k - 1);
+    // Across the element: u - (u . dir) dir, in component k.
+    const double w0 = u0[c] - a0 * dir[c], w1 = u1[c] - a1 * dir[c];
+    for (int i = 1; i < PANEL_SAMPLES; ++i) {
+        const double t = static_cast<double>(i) / PANEL_SAMPLES;
+        const double t2 = t * t, t3 = t2 * t;
+        const double h00 = 2 * t3 - 3 * t2 + 1, h10 = t3 - 2 * t2 + t, h01 = -2 * t3 + 3 * t2, h11 = t3 - t2;
+        const double along = (a0 + (a1 - a0) * t) * dir[c];
+        const double across = h00 * w0 + h10 * h * slope0[c] + h01 * w1 + h11 * h * slope1[c];
+        const double y = (along + across) * scale;
+        pen.line(x0 + (x1 - x0) * t, y);
+        lay.take(y);
+    }
+}
+
 // A legend line, marked before composite in slot 3 and after composite in
 // the others once the composite selection has a third case.
 std::string with_composite_prefix(const Model& m, int slot, const std::string& text) {
@@ -478,14 +596,11 @@ void draw_girder_force_diagram(GraphicsState& gs, const Model& model, const Gird
     }
 
     draw_ruler(pen, lay, main_scale, k == 7 ? shear_scale : 0.0);
-    const double u = lay.u;
     if (k == 7) {
-        const std::string sz = " Sz", my = " My";
-        pen.text(column_x(18, sz, u), lay.ytop + 5 * u, sz);
-        pen.text(column_x(7, my, u), lay.ytop + 5 * u, my);
-    } else {
-        const std::string name(trim_right(force_component_name(k)));
-        pen.text(column_x(7, name, u), lay.ytop + 5 * u, name);
+        column_header(pen, lay, 18, std::string(trim(force_component_name(3))), force_unit(model, 3));
+        column_header(pen, lay, 7, std::string(trim(force_component_name(5))), force_unit(model, 5));
+    } else if (k >= 1 && k <= 6) {
+        column_header(pen, lay, 7, std::string(trim(force_component_name(k))), force_unit(model, k));
     }
 
     const Texts& t = texts();
@@ -521,7 +636,11 @@ void draw_girder_displacement_diagram(GraphicsState& gs, const Model& model, con
             lay.take(ys.back());
         }
         pen.move(xs[0], ys[0]);
-        for (std::size_t i = 1; i < xs.size(); ++i) pen.line(xs[i], ys[i]);
+        for (int p = F; p < F + C; ++p) {
+            const auto i = static_cast<std::size_t>(p - F);
+            draw_deflected_panel(pen, lay, p, q, k, xs[i], xs[i + 1], scale);
+            pen.line(xs[i + 1], ys[i + 1]);
+        }
         // Labels where the curve does not run on in one direction.
         for (std::size_t i = 1; i + 1 < xs.size(); ++i) {
             const double d1 = ys[i] - ys[i - 1], d2 = ys[i + 1] - ys[i];
@@ -532,6 +651,10 @@ void draw_girder_displacement_diagram(GraphicsState& gs, const Model& model, con
     }
 
     draw_ruler(pen, lay, scale, 0.0);
+    // The title's quantity, with the unit of the values before their x 1000.
+    if (k >= 1 && k <= 6)
+        column_header(pen, lay, 7, t.displacement_titles[static_cast<std::size_t>(k - 1)] + t.times_thousand,
+                      k <= 3 ? "m" : "rad");
     const std::string title = t.girder + girder_name(model, g) + t.displacement +
                               (k >= 1 && k <= 6 ? t.displacement_titles[static_cast<std::size_t>(k - 1)] : "") +
                               t.times_thousand;

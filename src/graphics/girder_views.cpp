@@ -169,6 +169,11 @@ bool casting_state_present(const Model& m) { return m.CASTING_STATE_PRESENT && m
 
 }  // namespace
 
+void share_girder_and_case(const GirderViewSelection& from, GirderViewSelection& to) {
+    to.girder = from.girder;
+    to.case_selector = from.case_selector;
+}
+
 // The length the diagrams' extent is taken from.
 double girder_length(const Model& m, int g) { return diagram::girder_span(m, g).length; }
 

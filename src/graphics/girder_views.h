@@ -30,6 +30,11 @@ void show_girder_force_view(GraphicsState& gs, const Model& model, WorkFileSet& 
 void show_girder_displacement_view(GraphicsState& gs, const Model& model, WorkFileSet& files, int results_state,
                                    GirderViewSelection& selection);
 
+// The two girder views show the same girder and case: after one view the
+// driver hands its girder and case selector to the other's selection (the
+// component and the two stretch factors stay each view's own).
+void share_girder_and_case(const GirderViewSelection& from, GirderViewSelection& to);
+
 // Which view a control button acts for.
 enum class GirderViewKind { Force, Displacement };
 

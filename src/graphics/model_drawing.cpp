@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "graphics/display_commands.h"
 #include "graphics/display_constants.h"
@@ -21,8 +23,9 @@ constexpr Rgb SUPPORT_MASK = 0xA00000;
 constexpr double MARGIN = 0.05000000074505806;
 constexpr double TEXT_SHIFT = 0.6000000238418579;
 constexpr double SPRING_INNER = 1.2000000476837158;
-constexpr double LINE_NAME_ODD = 0.800000011920929;
-constexpr double LINE_NAME_EVEN = 1.100000023841858;
+// Pixels from a deck line's last point to its name, along the line.
+constexpr double LINE_NAME_ODD_PIXELS = 4.0;
+constexpr double LINE_NAME_EVEN_PIXELS = 30.0;
 constexpr double ARROW_ANGLE = 0.3490658402442932;
 constexpr double AXIS_LABEL_SHIFT = 0.800000011920929;
 
@@ -80,20 +83,66 @@ int grid_node(const Model& m, int g, int s) {
     return valid_row(node, m.NUMBER_NODE) ? node : 0;
 }
 
-// The screen offset (dx, dy) from P to grid point (g, s); false, and the
-// offset left as it was, when that point has no node.
-bool offset_to_grid_point(const Model& m, const Mat<double>& screen, const ScreenPoint& P, int g, int s, double& dx,
-                          double& dy) {
-    const int node = grid_node(m, g, s);
-    if (node == 0) return false;
-    dx = screen(node, 1) - P.x;
-    dy = screen(node, 2) - P.y;
-    return true;
+// The cross beam at which girder g starts (GIRDER_FIRST_PANEL; 1 when the
+// table does not hold the girder).
+int girder_first_point(const Model& m, int g) {
+    return m.GIRDER_FIRST_PANEL.contains(g) && m.GIRDER_FIRST_PANEL(g) >= 1 ? m.GIRDER_FIRST_PANEL(g) : 1;
 }
 
-int grid_point_map(const Model& m, int g, int s) {
-    if (g < 1 || s < 1 || g > m.GRID_POINT_MAP.extent(1) || s > m.GRID_POINT_MAP.extent(2)) return 0;
-    return m.GRID_POINT_MAP(g, s);
+// Where a member's name goes: a few pixels right of and above its point, the
+// whole text inside the drawing area (below the button row, above the
+// window's bottom edge). A point outside the drawing area gets no name; a
+// text that would run over an edge is moved in.
+class NamePlacement {
+public:
+    NamePlacement(const GraphicsState& gs, const ViewWindow& w, int font_height) : w_(w) {
+        const double W = w.x2 - w.x1, H = w.y2 - w.y1;
+        const double pixels_across = gs.VIEW_PIXEL_WIDTH > 0 ? gs.VIEW_PIXEL_WIDTH : gs.WINDOW_CONFIG.pixel_width;
+        const double pixels_down = gs.VIEW_PIXEL_HEIGHT > 0 ? gs.VIEW_PIXEL_HEIGHT : gs.WINDOW_CONFIG.pixel_height;
+        px_ = W / std::max(pixels_across, 1.0);
+        py_ = H / std::max(pixels_down, 1.0);
+        text_height_ = font_height * py_;
+        byte_width_ = 0.5 * font_height * px_;
+        // The button row takes the window's top text row.
+        top_ = w.y2 -
+               H / std::max(gs.WINDOW_SIZE.text_rows > 0 ? gs.WINDOW_SIZE.text_rows : gs.WINDOW_CONFIG.text_rows, 1);
+    }
+    void write(const GraphicsState& gs, double x, double y, std::string_view name) const {
+        name = trim(name);
+        if (name.empty() || !(w_.x1 < x && x < w_.x2 && w_.y1 < y && y < top_)) return;
+        const double width = byte_width_ * static_cast<double>(name.size());
+        // Upper-left corner of the text.
+        double ax = x + NAME_OFFSET * px_, ay = y + NAME_OFFSET * py_ + text_height_;
+        ax = std::max(std::min(ax, w_.x2 - width), w_.x1);
+        ay = std::min(std::max(ay, w_.y1 + text_height_), top_);
+        write_text_at(gs, ax, ay, name);
+    }
+
+    // The point `pixels` beyond P on the line from Q through P (P itself
+    // when the two coincide on screen).
+    std::pair<double, double> beyond(double px, double py, double qx, double qy, double pixels) const {
+        const double dx = (px - qx) / px_, dy = (py - qy) / py_;
+        const double length = std::hypot(dx, dy);
+        if (!(length > 0)) return {px, py};
+        return {px + dx / length * pixels * px_, py + dy / length * pixels * py_};
+    }
+
+private:
+    // Pixels between a member's point and its name.
+    static constexpr double NAME_OFFSET = 3.0;
+    ViewWindow w_;
+    double px_ = 0, py_ = 0, text_height_ = 0, byte_width_ = 0, top_ = 0;
+};
+
+bool orientation_point(const DisplayModel& d, int i) {
+    return d.orientation_only.contains(i) && is_true(d.orientation_only(i));
+}
+
+// A node gets its mark (and number) unless it is unused, though node number 1
+// always does; a node that only orients element axes never does.
+bool drawn_as_node(const Model& m, const DisplayModel& d, int i) {
+    if (orientation_point(d, i)) return false;
+    return !is_true(d.point_flag(i)) || m.NODE_NUMBER(i) == 1;
 }
 
 bool released(const Model& m, int e, int k) { return m.ELEMENT_RELEASE(e, k) == 1; }
@@ -124,7 +173,7 @@ void draw_supports(const GraphicsState& gs, const Model& m, const DisplayModel& 
     Platform& p = platform();
     const int unit = gs.TEXT_WINDOW_UNIT;
     for (int i = 1; i <= m.NUMBER_NODE; ++i) {
-        if (is_true(d.point_flag(i))) continue;
+        if (is_true(d.point_flag(i)) || orientation_point(d, i)) continue;
         bool fixed = false, spring = false;
         for (int k = 1; k <= 3; ++k) {
             const int code = m.BOUNDARY_CODE(6 * (i - 1) + k);
@@ -153,6 +202,22 @@ std::string number_text(int v) { return std::to_string(v); }
 }  // namespace
 
 // ---------------------------------------------------------------- display arrays
+
+void mark_orientation_only_nodes(const Model& m, DisplayModel& d) {
+    d.orientation_only.resize(std::max(d.n, 1));
+    d.orientation_only.fill(LOGICAL_FALSE);
+    const int nn = std::min(m.NUMBER_NODE, d.n);
+    std::vector<int> role(static_cast<std::size_t>(nn) + 1, 0);  // 1 third point only, 2 an element end
+    for (int e = 1; e <= m.NUMBER_ELEMENT; ++e)
+        for (int k = 1; k <= 3; ++k) {
+            const int node = m.ELEMENT_NODES(e, k);
+            if (node < 1 || node > nn) continue;
+            int& r = role[static_cast<std::size_t>(node)];
+            r = k == 3 ? std::max(r, 1) : 2;
+        }
+    for (int i = 1; i <= nn; ++i)
+        if (role[static_cast<std::size_t>(i)] == 1) d.orientation_only(i) = LOGICAL_TRUE;
+}
 
 DisplayModel build_display_model(const Model& m, bool analysis_3d) {
     DisplayModel d;
@@ -205,6 +270,7 @@ DisplayModel build_display_model(const Model& m, bool analysis_3d) {
         d.line_last_point(l) = nn + l * ns;
         d.line_last_segment(l) = seg;
     }
+    mark_orientation_only_nodes(m, d);
     return d;
 }
 
@@ -249,7 +315,7 @@ void draw_model_with_labels(GraphicsState& gs, const Model& m, const DisplayMode
     const int h4 = select_label_font(gs, FONT_NODE_NUMBERS);
     const Rgb c4 = font_colour(gs, FONT_NODE_NUMBERS);
     for (int i = 1; i <= m.NUMBER_NODE; ++i) {
-        if (is_true(d.point_flag(i)) && m.NODE_NUMBER(i) != 1) continue;
+        if (!drawn_as_node(m, d, i)) continue;
         const auto [x, y] = at(screen, i);
         if (!inside(s.clip, x, y)) continue;
         set_colours(gs, c4);
@@ -269,77 +335,45 @@ void draw_model_with_labels(GraphicsState& gs, const Model& m, const DisplayMode
     platform().set_colour(unit, c4 & SUPPORT_MASK);
     draw_supports(gs, m, d, screen, s);
 
-    // 6. Girder names.
+    // 6-7. Girder names at each girder's first point, cross-beam names at
+    // each cross beam's midpoint.
     const int ng = m.NUMBER_GIRDER, ns = m.NUMBER_SWAY;
     const int h2 = select_label_font(gs, FONT_GIRDER_NAMES);
-    const Rgb dark2 = font_colour(gs, FONT_GIRDER_NAMES) & DARKER;
-    set_colours(gs, dark2);
-    auto far = [&](double dx, double dy) { return std::fabs(dx) >= 10 * s.r || std::fabs(dy) >= 10 * s.r; };
-    if (ng >= 1 && ns >= 2) {
-        int s_star = 2;
+    set_colours(gs, font_colour(gs, FONT_GIRDER_NAMES) & DARKER);
+    if (h2 > 1) {
+        const NamePlacement place(gs, window, h2);
         for (int g = 1; g <= ng; ++g) {
-            const int np = grid_node(m, g, 1);
-            if (np == 0) continue;  // a girder that does not start on a node has no name drawn
-            const ScreenPoint P = at(screen, np);
-            double dx = 0, dy = 0;
-            bool have = offset_to_grid_point(m, screen, P, g, s_star, dx, dy);
-            if (g == 1 && (!have || !far(dx, dy))) {
-                s_star = ns;
-                for (int sw = 3; sw <= ns - 1; ++sw) {
-                    if (!offset_to_grid_point(m, screen, P, 1, sw, dx, dy)) continue;
-                    have = true;
-                    if (far(dx, dy)) {
-                        s_star = sw;
-                        break;
-                    }
-                }
-            }
-            if (!have) continue;
-            double f = 1.0;
-            if (grid_point_map(m, g, 1) < 1) {
-                f = 1.5;
-                if (g > 2 && grid_point_map(m, g - 1, 1) < 1) f = 0.5;
-                if (g > 3 && grid_point_map(m, g - 2, 1) < 1) f = 2.0;
-            }
-            const double ax = P.x - f * dx, ay = P.y - f * dy;
-            if (inside(s.clip, ax, ay) && h2 > 1) write_text_at(gs, ax, ay, m.GIRDER_NAME(g).trimmed());
+            const int node = grid_node(m, g, girder_first_point(m, g));
+            if (node == 0) continue;  // a girder that does not start on a node has no name drawn
+            const ScreenPoint P = at(screen, node);
+            place.write(gs, P.x, P.y, m.GIRDER_NAME(g).trimmed());
         }
-    }
-
-    // 7. Cross-beam names.
-    if (ng >= 2 && ns >= 1) {
-        int g_star = ng - 1;
         for (int sw = 1; sw <= ns; ++sw) {
-            const int np = grid_node(m, ng, sw);
-            if (np == 0) continue;  // a cross beam without a node on the last girder has no name drawn
-            const ScreenPoint P = at(screen, np);
-            double dx = 0, dy = 0;
-            bool have = offset_to_grid_point(m, screen, P, g_star, sw, dx, dy);
-            if ((!have || !far(dx, dy)) && g_star > 1) {
-                --g_star;
-                while (g_star > 1) {
-                    if (offset_to_grid_point(m, screen, P, g_star, sw, dx, dy)) {
-                        have = true;
-                        if (far(dx, dy)) break;
-                    }
-                    --g_star;
+            // The cross beam runs from the first girder with a node on it to the last.
+            int first = 0, last = 0;
+            for (int g = 1; g <= ng; ++g)
+                if (const int node = grid_node(m, g, sw); node != 0) {
+                    if (first == 0) first = node;
+                    last = node;
                 }
-            }
-            if (!have) continue;
-            const double ax = P.x - 1.5 * dx, ay = P.y - 1.5 * dy;
-            if (inside(s.clip, ax, ay) && h2 > 1) write_text_at(gs, ax, ay, m.SWAY_NAME(sw).trimmed());
+            if (first == 0 || first == last) continue;
+            const ScreenPoint P = at(screen, first), Q = at(screen, last);
+            place.write(gs, 0.5 * (P.x + Q.x), 0.5 * (P.y + Q.y), m.SWAY_NAME(sw).trimmed());
         }
     }
 
-    // 8. Deck-line names.
-    if (ns >= 2) {
+    // 8. Deck-line names just beyond each line's last point, the even lines
+    // a little further than the odd ones, so that neighbouring lines' names
+    // stand apart.
+    if (ns >= 2 && h2 > 1) {
         set_colours(gs, GREY);
+        const NamePlacement place(gs, window, h2);
         for (int l = 1; l <= m.NUMBER_LINE; ++l) {
             const int last = d.line_last_point(l);
             const ScreenPoint P = at(screen, last), Q = at(screen, last - 1);
-            const double f = l % 2 == 1 ? LINE_NAME_ODD : LINE_NAME_EVEN;
-            const double ax = P.x - f * (Q.x - P.x), ay = P.y - f * (Q.y - P.y);
-            if (inside(s.clip, ax, ay) && h2 > 1) write_text_at(gs, ax, ay, m.LINE_NAME(l).trimmed());
+            const double pixels = l % 2 == 1 ? LINE_NAME_ODD_PIXELS : LINE_NAME_EVEN_PIXELS;
+            const auto [x, y] = place.beyond(P.x, P.y, Q.x, Q.y, pixels);
+            place.write(gs, x, y, m.LINE_NAME(l).trimmed());
         }
     }
 }
@@ -439,7 +473,7 @@ void draw_deformed_shape(GraphicsState& gs, const Model& m, double scale, const 
     select_label_font(gs, FONT_NODE_NUMBERS);
     platform().set_colour(unit, GREY);
     for (int i = 1; i <= nn; ++i) {
-        if (is_true(d.point_flag(i)) && m.NODE_NUMBER(i) != 1) continue;
+        if (!drawn_as_node(m, d, i)) continue;
         const auto [x, y] = at(screen, i);
         if (inside(s.clip, x, y)) circle(gs, Fill::Filled, x, y, s.r);
     }

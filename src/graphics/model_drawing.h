@@ -21,12 +21,18 @@ struct DisplayModel {
     int m = 0;  // segments
     Mat<double> points;              // [n, 3]
     Vec<Logical> point_flag;         // [n] NODE_UNUSED for nodes, false for deck points
+    Vec<Logical> orientation_only;   // [n] a node that only orients element axes: no node mark
     Mat<std::int32_t> segments;      // [m, 3] point rows I, J, K
     Vec<std::int32_t> segment_nodes; // [m] 2
     Vec<Logical> segment_flag;       // [m] false
     Vec<std::int32_t> line_last_point;    // [NUMBER_LINE]
     Vec<std::int32_t> line_last_segment;  // [NUMBER_LINE]
 };
+
+// Marks in `orientation_only` (sized n, false elsewhere) the nodes that are
+// the third point K of some element and an end of none: they only orient
+// element axes (such as a generated "k_Pt") and are not drawn as nodes.
+void mark_orientation_only_nodes(const Model& model, DisplayModel& display);
 
 // Builds the display arrays; deck-line Z is 0 when the analysis is plane.
 DisplayModel build_display_model(const Model& model, bool analysis_3d);

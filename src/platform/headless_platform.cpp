@@ -360,7 +360,11 @@ bool HeadlessPlatform::select_font(int unit, const std::string& text) {
     if (!spec) return false;
     std::lock_guard lock(mutex_);
     auto& f = window(unit).font;
-    f.face = spec->face.empty() ? default_face() : spec->face;
+    // A height alone keeps the selected face; a font number gives the default one.
+    if (!spec->face.empty())
+        f.face = spec->face;
+    else if (spec->number > 0 || f.face.empty())
+        f.face = default_face();
     f.pixel_height = spec->height > 0 ? spec->height : TEXT_ROW_HEIGHT;
     f.italic = spec->italic;
     return true;

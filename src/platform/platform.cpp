@@ -126,7 +126,9 @@ std::optional<FontSpec> parse_font_spec(std::string_view s) {
         default: return std::nullopt;
         }
     }
-    if (!chosen) return std::nullopt;
+    // A text that names no face nor font number but a height keeps the
+    // selected face at the new height ("'h00028'" after "n1").
+    if (!chosen && spec.height <= 0) return std::nullopt;
     return spec;
 }
 

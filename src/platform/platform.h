@@ -136,7 +136,9 @@ struct ViewTransform {
 // height digits, 'w' by width digits, 'i' asks for italics, 'n' by the number
 // of an enumerated font; 'b', 'f', 'v', 'p', 'e', 'u' are accepted and ignored
 // except 'u' (underline). Single quotes and blanks between options are skipped,
-// so the doubled-quote form "'t'Arial''h00016'" reads the same.
+// so the doubled-quote form "'t'Arial''h00016'" reads the same. A text with a
+// height but neither face nor number ("'h00028'") changes the height of the
+// selected face (face empty, number 0).
 struct FontSpec {
     std::string face;  // CP932, empty when the font is chosen by number
     int height = 0;    // pixels; 0 when not given

@@ -463,10 +463,12 @@ bool show_until_calculation(AnalysisContext& c, bool after_calculation) {
     d.services.show_girder_force_view = [](GraphicsState& gs, Model& m, WorkFileSet& files, int results_state,
                                            ResultViewState& v) {
         show_girder_force_view(gs, m, files, results_state, v.FORCE_VIEW_SELECTION);
+        share_girder_and_case(v.FORCE_VIEW_SELECTION, v.DISP_VIEW_SELECTION);
     };
     d.services.show_girder_displacement_view = [](GraphicsState& gs, Model& m, WorkFileSet& files, int results_state,
                                                   ResultViewState& v) {
         show_girder_displacement_view(gs, m, files, results_state, v.DISP_VIEW_SELECTION);
+        share_girder_and_case(v.DISP_VIEW_SELECTION, v.FORCE_VIEW_SELECTION);
     };
     d.RESULTS_STATE = c.run.RESULTS_STATE;
     d.ANALYSIS_TYPE_3D = c.model.MODEL_3D;

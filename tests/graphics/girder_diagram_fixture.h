@@ -20,9 +20,10 @@ namespace ortelan::test {
 
 // One girder G1 over cross beams S1, C2, C3 ... (the last one S<n>), panels
 // `panel_length` m long, support marks at the girder's two ends, `cases`
-// named cases "case 1" ...; every result 0.
+// named cases "case 1" ...; every result 0. Room for a node at every cross
+// beam and an element in every panel (see lay_girder_elements).
 inline std::unique_ptr<Model> make_girder_model(int panels, int cases, double panel_length = 10.0) {
-    auto mp = make_display_model({0, 0, 1, panels + 1, 0});
+    auto mp = make_display_model({panels + 1, panels, 1, panels + 1, 0});
     Model& m = *mp;
     m.NUMBER_CASE_NAME = cases;
     for (int q = 1; q <= cases; ++q) m.CASE_NAME(q) = "case " + std::to_string(q);
@@ -43,6 +44,20 @@ inline std::unique_ptr<Model> make_girder_model(int panels, int cases, double pa
     m.CAST_PANEL_POSITION.fill(-1.0);
     m.CAST_PANEL_STEP.resize(1, panels, 2);
     return mp;
+}
+
+// The girder's nodes (one per cross beam, `panel_length` apart along the
+// plan direction (dx, dy)) and its elements (panel p from node p to p + 1).
+inline void lay_girder_elements(Model& m, double dx, double dy, double panel_length = 10.0) {
+    const int panels = m.GIRDER_PANEL_COUNT(1);
+    for (int s = 1; s <= panels + 1; ++s) {
+        set_node(m, s, s, (s - 1) * panel_length * dx, (s - 1) * panel_length * dy, 0);
+        m.GRID_NODE(1, s) = s;
+    }
+    for (int p = 1; p <= panels; ++p) {
+        set_element(m, p, p, p, p + 1);
+        m.GIRDER_ELEMENT(1, p) = p;
+    }
 }
 
 // Component e at end I (e) and end J (e + 6) of panel p for case q.

@@ -68,6 +68,14 @@ TEST_F(FontDialog, CommonEntryWithoutTargetAndFaceOneByItsReportedName) {
     EXPECT_EQ(gs.LAST_DISPLAY_COMMAND, "DISPLAY_ALL_is_Selected");
     const auto prompt = log_calls("read_typed_line|1|3|46");
     EXPECT_EQ(prompt.size(), 1u);
+    // The preview line is drawn in the new height: the height-only text
+    // after font number 1 is taken, and the preview is the last text drawn.
+    const std::string log = scripted->log_text();
+    const auto height_only = log.find("select_font|1|'h00020i'|=ok");
+    ASSERT_NE(height_only, std::string::npos) << log;
+    EXPECT_LT(height_only, log.find("draw_text|1|The new font is:"));
+    EXPECT_EQ(scripted->font_info(1).pixel_height, 20);
+    EXPECT_TRUE(scripted->font_info(1).italic);
 }
 
 class DisplayCommands : public test::GraphicsTest {

@@ -197,17 +197,73 @@ TEST_F(GirderDisplacementDrawing, SagOfThreePanels) {
     test::expect_calls(blue,
                        {test::style("0xFFFF"), test::move(0, 0), test::line(10, -0.02 * sd), test::line(20, -0.03 * sd),
                         test::line(30, 0), test::move(20 + u, -0.03 * sd), test::text("0.03")});
-    // Step 0.007: ticks from 0.007 sd down to -0.035 sd, 3 decimals, no header.
+    // Step 0.007: ticks from 0.007 sd down to -0.035 sd, 3 decimals (the
+    // other texts left of the ruler are the header and the unit of lengths).
     std::vector<std::string> ruler;
     std::vector<double> heights;
     for (const PlacedText& t : placed_texts())
-        if (t.x < 0) ruler.push_back(t.text), heights.push_back(t.y - u);
+        if (t.x < 0 && t.text.find_first_not_of("-0123456789.") == std::string::npos)
+            ruler.push_back(t.text), heights.push_back(t.y - u);
     EXPECT_EQ(ruler, (std::vector<std::string>{"-0.007", "0", "0.007", "0.014", "0.021", "0.028", "0.035"}));
     for (std::size_t k = 0; k < heights.size(); ++k)
         EXPECT_NEAR(heights[k], (1.0 - static_cast<double>(k)) * 0.007 * sd, 1e-9);
     bool title = false;
     for (const PlacedText& t : placed_texts()) title = title || t.text == "主桁 G1 変位 Uz×1000";
     EXPECT_TRUE(title);
+}
+
+TEST_F(GirderDisplacementDrawing, DeflectionBetweenPointsIsTheBeamsCubic) {
+    // A simple span of 20 m with a point load at midspan, deflection 8 (mm)
+    // there: the end slopes are -3/2 x 8 / 10 = -1.2 (x 1000), 0 at midspan.
+    // The elastic curve gives 11/16 of the midspan deflection at the quarter
+    // points. The slopes come from the rotations about the axis across the
+    // girder: -θy for a girder along X, +θx for one along Y.
+    struct Case {
+        const char* name;
+        double dx, dy;
+        int rotation;  // the stored rotation component
+        double sign;   // slope = sign x rotation
+    };
+    const Case cases[] = {{"along X", 1, 0, 5, -1}, {"along Y", 0, 1, 4, 1}, {"along -X", -1, 0, 5, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        new_recording();
+        auto m = test::make_girder_model(2, 1);
+        test::lay_girder_elements(*m, c.dx, c.dy);
+        const double w[3] = {0, -8, 0}, slope[3] = {-1.2, 0, 1.2};
+        for (int s = 1; s <= 3; ++s) {
+            m->GIRDER_DISP_RESULT(1, s, 1, 3) = w[s - 1];
+            m->GIRDER_DISP_RESULT(1, s, 1, c.rotation) = slope[s - 1] / c.sign;
+        }
+        const double sd = draw_displacement(*m, 3).scale;
+        const std::vector<Call> curve = lines_only(calls_between("0xFF0000", "0x000000"));
+        // 16 pieces a panel through the grid points, then the move to the label.
+        ASSERT_EQ(curve.size(), 1u + 2u * 16u + 1u);
+        auto at = [&](double x) {
+            for (const Call& call : curve)
+                if (std::abs(call.numbers[0] - x) < 1e-9) return call.numbers[1] / sd;
+            ADD_FAILURE() << "no point at " << x;
+            return 0.0;
+        };
+        EXPECT_NEAR(at(10), -8, 1e-9);
+        EXPECT_NEAR(at(5), -8 * 11.0 / 16.0, 1e-9);
+        EXPECT_NEAR(at(15), -8 * 11.0 / 16.0, 1e-9);
+        EXPECT_NEAR(at(20), 0, 1e-9);
+        // The values written at the points stay those stored.
+        const std::vector<PlacedText> labels = curve_labels();
+        ASSERT_EQ(labels.size(), 1u);
+        EXPECT_EQ(labels[0].text, "8.00");
+    }
+
+    // A rotation is drawn straight between its points.
+    new_recording();
+    auto m = test::make_girder_model(2, 1);
+    test::lay_girder_elements(*m, 1, 0);
+    m->GIRDER_DISP_RESULT(1, 1, 1, 5) = 1.2;
+    m->GIRDER_DISP_RESULT(1, 3, 1, 5) = -1.2;
+    const double sd = draw_displacement(*m, 5).scale;
+    test::expect_calls(lines_only(calls_between("0xFF0000", "0x000000")),
+                       {test::move(0, 1.2 * sd), test::line(10, 0), test::line(20, -1.2 * sd)});
 }
 
 TEST_F(GirderDisplacementDrawing, EqualNeighboursAreBothLabelled) {

@@ -3,6 +3,7 @@
 // "+", and the legend of the composite selection.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -78,27 +79,40 @@ TEST_F(GirderDiagramLabels, MomentWithShearHasTwoRulerColumns) {
     // heights in its own units, an eighth.
     std::vector<std::string> moment_column, shear_column;
     for (const PlacedText& t : placed_texts()) {
-        if (t.x >= 0) continue;
+        if (t.x >= 0 || t.text.find_first_not_of("-0123456789.") != std::string::npos) continue;  // values only
         (t.x < -12 * u ? shear_column : moment_column).push_back(t.text);
     }
-    EXPECT_EQ(moment_column, (std::vector<std::string>{"-120", "-90", "-60", "-30", "0", "30", "60", "90", " My"}));
-    EXPECT_EQ(shear_column, (std::vector<std::string>{"-15", "-11", "-7", "-3", "0", "3", "7", "11", " Sz"}));
-    bool my = false, sz = false;
-    for (const PlacedText& t : placed_texts()) {
-        if (t.text == " My") my = std::abs(t.x - (-7 * u + static_cast<double>(1.1f) * u)) < 1e-9;
-        if (t.text == " Sz") sz = std::abs(t.x - (-18 * u + static_cast<double>(1.1f) * u)) < 1e-9;
-        if (t.text == " My" || t.text == " Sz") {
-            EXPECT_NEAR(t.y, 120 * sm + 5 * u, 1e-9);
-        }
+    // The shear's step is 30 / 8 = 3.75: its labels carry the two decimals
+    // the step needs. Each column is headed by its quantity and unit.
+    EXPECT_EQ(moment_column, (std::vector<std::string>{"-120", "-90", "-60", "-30", "0", "30", "60", "90"}));
+    EXPECT_EQ(shear_column,
+              (std::vector<std::string>{"-15.00", "-11.25", "-7.50", "-3.75", "0", "3.75", "7.50", "11.25"}));
+    // Over each column its unit, and the quantity's name above that.
+    const double wide = static_cast<double>(1.1f);
+    struct Header {
+        const char* text;
+        double column;
+        double height;  // above the top tick
+    };
+    const Header headers[] = {{"(kN・m)", 7, 5}, {"My", 7, 9}, {"(kN)", 18, 5}, {"Sz", 18, 9}};
+    for (const Header& h : headers) {
+        SCOPED_TRACE(h.text);
+        const std::string bytes = to_cp932(h.text);
+        bool found = false;
+        for (const PlacedText& t : placed_texts())
+            if (t.text == h.text) {
+                found = true;
+                EXPECT_NEAR(t.x, -h.column * u - wide * (static_cast<double>(bytes.size()) - 4) * u, 1e-9);
+                EXPECT_NEAR(t.y, 120 * sm + h.height * u, 1e-9);
+            }
+        EXPECT_TRUE(found);
     }
-    EXPECT_TRUE(my);
-    EXPECT_TRUE(sz);
 }
 
 TEST_F(GirderDiagramLabels, RulerStepAndLabelFormByTheLargestValue) {
     // My rises to V and falls back to 0: d = V / 5. The step t is the
     // difference of the top two ticks, the top tick the next multiple of t
-    // above V; labels in 3 decimals below t = 10, whole numbers from 10.
+    // above V; labels with as many decimals as t needs.
     struct Case {
         double V, step;
         const char* top;  // nullptr: not compared
@@ -106,10 +120,10 @@ TEST_F(GirderDiagramLabels, RulerStepAndLabelFormByTheLargestValue) {
     const Case cases[] = {
         {0.0031, 0.0007, nullptr},  // d <= 0.001: hundredths of a thousandth
         {0.033, 0.007, "-0.035"},   // 0.001 < d <= 0.01
-        {0.33, 0.07, "-0.350"},     // 0.01 < d <= 0.1
-        {2.6, 0.6, "-3.000"},       // 0.1 < d < 1
-        {27, 6, "-30.000"},         // d = 5.4: 5 is odd, so 6
-        {40, 8, "-48.000"},         // d = 8: even, kept
+        {0.33, 0.07, "-0.35"},      // 0.01 < d <= 0.1
+        {2.6, 0.6, "-3.0"},         // 0.1 < d < 1
+        {27, 6, "-30"},             // d = 5.4: 5 is odd, so 6
+        {40, 8, "-48"},             // d = 8: even, kept
         {60, 20, "-80"},            // d = 12: tens
         {700, 200, "-800"},         // d = 140: hundreds
         {7000, 2000, "-8000"},      // d = 1400: thousands
@@ -124,7 +138,7 @@ TEST_F(GirderDiagramLabels, RulerStepAndLabelFormByTheLargestValue) {
         const double sm = draw_force(*m, 5).main_scale;
         std::vector<PlacedText> ruler;
         for (const PlacedText& t : placed_texts())
-            if (t.x < 0 && t.text != " My") ruler.push_back(t);
+            if (t.x < 0 && t.text != "My" && t.text.find('(') == std::string::npos) ruler.push_back(t);
         ASSERT_GE(ruler.size(), 3u);
         EXPECT_NEAR((ruler[0].y - ruler[1].y) / sm, c.step, 1e-9 * c.step);
         EXPECT_NEAR((ruler[0].y - u) / sm, (std::trunc(c.V / c.step) + 1) * c.step, 1e-9 * c.V);
@@ -142,12 +156,12 @@ TEST_F(GirderDiagramLabels, PlusCrossBeamSilencesTheEndOfThePanelItStarts) {
     std::vector<std::string> names, lengths;
     for (const PlacedText& t : placed_texts()) {
         if (std::abs(t.y + 2 * u) < 1e-9) names.push_back(t.text);
-        if (t.text.size() == 5 && t.text.find_first_not_of("0123456789") == std::string::npos)
-            lengths.push_back(t.text);
+        if (t.x > 0 && t.y < -10 * u) lengths.push_back(t.text);
     }
-    // Its own name stands at the end of panel 1; C3 at the end of panel 2 is not written.
+    // Its own name stands at the end of panel 1; C3 at the end of panel 2 is
+    // not written. Lengths in m; the one span is the girder's length, once.
     EXPECT_EQ(names, (std::vector<std::string>{"S1", "+C2", "S4"}));
-    EXPECT_EQ(lengths, (std::vector<std::string>{"10000", "10000", "30000", "30000"}));
+    EXPECT_EQ(lengths, (std::vector<std::string>{"10", "10", "30"}));
     // No tick up at 20 m on the axis.
     bool tick_at_20 = false;
     const std::vector<test::Call> calls = diagram_calls();
@@ -168,14 +182,14 @@ TEST_F(GirderDiagramLabels, InnerSupportBreaksTheSpanRow) {
     std::vector<std::pair<double, std::string>> spans;
     double row1_y = 0;
     for (const PlacedText& t : placed_texts())
-        if (t.text == "10000" && row1_y == 0) row1_y = t.y;
+        if (t.text == "10" && row1_y == 0) row1_y = t.y;
     for (const PlacedText& t : placed_texts())
         if (std::abs(t.y - (row1_y - 7 * u)) < 1e-9) spans.emplace_back(t.x, t.text);
     ASSERT_EQ(spans.size(), 2u);
     EXPECT_NEAR(spans[0].first, 5 - 3 * u, 1e-9);
-    EXPECT_EQ(spans[0].second, "10000");
+    EXPECT_EQ(spans[0].second, "10");
     EXPECT_NEAR(spans[1].first, 20 - 3 * u, 1e-9);
-    EXPECT_EQ(spans[1].second, "20000");
+    EXPECT_EQ(spans[1].second, "20");
     // A support mark below the axis at 10 m.
     const std::vector<test::Call> calls = diagram_calls();
     const double tri = static_cast<double>(1.8f) * u;
@@ -186,6 +200,124 @@ TEST_F(GirderDiagramLabels, InnerSupportBreaksTheSpanRow) {
             std::abs(calls[i + 1].numbers[1] + tri) < 1e-12)
             mark = true;
     EXPECT_TRUE(mark);
+}
+
+TEST_F(GirderDiagramLabels, DimensionRowsInMetresEachLengthOnce) {
+    // The rows below the girder from the top: panel lengths, then the spans
+    // when a span holds more panels than one, then the girder's length when
+    // there is more than one span (or more than one panel and no span row).
+    struct Case {
+        const char* name;
+        std::vector<double> panels;       // lengths in m
+        std::vector<int> inner_supports;  // cross beams with a support mark
+        std::vector<std::vector<std::string>> rows;
+    };
+    const std::vector<Case> cases = {
+        {"one panel", {20}, {}, {{"20"}}},
+        {"one span of three panels", {10, 12.5, 7.25}, {}, {{"10", "12.5", "7.25"}, {"29.75"}}},
+        {"two spans of one and two panels", {10, 10, 10}, {2}, {{"10", "10", "10"}, {"10", "20"}, {"30"}}},
+        {"a support at every cross beam", {10, 10}, {2}, {{"10", "10"}, {"20"}}},
+        {"a length below the mm rounds to it", {10.0004, 9.9996}, {2}, {{"10", "10"}, {"20"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        new_recording();
+        const int n = static_cast<int>(c.panels.size());
+        auto m = test::make_girder_model(n, 1);
+        double x = 0;
+        for (int p = 1; p <= n; ++p) m->GIRDER_STATION(1, p) = x += c.panels[static_cast<std::size_t>(p - 1)];
+        for (int s : c.inner_supports) m->GIRDER_DIAGRAM_MAP(1, s) = 1;
+        test::set_panel(*m, 1, 1, 5, 0, 10);
+        draw_force(*m, 5);
+        // The texts below the axis right of the ruler, grouped by row.
+        std::vector<std::pair<double, std::vector<std::string>>> rows;
+        for (const PlacedText& t : placed_texts()) {
+            if (t.x < 0 || t.y > -5 * u) continue;
+            if (rows.empty() || std::abs(rows.back().first - t.y) > 1e-9) rows.push_back({t.y, {}});
+            rows.back().second.push_back(t.text);
+        }
+        ASSERT_EQ(rows.size(), c.rows.size());
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            EXPECT_EQ(rows[r].second, c.rows[r]) << r;
+            if (r > 0) {
+                EXPECT_NEAR(rows[r - 1].first - rows[r].first, 7 * u, 1e-9);
+            }
+        }
+        // The unit stands left of the first row.
+        bool unit = false;
+        for (const PlacedText& t : placed_texts())
+            if (t.text == "(m)") unit = t.x < 0 && std::abs(t.y - (rows[0].first - 2 * u)) < 1e-9;
+        EXPECT_TRUE(unit);
+    }
+}
+
+TEST_F(GirderDiagramLabels, AxesNameTheirQuantityAndUnitAsTheTitleDoes) {
+    // The force unit follows the model's unit system: kN, or tf when the
+    // steel modulus marks the older one; moments in force times m.
+    struct Case {
+        double metal_e;
+        int k;
+        std::vector<std::string> headers;  // unit and name of each column, in any order
+        const char* title;
+    };
+    const Case cases[] = {
+        {2.0E8, 1, {"(kN)", "Nx"}, "主桁 G1 軸力 Nx"},
+        {2.0E8, 2, {"(kN)", "Sy"}, "主桁 G1 せん断力 Sy"},
+        {2.0E8, 4, {"(kN・m)", "Tx"}, "主桁 G1 トルク Tx"},
+        {2.0E8, 6, {"(kN・m)", "Mz"}, "主桁 G1 曲げモーメント Mz"},
+        {2.0E8, 7, {"(kN)", "Sz", "(kN・m)", "My"}, "主桁 G1 曲げモーメント My & せん断力 Sz"},
+        {2.0E7, 7, {"(tf)", "Sz", "(tf・m)", "My"}, "主桁 G1 曲げモーメント My & せん断力 Sz"},
+        {2.0E7, 3, {"(tf)", "Sz"}, "主桁 G1 せん断力 Sz"},
+    };
+    // The texts left of the ruler above the axis that are not tick values.
+    auto headers = [&] {
+        std::vector<PlacedText> out;
+        for (const PlacedText& t : placed_texts())
+            if (t.x < 0 && t.y > 0 && t.text.find_first_not_of("-0123456789.") != std::string::npos) out.push_back(t);
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        new_recording();
+        auto m = test::make_girder_model(2, 1);
+        m->METAL_E = c.metal_e;
+        for (int e = 1; e <= 6; ++e) {
+            test::set_panel(*m, 1, 1, e, 0, 10);
+            test::set_panel(*m, 2, 1, e, 10, 0);
+        }
+        draw_force(*m, c.k);
+        std::vector<std::string> got;
+        for (const PlacedText& t : headers()) got.push_back(t.text);
+        std::vector<std::string> expected = c.headers;
+        std::sort(got.begin(), got.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(got, expected);
+        bool title = false;
+        for (const PlacedText& t : placed_texts()) title = title || t.text == c.title;
+        EXPECT_TRUE(title);
+    }
+
+    // The displacement ruler is headed by the title's quantity and the unit
+    // of the values before they were multiplied by 1000.
+    struct Displacement {
+        int k;
+        const char* name;
+        const char* unit;
+    };
+    const Displacement displacements[] = {{3, "Uz×1000", "(m)"}, {1, "Ux×1000", "(m)"}, {5, "θy×1000", "(rad)"}};
+    for (const Displacement& c : displacements) {
+        SCOPED_TRACE(c.name);
+        new_recording();
+        auto m = test::make_girder_model(2, 1);
+        m->GIRDER_DISP_RESULT(1, 2, 1, c.k) = -2;
+        draw_displacement(*m, c.k);
+        std::vector<std::string> got;
+        for (const PlacedText& t : headers()) got.push_back(t.text);
+        std::sort(got.begin(), got.end());
+        std::vector<std::string> expected = {c.name, c.unit};
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(got, expected);
+    }
 }
 
 TEST_F(GirderDiagramLabels, LegendOfTheCompositeSelection) {
@@ -237,7 +369,7 @@ TEST_F(GirderDiagramLabels, ScaleWithoutHeightDrawsNoRulerAndFinishes) {
         const ViewWindow w{-10, -10, 40, 30};
         draw_girder_force_diagram(gs, *m, {1, 1.0, 1.0, 1, 5}, scale, scale, w);
         for (const PlacedText& t : placed_texts())
-            if (t.text != " My") {
+            if (t.text != "My" && t.text.find('(') == std::string::npos) {
                 EXPECT_GE(t.x, 0) << t.text;
             }
         EXPECT_TRUE(gs.buttons.drawn);

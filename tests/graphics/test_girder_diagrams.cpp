@@ -145,7 +145,9 @@ TEST_F(GirderForceDrawing, ThreePanelMomentCallByCall) {
         const double n = std::string(labels[k]).size();
         e.insert(e.end(), {move(-7 * u - wide * (n - 4) * u, y + u), text(labels[k])});
     }
-    e.insert(e.end(), {move(-7 * u + wide * u, 14.5 + 5 * u), text(" My")});
+    // The column's unit ("(kN・m)" is 7 bytes in CP932) and its quantity above it.
+    e.insert(e.end(), {move(-7 * u - wide * 3 * u, 14.5 + 5 * u), text("(kN・m)"),
+                       move(-7 * u + wide * 2 * u, 14.5 + 9 * u), text("My")});
 
     // Legend and title.
     const double ly = 14.5 + 5 * u;
@@ -155,25 +157,24 @@ TEST_F(GirderForceDrawing, ThreePanelMomentCallByCall) {
              {colour("0xFF0000"), move(0, ly), line(10 * u, ly), move(12 * u, ly + u), text("case 1"),
               colour("0xFF0000"), move(15 - static_cast<double>(0.7f) * u * title_bytes, ly + 7 * u), text(title)});
 
-    // Dimension rows.
-    const double y1 = -5.8 - 6 * u, y2 = y1 - 7 * u, y3 = y1 - 14 * u;
+    // Dimension rows in m: the panels, then the one span, which is the
+    // girder's length (drawn once); the unit left of the first row.
+    const double y1 = -5.8 - 6 * u, y2 = y1 - 7 * u;
     auto arrows = [&](double xs, double xe, double y) {
         e.insert(e.end(), {move(xs + u, y + 0.5 * u), line(xs, y), line(xs + u, y - 0.5 * u), move(xe - u, y + 0.5 * u),
                            line(xe, y), line(xe - u, y - 0.5 * u), move(xs, y), line(xe, y)});
     };
-    e.insert(e.end(), {colour(BLACK), style("0xFFFF"), move(0, y1 - 2 * u), line(0, y1 + 3 * u)});
+    e.insert(e.end(), {colour(BLACK), style("0xFFFF"), move(-7 * u + wide * u, y1 + u), text("(m)"),
+                       move(0, y1 + 3 * u), line(0, y2 - 2 * u), move(30, y1 + 3 * u), line(30, y2 - 2 * u)});
     for (int p = 1; p <= 3; ++p) {
         const double xs = 10.0 * (p - 1), xe = 10.0 * p;
         arrows(xs, xe, y1);
-        e.insert(e.end(), {move(xe, y1 - 2 * u), line(xe, y1 + 3 * u), colour(GREY), style("0xAAAA"), move(xe, -5.8),
-                           line(xe, -u), move(xe, 2 * u), line(xe, 14.5), colour(BLACK), style("0xFFFF"),
-                           move((xs + xe) / 2 - 2 * u, y1 + 3 * u), text("10000")});
+        if (p < 3) e.insert(e.end(), {move(xe, y1 - 2 * u), line(xe, y1 + 3 * u)});
+        e.insert(e.end(), {colour(GREY), style("0xAAAA"), move(xe, -5.8), line(xe, -u), move(xe, 2 * u), line(xe, 14.5),
+                           colour(BLACK), style("0xFFFF"), move((xs + xe) / 2 - 2 * u, y1 + 3 * u), text("10")});
     }
-    e.insert(e.end(), {move(0, y1 - 2 * u), line(0, y3 - 2 * u)});
     arrows(0, 30, y2);
-    e.insert(e.end(), {move(30, y1 - 2 * u), line(30, y3 - 2 * u), move(15 - 3 * u, y2 + 3 * u), text("30000")});
-    arrows(0, 30, y3);
-    e.insert(e.end(), {move(15 - 3 * u, y3 + 3 * u), text("30000")});
+    e.insert(e.end(), {move(15 - 3 * u, y2 + 3 * u), text("30")});
 
     test::expect_calls(diagram_calls(), e);
     // The button row follows.

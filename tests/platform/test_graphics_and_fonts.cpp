@@ -55,12 +55,14 @@ TEST(FontSpec, ParsesTheProgramsForms) {
         {"t'ＭＳ 明朝'h12", "ＭＳ 明朝", 12, false, 0},
         {"t'Arial'h20i", "Arial", 20, true, 0},
         {"t'Times New Roman'h00016", "Times New Roman", 16, false, 0},
-        {"'t'Arial''h00016'", "Arial", 16, false, 0},  // doubled-quote form
+        {"'t'Arial''h00016'", "Arial", 16, false, 0},          // doubled-quote form
         {"t'MingLiU'h1234567", "MingLiU", 1000000, false, 0},  // any number of digits, held in range
         {"t'ＭＳ ゴシック'h1i", "ＭＳ ゴシック", 1, true, 0},
         {"t'Arial'h0000000000016", "Arial", 16, false, 0},
         {"n1", "", 0, false, 1},
         {"T'Arial'H8", "Arial", 8, false, 0},
+        {"h12", "", 12, false, 0},  // a height alone: the selected face at that height
+        {"'h00028i'", "", 28, true, 0},
     };
     for (const auto& c : cases) {
         const auto spec = parse_font_spec(sj(c.spec));
@@ -70,7 +72,7 @@ TEST(FontSpec, ParsesTheProgramsForms) {
         EXPECT_EQ(spec->italic, c.italic) << c.spec;
         EXPECT_EQ(spec->number, c.number) << c.spec;
     }
-    for (const char* bad : {"", "h12", "t'Arial", "t''h12", "t'Arial'h", "t'Arial'x12", "n", "n0"})
+    for (const char* bad : {"", "i", "h0", "t'Arial", "t''h12", "t'Arial'h", "t'Arial'x12", "n", "n0"})
         EXPECT_FALSE(parse_font_spec(bad)) << bad;
 }
 
@@ -93,6 +95,10 @@ TEST(FontSpec, SelectedFontIsReported) {
     EXPECT_FALSE(p.select_font(1, "x"));
     EXPECT_EQ(p.font_info(1).pixel_height, 24);  // unchanged
     EXPECT_EQ(p.font_info(2).pixel_height, HeadlessPlatform::TEXT_ROW_HEIGHT);  // each window its own
+    // A height alone keeps the face and the window's own font otherwise.
+    ASSERT_TRUE(p.select_font(1, "'h00028'"));
+    EXPECT_EQ(p.font_info(1).face, sj("ＭＳ 明朝"));
+    EXPECT_EQ(p.font_info(1).pixel_height, 28);
 }
 
 TEST(TextPalette, StandardSixteenColours) {

@@ -260,11 +260,15 @@ TEST_F(QtPlatformTest, TextAndGraphicsArePaintedIntoTheWindowPicture) {
         EXPECT_EQ(p.font_info(1).face, sj("ＭＳ 明朝"));
         EXPECT_EQ(p.font_info(1).pixel_height, 20);
         EXPECT_TRUE(p.font_info(1).italic);
-        EXPECT_FALSE(p.select_font(1, "h12"));
+        EXPECT_FALSE(p.select_font(1, "i"));
         EXPECT_EQ(p.font_info(1).pixel_height, 20);
         EXPECT_TRUE(p.select_font(1, "n1"));
         EXPECT_EQ(p.font_info(1).face, "Courier New");
         EXPECT_EQ(p.font_info(1).pixel_height, 20);
+        // A height alone changes the height of the face just chosen.
+        EXPECT_TRUE(p.select_font(1, "'h00028'"));
+        EXPECT_EQ(p.font_info(1).face, "Courier New");
+        EXPECT_EQ(p.font_info(1).pixel_height, 28);
         p.clear_window(1);
         EXPECT_TRUE(p.select_font(1, sj("t'ＭＳ ゴシック'h24")));
         p.move_to(1, 20, 80);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "graphics/display_constants.h"
+#include "runtime/cp932.h"
 #include "shell/analysis_driver.h"
 #include "shell/command_line_analysis.h"
 #include "shell/drawing_loop.h"
@@ -40,7 +41,8 @@ public:
         record_click(b);
         RequestFlags& f = request_flags();
         f.BUTTON_CLICK_MODE.store(1);
-        if (b != END_BUTTON)
+        // A drawing button turns the other drawing off (a control button leaves them).
+        if (b != END_BUTTON && b <= NUMBER_DRAWING_BUTTONS)
             for (int k = 1; k <= NUMBER_DRAWING_BUTTONS; ++k) f.BUTTON_ON[static_cast<std::size_t>(k)].store(false);
         f.BUTTON_ON[static_cast<std::size_t>(b)].store(true);
         f.MENU_REQUEST_PENDING.store(true);
@@ -182,6 +184,34 @@ TEST_F(GirderViewsEndToEnd, ForceAndDisplacementDiagramsOfGirderOneCarryTheMidsp
     const double sd = 0.5 * 20.0 / (deflection + 0.01) * static_cast<double>(0.3f);
     EXPECT_TRUE(drew_point(displacements, log.size(), 10.0, -deflection * sd, 1.0E-6));
     EXPECT_TRUE(drew_text(displacements, log.size(), "8.33"));
+    // Between the points the elastic curve from the stored rotations: at
+    // the quarter points 11/16 of the midspan deflection, not the half that
+    // a straight line would give.
+    for (double x : {5.0, 15.0})
+        EXPECT_TRUE(drew_point(displacements, log.size(), x, -deflection * 11.0 / 16.0 * sd, 1.0E-6)) << x;
+    EXPECT_FALSE(drew_point(displacements, log.size(), 5.0, -deflection * 0.5 * sd, 1.0E-3));
+}
+
+// The girder and the case chosen in the force view are those the
+// displacement view shows, and the other way round; each keeps its own
+// component.
+TEST_F(GirderViewsEndToEnd, TheTwoViewsShareTheChosenGirderAndCase) {
+    // Forces: girder G2, then case 1; displacements; forces again; end.
+    p->clicks = {GIRDER_FORCE_BUTTON, 9, 8, GIRDER_DISP_BUTTON, GIRDER_FORCE_BUTTON, END_BUTTON};
+    p->script_message_answer(MessageAnswer::Yes);
+    ASSERT_EQ(calculate_and_show(), std::nullopt);
+    log = p->log();
+    const std::string case_one(trim_right(from_cp932(model.CASE_NAME(1).padded())));
+    ASSERT_FALSE(case_one.empty());
+
+    const std::size_t displacements = find_line("status_text|変位図");
+    ASSERT_NE(displacements, std::string::npos);
+    const std::size_t forces_again = find_line("status_text|断面力", displacements);
+    ASSERT_NE(forces_again, std::string::npos);
+    EXPECT_TRUE(drew_text(displacements, forces_again, "主桁 G2 変位 Uz×1000"));
+    EXPECT_TRUE(drew_text(displacements, forces_again, case_one));
+    EXPECT_TRUE(drew_text(forces_again, log.size(), "主桁 G2 曲げモーメント My & せん断力 Sz"));
+    EXPECT_TRUE(drew_text(forces_again, log.size(), case_one));
 }
 
 }  // namespace

@@ -541,13 +541,13 @@ bool QtPlatform::select_font(int unit, const std::string& spec) {
     const auto parsed = parse_font_spec(spec);
     if (!parsed) return false;
     std::string face = parsed->face;
-    if (face.empty()) {
-        const auto& faces = enumerated_faces();
-        face = faces[static_cast<std::size_t>(parsed->number - 1) % faces.size()];
-    }
+    const auto& faces = enumerated_faces();
+    if (face.empty() && parsed->number > 0) face = faces[static_cast<std::size_t>(parsed->number - 1) % faces.size()];
     std::lock_guard lock(d_->mutex_);
     auto u = d_->find_unit(unit);
     if (!u) return false;
+    // A height alone keeps the selected face.
+    if (face.empty()) face = u->font_info.face.empty() ? faces.front() : u->font_info.face;
     const int height = parsed->height > 0              ? parsed->height
                        : u->font_info.pixel_height > 0 ? u->font_info.pixel_height
                                                        : DEFAULT_FONT_HEIGHT;
