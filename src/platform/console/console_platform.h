@@ -5,7 +5,8 @@
 // all converted to UTF-8. Graphics are discarded, pauses skipped, menus kept
 // but never chosen. Nothing ever waits for a person: message boxes get
 // unattended_answer(), a mouse wait ends the analysis, typed input and the file
-// dialog give nothing, the editor is not started.
+// dialog give nothing, the editor is not started, and a print request is
+// answered on standard error: there is no window to print.
 #include <chrono>
 #include <iostream>
 
@@ -30,6 +31,7 @@ public:
     void show_progress(const std::string& text) override;
     void write_line(int unit, const std::string& text) override;
     MessageAnswer message_box(const MessageBoxRequest& box) override;
+    void print_active_window() override;
     bool run_editor_and_wait(const std::string& path) override;
     bool open_web_page(const std::string& url) override;
 

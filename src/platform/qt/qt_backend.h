@@ -174,6 +174,8 @@ public:
 
     MessageAnswer gui_message_box(const MessageBoxRequest& box);
     std::optional<std::string> gui_file_dialog(const FileDialogRequest& request);
+    void gui_print_active_window();
+    void print_failure(const QString& text);  // a message box with the Stop icon
 
     // ------------------------------------------------------------ either thread, mutex_ held
 
@@ -230,6 +232,7 @@ public:
     bool repaint_posted_ = false;
     QtPlatform::MessageAutoAnswer message_auto_;
     QtPlatform::FileDialogAutoAnswer file_auto_;
+    QtPlatform::PrintDialogAutoAnswer print_auto_;
 };
 
 }  // namespace ortelan::qt_detail

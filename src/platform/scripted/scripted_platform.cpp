@@ -507,6 +507,11 @@ std::optional<std::string> ScriptedPlatform::open_file_dialog(const FileDialogRe
 
 // ---------------------------------------------------------------- system
 
+void ScriptedPlatform::print_active_window() {
+    record({"print_active_window"});
+    HeadlessPlatform::print_active_window();
+}
+
 bool ScriptedPlatform::run_editor_and_wait(const std::string& path) {
     record({"run_editor_and_wait", txt(path)});
     return HeadlessPlatform::run_editor_and_wait(path);
