@@ -115,12 +115,13 @@ TEST_F(QtPrintTest, PrintToNamesAPdfWrittenWithoutTheDialogAndOtherNamesOrFailur
                 p.print_active_window();
             }
             EXPECT_EQ(dialogs, 0) << c.target;
-            ASSERT_EQ(boxes.size(), 1u) << c.target;
+            EXPECT_EQ(boxes.size(), 1u) << c.target;
+            if (boxes.size() != 1u) continue;
             EXPECT_NE(boxes[0].find(c.said), std::string::npos) << boxes[0];
             EXPECT_FALSE(fs::exists(c.target)) << c.target;
         }
         // A write that fails says why, after the file's name.
-        EXPECT_GT(boxes[0].size(), boxes[0].find(": ") + 2) << boxes[0];
+        if (!boxes.empty()) EXPECT_GT(boxes[0].size(), boxes[0].find(": ") + 2) << boxes[0];
 
         // The program goes on: the window still prints.
         boxes.clear();
