@@ -3,7 +3,10 @@
 // ORTELAN_PRINT_TO, and the message boxes of a print that cannot be made.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QTimer>
+#include <QWidget>
 #include <cstdlib>
 #include <filesystem>
 
@@ -121,7 +124,9 @@ TEST_F(QtPrintTest, PrintToNamesAPdfWrittenWithoutTheDialogAndOtherNamesOrFailur
             EXPECT_FALSE(fs::exists(c.target)) << c.target;
         }
         // A write that fails says why, after the file's name.
-        if (!boxes.empty()) EXPECT_GT(boxes[0].size(), boxes[0].find(": ") + 2) << boxes[0];
+        if (!boxes.empty()) {
+            EXPECT_GT(boxes[0].size(), boxes[0].find(": ") + 2) << boxes[0];
+        }
 
         // The program goes on: the window still prints.
         boxes.clear();
@@ -146,6 +151,34 @@ TEST_F(QtPrintTest, WithoutAWindowTheBoxSaysThereIsNoneToPrint) {
     EXPECT_EQ(boxes, std::vector<std::string>{"印刷するウィンドウがありません。\nThere is no window to print."});
     EXPECT_FALSE(fs::exists(dir / "view.pdf"));
     EXPECT_EQ(dialogs, 0);
+}
+
+// ORTELAN_QT_AUTO_ANSWER: the print dialog is cancelled as nobody can answer
+// it, like every other dialog.
+TEST(QtPrintAutoAnswer, PrintDialogIsCancelled) {
+    ::setenv("ORTELAN_QT_AUTO_ANSWER", "1", 1);
+    ::unsetenv("ORTELAN_PRINT_TO");
+    char arg0[16] = "ortelan-solverx";
+    char* argv[2] = {arg0, nullptr};
+    QtPlatform p{1, argv};
+    ::unsetenv("ORTELAN_QT_AUTO_ANSWER");
+    test::TempDir dir;
+    const auto user_main = [&] {
+        p.open_text_window(1, "bridge.abd");
+        // A dialog left open would stop the test: closed here and reported.
+        QMetaObject::invokeMethod(qApp, [] {
+            QTimer::singleShot(10000, qApp, [] {
+                if (QWidget* open = QApplication::activeModalWidget()) {
+                    ADD_FAILURE() << "the print dialog waits for a person";
+                    open->close();
+                }
+            });
+        });
+        p.print_active_window();
+        return 0;
+    };
+    EXPECT_EQ(p.run({}, user_main), 0);
+    EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
 TEST_F(QtPrintTest, PdfPageIsLandscapeOnlyForAPictureWiderThanTall) {

@@ -11,8 +11,8 @@
 namespace ortelan::test {
 
 struct PdfSummary {
-    bool header = false;  // the file starts with "%PDF"
-    int pages = 0;        // "/Type /Page" objects ("/Type /Pages" not counted)
+    bool header = false;                       // the file starts with "%PDF"
+    int pages = 0;                             // "/Type /Page" objects ("/Type /Pages" not counted)
     double media_width = 0, media_height = 0;  // the first page's media box, points
     std::vector<std::pair<int, int>> images;   // width and height of each image, pixels
 };

@@ -18,10 +18,10 @@
 //                            its default button, else Cancel/No, else OK);
 //                            every file dialog and print dialog is
 //                            cancelled.
-//   ORTELAN_PRINT_TO         a path ending in ".pdf": printing writes the
-//                            active window there as a one-page PDF at once,
-//                            without the print dialog. Any other name is
-//                            refused with a message.
+//   ORTELAN_PRINT_TO         a path ending in ".pdf" (in any case): printing
+//                            writes the active window there as a one-page
+//                            PDF at once, without the print dialog. Any
+//                            other name is refused with a message.
 //   ORTELAN_SCREENSHOT       a path: once the frame has been shown for
 //                            ORTELAN_SCREENSHOT_DELAY_MS (default 3000) ms,
 //                            the whole frame is saved there as a PNG and the
@@ -173,7 +173,7 @@ DisplayChoice probe_display();
 // landscape when the picture is wider than tall: the picture scaled to fit
 // the page within its margins, proportions kept, centred. The file is
 // replaced whole or left as it was; the reason (UTF-8) when it could not be
-// written. What printing to a PDF file writes; needs a QGuiApplication.
+// written. What ORTELAN_PRINT_TO gets; needs a QGuiApplication.
 std::optional<std::string> print_picture_to_pdf(const QImage& picture, const std::filesystem::path& pdf);
 
 // The backend app/main.cpp installs when a display can be opened; `platform`

@@ -71,7 +71,8 @@ QString cannot_print(const QString& where, const QString& reason) {
 }  // namespace
 
 std::optional<std::string> print_picture_to_pdf(const QImage& picture, const std::filesystem::path& pdf) {
-    const auto failure = write_pdf(picture, QFile::decodeName(QByteArray::fromStdString(pdf.string())), plain_page(orientation_of(picture)));
+    const auto failure = write_pdf(picture, QFile::decodeName(QByteArray::fromStdString(pdf.string())),
+                                   plain_page(orientation_of(picture)));
     if (!failure) return std::nullopt;
     return failure->toStdString();
 }
