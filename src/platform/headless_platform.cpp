@@ -412,6 +412,9 @@ MessageAnswer HeadlessPlatform::message_box(const MessageBoxRequest& box) { retu
 
 std::optional<std::string> HeadlessPlatform::open_file_dialog(const FileDialogRequest&) { return std::nullopt; }
 
+// No window exists to be printed.
+void HeadlessPlatform::print_active_window() {}
+
 bool HeadlessPlatform::run_editor_and_wait(const std::string&) { return true; }
 
 bool HeadlessPlatform::open_web_page(const std::string&) { return true; }

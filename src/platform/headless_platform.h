@@ -104,6 +104,7 @@ public:
 
     MessageAnswer message_box(const MessageBoxRequest& box) override;
     std::optional<std::string> open_file_dialog(const FileDialogRequest& request) override;
+    void print_active_window() override;
 
     bool run_editor_and_wait(const std::string& path) override;
     bool open_web_page(const std::string& url) override;

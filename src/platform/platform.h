@@ -395,6 +395,17 @@ public:
     // form is refused by the backend with a message and gives nullopt.
     virtual std::optional<std::string> open_file_dialog(const FileDialogRequest& request) = 0;
 
+    // ------------------------------------------------------------ printing
+
+    // Prints the active child window as it stands (a view with its drawing,
+    // or a text window) through the window system's print dialog, one page,
+    // the picture scaled to fit with its proportions kept. Cancel prints
+    // nothing; a failure is told in a message box and the program goes on.
+    // Where there is no window to print, the backend says so. May come from
+    // either thread; on the GUI thread (a menu callback) it runs a nested
+    // event loop.
+    virtual void print_active_window() = 0;
+
     // ------------------------------------------------------------ system
     // What differs between backends; the rest of the OS services are the
     // plain functions of "platform/system.h".

@@ -123,9 +123,8 @@ bool INITIALSETTINGS(InputChoice& choice) {
     p.append_menu(t.version_checking);
     p.append_menu_item(MENU_FILE, "&Open", [&choice] { choice.choose_input_file(); });
     p.append_menu_item(MENU_FILE, "E&xit", on_menu_exit);
-    // The window system prints nothing of its own; the item is kept so that
-    // the recent files stay items 5 onward.
-    p.append_menu_item(MENU_FILE, "&Print_screen", [] {});
+    // The window system's print command: the active child window as it stands.
+    p.append_menu_item(MENU_FILE, "&Print_screen", [] { platform().print_active_window(); });
     p.append_menu_separator(MENU_FILE);
 
     // 2 Analysis

@@ -137,6 +137,19 @@ TEST(ConsolePlatform, EndForAFileSaysItsReason) {
     }
 }
 
+TEST(ConsolePlatform, PrintRequestSaysInOneLineThatThereIsNoWindow) {
+    std::ostringstream out, err;
+    {
+        ConsolePlatform console({}, out, err, std::chrono::hours(1));
+        console.open_text_window(1, "bridge.abd");
+        console.show_progress("10%");
+        console.show_progress("20%");  // held back: printed before the line
+        console.print_active_window();
+    }
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(err.str(), "progress: 10%\nprogress: 20%\nprint: there is no window to print (no display)\n");
+}
+
 TEST(ConsolePlatform, MenusAreKeptAndNeverChosen) {
     std::ostringstream out, err;
     ConsolePlatform console({}, out, err);

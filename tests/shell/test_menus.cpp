@@ -215,6 +215,19 @@ TEST_F(MenuTest, ExitFileAsksAndStopsOnYesOnly) {
     EXPECT_EQ(flag_picture(), "PENDING STOP");
 }
 
+// Print_screen asks the window system to print and posts no request: it
+// works while a calculation runs and while the mailbox is full.
+TEST_F(MenuTest, PrintScreenAsksThePlatformToPrintAndTouchesNoFlag) {
+    for (const bool pending : {false, true}) {
+        request_flags().reset();
+        request_flags().MENU_REQUEST_PENDING.store(pending);
+        scripted->clear_log();
+        ASSERT_TRUE(scripted->choose_menu(MENU_FILE, 3));
+        EXPECT_EQ(scripted->log_text(), "choose_menu|1|3\nprint_active_window\n");
+        EXPECT_EQ(flag_picture(), pending ? "PENDING" : "");
+    }
+}
+
 TEST_F(MenuTest, GreyingFollowsTheRunAndItsEnd) {
     ShellState shell;
     shell.NUMBER_RECENT_FILES = 2;

@@ -136,6 +136,14 @@ MessageAnswer ConsolePlatform::message_box(const MessageBoxRequest& box) {
     return answer;
 }
 
+void ConsolePlatform::print_active_window() {
+    std::lock_guard lock(console_mutex_);
+    flush_progress();
+    out_.flush();
+    err_ << "print: there is no window to print (no display)\n";
+    err_.flush();
+}
+
 bool ConsolePlatform::run_editor_and_wait(const std::string& path) {
     std::lock_guard lock(console_mutex_);
     flush_progress();

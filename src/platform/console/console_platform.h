@@ -5,9 +5,10 @@
 // all converted to UTF-8. Graphics are discarded, pauses skipped, menus kept
 // but never chosen. Nothing ever waits for a person: message boxes get
 // unattended_answer(), a mouse wait ends the analysis, typed input and the file
-// dialog give nothing, the editor is not started. A run that ends because a
-// file could not be read or written (exit status 4) ends with its reason on
-// standard error.
+// dialog give nothing, the editor is not started, and a print request is
+// answered on standard error: there is no window to print. A run that ends
+// because a file could not be read or written (exit status 4), or on an
+// internal error (status 5), ends with its reason on standard error.
 #include <chrono>
 #include <iostream>
 #include <map>
@@ -35,6 +36,7 @@ public:
     void set_text_position(int unit, int row, int column) override;
     void write_line(int unit, const std::string& text) override;
     MessageAnswer message_box(const MessageBoxRequest& box) override;
+    void print_active_window() override;
     bool run_editor_and_wait(const std::string& path) override;
     bool open_web_page(const std::string& url) override;
 

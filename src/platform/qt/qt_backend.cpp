@@ -235,6 +235,7 @@ Backend::Backend(int argc, char** argv) : argc_(argc) {
             return unattended_answer(box);
         };
         file_auto_ = [](const FileDialogRequest&) -> std::optional<std::filesystem::path> { return std::nullopt; };
+        print_auto_ = []() -> std::optional<std::filesystem::path> { return std::nullopt; };
     }
 }
 

@@ -178,6 +178,8 @@ public:
     // its first error line (is_error_line), until it is closed; false when
     // the file cannot be read.
     bool gui_show_text_file(const std::string& cp932_path);
+    void gui_print_active_window();
+    void print_failure(const QString& text);  // a message box with the Stop icon
 
     // ------------------------------------------------------------ either thread, mutex_ held
 
@@ -234,6 +236,7 @@ public:
     bool repaint_posted_ = false;
     QtPlatform::MessageAutoAnswer message_auto_;
     QtPlatform::FileDialogAutoAnswer file_auto_;
+    QtPlatform::PrintDialogAutoAnswer print_auto_;
 };
 
 }  // namespace ortelan::qt_detail

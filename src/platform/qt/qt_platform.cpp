@@ -85,6 +85,11 @@ void QtPlatform::set_file_dialog_auto_answer(FileDialogAutoAnswer answer) {
     d_->file_auto_ = std::move(answer);
 }
 
+void QtPlatform::set_print_dialog_auto_answer(PrintDialogAutoAnswer answer) {
+    std::lock_guard lock(d_->mutex_);
+    d_->print_auto_ = std::move(answer);
+}
+
 QImage QtPlatform::window_image(int unit) const {
     std::lock_guard lock(d_->mutex_);
     auto it = d_->units_.find(unit);
@@ -646,6 +651,10 @@ MessageAnswer QtPlatform::message_box(const MessageBoxRequest& box) {
 
 std::optional<std::string> QtPlatform::open_file_dialog(const FileDialogRequest& request) {
     return d_->call([this, &request] { return d_->gui_file_dialog(request); });
+}
+
+void QtPlatform::print_active_window() {
+    d_->call([this] { d_->gui_print_active_window(); });
 }
 
 // ---------------------------------------------------------------- system

@@ -2,7 +2,8 @@
 // The Qt 6 Widgets backend of the platform: a QMainWindow whose client area is
 // a QMdiArea with one child window per unit, the menu bar, a status bar with
 // three panes (running-state text, mouse-wait prompt, progress line), message
-// boxes, the file-open dialog, fonts, mouse and typed input.
+// boxes, the file-open dialog, fonts, mouse and typed input, and printing of
+// the active child window through Qt's print dialog.
 //
 // Threads: the object is created and run() is called on the process's first
 // thread, which becomes the GUI thread (QApplication's). Calls from the user
@@ -15,7 +16,12 @@
 //   ORTELAN_QT_AUTO_ANSWER   non-empty: every message box is shown and at once
 //                            answered as nobody can answer it (unattended_answer:
 //                            its default button, else Cancel/No, else OK);
-//                            every file dialog is cancelled.
+//                            every file dialog and print dialog is
+//                            cancelled.
+//   ORTELAN_PRINT_TO         a path ending in ".pdf" (in any case): printing
+//                            writes the active window there as a one-page
+//                            PDF at once, without the print dialog. Any
+//                            other name is refused with a message.
 //   ORTELAN_SCREENSHOT       a path: once the frame has been shown for
 //                            ORTELAN_SCREENSHOT_DELAY_MS (default 3000) ms,
 //                            the whole frame is saved there as a PNG and the
@@ -69,6 +75,11 @@ public:
     // nullopt cancels the dialog.
     using FileDialogAutoAnswer = std::function<std::optional<std::filesystem::path>(const FileDialogRequest&)>;
     void set_file_dialog_auto_answer(FileDialogAutoAnswer answer);
+    // Answers the print dialog without a person: the dialog is shown and,
+    // when the function names a file (a file-system path), printing to that
+    // PDF file is chosen and the dialog accepted; nullopt cancels it.
+    using PrintDialogAutoAnswer = std::function<std::optional<std::filesystem::path>()>;
+    void set_print_dialog_auto_answer(PrintDialogAutoAnswer answer);
     // A copy of the picture of a unit's window (null when the unit has none).
     // Any thread.
     QImage window_image(int unit) const;
@@ -137,6 +148,7 @@ public:
 
     MessageAnswer message_box(const MessageBoxRequest& box) override;
     std::optional<std::string> open_file_dialog(const FileDialogRequest& request) override;
+    void print_active_window() override;
 
     bool run_editor_and_wait(const std::string& path) override;
     bool open_web_page(const std::string& url) override;
@@ -156,6 +168,13 @@ struct DisplayChoice {
     std::string failure;   // why no window can be opened (UTF-8), when not usable
 };
 DisplayChoice probe_display();
+
+// Writes the picture as a PDF file of one A4 page with margins of 10 mm, in
+// landscape when the picture is wider than tall: the picture scaled to fit
+// the page within its margins, proportions kept, centred. The file is
+// replaced whole or left as it was; the reason (UTF-8) when it could not be
+// written. What ORTELAN_PRINT_TO gets; needs a QGuiApplication.
+std::optional<std::string> print_picture_to_pdf(const QImage& picture, const std::filesystem::path& pdf);
 
 // The backend app/main.cpp installs when a display can be opened; `platform`
 // names the Qt platform plugin (empty: Qt's own choice).

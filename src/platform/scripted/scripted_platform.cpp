@@ -505,6 +505,11 @@ std::optional<std::string> ScriptedPlatform::open_file_dialog(const FileDialogRe
     return path;
 }
 
+void ScriptedPlatform::print_active_window() {
+    record({"print_active_window"});
+    HeadlessPlatform::print_active_window();
+}
+
 // ---------------------------------------------------------------- system
 
 bool ScriptedPlatform::run_editor_and_wait(const std::string& path) {
