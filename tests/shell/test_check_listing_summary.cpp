@@ -128,15 +128,20 @@ TEST_F(CheckListingRun, InputErrorReachesStandardErrorWithTheListingsPath) {
     ASSERT_NE(box, std::string::npos) << r.output;
     const std::size_t report = r.output.find("ortelan-solverx: the input has errors; the check listing is ");
     ASSERT_NE(report, std::string::npos) << r.output;
-    EXPECT_GT(report, box) << "the report is the run's last word";
+    EXPECT_GT(report, box) << "the report follows the box";
     EXPECT_NE(r.output.find(path, report), std::string::npos) << r.output;
     // Every error line of the listing that the report shows is one of its
-    // lines, and the first one names the unknown girder.
+    // lines, and the first one names the unknown girder. The report's lines
+    // are indented; the run's end line follows them.
     const std::vector<std::string> lines = listing_lines();
     const std::string after = r.output.substr(report);
     std::vector<std::string> reported = split_at(after, "\n");
     reported.erase(reported.begin());
-    reported.erase(std::remove(reported.begin(), reported.end(), std::string()), reported.end());
+    const auto report_end = std::find_if(reported.begin(), reported.end(),
+                                         [](const std::string& l) { return l.rfind("  ", 0) != 0; });
+    ASSERT_NE(report_end, reported.end()) << "the end line follows the report: " << after;
+    EXPECT_EQ(report_end->rfind("ortelan-solverx: grid input bridge.abd ended on an input error", 0), 0u) << after;
+    reported.erase(report_end, reported.end());
     ASSERT_FALSE(reported.empty()) << r.output;
     EXPECT_LE(reported.size(), 10u);
     for (const std::string& line : reported) {
