@@ -241,11 +241,15 @@ std::vector<std::string> browser_command(const std::string& url_utf8) { return {
 
 // ---------------------------------------------------------------- check listing
 
+bool is_unknown_input_line(std::string_view line) {
+    return line.find("Unknown input") != std::string_view::npos || line.find("unknown input") != std::string_view::npos;
+}
+
 bool is_error_line(std::string_view line) {
     static const std::string japanese = to_cp932("エラー");
     const std::string_view text = trim(line);
-    if (text.starts_with("Number of Errors") || text.starts_with("Error(Warning)")) return false;
-    if (line.starts_with(" Unknown input in ")) return true;
+    if (text.find("Number of Errors") != std::string_view::npos || text.starts_with("Error(Warning)")) return false;
+    if (is_unknown_input_line(line)) return true;
     for (std::string_view word : {std::string_view("Error"), std::string_view("ERROR"), std::string_view(japanese)})
         if (text.find(word) != std::string_view::npos) return true;
     return false;

@@ -97,9 +97,13 @@ std::vector<std::string> browser_command(const std::string& url_utf8);
 
 // ---------------------------------------------------------------- check listing
 
+// Whether a line of a check listing (CP932) reports a row that could not be
+// read: " Unknown input in [BLOCK]" of the general blocks, "... unknown input"
+// of the grid blocks. The rows and notes that explain it follow it.
+bool is_unknown_input_line(std::string_view cp932_line);
 // Whether a line of a check listing (CP932) reports an error: it holds
-// "Error", "ERROR" or "エラー", or begins " Unknown input in "; the totals
-// ("Number of Errors   = ") and the box texts' "Error(Warning)" do not count.
+// "Error", "ERROR" or "エラー", or is an unknown-input line; the totals
+// ("... Number of Errors   = ") and the box texts' "Error(Warning)" do not count.
 bool is_error_line(std::string_view cp932_line);
 // The text (CP932) in the encoding of the terminal: the character set of the
 // environment's locale (LC_ALL, LC_CTYPE, LANG), UTF-8 where that names none

@@ -47,17 +47,22 @@ std::int32_t count_of(std::string_view line) {
 }  // namespace
 
 std::vector<std::string> first_error_lines(const std::string& listing, std::size_t count) {
+    // An unknown-input line is followed by the row it means and, for a value
+    // that is no number, a note naming it: up to two lines, up to a blank one.
+    constexpr int ROW_AND_NOTE = 2;
     std::vector<std::string> lines;
-    bool row_follows = false;
+    int explaining_lines = 0;
     for (std::string_view line : listing_lines(listing)) {
         if (lines.size() >= count) break;
         line = trim_right(line);
-        if (row_follows && !line.empty()) {
+        if (explaining_lines > 0 && !line.empty()) {
             lines.emplace_back(line);
-            row_follows = false;
+            --explaining_lines;
         } else if (is_error_line(line)) {
             lines.emplace_back(line);
-            row_follows = line.starts_with(" Unknown input in ");
+            explaining_lines = is_unknown_input_line(line) ? ROW_AND_NOTE : 0;
+        } else {
+            explaining_lines = 0;
         }
     }
     return lines;

@@ -43,6 +43,20 @@ TEST(CheckListingSummary, FirstErrorLinesSkipTotalsAndTakeTheRowOfAnUnknownInput
                                         sj(" [GRID_COMMON]: 道路中心線入力エラー: X"),
                                         " Error:  The Material of ELEMENT is unknown"}));
 
+    // The grid blocks' form: the row and the note on a value that is no
+    // number follow it; a block's totals line is no error.
+    const std::string grid = crlf({
+        sj(" 222.格点荷重 [LOAD_NODE] unknown input "),
+        " your input:   P_G1_C2 G1-C2 G1-C2 0 FZ NaN",
+        " Not a finite number: NaN",
+        "",
+        sj("  222・223・224 [LOAD] [DISP] Number of Errors =  1"),
+    });
+    EXPECT_EQ(first_error_lines(grid),
+              (std::vector<std::string>{sj(" 222.格点荷重 [LOAD_NODE] unknown input"),
+                                        " your input:   P_G1_C2 G1-C2 G1-C2 0 FZ NaN",
+                                        " Not a finite number: NaN"}));
+
     std::vector<std::string> many;
     for (int i = 1; i <= 12; ++i) many.push_back(" ERROR " + std::to_string(i));
     const std::vector<std::string> first = first_error_lines(crlf(many));
