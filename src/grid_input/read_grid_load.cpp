@@ -400,7 +400,8 @@ double plan_extent(const Model& m) {
 // is an input error that names it; the loads after it are not summed.
 void check_load_sums(const Model& m, WorkFileSet& files, std::int32_t& error_count) {
     const Texts& t = texts();
-    const double reach = plan_extent(m) * plan_extent(m);
+    const double extent = plan_extent(m);
+    const double reach = extent * extent;
     double sum = 0.0;
     const auto overflows = [&](double value) {
         sum += std::abs(value);

@@ -18,8 +18,9 @@ namespace ortelan {
 inline constexpr std::size_t REPORTED_ERROR_LINES = 10;
 
 // The first error lines (is_error_line) of a check listing's text, CP932,
-// trailing blanks dropped, at most `count`; the line after an "Unknown input
-// in" line (the row it means) comes with it.
+// trailing blanks dropped, at most `count`; an unknown-input line comes with
+// the row it means and the note on a value that is no number (up to two
+// lines, up to a blank one).
 std::vector<std::string> first_error_lines(const std::string& listing, std::size_t count = REPORTED_ERROR_LINES);
 
 // Writes to `err` the check listing's path and its first error lines, in the
